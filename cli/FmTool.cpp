@@ -1,0 +1,248 @@
+#include "FmTool.h"
+#include "FrameAnalysis.h"
+#include "FrameCodec.h"
+#include "HexText.h"
+#include "NetD.h"
+#include "OrbelError.h"
+#include "ParamDictionary.h"
+#include "PublicU.h"
+#include "ValueFormat.h"
+#include <QFileInfo>
+#include <QHash>
+#include <memory>
+
+namespace {
+
+const char* const Usage =
+    "usage: fmtool COMMAND ARGS [--db FILE] [--type TT]\n"
+    "  crc HEX                 CRC-16 of the bytes\n"
+    "  escape HEX | unescape HEX\n"
+    "  build FLAG BODY --site HEX --equip HH [--serial N]\n"
+    "  analyze FRAME           the frame analyzer's tree\n"
+    "  resolve DATAUNIT        code, name, display, alert level, error hint per object\n"
+    "  decode CODE VALUEHEX    display text and alert level\n"
+    "  encode CODE TEXT        value hex text for a set\n"
+    "An argument '-' reads one item per line from standard input.";
+
+class TBadInput : public TAppError {
+public:
+    using TAppError::TAppError;
+};
+
+QString requireHex(const QString& text, const char* what)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) throw TBadInput(QStringLiteral("%1 is empty").arg(QLatin1String(what)));
+    if (!HexText::IsHex(t)) throw TBadInput(QStringLiteral("%1 is not hex text: %2").arg(QLatin1String(what), t));
+    if (t.size() % 2) throw TBadInput(QStringLiteral("%1 has an odd number of digits: %2").arg(QLatin1String(what), t));
+    return t.toUpper();
+}
+
+QString requireCode(const QString& text)
+{
+    const QString code = requireHex(text, "CODE");
+    if (code.size() != 4) throw TBadInput(QStringLiteral("CODE must be 4 hex digits: %1").arg(code));
+    if (!Public().Dict.lstParamProperty.contains(code))
+        throw TBadInput(QStringLiteral("unknown code %1").arg(code));
+    return code;
+}
+
+// Loads the dictionary once; commands that need names call it.
+class TDictionary {
+public:
+    explicit TDictionary(QString path) : m_path(std::move(path)) {}
+    void Require()
+    {
+        if (m_loaded) return;
+        if (!QFileInfo::exists(m_path)) throw TBadInput(QStringLiteral("no dictionary at %1").arg(m_path));
+        QString failure;
+        m_db = std::make_unique<TdmNet>(m_path, [&](const QString& e) { failure = e; });
+        if (!failure.isEmpty()) throw TBadInput(QStringLiteral("cannot read %1: %2").arg(m_path, failure));
+        try {
+            LoadLocalParameterList(m_db->qryLocal());
+        } catch (const TAppError& e) {
+            throw TBadInput(QStringLiteral("cannot load the dictionary %1: %2").arg(m_path, e.Message()));
+        }
+        m_loaded = true;
+    }
+    // The analyzer names flags when a dictionary is there and works without.
+    void Optional()
+    {
+        if (QFileInfo::exists(m_path)) Require();
+    }
+
+private:
+    QString m_path;
+    std::unique_ptr<TdmNet> m_db;
+    bool m_loaded = false;
+};
+
+void printTree(const QList<TAnalysisNode>& nodes, int depth, QStringList& out)
+{
+    for (const TAnalysisNode& n : nodes) {
+        out << QString(2 * depth, QLatin1Char(' ')) + n.Text;
+        printTree(n.Children, depth + 1, out);
+    }
+}
+
+struct TCommand {
+    int Arity;  // positional arguments per item
+    std::function<QStringList(const QStringList&)> Run;
+};
+
+}  // namespace
+
+TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QString&)>& readLine)
+{
+    TFmToolResult result;
+    TFmToolOptions opt;
+    QStringList positional;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&]() -> QString {
+            if (i + 1 >= args.size()) return QString();
+            return args[++i];
+        };
+        if (a == QLatin1String("--db")) {
+            opt.Db = value();
+        } else if (a == QLatin1String("--type")) {
+            opt.EquipmentType = value().toUpper();
+        } else if (a == QLatin1String("--site")) {
+            opt.Site = value();
+        } else if (a == QLatin1String("--equip")) {
+            opt.Equip = value();
+        } else if (a == QLatin1String("--serial")) {
+            bool ok = false;
+            opt.Serial = value().toInt(&ok);
+            if (!ok || opt.Serial < 0 || opt.Serial > 0xFFFF) {
+                result.Err << QStringLiteral("fmtool: --serial takes a decimal number 0-65535");
+                result.Status = 2;
+                return result;
+            }
+        } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+            result.Out << QString::fromLatin1(Usage);
+            return result;
+        } else {
+            positional << a;
+        }
+    }
+    if (positional.isEmpty()) {
+        result.Err << QString::fromLatin1(Usage);
+        result.Status = 2;
+        return result;
+    }
+
+    TDictionary dict(opt.Db);
+    const QString command = positional.takeFirst();
+    QHash<QString, TCommand> commands;
+    commands[QStringLiteral("crc")] = {1, [](const QStringList& a) {
+        return QStringList{GetCRC16(requireHex(a[0], "HEX"))};
+    }};
+    commands[QStringLiteral("escape")] = {1, [](const QStringList& a) {
+        QByteArray buf;
+        return QStringList{SendTransFormatBuf(requireHex(a[0], "HEX"), buf)};
+    }};
+    commands[QStringLiteral("unescape")] = {1, [](const QStringList& a) {
+        QString text = a[0];
+        text.remove(QLatin1Char(' '));
+        requireHex(text, "HEX");
+        return QStringList{ReceiveTransFormat(a[0].trimmed().toUpper())};
+    }};
+    commands[QStringLiteral("build")] = {2, [&opt](const QStringList& a) {
+        const QString flag = requireHex(a[0], "FLAG");
+        if (flag.size() != 2) throw TBadInput(QStringLiteral("FLAG must be 2 hex digits: %1").arg(flag));
+        const QString body = a[1].trimmed().isEmpty() ? QString() : requireHex(a[1], "BODY");
+        TFrameAddress addr;
+        addr.OperateSiteNumber = requireHex(opt.Site.size() % 2 ? QLatin1Char('0') + opt.Site : opt.Site, "--site");
+        addr.OperateEquipmentNumber = requireHex(opt.Equip, "--equip");
+        if (addr.OperateEquipmentNumber.size() != 2)
+            throw TBadInput(QStringLiteral("--equip must be 2 hex digits: %1").arg(opt.Equip));
+        return QStringList{BuildFrame(addr, flag, body, opt.Serial)};
+    }};
+    commands[QStringLiteral("analyze")] = {1, [&dict](const QStringList& a) {
+        dict.Optional();
+        const TFrameAnalysis an = AnalyzeFrame(a[0]);
+        if (!an.Error.isEmpty()) throw TBadInput(an.Error);
+        QStringList lines;
+        printTree(an.Roots, 0, lines);
+        return lines;
+    }};
+    commands[QStringLiteral("resolve")] = {1, [&dict, &opt](const QStringList& a) {
+        dict.Require();
+        QStringList lines;
+        for (const TCommPackInfo& p : ResolveCommPack(requireHex(a[0], "DATAUNIT"), opt.EquipmentType))
+            lines << QStringList{p.ParamCode, p.Name, p.DestContent, QString::number(p.AlertLevel), p.ErrorHint}.join(
+                         QLatin1Char('\t'));
+        return lines;
+    }};
+    commands[QStringLiteral("decode")] = {2, [&dict](const QStringList& a) {
+        dict.Require();
+        const QString code = requireCode(a[0]);
+        const TParameterRecord& rec = Public().Dict.lstParamProperty[code];
+        quint8 alert = 0;
+        const QString text =
+            FromAscToNormal(code, requireHex(a[1], "VALUEHEX"), int(HexText::Value(rec.ParamType)), rec.ParamUnit, alert);
+        return QStringList{text + QLatin1Char('\t') + QString::number(alert)};
+    }};
+    commands[QStringLiteral("encode")] = {2, [&dict](const QStringList& a) {
+        dict.Require();
+        const QString code = requireCode(a[0]);
+        const TParameterRecord& rec = Public().Dict.lstParamProperty[code];
+        const int len = int(HexText::Value(rec.Len)) - 3;
+        const QString hex = FromNormalToASC(code, a[1], int(HexText::Value(rec.ParamType)), rec.ParamUnit, len);
+        if (hex.isEmpty()) throw TBadInput(QStringLiteral("code %1 has no encoding for its data type").arg(code));
+        return QStringList{hex};
+    }};
+
+    const auto it = commands.constFind(command);
+    if (it == commands.cend()) {
+        result.Err << QStringLiteral("fmtool: unknown command '%1'").arg(command) << QString::fromLatin1(Usage);
+        result.Status = 2;
+        return result;
+    }
+
+    auto runItem = [&](const QStringList& itemArgs) {
+        try {
+            result.Out << it->Run(itemArgs);
+        } catch (const TAppError& e) {
+            result.Err << QStringLiteral("fmtool %1: %2").arg(command, e.Message());
+            result.Status = 2;
+        }
+    };
+
+    const int arity = it->Arity;
+    if (!positional.isEmpty() && positional.last() == QLatin1String("-")) {
+        // The last argument comes from each line; with only "-" given, a line
+        // holds all arguments, the last one taking the rest of the line.
+        const QStringList fixed = positional.mid(0, positional.size() - 1);
+        QString line;
+        while (readLine(line)) {
+            QStringList itemArgs = fixed;
+            if (fixed.size() + 1 < arity) {
+                QString rest = line.trimmed();
+                for (int k = int(fixed.size()); k < arity - 1; ++k) {
+                    const qsizetype sp = rest.indexOf(QLatin1Char(' '));
+                    itemArgs << (sp < 0 ? rest : rest.left(sp));
+                    rest = sp < 0 ? QString() : rest.mid(sp + 1).trimmed();
+                }
+                itemArgs << rest;
+            } else {
+                itemArgs << line;
+            }
+            if (itemArgs.size() != arity) {
+                result.Err << QStringLiteral("fmtool %1: wrong number of arguments").arg(command);
+                result.Status = 2;
+                continue;
+            }
+            runItem(itemArgs);
+        }
+        return result;
+    }
+    if (positional.size() != arity) {
+        result.Err << QStringLiteral("fmtool %1: takes %2 argument(s)").arg(command).arg(arity);
+        result.Status = 2;
+        return result;
+    }
+    runItem(positional);
+    return result;
+}

@@ -1,0 +1,87 @@
+#include "FrameAnalysis.h"
+#include "FrameCodec.h"
+#include "HexText.h"
+#include "OrbelError.h"
+#include "ParamDictionary.h"
+
+namespace {
+
+TAnalysisNode node(const QString& text, QList<TAnalysisNode> children = {})
+{
+    return TAnalysisNode{text, false, std::move(children)};
+}
+
+TAnalysisNode length(int n)
+{
+    return node(QStringLiteral("Length: %1").arg(n));
+}
+
+}  // namespace
+
+TFrameAnalysis AnalyzeFrame(const QString& input)
+{
+    TFrameAnalysis a;
+    const TOnePackRecord r = ResolveOnePackRecord(input.trimmed());
+    if (r.StartFlag.isEmpty()) {
+        a.Error = QString::fromLatin1(FrameStartError);
+        return a;
+    }
+
+    try {
+        TAnalysisNode ap = node(QStringLiteral("Access layer(AP)"));
+        ap.Expanded = true;
+        a.Roots.append(ap);
+        auto& apn = a.Roots.last().Children;
+        apn.append(node(QStringLiteral("Start signs: ") + r.StartFlag, {node(QStringLiteral("Lenght: 1"))}));
+        apn.append(node(QStringLiteral("Type of agreement: ") + r.AgreementType, {length(1)}));
+        apn.append(node(QStringLiteral("Bearing type agreement: ") + r.ChildType, {length(1)}));
+        apn.append(node(QStringLiteral("Data unit: ") + r.NetDataStr,
+                        {node(QStringLiteral("Results: wait for deal..."))}));
+        const QString received = ReceivedCrcHex(r);
+        TAnalysisNode check = node(QStringLiteral("Check unit: ") + received,
+                                   {node(QStringLiteral("Value: %1").arg(HexText::Value(received))), length(2)});
+        if (received == r.CrcCheckHex) {
+            check.Children.append(node(QStringLiteral("Results: OK")));
+        } else {
+            check.Children.append(node(QStringLiteral("Results: Error(Reference value %1)").arg(r.CrcCheckHex)));
+            check.Expanded = true;
+        }
+        apn.append(check);
+        apn.append(node(QStringLiteral("End signs: ") + r.EndFlag, {length(1)}));
+
+        TAnalysisNode np = node(QStringLiteral("Network layer(NP)"));
+        np.Expanded = true;
+        a.Roots.append(np);
+        auto& npn = a.Roots.last().Children;
+        npn.append(node(QStringLiteral("Site No.: ") + r.SiteNum,
+                        {node(QStringLiteral("Value: %1").arg(qint32(quint32(HexText::Value(r.SiteNum))))),
+                         length(4)}));
+        npn.append(node(QStringLiteral("Equipment No.: %1").arg(r.EquipmentNum),
+                        {node(QStringLiteral("Value: %1").arg(r.EquipmentNum)), length(1)}));
+        const bool report = r.OperateFlag == QLatin1String("01");
+        const bool serialOk = report ? (r.SerialId >= 0x8000 && r.SerialId <= 0x8FFF) : r.SerialId <= 0x7FFF;
+        TAnalysisNode serial = node(QStringLiteral(" Package serial number:") + HexText::Fixed(quint64(r.SerialId), 4),
+                                    {node(QStringLiteral("Value: %1").arg(r.SerialId)), length(2),
+                                     node(serialOk ? QStringLiteral("Results: OK") : QStringLiteral("Results: Error"))});
+        serial.Expanded = !serialOk;
+        npn.append(serial);
+        npn.append(node(QStringLiteral("NP signs of interaction: ") + r.NPEachFlag, {length(1)}));
+        npn.last().Children.append(node(QStringLiteral("Results: ") + GetNpEachFlag(r.NPEachFlag)));
+        npn.append(node(QStringLiteral("Application Protocol logo: ") + r.ApplyFlag, {length(1)}));
+        npn.append(node(QStringLiteral("Data Unit: ") + r.MapDataStr, {node(QStringLiteral("Results: Wait for Deal..."))}));
+
+        TAnalysisNode map = node(QStringLiteral("Application Layer(MAP)"));
+        map.Expanded = true;
+        a.Roots.append(map);
+        auto& mapn = a.Roots.last().Children;
+        mapn.append(node(QStringLiteral("Command logo: ") + r.OperateFlag,
+                         {length(1), node(QStringLiteral("Results: ") + r.AttributeName)}));
+        mapn.append(node(QStringLiteral("Responses signs: ") + r.ResponseFlag,
+                         {length(1), node(QStringLiteral("Results: ") + GetResponseFlag(r.ResponseFlag))}));
+        mapn.append(node(QStringLiteral("Data Unit: ") + r.ObjStr, {node(QStringLiteral("Results: Wait for Deal..."))}));
+        a.MapPackageStr = r.ObjStr;
+    } catch (const TAppError&) {
+        a.Error = QString::fromLatin1(FrameResolveError);
+    }
+    return a;
+}

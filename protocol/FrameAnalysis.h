@@ -1,0 +1,27 @@
+#pragma once
+// The frame analyzer: one received frame taken apart layer by layer, one
+// node per field with its value, its length and a verdict. The analyzer
+// window shows this tree; fmtool prints it.
+#include <QList>
+#include <QString>
+
+struct TAnalysisNode {
+    QString Text;
+    bool Expanded = false;
+    QList<TAnalysisNode> Children;
+};
+
+struct TFrameAnalysis {
+    QList<TAnalysisNode> Roots;
+    QString MapPackageStr;  // the data unit, handed to the data-unit analyzer
+    QString Error;          // empty when the whole tree was built
+};
+
+inline const char* const FrameStartError =
+    "Error command string,resolve fail,please check command string start and end mark.";
+inline const char* const FrameResolveError = "Resolution protocol packet failure.";
+
+// Analyses the trimmed text as an unescaped frame. A text that does not start
+// with 7E gives no nodes and FrameStartError; a field that does not convert
+// keeps the nodes built so far and gives FrameResolveError.
+TFrameAnalysis AnalyzeFrame(const QString& input);

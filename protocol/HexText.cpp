@@ -1,0 +1,154 @@
+#include "HexText.h"
+#include "OrbelError.h"
+#include <QLocale>
+#include <cmath>
+
+namespace HexText {
+
+bool TryValue(QStringView text, quint64& value)
+{
+    if (text.isEmpty() || text.size() > 16) return false;
+    quint64 v = 0;
+    for (QChar c : text) {
+        const int d = DigitValue(c);
+        if (d < 0) return false;
+        v = (v << 4) | quint64(d);
+    }
+    value = v;
+    return true;
+}
+
+quint64 Value(QStringView text)
+{
+    quint64 v = 0;
+    if (!TryValue(text, v))
+        throw TConvertError(QStringLiteral("'%1' is not a valid hex value").arg(text.toString()));
+    return v;
+}
+
+bool TryToBytes(QStringView text, QByteArray& bytes)
+{
+    if (text.size() % 2) return false;
+    bytes.resize(text.size() / 2);
+    char* out = bytes.data();
+    for (qsizetype i = 0; i < text.size(); i += 2) {
+        const int hi = DigitValue(text[i]);
+        const int lo = DigitValue(text[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        out[i / 2] = char((hi << 4) | lo);
+    }
+    return true;
+}
+
+QByteArray ToBytes(QStringView text)
+{
+    QByteArray b;
+    if (!TryToBytes(text, b))
+        throw TConvertError(QStringLiteral("'%1' is not valid hex text").arg(text.toString()));
+    return b;
+}
+
+QString FromBytes(const QByteArray& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QString out(bytes.size() * 2, Qt::Uninitialized);
+    QChar* p = out.data();
+    for (char ch : bytes) {
+        const auto b = quint8(ch);
+        *p++ = QLatin1Char(digits[b >> 4]);
+        *p++ = QLatin1Char(digits[b & 15]);
+    }
+    return out;
+}
+
+QString Byte(quint8 b)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const QChar pair[2] = {QLatin1Char(digits[b >> 4]), QLatin1Char(digits[b & 15])};
+    return QString(pair, 2);
+}
+
+QString Fixed(quint64 n, int digits)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QString out(digits, QLatin1Char('0'));
+    for (int i = digits - 1; i >= 0 && n; --i, n >>= 4) out[i] = QLatin1Char(hex[n & 15]);
+    return out;
+}
+
+QString ReverseBytes(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = text.size() - (text.size() % 2);
+    for (; i >= 2; i -= 2) out.append(text.mid(i - 2, 2));
+    if (text.size() % 2) out.append(text.last(1));
+    return out;
+}
+
+bool IsHex(QStringView text)
+{
+    for (QChar c : text)
+        if (DigitValue(c) < 0) return false;
+    return true;
+}
+
+}  // namespace HexText
+
+bool TryStrToInt(const QString& s, int& value)
+{
+    const QString t = s.trimmed();
+    if (t.isEmpty()) return false;
+    qsizetype i = 0;
+    bool neg = false;
+    if (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-')) {
+        neg = t[0] == QLatin1Char('-');
+        i = 1;
+    }
+    if (i >= t.size()) return false;
+    qint64 v = 0;
+    for (; i < t.size(); ++i) {
+        const ushort u = t[i].unicode();
+        if (u < '0' || u > '9') return false;
+        v = v * 10 + (u - '0');
+        if (v > qint64(2147483648LL)) return false;
+    }
+    if (neg) v = -v;
+    if (v > 2147483647LL || v < -2147483648LL) return false;
+    value = int(v);
+    return true;
+}
+
+int StrToInt(const QString& s)
+{
+    int v = 0;
+    if (!TryStrToInt(s, v))
+        throw TConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+    return v;
+}
+
+bool TryStrToFloat(const QString& s, double& value)
+{
+    const QString t = s.trimmed();
+    if (t.isEmpty()) return false;
+    // Only digits, sign, point and exponent: the C locale alone would also
+    // take "inf" and "nan".
+    for (QChar c : t) {
+        const ushort u = c.unicode();
+        if (!((u >= '0' && u <= '9') || u == '.' || u == '-' || u == '+' || u == 'e' || u == 'E'))
+            return false;
+    }
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+double StrToFloat(const QString& s)
+{
+    double v = 0;
+    if (!TryStrToFloat(s, v))
+        throw TConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+    return v;
+}

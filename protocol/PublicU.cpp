@@ -1,0 +1,24 @@
+#include "PublicU.h"
+
+namespace {
+TPublicState& state()
+{
+    static TPublicState s;
+    return s;
+}
+}  // namespace
+
+TPublicState& Public() { return state(); }
+
+void ResetPublicState()
+{
+    TPublicState& s = state();
+    s.Login = TLoginState{};
+    s.Booster = TCurrentBooster{};
+    s.Settings = TSettingsState{};
+    s.Counters = TCounters{};
+    s.Dict.Clear();
+    s.Dict.lstHistorySelect.clear();
+    s.LocalCom = nullptr;
+    s.dmNet = nullptr;
+}

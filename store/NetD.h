@@ -1,0 +1,31 @@
+#pragma once
+// The data module: the one connection to LocalData.mdb (SQLite) in the
+// working directory, its shared query, and the settings table loaded at
+// creation.
+#include "LocalQuery.h"
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TdmNet {
+public:
+    // Receives the text of a database error at start-up; the application
+    // shows it in an error box. The default writes it to stderr.
+    using TErrorHandler = std::function<void(const QString&)>;
+
+    // Opens the file (never creating or overwriting it) and loads NormalParam
+    // into the settings globals of PublicU (DataModuleCreate).
+    explicit TdmNet(QString path = QStringLiteral("LocalData.mdb"), TErrorHandler onError = {});
+    ~TdmNet();
+    TdmNet(const TdmNet&) = delete;
+    TdmNet& operator=(const TdmNet&) = delete;
+
+    // The shared query; only one statement is in use at a time.
+    TLocalQuery& qryLocal();
+    bool IsOpen() const;
+
+private:
+    void DataModuleCreate();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,235 @@
+#include "FakeQuery.h"
+#include "OrbelError.h"
+#include "ParamDictionary.h"
+#include "PublicU.h"
+#include "ValueFormat.h"
+#include "QtGTest.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class ValueFormat : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetPublicState();
+        TFakeQuery q = SampleDictionary();
+        LoadLocalParameterList(q);
+    }
+};
+
+TEST_F(ValueFormat, DecodeTable)
+{
+    struct Case {
+        const char* code;
+        int type;
+        const char* unit;
+        const char* value;
+        const char* display;
+        int alert;
+    } cases[] = {
+        {"0001", 0, "00", "A1B2", "A1B2", 0},
+        {"0001", 1, "00", "00", "OFF", 1},
+        {"0001", 1, "00", "01", "ON", 0},
+        {"0001", 2, "00", "00", "Disable", 1},
+        {"0001", 3, "00", "00", "  Normal", 0},
+        {"0001", 3, "00", "07", "  Alert", 1},
+        {"0001", 4, "00", "01", "Bypass", 1},
+        {"0001", 5, "00", "01", "Abnormal", 1},
+        {"0001", 6, "00", "01", "Saturation", 1},
+        {"0001", 7, "00", "00", "Locking", 0},
+        {"0001", 7, "00", "01", "Losinglock", 1},
+        {"0001", 8, "00", "01", "Failure", 1},
+        {"0001", 9, "00", "00", "Active", 0},
+        {"0001", 9, "00", "01", "Sleep", 2},
+        {"0001", 9, "00", "05", "OFF", 1},
+        {"0001", 16, "00", "56FF12", "12FF56", 0},
+        {"0001", 16, "00", "000000", "0", 0},
+        {"0001", 16, "00", "78563412", "12345678", 0},
+        {"0001", 17, "00", "FE", "-2", 0},
+        {"0001", 18, "00", "FE", "254", 0},
+        {"0001", 20, "00", "FEFF", "-2", 0},
+        {"0001", 22, "00", "FEFF", "65534", 0},
+        {"0001", 39, "00", "3412", "4660", 0},
+        {"0001", 25, "00", "FBFFFFFF", "4294967291", 0},
+        {"0001", 65, "00", "FBFFFFFF", "-5", 0},
+        {"0001", 66, "00", "FBFFFFFF00000000", "-5", 0},
+        {"0001", 33, "00", "41420000", "AB", 0},
+        {"0001", 33, "00", "2041420A", "AB", 0},
+        {"0001", 33, "00", "00000000", "", 0},
+        {"0001", 34, "00", "20240131235958", "2024-01-31 23:59:58", 0},
+        {"0001", 35, "00", "C0A8010A", "192.168.1.10", 0},
+        {"0001", 36, "00", "0011AABBCCDD", "00-11-AA-BB-CC-DD", 0},
+        {"0001", 48, "00", "03", "Paxon", 0},
+        {"0001", 48, "00", "07", "07", 0},
+        {"000F", 49, "00", "03", "Auto", 3},
+        {"000F", 49, "00", "02", "02", 2},
+        {"0001", 113, "00", "A4709D3F", "1.23", 0},
+        {"0001", 113, "00", "5C8F4641", "12.41", 0},
+        {"0001", 18, "61", "07", "0.7", 0},
+        {"0001", 18, "64", "07", "7", 0},
+        {"0001", 18, "62", "7B", "1.23", 0},
+        {"0001", 17, "61", "F9", "-0.7", 0},
+        {"0001", 18, "65", "07", "0.44", 0},
+        {"0001", 18, "60", "07", "7", 0},
+    };
+    for (const Case& c : cases) {
+        quint8 alert = 99;
+        EXPECT_EQ(FromAscToNormal(c.code, c.value, c.type, c.unit, alert), QString::fromUtf8(c.display))
+            << "type " << c.type << " value " << c.value;
+        EXPECT_EQ(alert, c.alert) << "type " << c.type << " value " << c.value;
+    }
+}
+
+TEST_F(ValueFormat, DecodeErrors)
+{
+    quint8 alert = 0;
+    EXPECT_THROW(FromAscToNormal("0001", "FBFFFFFF01000000", 66, "00", alert), TConvertError);
+    EXPECT_THROW(FromAscToNormal("0001", "41", 33, "61", alert), TConvertError) << "scaled text";
+    EXPECT_THROW(FromAscToNormal("0001", "07", 18, "6F", alert), TConvertError) << "scale factor missing";
+    EXPECT_THROW(FromAscToNormal("0001", "ZZ", 18, "00", alert), TConvertError);
+}
+
+TEST_F(ValueFormat, EncodeTable)
+{
+    struct Case {
+        const char* code;
+        int type;
+        const char* unit;
+        int len;
+        const char* text;
+        const char* hex;
+    } cases[] = {
+        {"0001", 0, "00", 1, "5", ""},
+        {"0001", 1, "00", 1, "OFF", "00"},
+        {"0001", 1, "00", 1, "ON", "01"},
+        {"0001", 3, "00", 1, "Normal", "00"},
+        {"0001", 3, "00", 1, "Alert", "01"},
+        {"0001", 7, "00", 1, "Locking", "00"},
+        {"0001", 9, "00", 1, "Sleep", "01"},
+        {"0001", 9, "00", 1, "x", "02"},
+        {"0001", 16, "00", 3, "12FF56", "56FF12"},
+        {"0001", 16, "00", 4, "1234", "34120000"},
+        {"0001", 16, "00", 2, "ABCDEF", "EFCD"},
+        {"0001", 17, "00", 1, "-2", "FE"},
+        {"0001", 18, "00", 1, "300", "2C"},
+        {"0001", 20, "00", 2, "-2", "FEFF"},
+        {"0001", 22, "00", 2, "4660", "3412"},
+        {"0001", 25, "00", 4, "-5", "FBFFFFFF"},
+        {"0001", 65, "00", 4, "305419896", "78563412"},
+        {"0001", 66, "00", 8, "-5", "FBFFFFFF00000000"},
+        {"0001", 113, "00", 4, "1.23", "A4709D3F"},
+        {"0001", 33, "00", 4, "AB", "41420000"},
+        {"0001", 33, "00", 4, "NULL", "00000000"},
+        {"0001", 33, "00", 2, "ABCD", "4142"},
+        {"0001", 33, "00", 3, "A\u20ACB", "413F42"},
+        {"0001", 34, "00", 7, "2024-01-31 23:59:58", "20240131235958"},
+        {"0001", 35, "00", 4, "192.168.1.10", "C0A8010A"},
+        {"0001", 36, "00", 6, "00-11-aa-BB-CC-DD", "0011AABBCCDD"},
+        {"0001", 48, "00", 1, "Paxon", "03"},
+        {"0001", 48, "00", 1, "Nobody", "00"},
+        {"000F", 49, "00", 1, "Auto", "03"},
+        {"0001", 18, "61", 1, "12.3", "7B"},
+        {"0001", 18, "62", 1, "0.29", "1D"},
+        {"0001", 17, "61", 1, "-0.75", "F9"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FromNormalToASC(c.code, QString::fromUtf8(c.text), c.type, c.unit, c.len), QString::fromLatin1(c.hex))
+            << "type " << c.type << " text " << c.text;
+}
+
+TEST_F(ValueFormat, EncodeErrors)
+{
+    struct Case {
+        const char* code;
+        int type;
+        const char* unit;
+        int len;
+        const char* text;
+    } cases[] = {
+        {"0001", 18, "00", 1, "abc"},      {"0001", 25, "00", 4, "2147483648"}, {"0001", 66, "00", 8, "99999999999"},
+        {"0001", 18, "6F", 1, "5"},        {"0001", 18, "61", 1, "x"},          {"0001", 113, "00", 4, "1,5"},
+        {"0001", 35, "00", 4, "1.2.3.300"}, {"0001", 35, "00", 4, "1.2.3"},      {"0001", 36, "00", 6, "00-11"},
+        {"0001", 34, "00", 7, "yesterday"}, {"000F", 49, "00", 1, "Sideways"},   {"0001", 16, "00", 2, "XYZ"},
+    };
+    for (const Case& c : cases)
+        EXPECT_THROW(FromNormalToASC(c.code, c.text, c.type, c.unit, c.len), TConvertError)
+            << "type " << c.type << " text " << c.text;
+}
+
+TEST_F(ValueFormat, DecimalPlaces)
+{
+    struct Case {
+        const char* s;
+        int k;
+    } cases[] = {{"10", 1}, {"100", 2}, {"1000", 3}, {"1", 0}, {"2", 1}, {"16", 2}, {"0.1", 1}, {" 10 ", 1}};
+    for (const Case& c : cases) EXPECT_EQ(GetDecimalPlaces(c.s), c.k) << c.s;
+    EXPECT_THROW(GetDecimalPlaces("ten"), TConvertError);
+}
+
+TEST_F(ValueFormat, FloatDisplay)
+{
+    struct Case {
+        const char* hex;
+        const char* text;
+    } cases[] = {
+        {"3F9D70A4", "1.23"},  {"41468F5C", "12.41"}, {"3F800000", "1"},     {"3FC00000", "1.5"},
+        {"BF9D70A4", "-1.23"}, {"C1468F5C", "-12.41"}, {"411FEF9E", "10.00"},   {"3727C5AC", "0.00"},
+        {"00000000", "0"},     {"4E6E6B28", "1000000000"}, {"7F800000", "INF"}, {"", ""},
+        {"3F9D70A", ""},       {"3F9D70A4AA", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HexToFloat(c.hex, 2), c.text) << c.hex;
+    EXPECT_EQ(FloatToHex(1.23f, 4), "3F9D70A4");
+    EXPECT_EQ(HexDelLeft0("000A0"), "A0");
+    EXPECT_EQ(HexDelLeft0("0000"), "0");
+    EXPECT_EQ(HexDelLeft0(""), "0");
+}
+
+TEST_F(ValueFormat, ResolvesDataUnits)
+{
+    TCommPackList one = ResolveCommPack("04030005", "01");
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_EQ(one[0].Len, "4");
+    EXPECT_EQ(one[0].ParamCode, "0003");
+    EXPECT_EQ(one[0].SourceContent, "05");
+    EXPECT_EQ(one[0].DestContent, "5");
+    EXPECT_EQ(one[0].Name, "Equipment Type");
+    EXPECT_EQ(one[0].Value, "04030005");
+    EXPECT_TRUE(one[0].ErrorHint.isEmpty());
+
+    TCommPackList withError = ResolveCommPack("04031005", "01");
+    ASSERT_EQ(withError.size(), 1);
+    EXPECT_EQ(withError[0].ParamCode, "0003");
+    EXPECT_EQ(withError[0].ErrorHint, "Code Unknown");
+    EXPECT_EQ(withError[0].DestContent, "5!");
+
+    EXPECT_EQ(ResolveCommPack("04033005", "01")[0].ErrorHint, "The other error is not list");
+    EXPECT_EQ(ResolveCommPack("04030005", "02")[0].Name, "Device Kind") << "names follow the equipment type";
+}
+
+TEST_F(ValueFormat, MalformedDataUnits)
+{
+    EXPECT_TRUE(ResolveCommPack("0203", "01").isEmpty());
+    EXPECT_TRUE(ResolveCommPack("04030005" "0203", "01").isEmpty()) << "a bad second length drops the first too";
+    // Unknown codes and codes without a name for the type are left out.
+    EXPECT_EQ(ResolveCommPack("04990005" "04100005" "04030007", "01").size(), 1);
+    // A value that does not convert ends the walk; earlier items stay.
+    const TCommPackList cut = ResolveCommPack("04030005" "0B1500" "0000000001000000" "04030009", "01");
+    ASSERT_EQ(cut.size(), 1);
+    EXPECT_EQ(cut[0].DestContent, "5");
+    // Non-hex and truncated texts never throw.
+    EXPECT_TRUE(ResolveCommPack("ZZ", "01").isEmpty());
+    EXPECT_EQ(ResolveCommPack("0403000504", "01").size(), 1);
+    EXPECT_EQ(ResolveCommPack("040300", "01").size(), 0);
+    EXPECT_TRUE(ResolveCommPack("", "01").isEmpty());
+}
+
+TEST_F(ValueFormat, DataTypeLabels)
+{
+    EXPECT_EQ(DataTypeLabel(0, "0001"), "Source Data");
+    EXPECT_EQ(DataTypeLabel(5, "0001"), "uint1");
+    EXPECT_EQ(DataTypeLabel(49, "000F"), " Off Uplink On Auto");
+    EXPECT_EQ(DataTypeLabel(50, "0001"), "");
+}
+
+}  // namespace
