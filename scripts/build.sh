@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Configures and builds one variant: plain (build/), sanitizers (build-asan/)
+# or fuzzers (build-fuzz/). Prints the build directory on its last line.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+variant=${1:-plain}
+jobs=$(nproc)
+case "$variant" in
+  plain)    dir=build;      args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  sanitize) dir=build-asan; args=(-DCMAKE_BUILD_TYPE=Debug -DORBEL_SANITIZE=ON -DORBEL_BENCH=OFF) ;;
+  fuzz)     dir=build-fuzz; args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBEL_FUZZ=ON -DORBEL_GUI=OFF
+                                  -DORBEL_TESTS=OFF -DORBEL_BENCH=OFF
+                                  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
+  *) echo "usage: $0 [plain|sanitize|fuzz]" >&2; exit 2 ;;
+esac
+cmake -S . -B "$dir" -G Ninja "${args[@]}" >/dev/null
+cmake --build "$dir" -j"$jobs" >&2
+echo "$dir"

@@ -1,0 +1,123 @@
+#include "FmTool.h"
+#include "FrameCodec.h"
+#include "PublicU.h"
+#include "QtGTest.h"
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Db = QStringLiteral(ORBEL_LOCALDATA_PATH);
+const QString Query = QString::fromLatin1(EquipmentPropertyQuery);
+
+TFmToolResult run(QStringList args, const QStringList& input = {})
+{
+    ResetPublicState();
+    args << "--db" << Db;
+    qsizetype next = 0;
+    return RunFmTool(args, [&](QString& line) {
+        if (next >= input.size()) return false;
+        line = input[next++];
+        return true;
+    });
+}
+
+TEST(FmTool, CodecCommands)
+{
+    EXPECT_EQ(run({"crc", Query.mid(2, 110)}).Out, QStringList{"8048"});
+    EXPECT_EQ(run({"escape", "7E017E5E7E"}).Out, QStringList{"7E015E7D5E5D7E"});
+    EXPECT_EQ(run({"unescape", "7E015E7D5E5D7E"}).Out, QStringList{"7E017E5E7E"});
+    EXPECT_EQ(run({"unescape", "7E 01 5E 7D 7E"}).Out, QStringList{"7E017E7E"});
+    EXPECT_EQ(run({"build", "02", "0403000004", "--site", "12345678", "--equip", "FF"}).Out,
+              QStringList{BuildFrame({"01", "01", "12345678", "FF"}, "02", "0403000004", 1)});
+    const TFmToolResult serial = run({"build", "02", "", "--site", "1", "--equip", "00", "--serial", "4660"});
+    ASSERT_EQ(serial.Out.size(), 1);
+    EXPECT_EQ(serial.Out[0].mid(16, 4), "3412");
+    // For an acknowledgement the serial bytes are part of the body.
+    const TFmToolResult ack = run({"build", "01", "0580", "--site", "1", "--equip", "00"});
+    ASSERT_EQ(ack.Out.size(), 1);
+    EXPECT_EQ(ack.Out[0].mid(16, 12), "058000010100");
+}
+
+TEST(FmTool, AnalyzesThePropertyQuery)
+{
+    const TFmToolResult r = run({"analyze", Query});
+    EXPECT_EQ(r.Status, 0);
+    const qsizetype check = r.Out.indexOf("  Check unit: 8048");
+    ASSERT_GE(check, 0);
+    EXPECT_EQ(r.Out.mid(check, 4),
+              (QStringList{"  Check unit: 8048", "    Value: 32840", "    Length: 2", "    Results: OK"}));
+    EXPECT_TRUE(r.Out.contains("    Results: Normal Command Request"));
+    EXPECT_FALSE(r.Out.contains("    Results: "));  // the command flag is named by the dictionary
+
+    const TFmToolResult refused = run({"analyze", "7F01"});
+    EXPECT_EQ(refused.Status, 2);
+    EXPECT_TRUE(refused.Out.isEmpty());
+    EXPECT_TRUE(refused.Err.join('\n').contains(
+        "Error command string,resolve fail,please check command string start and end mark."));
+}
+
+TEST(FmTool, ResolvesWithTheBundledDictionary)
+{
+    const TFmToolResult r = run({"resolve", "04030001", "--type", "01"});
+    ASSERT_EQ(r.Out.size(), 1) << r.Err.join('\n').toStdString();
+    const QStringList fields = r.Out[0].split('\t');
+    ASSERT_EQ(fields.size(), 5);
+    EXPECT_EQ(fields[0], "0003");
+    EXPECT_FALSE(fields[1].isEmpty());
+    EXPECT_EQ(fields[3], "0");
+
+    const TFmToolResult round = run({"encode", "000A", "V1.2"});
+    ASSERT_EQ(round.Out.size(), 1) << round.Err.join('\n').toStdString();
+    const TFmToolResult back = run({"decode", "000A", round.Out[0]});
+    EXPECT_EQ(back.Out, QStringList{"V1.2\t0"});
+}
+
+TEST(FmTool, BadInputGivesOneLineOnStderr)
+{
+    const QList<QStringList> cases = {
+        {"crc", "12G4"}, {"crc", "123"},        {"escape", "7E0"},        {"unescape", "XX"},
+        {"build", "2", "00", "--site", "1", "--equip", "00"}, {"build", "02", "0", "--site", "1", "--equip", "00"},
+        {"build", "02", "00", "--site", "1", "--equip", "ZZ"}, {"decode", "FFF0", "00"},
+        {"decode", "000A", "4"}, {"encode", "ABCDE", "1"},      {"resolve", "0403000"},
+        {"encode", "0003", "abc"}, {"crc"},  {"frobnicate", "00"},
+    };
+    for (const QStringList& c : cases) {
+        const TFmToolResult r = run(c);
+        EXPECT_EQ(r.Status, 2) << c.join(' ').toStdString();
+        EXPECT_TRUE(r.Out.isEmpty()) << c.join(' ').toStdString();
+        EXPECT_FALSE(r.Err.isEmpty()) << c.join(' ').toStdString();
+    }
+}
+
+TEST(FmTool, ReadsItemsFromStandardInput)
+{
+    const TFmToolResult r = run({"crc", "-"}, {"313233343536373839", "zz", "", "00"});
+    EXPECT_EQ(r.Out, (QStringList{"31C3", "0000"}) );
+    EXPECT_EQ(r.Err.size(), 2);
+    EXPECT_EQ(r.Status, 2);
+
+    const TFmToolResult pairs = run({"decode", "-"}, {"0003 01", "0003 02"});
+    EXPECT_EQ(pairs.Out.size(), 2) << pairs.Err.join('\n').toStdString();
+    const TFmToolResult fixed = run({"encode", "000A", "-"}, {"AB"});
+    EXPECT_EQ(fixed.Out.size(), 1) << fixed.Err.join('\n').toStdString();
+}
+
+TEST(FmTool, ProgramExitStatusAndStreams)
+{
+    QProcess p;
+    p.start(QStringLiteral(FMTOOL_PATH), {"crc", "12G4"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+    EXPECT_FALSE(p.readAllStandardError().isEmpty());
+
+    p.start(QStringLiteral(FMTOOL_PATH), {"crc", "-"});
+    p.write("313233343536373839\n00\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.readAllStandardOutput(), "31C3\n0000\n");
+}
+
+}  // namespace
