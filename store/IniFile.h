@@ -1,0 +1,67 @@
+#pragma once
+// The initialisation-file object: a faithful reader and writer of INI files
+// that other tools wrote or will read (plain "key=value" lines under
+// "[Section]" headers). QSettings is not used: it turns values with commas
+// into lists and escapes characters on write.
+//
+// Reading: the file is read once, when the object is made, and reads are
+// answered from memory (the file is ours for the run). Section and key names
+// compare case-insensitively, as the Windows profile API does; blanks around
+// names and values are dropped; everything else in a value is data (commas,
+// quotes, '=', ';'). Lines starting with ';' or '#' are comments. Lines
+// before the first section belong to no section. Only the first section of a
+// name is used, and its first key of a name.
+//
+// Writing: every write goes to disk at once, atomically (a crash leaves the
+// old file or the new one, never half of one). A write re-reads the file
+// first, so a change another tool made meanwhile is kept, then replaces the
+// value of the first matching key in place or adds the key at the end of its
+// section (the section is added at the end of the file when missing). Every
+// other byte of the file stays as it was: comments, blank lines, order, line
+// ends, a leading UTF-8 byte-order mark. A missing file is created by the
+// first write, never by reading. A failed write throws TAppError and leaves
+// both the file and the object as they were.
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+class TIniFile {
+public:
+    explicit TIniFile(QString fileName);
+
+    const QString& FileName() const { return m_fileName; }
+
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+    // Decimal with an optional sign, or hexadecimal with a "0x" prefix (the
+    // original platform's initialisation-file object took that form too).
+    // Anything else, or a value outside the int range, gives the default.
+    int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    // True for any non-zero integer; a value that is not an integer gives the
+    // default.
+    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    // Line breaks cannot be stored in this format: each CR or LF in a value
+    // is written as a blank. Throws TAppError when the file cannot be written.
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);  // "1" / "0"
+
+private:
+    struct Line {
+        QByteArray text;  // without its line end
+        QByteArray eol;   // "\r\n", "\n" or empty (last line without one)
+    };
+    struct Content {
+        bool bom = false;
+        std::vector<Line> lines;
+    };
+
+    static Content Parse(const QByteArray& bytes);
+    QByteArray Serialize(const Content& content) const;
+    // Index of the value line of section/key, or -1.
+    static int FindKey(const Content& content, const QString& section, const QString& key);
+    static bool ReadRaw(const QString& fileName, QByteArray& bytes, QString& error);
+
+    QString m_fileName;
+    Content m_content;
+};

@@ -1,0 +1,122 @@
+#include "ClientConfig.h"
+#include "PublicU.h"
+#include "StoreTestUtil.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace storetest;
+
+namespace {
+
+class ClientConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ResetPublicState();
+        ini = dir.filePath(QStringLiteral("ClientConfig.ini"));
+    }
+    void TearDown() override { ResetPublicState(); }
+
+    QTemporaryDir dir;
+    QString ini;
+};
+
+TEST_F(ClientConfigTest, FirstStartsCountTheRegistrationUpToTwo)
+{
+    const int expected[] = {1, 2, 2};
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start + 1);
+        ResetPublicState();
+        QStringList errors;
+        TClientConfigState state = LoadClientConfig(dir.path(), [&](const QString& e) { errors << e; });
+        EXPECT_TRUE(errors.isEmpty());
+        TSettingsState& s = Public().Settings;
+        ASSERT_NE(state.FParamIni, nullptr);
+        EXPECT_EQ(s.FParamIni, state.FParamIni.get());
+        EXPECT_EQ(state.FParamIni->FileName(), ini);
+        EXPECT_EQ(s.FilePathStr, dir.filePath(QStringLiteral("RouterFile.txt")));
+        EXPECT_EQ(s.ServerPort, 5212);
+        EXPECT_EQ(s.StyleFlag, 1);
+        EXPECT_FALSE(state.AlarmFlash);
+        EXPECT_EQ(s.RegisterServerDll, expected[start]);
+        EXPECT_EQ(ReadBytes(ini), QByteArray("[Set]\nRegisterServerDll=") + QByteArray::number(expected[start]) + "\n");
+    }
+}
+
+TEST_F(ClientConfigTest, ReadsStoredValuesAndLeavesACountOfTwoOrMoreAlone)
+{
+    const QByteArray text = "[Set]\r\nServerPort=6001\r\nAlarmFlash=1\r\nStyleFlag=3\r\nRegisterServerDll=5\r\n";
+    WriteBytes(ini, text);
+    TClientConfigState state = LoadClientConfig(dir.path());
+    EXPECT_EQ(Public().Settings.ServerPort, 6001);
+    EXPECT_TRUE(state.AlarmFlash);
+    EXPECT_EQ(Public().Settings.StyleFlag, 3);
+    EXPECT_EQ(Public().Settings.RegisterServerDll, 5);
+    EXPECT_EQ(ReadBytes(ini), text);
+}
+
+TEST_F(ClientConfigTest, ReleasingTheFileClearsTheGlobal)
+{
+    {
+        TClientConfigState state = LoadClientConfig(dir.path());
+        TClientConfigState moved = std::move(state);
+        EXPECT_EQ(Public().Settings.FParamIni, moved.FParamIni.get());
+        state = TClientConfigState();  // the moved-from one owns nothing
+        EXPECT_NE(Public().Settings.FParamIni, nullptr);
+    }
+    EXPECT_EQ(Public().Settings.FParamIni, nullptr);
+}
+
+TEST_F(ClientConfigTest, UnwritableFolderIsReportedAndStartUpGoesOn)
+{
+    QStringList errors;
+    TClientConfigState state =
+        LoadClientConfig(dir.filePath(QStringLiteral("no/such/folder")), [&](const QString& e) { errors << e; });
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_EQ(Public().Settings.ServerPort, 5212);
+    EXPECT_EQ(Public().Settings.StyleFlag, 1);
+    EXPECT_NE(state.FParamIni, nullptr);
+}
+
+TEST_F(ClientConfigTest, NamedAccessorsUseTheDefaultsAndWriteThrough)
+{
+    TIniFile file(ini);
+    const TClientConfig config(file);
+    EXPECT_EQ(config.UserName(), QString());
+    EXPECT_EQ(config.ServerIp(), QString());
+    EXPECT_EQ(config.RemoteMode(), QStringLiteral("1"));
+    EXPECT_EQ(config.ComName(), QString());
+    EXPECT_EQ(config.BaudRate(), 9600);
+    EXPECT_EQ(config.ServerPort(), 5212);
+    EXPECT_EQ(config.StyleFlag(), 1);
+    EXPECT_FALSE(config.AlarmFlash());
+    EXPECT_FALSE(QFileInfo::exists(ini));
+
+    config.WriteUserName(QStringLiteral("alice"));
+    config.WriteServerIp(QStringLiteral("host.example, 2"));
+    config.WriteRemoteMode(QStringLiteral("0"));
+    config.WriteComName(QStringLiteral("/dev/pts/3"));
+    config.WriteBaudRate(115200);
+    config.WriteServerPort(6000);
+    config.WriteStyleFlag(2);
+    config.WriteAlarmFlash(true);
+
+    TIniFile reread(ini);
+    const TClientConfig fresh(reread);
+    EXPECT_EQ(fresh.UserName(), QStringLiteral("alice"));
+    EXPECT_EQ(fresh.ServerIp(), QStringLiteral("host.example, 2"));
+    EXPECT_EQ(fresh.RemoteMode(), QStringLiteral("0"));
+    EXPECT_EQ(fresh.ComName(), QStringLiteral("/dev/pts/3"));
+    EXPECT_EQ(fresh.BaudRate(), 115200);
+    EXPECT_EQ(fresh.ServerPort(), 6000);
+    EXPECT_EQ(fresh.StyleFlag(), 2);
+    EXPECT_TRUE(fresh.AlarmFlash());
+    EXPECT_EQ(ReadBytes(ini), QByteArray("[Set]\nUserName=alice\nServerIp=host.example, 2\nRemoteMode=0\n"
+                                         "ComName=/dev/pts/3\nBaudRate=115200\nServerPort=6000\nStyleFlag=2\n"
+                                         "AlarmFlash=1\n"));
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include "IniFile.h"
+#include "OrbelError.h"
+#include "StoreTestUtil.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace storetest;
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        file = dir.filePath(QStringLiteral("ClientConfig.ini"));
+    }
+    QTemporaryDir dir;
+    QString file;
+};
+
+// Written by another tool: BOM, CRLF, comments, blanks, a key before any
+// section, data characters in values, names in other letter cases.
+const QByteArray kForeign =
+    "\xEF\xBB\xBF"
+    "orphan=before any section\r\n"
+    "; settings of the client\r\n"
+    "[Other]\r\n"
+    "UserName=not this one\r\n"
+    "\r\n"
+    "[set]\r\n"
+    "  USERNAME =  alice, bob  \r\n"
+    "ServerIp=\"10.0.0.1\"\r\n"
+    "Query=a=b;c # d\r\n"
+    "# ServerPort=1\r\n"
+    "ServerPort=6000\r\n"
+    "ServerPort=7000\r\n"
+    "Empty=\r\n"
+    "\r\n"
+    "[Tail]\r\n"
+    "x=1\r\n";
+
+TEST_F(IniFileTest, ReadsForeignFilesAsWritten)
+{
+    WriteBytes(file, kForeign);
+    const TIniFile ini(file);
+    struct Case {
+        const char* section;
+        const char* key;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Set", "UserName", "alice, bob"},
+        {"SET", "username", "alice, bob"},
+        {"Set", "ServerIp", "\"10.0.0.1\""},
+        {"Set", "Query", "a=b;c # d"},
+        {"Set", "ServerPort", "6000"},    // the first key of a name
+        {"Set", "Empty", ""},             // present but empty: not the default
+        {"Set", "orphan", "<default>"},   // lines before any section belong to none
+        {"Other", "UserName", "not this one"},
+        {"Tail", "x", "1"},
+        {"Set", "x", "<default>"},
+        {"Missing", "UserName", "<default>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(ini.ReadString(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QStringLiteral("<default>")),
+                  c.expected);
+    }
+}
+
+TEST_F(IniFileTest, IntegersAndBooleans)
+{
+    WriteBytes(file, "[Set]\n"
+                     "a= 12 \nb=-5\nc=+5\nd=0x1F\ne=12abc\nf=\ng=1.5\nh=99999999999\ni=0x\nj=abc\nk=2\nl=0\n");
+    const TIniFile ini(file);
+    const std::pair<const char*, int> ints[] = {{"a", 12},  {"b", -5}, {"c", 5},  {"d", 31},  {"e", -1}, {"f", -1},
+                                                {"g", -1},  {"h", -1}, {"i", -1}, {"j", -1},  {"k", 2},  {"zz", -1}};
+    for (const auto& [key, expected] : ints)
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Set"), QString::fromLatin1(key), -1), expected) << key;
+    const std::pair<const char*, bool> bools[] = {{"k", true}, {"b", true}, {"l", false}, {"d", true}};
+    for (const auto& [key, expected] : bools)
+        EXPECT_EQ(ini.ReadBool(QStringLiteral("Set"), QString::fromLatin1(key), !expected), expected) << key;
+    // Not a number: the default, whichever it is.
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("Set"), QStringLiteral("j"), true));
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("Set"), QStringLiteral("j"), false));
+}
+
+TEST_F(IniFileTest, MissingFileGivesDefaultsAndIsCreatedByTheFirstWrite)
+{
+    {
+        const TIniFile ini(file);
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Set"), QStringLiteral("UserName"), QStringLiteral("d")), QStringLiteral("d"));
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Set"), QStringLiteral("ServerPort"), 5212), 5212);
+    }
+    EXPECT_FALSE(QFileInfo::exists(file));
+    TIniFile ini(file);
+    ini.WriteInteger(QStringLiteral("Set"), QStringLiteral("ServerPort"), 5300);
+    ini.WriteBool(QStringLiteral("Set"), QStringLiteral("AlarmFlash"), true);
+    EXPECT_EQ(ReadBytes(file), QByteArray("[Set]\nServerPort=5300\nAlarmFlash=1\n"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Set"), QStringLiteral("ServerPort"), 0), 5300);
+}
+
+TEST_F(IniFileTest, WriteChangesOnlyItsLineAndKeepsTheRest)
+{
+    WriteBytes(file, kForeign);
+    TIniFile ini(file);
+    ini.WriteString(QStringLiteral("Set"), QStringLiteral("username"), QStringLiteral("carol"));
+    ini.WriteInteger(QStringLiteral("SET"), QStringLiteral("ServerPort"), 5212);
+    ini.WriteString(QStringLiteral("Set"), QStringLiteral("ComName"), QStringLiteral("/dev/ttyUSB0"));
+    ini.WriteString(QStringLiteral("New"), QStringLiteral("k"), QStringLiteral("v, \"w\""));
+    QByteArray expected = kForeign;
+    expected.replace("  USERNAME =  alice, bob  \r\n", "  USERNAME =  carol\r\n");
+    expected.replace("ServerPort=6000\r\n", "ServerPort=5212\r\n");
+    expected.replace("Empty=\r\n", "Empty=\r\nComName=/dev/ttyUSB0\r\n");
+    expected += "\r\n[New]\r\nk=v, \"w\"\r\n";
+    EXPECT_EQ(ReadBytes(file), expected);
+
+    // Each write is on disk at once: a fresh object sees them all.
+    const TIniFile fresh(file);
+    EXPECT_EQ(fresh.ReadString(QStringLiteral("Set"), QStringLiteral("UserName"), QString()), QStringLiteral("carol"));
+    EXPECT_EQ(fresh.ReadInteger(QStringLiteral("Set"), QStringLiteral("ServerPort"), 0), 5212);
+    EXPECT_EQ(fresh.ReadString(QStringLiteral("New"), QStringLiteral("k"), QString()), QStringLiteral("v, \"w\""));
+}
+
+TEST_F(IniFileTest, NewKeyGoesToTheEndOfItsSectionAndALastLineGetsItsLineEnd)
+{
+    WriteBytes(file, "[Set]\nA=1\n; note\n\n[Other]\nB=2");
+    TIniFile ini(file);
+    ini.WriteString(QStringLiteral("Set"), QStringLiteral("C"), QStringLiteral("3"));
+    ini.WriteString(QStringLiteral("Other"), QStringLiteral("D"), QStringLiteral("4"));
+    EXPECT_EQ(ReadBytes(file), QByteArray("[Set]\nA=1\nC=3\n; note\n\n[Other]\nB=2\nD=4\n"));
+}
+
+TEST_F(IniFileTest, WriteKeepsWhatAnotherToolChangedMeanwhile)
+{
+    WriteBytes(file, "[Set]\nUserName=a\n");
+    TIniFile ini(file);
+    WriteBytes(file, "[Set]\nUserName=a\nServerIp=host\n");
+    ini.WriteString(QStringLiteral("Set"), QStringLiteral("UserName"), QStringLiteral("b"));
+    EXPECT_EQ(ReadBytes(file), QByteArray("[Set]\nUserName=b\nServerIp=host\n"));
+}
+
+TEST_F(IniFileTest, LineBreaksInAValueCannotAddKeys)
+{
+    TIniFile ini(file);
+    ini.WriteString(QStringLiteral("Set"), QStringLiteral("UserName"), QStringLiteral("x\r\nServerPort=1\n[Evil]"));
+    const TIniFile fresh(file);
+    EXPECT_EQ(fresh.ReadInteger(QStringLiteral("Set"), QStringLiteral("ServerPort"), 5212), 5212);
+    EXPECT_EQ(fresh.ReadString(QStringLiteral("Set"), QStringLiteral("UserName"), QString()),
+              QStringLiteral("x  ServerPort=1 [Evil]"));
+}
+
+TEST_F(IniFileTest, FailedWriteThrowsAndChangesNothing)
+{
+    // The file's folder is a plain file, so nothing can be written there.
+    const QString blocker = dir.filePath(QStringLiteral("notadir"));
+    WriteBytes(blocker, "x");
+    TIniFile ini(blocker + QStringLiteral("/ClientConfig.ini"));
+    EXPECT_THROW(ini.WriteInteger(QStringLiteral("Set"), QStringLiteral("ServerPort"), 1), TAppError);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Set"), QStringLiteral("ServerPort"), 5212), 5212);
+
+    // A file that exists but cannot be read is not replaced.
+    const QString folder = dir.filePath(QStringLiteral("ClientConfig.ini.d"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TIniFile onFolder(folder);
+    EXPECT_THROW(onFolder.WriteString(QStringLiteral("Set"), QStringLiteral("a"), QStringLiteral("b")), TAppError);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+}  // namespace
