@@ -107,13 +107,16 @@ TEST_F(Analyzer, VerdictsOnBadFrames)
     addr.OperateEquipmentNumber = "00";
     QString report = BuildFrame(addr, "02", "04030005", 0x0123);
     report.replace(24, 2, "01");
-    const TAnalysisNode* serial = find(AnalyzeFrame(report).Roots, " Package serial number:0123");
+    const TFrameAnalysis reportTree = AnalyzeFrame(report);
+    const TAnalysisNode* serial = find(reportTree.Roots, " Package serial number:0123");
     ASSERT_TRUE(serial);
     EXPECT_TRUE(serial->Expanded);
     EXPECT_EQ(serial->Children.last().Text, "Results: Error");
     const QString request = BuildFrame(addr, "02", "04030005", 0x8001);
-    EXPECT_EQ(find(AnalyzeFrame(request).Roots, " Package serial number:8001")->Children.last().Text,
-              "Results: Error");
+    const TFrameAnalysis requestTree = AnalyzeFrame(request);
+    const TAnalysisNode* requestSerial = find(requestTree.Roots, " Package serial number:8001");
+    ASSERT_TRUE(requestSerial);
+    EXPECT_EQ(requestSerial->Children.last().Text, "Results: Error");
 }
 
 TEST_F(Analyzer, RefusedFrames)

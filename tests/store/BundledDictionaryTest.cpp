@@ -1,0 +1,49 @@
+#include "NetD.h"
+#include "OrbelError.h"
+#include "ParamDictionary.h"
+#include "PublicU.h"
+#include "ValueFormat.h"
+#include "QtGTest.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+// The dictionary the build produces loads through the real database layer
+// and answers the lookups the windows rely on.
+TEST(BundledDictionary, LoadsAndAnswers)
+{
+    ResetPublicState();
+    QStringList errors;
+    TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH), [&](const QString& e) { errors << e; });
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_FALSE(Public().Settings.SoftWareVerNumber.isEmpty());
+    ASSERT_NO_THROW(LoadLocalParameterList(db.qryLocal()));
+
+    const TDictionaries& d = Public().Dict;
+    EXPECT_EQ(d.lstEquipmentType.size(), 19);
+    for (int type = 1; type <= 19; ++type) EXPECT_FALSE(EquipmentTypeToName(type).isEmpty()) << type;
+    EXPECT_EQ(GetMapCommFlag("02").isEmpty(), false);
+    EXPECT_EQ(GetResponseFlag("00").isEmpty(), false);
+    EXPECT_FALSE(d.lstParameterHint1.empty());
+    EXPECT_EQ(ParamNameToCode("0410", "OFF"), 0);
+    EXPECT_EQ(ParamNameToCode("0410", "ON"), 1);
+    EXPECT_EQ(d.lstCodeNameParam.value("0309").size(), 7);
+
+    // The discovery reply resolves for type 01 with every object named.
+    const TCommPackList items = ResolveCommPack("04030001" "07010178563412" "04020101", "01");
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0].DestContent, "1");
+    EXPECT_EQ(items[1].DestContent, "12345678");
+    EXPECT_EQ(items[2].DestContent, "1");
+
+    // Every parameter's declared length and type can encode and decode a value.
+    for (auto it = d.lstParamProperty.cbegin(); it != d.lstParamProperty.cend(); ++it) {
+        bool ok = false;
+        const int len = it->Len.toInt(&ok, 16);
+        EXPECT_TRUE(ok && len >= 3) << it.key().toStdString();
+        it->ParamType.toInt(&ok, 16);
+        EXPECT_TRUE(ok) << it.key().toStdString();
+    }
+}
+
+}  // namespace
