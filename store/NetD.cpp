@@ -34,8 +34,8 @@ QString QuoteIdentifier(QString name)
     return u'"' + name + u'"';
 }
 
-// The integer conversion of a column's text, as the original data-access
-// layer did it: an optional sign and decimal digits, blanks around allowed.
+// The integer conversion of a column's text: an optional sign and decimal
+// digits, blanks around allowed.
 qint64 TextToInteger(const QString& text)
 {
     const QString t = text.trimmed();
