@@ -4,33 +4,47 @@
 #include "ParamDictionary.h"
 #include "PublicU.h"
 #include "ValueFormat.h"
+#include <algorithm>
 
 namespace {
 
-constexpr std::array<quint16, 256> makeCrcTable()
+// Table k gives the CRC of a byte followed by k zero bytes, so eight bytes
+// can be taken in one step (slicing by eight): their lookups do not wait for
+// each other, which byte-wise CRC does.
+using TCrcTables = std::array<std::array<quint16, 256>, 8>;
+
+constexpr TCrcTables makeCrcTables()
 {
-    std::array<quint16, 256> t{};
+    TCrcTables t{};
     for (int i = 0; i < 256; ++i) {
         quint16 crc = quint16(i << 8);
         for (int b = 0; b < 8; ++b) crc = (crc & 0x8000) ? quint16((crc << 1) ^ 0x1021) : quint16(crc << 1);
-        t[i] = crc;
+        t[0][i] = crc;
     }
+    for (int k = 1; k < 8; ++k)
+        for (int i = 0; i < 256; ++i) {
+            const quint16 prev = t[k - 1][i];
+            t[k][i] = quint16((prev << 8) ^ t[0][prev >> 8]);
+        }
     return t;
 }
 
-constexpr std::array<quint16, 256> Crc16Tab = makeCrcTable();
+constexpr TCrcTables CrcTabs = makeCrcTables();
 
+// CRC of the bytes of the hex text; an odd last digit is ignored.
 bool tryCrc16(QStringView hex, quint16& out)
 {
+    thread_local QByteArray bytes;  // kept: frames are checked one after another
+    if (!HexText::TryToBytes(hex.first(hex.size() - hex.size() % 2), bytes)) return false;
+    const auto& T = CrcTabs;
+    const auto* p = reinterpret_cast<const quint8*>(bytes.constData());
+    const qsizetype n = bytes.size();
     quint16 crc = 0;
-    const qsizetype n = hex.size() / 2;
-    for (qsizetype i = 0; i < n; ++i) {
-        const int hi = HexText::DigitValue(hex[2 * i]);
-        const int lo = HexText::DigitValue(hex[2 * i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        const quint8 b = quint8((hi << 4) | lo);
-        crc = quint16(Crc16Tab[((crc >> 8) ^ b) & 0xFF] ^ (crc << 8));
-    }
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8, p += 8)
+        crc = quint16(T[7][p[0] ^ (crc >> 8)] ^ T[6][p[1] ^ (crc & 0xFF)] ^ T[5][p[2]] ^ T[4][p[3]] ^ T[3][p[4]] ^
+                      T[2][p[5]] ^ T[1][p[6]] ^ T[0][p[7]]);
+    for (; i < n; ++i, ++p) crc = quint16(T[0][((crc >> 8) ^ *p) & 0xFF] ^ (crc << 8));
     out = crc;
     return true;
 }
@@ -92,74 +106,134 @@ QString SendTransFormatBuf(const QString& sourceStr, QByteArray& buf)
 
 QString ReceiveTransFormat(const QString& sourceStr)
 {
-    QString out;
-    out.reserve(sourceStr.size());
+    // Written straight into a buffer of the input's size: the output is
+    // never longer than the input.
     const qsizetype n = sourceStr.size();
+    const QChar* in = sourceStr.constData();
+    QString out(n, Qt::Uninitialized);
+    QChar* o = out.data();
     qsizetype i = 0;
     auto skipBlanks = [&] {
-        while (i < n && sourceStr[i].unicode() <= ' ') ++i;
+        while (i < n && in[i].unicode() <= ' ') ++i;
     };
-    auto isPair = [&](const char* pair) {
-        return i + 1 < n && sourceStr[i] == QLatin1Char(pair[0]) && sourceStr[i + 1] == QLatin1Char(pair[1]);
+    auto isPair = [&](char a, char b) { return i + 1 < n && in[i] == QLatin1Char(a) && in[i + 1] == QLatin1Char(b); };
+    auto put = [&](char a, char b) {
+        *o++ = QLatin1Char(a);
+        *o++ = QLatin1Char(b);
+        i += 2;
+    };
+    auto copyPair = [&] {
+        *o++ = in[i];
+        if (i + 1 < n) *o++ = in[i + 1];
+        i += 2;
     };
     skipBlanks();
     while (i < n) {
-        if (isPair("5E")) {
+        // A run of plain pairs with no blank before them, the bulk of any
+        // frame, is found first and copied at once; a blank or an escape
+        // takes the step below.
+        qsizetype j = i;
+        while (j + 1 < n) {
+            const char16_t c0 = in[j].unicode();
+            if (c0 <= ' ' || (c0 == '5' && in[j + 1].unicode() == 'E')) break;
+            j += 2;
+        }
+        o = std::copy(in + i, in + j, o);
+        i = j;
+        skipBlanks();
+        if (i >= n) break;
+        if (isPair('5', 'E')) {
             i += 2;
             skipBlanks();
             if (i >= n) break;  // a trailing 5E is dropped
-            if (isPair("7D")) {
-                out += QLatin1String("7E");
-                i += 2;
-            } else if (isPair("5D")) {
-                out += QLatin1String("5E");
-                i += 2;
-            } else {
-                out += QStringView(sourceStr).mid(i, 2);
-                i += 2;
-            }
+            if (isPair('7', 'D'))
+                put('7', 'E');
+            else if (isPair('5', 'D'))
+                put('5', 'E');
+            else
+                copyPair();
         } else {
-            out += QStringView(sourceStr).mid(i, 2);
-            i += 2;
+            copyPair();
         }
         skipBlanks();
     }
+    out.truncate(o - out.constData());
     return out;
 }
 
-TOnePackRecord ResolveOnePackRecord(const QString& s)
+namespace {
+
+// HexText::Copy on a view: 1-based position, out-of-range parts give less.
+QStringView copyView(QStringView s, int pos1, int count)
 {
-    using HexText::Copy;
+    if (pos1 < 1) pos1 = 1;
+    if (count <= 0 || pos1 > s.size()) return {};
+    return s.mid(pos1 - 1, count);
+}
+
+bool isUpperHexDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F');
+}
+
+// A field as text. The one-byte fields of a well-formed frame come from
+// the shared byte texts, without an allocation.
+QString fieldText(QStringView v)
+{
+    if (v.size() == 2 && isUpperHexDigit(v[0]) && isUpperHexDigit(v[1]))
+        return HexText::Byte(quint8(HexText::DigitValue(v[0]) * 16 + HexText::DigitValue(v[1])));
+    return v.toString();
+}
+
+// The value of the concatenated parts, as HexText::TryValue of their joined
+// text.
+bool joinedValue(QStringView a, QStringView b, quint64& v)
+{
+    QChar digits[16];
+    if (a.size() + b.size() > 16) return false;
+    std::copy(a.begin(), a.end(), digits);
+    std::copy(b.begin(), b.end(), digits + a.size());
+    return HexText::TryValue(QStringView(digits, a.size() + b.size()), v);
+}
+
+}  // namespace
+
+TOnePackRecord ResolveOnePackRecord(const QString& text)
+{
+    const QStringView s(text);
     TOnePackRecord r;
-    if (Copy(s, 1, 2) != QLatin1String("7E")) return r;
+    if (copyView(s, 1, 2) != QLatin1String("7E")) return r;
     const int L = int(s.size());
-    auto value = [](const QString& t, quint64& v) { return HexText::TryValue(t, v); };
     quint64 v = 0;
 
-    r.StartFlag = Copy(s, 1, 2);
-    r.AgreementType = Copy(s, 3, 2);
-    r.ChildType = Copy(s, 5, 2);
-    r.NetDataStr = Copy(s, 7, L - 12);
-    r.SiteNum = HexDelLeft0(Copy(s, 13, 2) + Copy(s, 11, 2) + Copy(s, 9, 2) + Copy(s, 7, 2));
-    if (!value(Copy(s, 15, 2), v)) return r;
+    r.StartFlag = fieldText(copyView(s, 1, 2));
+    r.AgreementType = fieldText(copyView(s, 3, 2));
+    r.ChildType = fieldText(copyView(s, 5, 2));
+    r.NetDataStr = copyView(s, 7, L - 12).toString();
+    QString site;
+    site.reserve(8);
+    site.append(copyView(s, 13, 2)).append(copyView(s, 11, 2)).append(copyView(s, 9, 2)).append(copyView(s, 7, 2));
+    r.SiteNum = HexDelLeft0(site);
+    if (!HexText::TryValue(copyView(s, 15, 2), v)) return r;
     r.EquipmentNum = quint8(v);
-    if (!value(Copy(s, 19, 2) + Copy(s, 17, 2), v)) return r;
+    if (!joinedValue(copyView(s, 19, 2), copyView(s, 17, 2), v)) return r;
     r.SerialId = int(v & 0xFFFF);
-    r.NPEachFlag = Copy(s, 21, 2);
-    r.ApplyFlag = Copy(s, 23, 2);
-    r.MapDataStr = Copy(s, 25, L - 30);
-    r.OperateFlag = Copy(s, 25, 2);
+    r.NPEachFlag = fieldText(copyView(s, 21, 2));
+    r.ApplyFlag = fieldText(copyView(s, 23, 2));
+    r.MapDataStr = copyView(s, 25, L - 30).toString();
+    r.OperateFlag = fieldText(copyView(s, 25, 2));
     r.AttributeName = GetMapCommFlag(r.OperateFlag);
-    r.ResponseFlag = Copy(s, 27, 2);
-    r.ObjStr = Copy(s, 29, L - 34);
+    r.ResponseFlag = fieldText(copyView(s, 27, 2));
+    r.ObjStr = copyView(s, 29, L - 34).toString();
     quint16 crc = 0;
-    if (!tryCrc16(Copy(s, 3, L - 8), crc)) return r;
+    if (!tryCrc16(copyView(s, 3, L - 8), crc)) return r;
     r.CrcCheckHex = HexText::Fixed(crc, 4);
-    if (!value(Copy(s, L - 5, 2), v)) return r;
+    if (!HexText::TryValue(copyView(s, L - 5, 2), v)) return r;
     r.CheckCode[0] = quint8(v);
-    if (!value(Copy(s, L - 3, 2), v)) return r;
+    if (!HexText::TryValue(copyView(s, L - 3, 2), v)) return r;
     r.CheckCode[1] = quint8(v);
-    r.EndFlag = Copy(s, L - 1, 2);
+    r.EndFlag = fieldText(copyView(s, L - 1, 2));
     return r;
 }
 

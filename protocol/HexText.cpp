@@ -1,6 +1,7 @@
 #include "HexText.h"
 #include "OrbelError.h"
 #include <QLocale>
+#include <array>
 #include <cmath>
 
 namespace HexText {
@@ -61,12 +62,27 @@ QString FromBytes(const QByteArray& bytes)
     return out;
 }
 
-QString Byte(quint8 b)
+namespace {
+
+// Every byte's two digits, each text followed by a zero as a literal is.
+constexpr std::array<char16_t, 3 * 256> makeByteTexts()
 {
-    static const char digits[] = "0123456789ABCDEF";
-    const QChar pair[2] = {QLatin1Char(digits[b >> 4]), QLatin1Char(digits[b & 15])};
-    return QString(pair, 2);
+    std::array<char16_t, 3 * 256> t{};
+    const char digits[] = "0123456789ABCDEF";
+    for (int b = 0; b < 256; ++b) {
+        t[3 * b] = char16_t(digits[b >> 4]);
+        t[3 * b + 1] = char16_t(digits[b & 15]);
+    }
+    return t;
 }
+
+constexpr std::array<char16_t, 3 * 256> ByteTexts = makeByteTexts();
+
+}  // namespace
+
+// Served from the table like a string literal: no allocation, and copies
+// cost nothing. Frames and replies are mostly one-byte fields.
+QString Byte(quint8 b) { return QString::fromRawData(reinterpret_cast<const QChar*>(ByteTexts.data()) + 3 * b, 2); }
 
 QString Fixed(quint64 n, int digits)
 {

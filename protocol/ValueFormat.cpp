@@ -3,6 +3,7 @@
 #include "OrbelError.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -73,14 +74,42 @@ QString generalText(double v)
     return t;
 }
 
+// 10^d; exact, as std::pow gives it, and without its cost for the usual d.
+double powerOfTen(int d)
+{
+    static constexpr double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return d >= 0 && d <= 22 ? exact[d] : std::pow(10.0, d);
+}
+
 QString formatFixed(double value, int d)
 {
-    if (std::fabs(value) < 9e15 / std::pow(10.0, d)) {
-        const auto r = qint64(std::round(value * std::pow(10.0, d)));
-        const quint64 mag = quint64(r < 0 ? -r : r);
-        QString digits = QString::number(mag).rightJustified(d + 1, QLatin1Char('0'));
-        if (d > 0) digits.insert(digits.size() - d, QLatin1Char('.'));
-        return r < 0 ? QLatin1Char('-') + digits : digits;
+    const double scale = powerOfTen(d);
+    if (std::fabs(value) < 9e15 / scale) {
+        const auto r = qint64(std::round(value * scale));
+        quint64 mag = quint64(r < 0 ? -r : r);
+        if (d > 40) {  // no factor text gives this many; kept general
+            QString digits = QString::number(mag).rightJustified(d + 1, QLatin1Char('0'));
+            digits.insert(digits.size() - d, QLatin1Char('.'));
+            return r < 0 ? QLatin1Char('-') + digits : digits;
+        }
+        // Digits backwards, padded to d + 1 so there is one before the point;
+        // built in place because this runs for every scaled reading.
+        char rev[64];
+        int n = 0;
+        do {
+            rev[n++] = char('0' + mag % 10);
+            mag /= 10;
+        } while (mag);
+        while (n < d + 1) rev[n++] = '0';
+        QString out(n + (d > 0) + (r < 0), Qt::Uninitialized);
+        QChar* p = out.data();
+        if (r < 0) *p++ = QLatin1Char('-');
+        for (int i = n - 1; i >= 0; --i) {
+            *p++ = QLatin1Char(rev[i]);
+            if (i == d && d > 0) *p++ = QLatin1Char('.');
+        }
+        return out;
     }
     return roundDecimalText(QString::number(value, 'f', d + 1), d);
 }
@@ -88,7 +117,7 @@ QString formatFixed(double value, int d)
 bool scales(const QString& proportional)
 {
     quint64 v = 0;
-    return HexText::TryValue(proportional.trimmed(), v) && v > 0x60;
+    return HexText::TryValue(QStringView(proportional).trimmed(), v) && v > 0x60;
 }
 
 double scaleFactor(const QString& proportional)
@@ -100,18 +129,109 @@ double scaleFactor(const QString& proportional)
     return v;
 }
 
-bool reversesBytes(int t)
+struct TScale {
+    double factor = 0;
+    int decimals = 0;
+};
+
+// Factor and display decimals of a unit-and-scale code. Parsing the factor
+// text dominated the formatting of scaled readings, and a reply uses only a
+// few factors: the last ones parsed are kept.
+TScale scaleOf(const QString& proportional)
 {
-    switch (t) {
-    case 16: case 17: case 18: case 20: case 22: case 23: case 24: case 25: case 39: case 65: case 66: case 113:
-        return true;
-    default:
-        return false;
+    struct TEntry {
+        QString text;
+        TScale scale;
+    };
+    thread_local std::array<TEntry, 4> kept;
+    thread_local std::size_t next = 0;
+    const QString f = GetProportional(proportional);
+    for (const TEntry& e : kept)
+        if (!e.text.isNull() && e.text == f) return e.scale;
+    TScale s;
+    s.factor = scaleFactor(proportional);
+    s.decimals = GetDecimalPlaces(f);
+    kept[next] = {f, s};
+    next = (next + 1) % kept.size();
+    return s;
+}
+
+// Decimal texts of -128 to 255 (every one-byte reading and object length),
+// each followed by a zero as a literal is.
+struct TSmallDecimals {
+    char16_t text[384][5];
+    qint8 size[384];
+};
+
+constexpr TSmallDecimals makeSmallDecimals()
+{
+    TSmallDecimals t{};
+    for (int i = 0; i < 384; ++i) {
+        const int n = i - 128;
+        unsigned m = unsigned(n < 0 ? -n : n);
+        char rev[3] = {};
+        int r = 0;
+        do {
+            rev[r++] = char('0' + m % 10);
+            m /= 10;
+        } while (m);
+        int len = 0;
+        if (n < 0) t.text[i][len++] = u'-';
+        while (r) t.text[i][len++] = char16_t(rev[--r]);
+        t.size[i] = qint8(len);
     }
+    return t;
+}
+
+constexpr TSmallDecimals SmallDecimals = makeSmallDecimals();
+
+// QString::number, served like a literal for the small values.
+QString decimalText(qint64 n)
+{
+    if (n < -128 || n > 255) return QString::number(n);
+    const auto i = std::size_t(n + 128);
+    return QString::fromRawData(reinterpret_cast<const QChar*>(SmallDecimals.text[i]), SmallDecimals.size[i]);
+}
+
+bool isUpperHexDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F');
+}
+
+// The text of a part of a larger text; a one-byte value comes from the
+// shared byte texts without an allocation.
+QString partText(QStringView v)
+{
+    if (v.size() == 2 && isUpperHexDigit(v[0]) && isUpperHexDigit(v[1]))
+        return HexText::Byte(quint8(HexText::DigitValue(v[0]) * 16 + HexText::DigitValue(v[1])));
+    return v.toString();
 }
 
 // Value of the (already reversed, most significant first) hex text.
 quint64 number(const QString& hex) { return HexText::Value(hex); }
+
+// number(HexText::ReverseBytes(text)) without building the reversed text:
+// pairs from the last one back, then an odd last digit.
+quint64 reversedNumber(QStringView text)
+{
+    const qsizetype n = text.size();
+    bool ok = n > 0 && n <= 16;
+    quint64 v = 0;
+    for (qsizetype i = n - n % 2; ok && i >= 2; i -= 2) {
+        const int hi = HexText::DigitValue(text[i - 2]);
+        const int lo = HexText::DigitValue(text[i - 1]);
+        ok = hi >= 0 && lo >= 0;
+        if (ok) v = (v << 8) | quint64((hi << 4) | lo);
+    }
+    if (ok && n % 2) {
+        const int d = HexText::DigitValue(text[n - 1]);
+        ok = d >= 0;
+        if (ok) v = (v << 4) | quint64(d);
+    }
+    // The error names the reversed text, as the conversion of that text does.
+    return ok ? v : HexText::Value(HexText::ReverseBytes(text));
+}
 
 QString stringValue(const QString& value)
 {
@@ -173,11 +293,18 @@ QString FromAscToNormal(const QString& code, const QString& value, int dataType,
 {
     alertLevel = 0;
     QString display;
-    const QString v = reversesBytes(dataType) ? HexText::ReverseBytes(value) : value;
-    auto twoState = [&](const char* normal, const char* other) {
-        if (value == QLatin1String("00")) return QString::fromLatin1(normal);
+    // Integer types keep their number, so a scaled reading is divided
+    // without a detour through its decimal text.
+    bool integral = false;
+    qint64 integer = 0;
+    auto setInteger = [&](qint64 n) {
+        integral = true;
+        integer = n;
+    };
+    auto twoState = [&](const QString& normal, const QString& other) {
+        if (value == QLatin1String("00")) return normal;
         alertLevel = 1;
-        return QString::fromLatin1(other);
+        return other;
     };
 
     switch (dataType) {
@@ -197,12 +324,12 @@ QString FromAscToNormal(const QString& code, const QString& value, int dataType,
             display = QStringLiteral("Enable");
         }
         break;
-    case 3: display = twoState("  Normal", "  Alert"); break;
-    case 4: display = twoState("Normal", "Bypass"); break;
-    case 5: display = twoState("Normal", "Abnormal"); break;
-    case 6: display = twoState("Normal", "Saturation"); break;
-    case 7: display = twoState("Locking", "Losinglock"); break;
-    case 8: display = twoState("Success", "Failure"); break;
+    case 3: display = twoState(QStringLiteral("  Normal"), QStringLiteral("  Alert")); break;
+    case 4: display = twoState(QStringLiteral("Normal"), QStringLiteral("Bypass")); break;
+    case 5: display = twoState(QStringLiteral("Normal"), QStringLiteral("Abnormal")); break;
+    case 6: display = twoState(QStringLiteral("Normal"), QStringLiteral("Saturation")); break;
+    case 7: display = twoState(QStringLiteral("Locking"), QStringLiteral("Losinglock")); break;
+    case 8: display = twoState(QStringLiteral("Success"), QStringLiteral("Failure")); break;
     case 9:
         if (value == QLatin1String("00")) {
             display = QStringLiteral("Active");
@@ -214,20 +341,20 @@ QString FromAscToNormal(const QString& code, const QString& value, int dataType,
             display = QStringLiteral("OFF");
         }
         break;
-    case 16: display = HexDelLeft0(v); break;
-    case 17: display = QString::number(qint8(quint8(number(v)))); break;
-    case 18: display = QString::number(quint8(number(v))); break;
-    case 20: display = QString::number(qint16(quint16(number(v)))); break;
-    case 22: case 23: case 24: case 39: display = QString::number(quint16(number(v))); break;
-    case 25: display = QString::number(quint32(number(v))); break;
-    case 65: display = QString::number(qint32(quint32(number(v)))); break;
+    case 16: display = HexDelLeft0(HexText::ReverseBytes(value)); break;
+    case 17: setInteger(qint8(quint8(reversedNumber(value)))); break;
+    case 18: setInteger(quint8(reversedNumber(value))); break;
+    case 20: setInteger(qint16(quint16(reversedNumber(value)))); break;
+    case 22: case 23: case 24: case 39: setInteger(quint16(reversedNumber(value))); break;
+    case 25: setInteger(quint32(reversedNumber(value))); break;
+    case 65: setInteger(qint32(quint32(reversedNumber(value)))); break;
     case 66: {
-        const quint64 n = number(v);
+        const quint64 n = reversedNumber(value);
         if (n >> 32) throw TConvertError(QStringLiteral("'%1' is out of the 32-bit range").arg(value));
-        display = QString::number(qint32(quint32(n)));
+        setInteger(qint32(quint32(n)));
         break;
     }
-    case 113: display = HexToFloat(v, 2); break;
+    case 113: display = HexToFloat(HexText::ReverseBytes(value), 2); break;
     case 33: display = stringValue(value); break;
     case 34:
         display = value.mid(0, 4) + QLatin1Char('-') + value.mid(4, 2) + QLatin1Char('-') + value.mid(6, 2) +
@@ -256,13 +383,15 @@ QString FromAscToNormal(const QString& code, const QString& value, int dataType,
     default: break;
     }
 
-    if (display.isEmpty() && dataType != 33) return value;
-    if (scales(proportional)) {
-        const double f = scaleFactor(proportional);
-        const int d = GetDecimalPlaces(GetProportional(proportional));
-        display = formatFixed(StrToFloat(display) / f, d);
+    if (!scales(proportional)) {
+        if (integral) return decimalText(integer);
+        if (display.isEmpty() && dataType != 33) return value;
+        return display;
     }
-    return display;
+    if (!integral && display.isEmpty() && dataType != 33) return value;
+    const TScale scale = scaleOf(proportional);
+    const double reading = integral ? double(integer) : StrToFloat(display);
+    return formatFixed(reading / scale.factor, scale.decimals);
 }
 
 namespace {
@@ -355,22 +484,14 @@ QString FromNormalToASC(const QString& code, const QString& entered, int dataTyp
     }
 }
 
-namespace {
-
-// The object header's code, high byte first: bytes 2 then 1.
-bool objectCode(const QString& object, QString& code)
-{
-    if (object.size() < 6) return false;
-    code = object.mid(4, 2) + object.mid(2, 2);
-    return true;
-}
-
-}  // namespace
-
 TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType)
 {
     TCommPackList list;
+    list.reserve(s.size() / 8 + 1);  // a typical object has a byte or two of value
     const auto& dict = Public().Dict.lstParamProperty;
+    // The lookup key is rewritten in place for every object: no allocation.
+    QString code(4, QLatin1Char('0'));
+    bool pending = false;  // the last item of the list is still being filled
     qsizetype pos = 0;
     try {
         while (pos < s.size()) {
@@ -379,34 +500,42 @@ TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType)
                 list.clear();  // a length below the header rejects the whole unit
                 break;
             }
-            TCommPackInfo item;
-            item.Value = s.mid(pos, qsizetype(2 * L));
-            item.Len = QString::number(L);
-            QString code;
-            if (!objectCode(item.Value, code)) break;
-            const bool hasError = code[0] != QLatin1Char('0');
-            if (hasError) {
-                item.ErrorHint = GetCommError(code.left(1));
-                code[0] = QLatin1Char('0');
-            }
-            item.ParamCode = code;
-            item.SourceContent = item.Value.mid(6).trimmed();
-            item.DestContent = item.SourceContent;
-
-            const auto rec = dict.constFind(code);
-            if (rec != dict.cend()) {
-                item.Name = rec->NameForType(equipmentType);
-                item.DestContent = FromAscToNormal(code, item.SourceContent, int(HexText::Value(rec->ParamType)),
-                                                   rec->ParamUnit, item.AlertLevel);
-                if (!item.Name.isEmpty()) {
-                    if (hasError) item.DestContent += QLatin1Char('!');
-                    list.append(std::move(item));
-                }
-            }
+            const QStringView object = QStringView(s).mid(pos, qsizetype(2 * L));
+            if (object.size() < 6) break;
             pos += qsizetype(2 * L);
+            // The object header's code, high byte first: bytes 2 then 1.
+            QChar* c = code.data();
+            c[0] = object[4];
+            c[1] = object[5];
+            c[2] = object[2];
+            c[3] = object[3];
+            const QChar errorDigit = c[0];
+            const bool hasError = errorDigit != QLatin1Char('0');
+            if (hasError) c[0] = QLatin1Char('0');
+
+            // Objects the dictionary does not know are left out.
+            const auto rec = dict.constFind(code);
+            if (rec == dict.cend()) continue;
+
+            TCommPackInfo& item = list.emplaceBack();
+            pending = true;
+            item.Value = object.toString();
+            item.Len = decimalText(qint64(L));
+            if (hasError) item.ErrorHint = GetCommError(QString(errorDigit));
+            item.ParamCode = rec.key();
+            item.SourceContent = partText(object.mid(6).trimmed());
+            item.Name = rec->NameForType(equipmentType);
+            item.DestContent = FromAscToNormal(item.ParamCode, item.SourceContent, int(HexText::Value(rec->ParamType)),
+                                               rec->ParamUnit, item.AlertLevel);
+            pending = false;
+            if (item.Name.isEmpty())
+                list.removeLast();
+            else if (hasError)
+                item.DestContent += QLatin1Char('!');
         }
     } catch (const TAppError&) {
         // A value that does not convert ends the walk; what was resolved stays.
+        if (pending) list.removeLast();
     }
     return list;
 }

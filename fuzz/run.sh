@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for a fixed time on a copy of its seed corpus (in a
+# temporary folder, so the repository stays as it is). Builds nothing.
+# Exits non-zero if any target crashes; crash inputs are kept in
+# BUILD_DIR/fuzz-artifacts/<target>/.
+# Usage: fuzz/run.sh FUZZ_BUILD_DIR [SECONDS]   (default 20 seconds each)
+set -uo pipefail
+
+build=${1:?usage: fuzz/run.sh FUZZ_BUILD_DIR [SECONDS]}
+seconds=${2:-20}
+here=$(cd "$(dirname "$0")" && pwd)
+targets=(fuzz_frame fuzz_datunit fuzz_hint fuzz_ini)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+status=0
+for target in "${targets[@]}"; do
+  bin=$build/fuzz/$target
+  if [[ ! -x $bin ]]; then
+    echo "$target: not built ($bin)"
+    status=1
+    continue
+  fi
+  corpus=$work/$target
+  artifacts=$build/fuzz-artifacts/$target
+  mkdir -p "$corpus" "$artifacts"
+  cp "$here/corpus/$target/"* "$corpus/"
+  log=$work/$target.log
+  # -timeout: a single input running this long is a hang, reported as a crash.
+  if "$bin" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+      -artifact_prefix="$artifacts/" "$corpus" >"$log" 2>&1; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    units=$(find "$corpus" -type f | wc -l)
+    echo "$target: ok, ${runs:-?} runs in ${seconds} s, corpus ${units} inputs"
+  else
+    echo "$target: CRASHED (input kept in $artifacts/)"
+    grep -E '^(==[0-9]+==|SUMMARY|.*runtime error|    #[0-9]+ )' "$log" | head -40
+    status=1
+  fi
+done
+exit $status
