@@ -1,0 +1,20 @@
+// orbelsim: the monitoring server and the Orbel units the client is tested
+// and demonstrated against. Not part of the client.
+#include "ServerCommand.h"
+#include "UnitCommand.h"
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    const QString mode = args.isEmpty() ? QString() : args.takeFirst();
+    if (mode == QLatin1String("unit")) return RunUnitCommand(args);
+    if (mode == QLatin1String("server")) return RunServerCommand(args);
+    std::fprintf(stderr,
+                 "usage: orbelsim unit --pty LINK --type TT --code IDCODE [--site HEX] [--equip N] [faults]\n"
+                 "       orbelsim server [--port 5212] [--db FILE] [--seed demo] [--print-accounts] [faults]\n");
+    return 2;
+}
