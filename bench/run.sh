@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# Runs bench_protocol and prints each figure with its ratio to its floor, both
-# measured in the same run (the median of a few repetitions each).
-# Usage: bench/run.sh [path/to/bench_protocol] [extra benchmark options]
+# Runs the benchmark programs and prints each figure with its ratio to its
+# floor, both measured in the same run (the median of a few repetitions each).
+# Usage: bench/run.sh [BENCH_DIR] [extra benchmark options]   (default build/bench)
 set -euo pipefail
 
-bin=${1:-build/bench/bench_protocol}
+dir=${1:-build/bench}
 shift || true
-if [[ ! -x $bin ]]; then
-  echo "run.sh: no benchmark program at $bin (build the bench_protocol target first)" >&2
-  exit 2
-fi
+programs=(bench_protocol bench_channels)
+for p in "${programs[@]}"; do
+  if [[ ! -x $dir/$p ]]; then
+    echo "run.sh: no benchmark program at $dir/$p (build the bench targets first)" >&2
+    exit 2
+  fi
+done
 
-json=$(mktemp)
-trap 'rm -f "$json"' EXIT
-"$bin" --benchmark_format=json --benchmark_min_time=0.1 --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true "$@" >"$json"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for p in "${programs[@]}"; do
+  "$dir/$p" --benchmark_format=json --benchmark_min_time=0.1 --benchmark_repetitions=9 \
+    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true "$@" >"$work/$p.json"
+done
 
-python3 - "$json" <<'PY'
+python3 - "$work"/*.json <<'PY'
 import json
 import sys
 
@@ -25,19 +30,24 @@ UNIT_US = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 PAIRS = [
     ("BM_ResolveCommPack", "BM_ResolveFloor", "ResolveCommPack 60 objects", 3.0),
     ("BM_UnescapeSplit", "BM_UnescapeFloor", "ReceiveTransFormat + ResolveOnePackRecord 250-byte frame", 3.0),
+    ("BM_ServerStream", "BM_ServerStreamFloor", "server stream, 10,000 messages into payloads", 3.0),
+    ("BM_SerialFraming", "BM_SerialFloor", "serial framing, 10,000 frames in 2048-byte chunks", 3.0),
+    ("BM_SerialReceive", "BM_SerialFloor", "serial receive path (framing, unescape, split, resolve), 10,000 frames", 0),
 ]
 
-with open(sys.argv[1]) as f:
-    data = json.load(f)
 median = {}
-for b in data["benchmarks"]:
-    if b.get("aggregate_name", "median") == "median":
-        median[b["run_name"]] = b["cpu_time"] * UNIT_US[b["time_unit"]]
+for path in sys.argv[1:]:
+    with open(path) as f:
+        data = json.load(f)
+    for b in data["benchmarks"]:
+        if b.get("aggregate_name", "median") == "median":
+            median[b["run_name"]] = b["cpu_time"] * UNIT_US[b["time_unit"]]
 
 missing = [n for pair in PAIRS for n in pair[:2] if n not in median]
 if missing:
     sys.exit("run.sh: no result for " + ", ".join(missing))
 for figure, floor, label, aim in PAIRS:
     ratio = median[figure] / median[floor]
-    print(f"{label}: {median[figure]:.2f} us, floor {median[floor]:.2f} us, ratio {ratio:.1f}x (aim <= {aim:g}x)")
+    aim_text = f" (aim <= {aim:g}x)" if aim else ""
+    print(f"{label}: {median[figure]:.2f} us, floor {median[floor]:.2f} us, ratio {ratio:.1f}x{aim_text}")
 PY

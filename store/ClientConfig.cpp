@@ -58,6 +58,8 @@ QString TClientConfig::ComName() const { return Read(m_ini, K::ComName); }
 void TClientConfig::WriteComName(const QString& value) const { Write(m_ini, K::ComName, value); }
 int TClientConfig::BaudRate() const { return Read(m_ini, K::BaudRate); }
 void TClientConfig::WriteBaudRate(int value) const { Write(m_ini, K::BaudRate, value); }
+QString TClientConfig::ExtraComPorts() const { return Read(m_ini, K::ExtraComPorts); }
+QString TClientConfig::CodePage() const { return Read(m_ini, K::CodePage); }
 
 TClientConfigState::~TClientConfigState() { Release(); }
 

@@ -32,6 +32,10 @@ inline constexpr TIniTextKey ServerIp{"ServerIp", ""};
 inline constexpr TIniTextKey RemoteMode{"RemoteMode", "1"};  // "1" = remote
 inline constexpr TIniTextKey ComName{"ComName", ""};
 inline constexpr TIniIntKey BaudRate{"BaudRate", 9600};
+// Settings of this platform: device paths of extra serial ports (";"-separated,
+// pseudo-terminals among them) and the code page of the server messages.
+inline constexpr TIniTextKey ExtraComPorts{"ExtraComPorts", ""};
+inline constexpr TIniTextKey CodePage{"CodePage", "Windows-1252"};
 }  // namespace ClientConfigKeys
 
 // Named reads and writes of ClientConfig.ini on an open file object
@@ -59,6 +63,8 @@ public:
     void WriteComName(const QString& value) const;
     int BaudRate() const;
     void WriteBaudRate(int value) const;
+    QString ExtraComPorts() const;
+    QString CodePage() const;
 
 private:
     TIniFile& m_ini;

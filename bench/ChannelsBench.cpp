@@ -1,0 +1,138 @@
+// The channels' receive paths on long inputs, each against its floor: cutting
+// the server stream into payloads against splitting the same bytes at "*",
+// and the serial receive path on 10,000 frames against splitting the same
+// bytes at 7E. run.sh prints the ratios.
+#include "FakeQuery.h"
+#include "FrameAssembler.h"
+#include "FrameCodec.h"
+#include "LocalCom.h"
+#include "MessageFraming.h"
+#include "PublicU.h"
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Count = 10000;
+
+QString ServerStream()
+{
+    QString s;
+    for (int i = 0; i < Count; ++i) {
+        if (i % 3 == 0) s += QStringLiteral("*12OBL%1@01&01,OBL%2@05&00,#500*").arg(i).arg(i + 1);
+        else if (i % 3 == 1) s += QStringLiteral("*10demo;@Office;@OBL%1;@Floor %1;@40 Market Square;@2026-01-01;@08*").arg(i);
+        else s += QStringLiteral("*2101*\r\n");
+    }
+    return s;
+}
+
+void BM_ServerStream(benchmark::State& state)
+{
+    const QString stream = ServerStream();
+    for (auto _ : state) {
+        TServerBuffer buffer;
+        buffer.Append(stream);
+        int code = 0, n = 0;
+        QString payload;
+        while (buffer.Take(code, payload) != TTakeResult::Incomplete) ++n;
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_ServerStream);
+
+void BM_ServerStreamFloor(benchmark::State& state)
+{
+    const QString stream = ServerStream();
+    for (auto _ : state) {
+        qsizetype n = 0;
+        for (QStringView part : QStringView(stream).split(QLatin1Char('*'))) {
+            QString payload = part.toString();
+            n += payload.size();
+        }
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_ServerStreamFloor);
+
+// 10,000 query replies of a few objects as the unit writes them, some with
+// escaped bytes.
+QByteArray SerialStream()
+{
+    TFrameAddress a;
+    a.OperateSiteNumber = QStringLiteral("ABCDEF");
+    a.OperateEquipmentNumber = QStringLiteral("01");
+    QByteArray all;
+    for (int i = 0; i < Count; ++i) {
+        QString frame = BuildFrame(a, QStringLiteral("02"),
+                                   QStringLiteral("04030001") + QStringLiteral("04040005") +
+                                       QStringLiteral("0405007E") + QStringLiteral("040600%1").arg(i % 256, 2, 16, QLatin1Char('0')).toUpper(),
+                                   1 + i % 0x5FFF);
+        frame.replace(20, 2, QStringLiteral("00"));  // NP flag of a reply
+        frame.replace(26, 2, QStringLiteral("00"));  // response flag of a reply
+        QByteArray buf;
+        SendTransFormatBuf(frame, buf);
+        all += buf;
+    }
+    return all;
+}
+
+QList<QByteArray> Chunks(const QByteArray& all)
+{
+    QList<QByteArray> chunks;
+    for (qsizetype i = 0; i < all.size(); i += 2048) chunks << all.mid(i, 2048);
+    return chunks;
+}
+
+class TBenchChannel : public TLocalBase {
+public:
+    TBenchChannel()
+        : TLocalBase({}, {}, [this](TLocalBase*, const QString&, const TCommPackList& l) { items += l.size(); }, {})
+    {
+    }
+    void SendToEquipment(const QString&, const QString&) override {}
+    qsizetype items = 0;
+};
+
+void BM_SerialFraming(benchmark::State& state)
+{
+    const QList<QByteArray> chunks = Chunks(SerialStream());
+    for (auto _ : state) {
+        TFrameAssembler assembler;
+        qsizetype n = 0;
+        for (const QByteArray& c : chunks) n += assembler.Feed(c).size();
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_SerialFraming);
+
+void BM_SerialReceive(benchmark::State& state)
+{
+    ResetPublicState();
+    TFakeQuery q = SampleDictionary();
+    LoadLocalParameterList(q);
+    const QList<QByteArray> chunks = Chunks(SerialStream());
+    TBenchChannel channel;
+    Public().Booster.OperateEquipmentType = QStringLiteral("01");
+    for (auto _ : state) {
+        TFrameAssembler assembler;
+        for (const QByteArray& c : chunks)
+            for (const QByteArray& frame : assembler.Feed(c))
+                if (frame.size() >= FrameOverheadBytes) channel.ComPackageShow(HexText::FromBytes(frame));
+    }
+    benchmark::DoNotOptimize(channel.items);
+}
+BENCHMARK(BM_SerialReceive);
+
+void BM_SerialFloor(benchmark::State& state)
+{
+    const QByteArray all = SerialStream();
+    for (auto _ : state) {
+        qsizetype n = 0;
+        for (const QByteArray& part : all.split(char(0x7E))) n += part.size();
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_SerialFloor);
+
+}  // namespace
+
+BENCHMARK_MAIN();

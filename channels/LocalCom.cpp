@@ -1,0 +1,214 @@
+#include "LocalCom.h"
+#include "HexText.h"
+#include "OrbelError.h"
+#include "ParamDictionary.h"
+#include "PublicU.h"
+#include <QFileInfo>
+#include <QSerialPortInfo>
+#include <QThread>
+
+TLocalBase::TLocalBase(TChannelOpen channelOpen, TShowEquipmentWin showEquipmentWin, TRecQueryPack recQueryPack,
+                       TCommInfoHint commInfoHint, QObject* parent)
+    : QObject(parent),
+      FChannelOpen(std::move(channelOpen)),
+      FShowEquipmentWin(std::move(showEquipmentWin)),
+      FRecQueryPack(std::move(recQueryPack)),
+      FCommInfoHint(std::move(commInfoHint))
+{
+    timGetProperty.setInterval(2000);
+    connect(&timGetProperty, &QTimer::timeout, this, [this] { timGetPropertyTimer(); });
+    Public().Booster.OperateEquipmentType = QStringLiteral("00");
+    Public().Booster.OperateEquipmentCode = QStringLiteral("00");
+}
+
+QString TLocalBase::CombinationDataPackage(const QString& operateFlag, const QString& bodyDictate) const
+{
+    TFrameAddress a;
+    a.CommTypeFlag = CommTypeFlag;
+    a.CommChildTypeFlag = CommChildTypeFlag;
+    a.OperateSiteNumber = OperateSiteNumber;
+    a.OperateEquipmentNumber = OperateEquipmentNumber;
+    return CombineFrame(a, operateFlag, bodyDictate);
+}
+
+namespace {
+
+QString shownText(const QString& source, const QString& trueFrame)
+{
+    return source == trueFrame ? source : source + QStringLiteral("(Truly ") + trueFrame + QLatin1Char(')');
+}
+
+}  // namespace
+
+void TLocalBase::discover(const QString& dataUnit)
+{
+    TCurrentBooster& booster = Public().Booster;
+    for (const TCommPackInfo& item : ResolveCommPack(dataUnit, QStringLiteral("01"))) {
+        if (!item.ErrorHint.isEmpty()) return;  // discovery goes on with the next poll
+        if (item.ParamCode == QLatin1String("0003"))
+            booster.OperateEquipmentType = HexText::Byte(quint8(HexText::Value(item.SourceContent) & 0x7F));
+        else if (item.ParamCode == QLatin1String("0022"))
+            booster.OperateEquipmentCode = item.DestContent;
+        else if (item.ParamCode == QLatin1String("0101"))
+            OperateSiteNumber = item.DestContent;
+        else if (item.ParamCode == QLatin1String("0102"))
+            OperateEquipmentNumber = item.SourceContent;
+    }
+    timGetProperty.stop();
+    CheckGetEquipmentProperty = false;
+    if (FShowEquipmentWin) FShowEquipmentWin(this, booster.OperateEquipmentType, booster.OperateEquipmentCode);
+}
+
+void TLocalBase::ComPackageShow(const QString& source)
+{
+    try {
+        const QString trueFrame = ReceiveTransFormat(source);
+        // Escape pairs shrink a frame: what is left must still hold a header.
+        if (trueFrame.size() < 2 * FrameOverheadBytes) return;
+        const TOnePackRecord r = ResolveOnePackRecord(trueFrame);
+        if (r.StartFlag.isEmpty()) return;
+        const QString& dataUnit = r.ObjStr;
+        const bool report = r.OperateFlag == QLatin1String("01");
+
+        QString error;
+        if (report && (r.SerialId < 0x8000 || r.SerialId > 0x8FFF)) error = QStringLiteral(" Error SerialNumber");
+        if (!NpFlagAccepted(r))
+            error = QStringLiteral(" NP interact flag error(error code:0x") + r.NPEachFlag + QLatin1Char(')');
+        if (!ResponseFlagAccepted(r))
+            error = QStringLiteral(" Answer symbol error:") + GetResponseFlag(r.ResponseFlag);
+
+        if (CheckGetEquipmentProperty) {
+            discover(dataUnit);
+            return;
+        }
+
+        const QString shown = shownText(source, trueFrame);
+        if (report) {
+            if (dataUnit.mid(6, 2) == QLatin1String("01")) SendToEquipment(QStringLiteral("01"), trueFrame.mid(16, 4));
+            return;
+        }
+        if (r.OperateFlag == QLatin1String("02") || r.OperateFlag == QLatin1String("03")) {
+            const TCommPackList lst = ResolveCommPack(dataUnit, Public().Booster.OperateEquipmentType);
+            if (FRecQueryPack) FRecQueryPack(this, Public().Booster.OperateEquipmentCode, lst);
+            if (FCommInfoHint)
+                FCommInfoHint(this,
+                              QStringLiteral("Equipment->Client (StationNo.:0x%1  EquipmentNo.:%2  SerialId:%3)\r")
+                                      .arg(r.SiteNum)
+                                      .arg(r.EquipmentNum)
+                                      .arg(r.SerialId) +
+                                  shown + QLatin1Char(' ') + error,
+                              LogDefaultColor);
+        }
+    } catch (const std::exception&) {
+        // A frame that cannot be handled is dropped without a message.
+    }
+}
+
+TLocalCom::TLocalCom(TChannelOpen channelOpen, TShowEquipmentWin showEquipmentWin, TRecQueryPack recQueryPack,
+                     TCommInfoHint commInfoHint, QObject* parent)
+    : TLocalBase(std::move(channelOpen), std::move(showEquipmentWin), std::move(recQueryPack),
+                 std::move(commInfoHint), parent)
+{
+    connect(&FComm, &TComm::ReceiveData, this, &TLocalCom::OnCommReceiveData);
+    connect(&FComm, &TComm::RequestHangup, this, &TLocalCom::OnCommRequestHangup);
+}
+
+void TLocalCom::OpenCom(const QString& com)
+{
+    FComm.StopComm();
+    timGetProperty.stop();
+    m_assembler.Reset();
+    FComm.SetBaudRate(9600);
+    // Device paths and the names the system lists are opened as they are.
+    FComm.SetCommName(com);
+    if (FComm.StartComm() == 1) {
+        CheckGetEquipmentProperty = true;
+        timGetProperty.start();
+        Public().Counters.MaxPackageLen = 250;
+        // The unit needs a moment after the lines come up; the main thread
+        // waits, and timer ticks that fall into the wait run afterwards.
+        if (m_openSettleMs > 0) QThread::msleep(ulong(m_openSettleMs));
+        if (FChannelOpen) FChannelOpen(this, 0);
+    } else {
+        if (FChannelOpen) FChannelOpen(this, 1);
+    }
+}
+
+void TLocalCom::CloseCom()
+{
+    FComm.StopComm();
+    timGetProperty.stop();
+    m_assembler.Reset();
+}
+
+void TLocalCom::timGetPropertyTimer()
+{
+    QByteArray buf;
+    SendTransFormatBuf(QString::fromLatin1(EquipmentPropertyQuery), buf);
+    if (!FComm.WriteCommData(buf)) {
+        FComm.StopComm();
+        m_assembler.Reset();
+        FComm.StartComm();
+    }
+}
+
+void TLocalCom::SendToEquipment(const QString& operateFlag, const QString& bodyDictate)
+{
+    QString frame;
+    QString escaped;
+    QByteArray buf;
+    try {
+        frame = CombinationDataPackage(operateFlag, bodyDictate);
+        escaped = SendTransFormatBuf(frame, buf);
+    } catch (const TAppError& e) {
+        if (FCommInfoHint) FCommInfoHint(this, e.Message(), LogRedColor);
+        return;
+    }
+    FComm.WriteCommData(buf);
+    if (FCommInfoHint) {
+        bool ok = false;
+        const int equipment = OperateEquipmentNumber.toInt(&ok, 16);
+        FCommInfoHint(this,
+                      QStringLiteral("Client->Equipment (StationNo.:0x%1  EquipmentNo.:%2  SerialId:%3)\r")
+                              .arg(OperateSiteNumber)
+                              .arg(ok ? equipment : 0)
+                              .arg(Public().Counters.HandPackFlagNumber) +
+                          shownText(escaped, frame),
+                      LogDefaultColor);
+    }
+}
+
+void TLocalCom::OnCommReceiveData(const QByteArray& chunk)
+{
+    for (const QByteArray& frame : m_assembler.Feed(chunk)) {
+        if (frame.size() < FrameOverheadBytes) continue;
+        ComPackageShow(HexText::FromBytes(frame));
+    }
+}
+
+void TLocalCom::OnCommRequestHangup()
+{
+    m_assembler.Reset();
+    Public().Booster.OperateEquipmentType = QStringLiteral("00");
+    Public().Booster.OperateEquipmentCode.clear();
+    if (FShowEquipmentWin) FShowEquipmentWin(this, QStringLiteral("00"), QString());
+    CheckGetEquipmentProperty = true;
+    timGetProperty.stop();
+    timGetProperty.start();
+}
+
+QStringList GetComPortList(const QString& extraComPorts)
+{
+    QStringList ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        const QString name = info.systemLocation().trimmed();
+        if (!name.isEmpty() && !ports.contains(name)) ports << name;
+    }
+    for (const QString& raw : extraComPorts.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString path = raw.trimmed();
+        if (!path.isEmpty() && QFileInfo::exists(path) && !ports.contains(path)) ports << path;
+    }
+    std::sort(ports.begin(), ports.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return ports;
+}

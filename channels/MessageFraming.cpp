@@ -1,0 +1,53 @@
+#include "MessageFraming.h"
+#include "HexText.h"
+
+QString TrimControls(QStringView text)
+{
+    qsizetype a = 0, z = text.size();
+    while (a < z && text[a].unicode() <= ' ') ++a;
+    while (z > a && text[z - 1].unicode() <= ' ') --z;
+    return text.mid(a, z - a).toString();
+}
+
+void TServerBuffer::Clear()
+{
+    m_text.clear();
+    m_pos = 0;
+}
+
+void TServerBuffer::compact()
+{
+    if (m_pos >= m_text.size()) {
+        Clear();
+    } else if (m_pos > 4096 && m_pos > m_text.size() / 2) {
+        m_text.remove(0, m_pos);
+        m_pos = 0;
+    }
+}
+
+TTakeResult TServerBuffer::Take(int& code, QString& payload)
+{
+    const qsizetype n = m_text.size();
+    const qsizetype open = m_text.indexOf(QLatin1Char('*'), m_pos);
+    qsizetype r = open < 0 ? m_pos : open + 1;  // the text after the first "*"
+    while (r < n && m_text[r].unicode() <= ' ') ++r;
+    const qsizetype close = m_text.indexOf(QLatin1Char('*'), r);
+    if (close < 0) return TTakeResult::Incomplete;
+
+    if (close - r < 2) {
+        m_pos = r;  // the closing "*" opens the next attempt
+        compact();
+        return TTakeResult::Dropped;
+    }
+    const QStringView m = QStringView(m_text).mid(r, close - r);
+    m_pos = close + 1;
+    while (m_pos < n && m_text[m_pos].unicode() <= ' ') ++m_pos;
+    quint64 value = 0;
+    const bool hex = HexText::TryValue(m.left(2), value);
+    if (hex) {
+        code = int(value);
+        payload = TrimControls(m.mid(2));
+    }
+    compact();
+    return hex ? TTakeResult::Message : TTakeResult::Dropped;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The link to the monitoring server: one TCP connection, messages framed by
+// "*", a receive buffer emptied by a dispatcher one message per tick,
+// keep-alive, and reconnect with automatic re-login. Windows register a
+// handler per message code; a code without a handler is dropped.
+#include "CodePage.h"
+#include "MessageFraming.h"
+
+#include <QHash>
+#include <QObject>
+#include <QTcpSocket>
+#include <QTimer>
+#include <functional>
+
+class TServerLink : public QObject {
+    Q_OBJECT
+public:
+    using THandler = std::function<void(const QString& payload)>;
+
+    static constexpr char KeepAliveMessage[] = "*417E123456787E*";
+
+    explicit TServerLink(QObject* parent = nullptr);
+    ~TServerLink() override;
+
+    void SetHandler(int code, THandler handler);
+    void RemoveHandler(int code);
+
+    // Opens a fresh connection to the server field's address (an IP address
+    // or a host name) and ServerPort, letting events run while it waits.
+    bool ConnectToSocketServer(const QString& server);
+    // Sends one complete message at once. False when the link is not
+    // connected (the message is dropped) or the text has a character the
+    // code page cannot carry (nothing is sent).
+    bool Send(const QString& message);
+    bool CanSend(const QString& text) const { return m_codePage.Encode(text).has_value(); }
+    bool IsConnected() const { return ClientSocket.state() == QAbstractSocket::ConnectedState; }
+    void Close();
+
+    void SetCodePage(const TCodePage& codePage) { m_codePage = codePage; }
+    // Test hooks: the timers' intervals and the connect polls.
+    void SetIntervals(int dispatchMs, int keepAliveMs, int reconnectMs);
+    void SetConnectPolls(int polls, int pollMs);
+
+    // Restarts the keep-alive when a request goes out, so it is sent only
+    // after a quiet spell.
+    void RestartKeepAlive();
+
+    void timRecPackageTimer();
+    void timKeepConnectTimer();
+    void timTryConnectTimer();
+    void ServerDisconnect();
+
+    QTcpSocket ClientSocket;
+    int ClientSocketTag = 0;   // 1 once ConnectToSocketServer's connection is up
+    TServerBuffer RecServerPackStr;  // receive buffer
+    QTimer timRecPackage;      // dispatcher
+    QTimer timKeepConnect;     // keep-alive
+    QTimer timTryConnect;      // reconnect
+    int TryConnectTag = 0;     // reconnect attempt counter (0 to 3)
+
+signals:
+    // One communication log line; white = the log's default colours.
+    void CommInfoHint(const QString& s, quint32 color);
+    // A message box the window shows: caption, text.
+    void Information(const QString& caption, const QString& text);
+    // The server stayed unreachable for two reconnect attempts in a row.
+    void Outage();
+    // The first successful re-login after an outage.
+    void Restored();
+    // The server's answer to the automatic re-login.
+    void ReloginAnswered(const QString& status);
+
+private:
+    void ClientSocketConnect();
+    void ClientSocketRead();
+    void ClientSocketDisconnect();
+    void ClientSocketError(QAbstractSocket::SocketError error);
+    void ServerCdsAgainConnectServer(const QString& payload);
+    void OperateServerComputer(const QString& payload);
+    void lostLink();
+
+    QHash<int, THandler> m_handlers;
+    TCodePage m_codePage;
+    QString m_host;
+    quint16 m_port = 0;
+    int m_connectPolls = 21;
+    int m_connectPollMs = 100;
+    bool m_reconnecting = false;   // an attempt of the reconnect timer is under way
+    int m_failedAttempts = 0;      // reconnect attempts in a row that failed
+    bool m_outage = false;
+};

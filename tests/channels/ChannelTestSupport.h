@@ -1,0 +1,63 @@
+#pragma once
+// Running the simulated peers as processes and waiting on events with a
+// deadline instead of fixed sleeps.
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <functional>
+
+inline bool WaitFor(const std::function<bool()>& done, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// Events keep running for a while, for checks that something does NOT happen.
+inline void RunEventsFor(int ms)
+{
+    WaitFor([] { return false; }, ms);
+}
+
+class TPeerProcess {
+public:
+    TPeerProcess() { m_process.setProcessChannelMode(QProcess::SeparateChannels); }
+    ~TPeerProcess() { Stop(); }
+
+    bool Start(const QStringList& args)
+    {
+        m_process.start(QStringLiteral(ORBELSIM_PATH), args);
+        return m_process.waitForStarted(5000);
+    }
+    void Stop()
+    {
+        if (m_process.state() == QProcess::NotRunning) return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+    QString Stderr()
+    {
+        m_err += QString::fromUtf8(m_process.readAllStandardError());
+        return m_err;
+    }
+    QString Stdout()
+    {
+        m_out += QString::fromUtf8(m_process.readAllStandardOutput());
+        return m_out;
+    }
+    QProcess& Process() { return m_process; }
+
+private:
+    QProcess m_process;
+    QString m_err;
+    QString m_out;
+};

@@ -1,0 +1,139 @@
+#include "CodePage.h"
+#include "FrameAssembler.h"
+#include "MessageFraming.h"
+#include "QtGTest.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the dispatcher step until the buffer holds no complete message.
+QStringList drain(const QString& text)
+{
+    TServerBuffer buffer;
+    buffer.Append(text);
+    QStringList out;
+    for (int guard = 0; guard < 100; ++guard) {
+        int code = -1;
+        QString payload;
+        const TTakeResult r = buffer.Take(code, payload);
+        if (r == TTakeResult::Incomplete) break;
+        if (r == TTakeResult::Message) out << QString::asprintf("%02X:", code) + payload;
+    }
+    return out;
+}
+
+TEST(ServerFraming, TakesOneMessagePerStep)
+{
+    TServerBuffer buffer;
+    buffer.Append("*0901*\r\n*10 a;@b *");
+    int code = 0;
+    QString payload;
+    ASSERT_EQ(buffer.Take(code, payload), TTakeResult::Message);
+    EXPECT_EQ(code, 0x09);
+    EXPECT_EQ(payload, "01");
+    EXPECT_EQ(buffer.Text(), "*10 a;@b *");
+    ASSERT_EQ(buffer.Take(code, payload), TTakeResult::Message);
+    EXPECT_EQ(code, 0x10);
+    EXPECT_EQ(payload, "a;@b");
+    EXPECT_TRUE(buffer.IsEmpty());
+    EXPECT_EQ(buffer.Take(code, payload), TTakeResult::Incomplete);
+}
+
+TEST(ServerFraming, StreamTable)
+{
+    struct Case {
+        const char* stream;
+        QStringList messages;
+    } cases[] = {
+        {"**" "*0901*", {"09:01"}},
+        {"garbage*0901*", {"09:01"}},
+        {"*ZZ01**0902*", {"09:02"}},
+        {"*1*" "0901*", {"09:01"}},  // a one-character message resynchronises
+        {"*0901", {}},
+        {"*12a@01&01,#500*", {"12:a@01&01,#500"}},
+        {"*0Aname*x*0B01*", {"0A:name", "0B:01"}},
+        {"*41*", {"41:"}},
+        {"  *21 hello *  ", {"21:hello"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(drain(c.stream), c.messages) << c.stream;
+}
+
+TEST(ServerFraming, HalfMessageWaits)
+{
+    TServerBuffer buffer;
+    buffer.Append("*09");
+    int code = 0;
+    QString payload;
+    EXPECT_EQ(buffer.Take(code, payload), TTakeResult::Incomplete);
+    EXPECT_EQ(buffer.Text(), "*09");
+    buffer.Append("01*");
+    EXPECT_EQ(buffer.Take(code, payload), TTakeResult::Message);
+    EXPECT_EQ(payload, "01");
+}
+
+TEST(ServerFraming, LongStreamsStayLinear)
+{
+    TServerBuffer buffer;
+    QString text;
+    for (int i = 0; i < 20000; ++i) text += QString::asprintf("*21m%d*", i);
+    buffer.Append(text);
+    int code = 0, taken = 0;
+    QString payload;
+    while (buffer.Take(code, payload) == TTakeResult::Message) ++taken;
+    EXPECT_EQ(taken, 20000);
+    EXPECT_EQ(payload, "m19999");
+    EXPECT_TRUE(buffer.IsEmpty());
+}
+
+TEST(CodePage, Windows1252RoundTripAndRefusal)
+{
+    const TCodePage cp;
+    const QString text = QString::fromUtf8("Caf\u00e9 \u20ac5 \u2013 O'Neil");
+    const auto bytes = cp.Encode(text);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->at(3), char(0xE9));
+    EXPECT_EQ(bytes->at(5), char(0x80));
+    EXPECT_EQ(cp.Decode(*bytes), text);
+    EXPECT_FALSE(cp.Encode(QString::fromUtf8("\u4e2d")).has_value()) << "never sent as '?'";
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(char(b));
+    EXPECT_EQ(cp.Encode(cp.Decode(all)), all) << "every byte survives a round trip";
+    EXPECT_FALSE(TCodePage("klingon").Known());
+    EXPECT_FALSE(TCodePage("latin1").Encode(QString::fromUtf8("\u20ac")).has_value());
+    EXPECT_EQ(TCodePage("UTF-8").Decode(QByteArray("\xc3\xa9")), QString::fromUtf8("\u00e9"));
+}
+
+QByteArray bytes(const char* hex) { return QByteArray::fromHex(hex); }
+
+TEST(FrameAssembler, ChunkTable)
+{
+    struct Case {
+        const char* what;
+        QList<QByteArray> chunks;
+        QList<QByteArray> frames;
+    } cases[] = {
+        {"one frame", {bytes("7E0102037E")}, {bytes("7E0102037E")}},
+        {"split over chunks", {bytes("7E0102"), bytes("037E")}, {bytes("7E0102037E")}},
+        {"two in one chunk", {bytes("7E017E7E027E")}, {bytes("7E017E"), bytes("7E027E")}},
+        {"garbage before", {bytes("A7E1FF7E017E")}, {bytes("7E017E")}},
+        {"tail then frame", {bytes("03047E7E01027E")}, {bytes("7E01027E")}},
+        {"noise between", {bytes("7E017E0000117E027E")}, {bytes("7E017E"), bytes("7E027E")}},
+    };
+    for (const Case& c : cases) {
+        TFrameAssembler a;
+        QList<QByteArray> got;
+        for (const QByteArray& chunk : c.chunks) got << a.Feed(chunk);
+        EXPECT_EQ(got, c.frames) << c.what;
+    }
+}
+
+TEST(FrameAssembler, BoundsAnUnendedFrame)
+{
+    TFrameAssembler a;
+    EXPECT_TRUE(a.Feed("\x7E" + QByteArray(5000, '\x11')).isEmpty());
+    EXPECT_LT(a.Pending(), TFrameAssembler::MaxFrameBytes);
+    EXPECT_EQ(a.Feed(bytes("7E01027E")), QList<QByteArray>{bytes("7E01027E")});
+}
+
+}  // namespace

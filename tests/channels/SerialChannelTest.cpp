@@ -1,0 +1,186 @@
+#include "ChannelTestSupport.h"
+#include "FrameCodec.h"
+#include "LocalCom.h"
+#include "NetD.h"
+#include "PublicU.h"
+#include "QtGTest.h"
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct TShown {
+    QString type;
+    QString code;
+};
+
+// A channel wired to recorders, against `orbelsim unit` on a pseudo-terminal.
+class SerialChannel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetPublicState();
+        db = std::make_unique<TdmNet>(QStringLiteral(ORBEL_LOCALDATA_PATH));
+        LoadLocalParameterList(db->qryLocal());
+        ASSERT_TRUE(dir.isValid());
+        link = dir.filePath("ttyOrbel");
+        com = std::make_unique<TLocalCom>(
+            [this](TLocalBase*, quint8 flag) { opened.append(flag); },
+            [this](TLocalBase*, const QString& type, const QString& code) { shown.append({type, code}); },
+            [this](TLocalBase*, const QString& code, const TCommPackList& lst) {
+                replies.append(lst);
+                replyCodes.append(code);
+            },
+            [this](TLocalBase*, const QString& s, quint32) { log.append(s); });
+        com->SetOpenSettleMs(0);
+        com->timGetProperty.setInterval(150);
+    }
+    void TearDown() override
+    {
+        com.reset();
+        unit.Stop();
+    }
+
+    void startUnit(QStringList extra = {})
+    {
+        QStringList args{"unit", "--pty", link, "--type", "01", "--code", "DEMO0001", "--site", "ABCDEF",
+                         "--equip", "1", "--db", ORBEL_LOCALDATA_PATH};
+        args << extra;
+        ASSERT_TRUE(unit.Start(args));
+        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(link); })) << unit.Stderr().toStdString();
+    }
+
+    void openAndDiscover()
+    {
+        com->OpenCom(link);
+        ASSERT_EQ(opened, QList<quint8>{0});
+        ASSERT_TRUE(WaitFor([&] { return !shown.isEmpty(); })) << unit.Stderr().toStdString();
+    }
+
+    QList<TCommPackList> replies;
+    QStringList replyCodes;
+    QList<TShown> shown;
+    QList<quint8> opened;
+    QStringList log;
+    QTemporaryDir dir;
+    QString link;
+    TPeerProcess unit;
+    std::unique_ptr<TdmNet> db;
+    std::unique_ptr<TLocalCom> com;
+};
+
+QStringList codesOf(const TCommPackList& lst)
+{
+    QStringList codes;
+    for (const TCommPackInfo& i : lst) codes << i.ParamCode;
+    return codes;
+}
+
+TEST_F(SerialChannel, DiscoversTheUnitAndAnswersQueries)
+{
+    startUnit();
+    openAndDiscover();
+    EXPECT_EQ(shown[0].type, "01");
+    EXPECT_EQ(shown[0].code, "DEMO0001");
+    EXPECT_EQ(Public().Booster.OperateEquipmentType, "01");
+    EXPECT_EQ(Public().Booster.OperateEquipmentCode, "DEMO0001");
+    EXPECT_EQ(com->OperateSiteNumber, "ABCDEF");
+    EXPECT_EQ(com->OperateEquipmentNumber, "01");
+    EXPECT_FALSE(com->CheckGetEquipmentProperty);
+    EXPECT_FALSE(com->timGetProperty.isActive());
+    EXPECT_EQ(Public().Counters.MaxPackageLen, 250);
+
+    com->SendToEquipment("02", "04700400" "04710400");
+    ASSERT_TRUE(WaitFor([&] { return !replies.isEmpty(); })) << unit.Stderr().toStdString();
+    EXPECT_EQ(codesOf(replies[0]), (QStringList{"0470", "0471"}));
+    EXPECT_EQ(replyCodes[0], "DEMO0001");
+    ASSERT_GE(log.size(), 2);
+    EXPECT_TRUE(log[0].startsWith(QString("Client->Equipment (StationNo.:0xABCDEF  EquipmentNo.:1  SerialId:%1)\r7E")
+                                      .arg(Public().Counters.HandPackFlagNumber)))
+        << log[0].toStdString();
+    EXPECT_TRUE(log.last().startsWith("Equipment->Client (StationNo.:0xABCDEF  EquipmentNo.:1  SerialId:"))
+        << log.last().toStdString();
+
+    // A set is kept by the unit and read back.
+    com->SendToEquipment("03", "04700407");
+    ASSERT_TRUE(WaitFor([&] { return replies.size() == 2; }));
+    com->SendToEquipment("02", "04700400");
+    ASSERT_TRUE(WaitFor([&] { return replies.size() == 3; }));
+    ASSERT_EQ(replies[2].size(), 1);
+    EXPECT_EQ(replies[2][0].DestContent, "7");
+}
+
+TEST_F(SerialChannel, AcknowledgesReportsWithTheirOwnSerial)
+{
+    startUnit({"--tick-ms", "200", "--alarm-rate", "1000"});
+    openAndDiscover();
+    // Reports wait until the unit's site has been read by a query.
+    com->SendToEquipment("02", "07010100000000");
+    auto acks = [&] {
+        QList<int> serials;
+        for (const QString& line : log) {
+            const qsizetype cr = line.indexOf('\r');
+            if (!line.startsWith("Client->Equipment") || cr < 0) continue;
+            const TOnePackRecord r = ResolveOnePackRecord(ReceiveTransFormat(line.mid(cr + 1).section('(', 0, 0)));
+            if (r.OperateFlag == "01") serials << r.SerialId;
+        }
+        return serials;
+    };
+    ASSERT_TRUE(WaitFor([&] { return acks().size() >= 2; }, 8000)) << unit.Stderr().toStdString();
+    for (int serial : acks()) EXPECT_TRUE(serial >= 0x8000 && serial <= 0x8FFF) << serial;
+    // Long enough for a report acknowledged with a wrong serial to be given up
+    // (three repeats, three ticks apart); a repeat that crossed its
+    // acknowledgement on the line is acknowledged again, which is fine.
+    RunEventsFor(2500);
+    EXPECT_FALSE(unit.Stderr().contains("not acknowledged")) << unit.Stderr().toStdString();
+}
+
+TEST_F(SerialChannel, SplitAndNoisyLinesLoseNoReply)
+{
+    startUnit({"--split", "--noise"});
+    // Polls slower than a split answer, so discovery asks only once.
+    com->timGetProperty.setInterval(1500);
+    openAndDiscover();
+    replies.clear();
+    for (int i = 1; i <= 4; ++i) {
+        com->SendToEquipment("02", "04700400");
+        ASSERT_TRUE(WaitFor([&] { return replies.size() == i; })) << "reply " << i << unit.Stderr().toStdString();
+        EXPECT_EQ(codesOf(replies.last()), QStringList{"0470"});
+    }
+}
+
+TEST_F(SerialChannel, HangupClearsTheBoosterAndRediscovers)
+{
+    startUnit({"--hangup-after", "2", "--replug-ms", "300"});
+    openAndDiscover();
+    com->SendToEquipment("02", "04700400");  // the second frame: the unit answers, then hangs up
+    ASSERT_TRUE(WaitFor([&] { return shown.size() >= 2; })) << unit.Stderr().toStdString();
+    EXPECT_EQ(shown[1].type, "00");
+    EXPECT_EQ(shown[1].code, "");
+    EXPECT_TRUE(com->CheckGetEquipmentProperty);
+    ASSERT_TRUE(WaitFor([&] { return shown.size() >= 3; }, 8000)) << unit.Stderr().toStdString();
+    EXPECT_EQ(shown[2].type, "01");
+    EXPECT_EQ(Public().Booster.OperateEquipmentCode, "DEMO0001");
+}
+
+TEST_F(SerialChannel, FailedOpenIsReported)
+{
+    com->OpenCom(dir.filePath("no-such-port"));
+    EXPECT_EQ(opened, QList<quint8>{1});
+    EXPECT_FALSE(com->timGetProperty.isActive());
+}
+
+TEST_F(SerialChannel, PortListAddsExistingExtraPorts)
+{
+    startUnit();
+    const QStringList ports = GetComPortList(link + ";" + dir.filePath("missing") + ";;");
+    EXPECT_TRUE(ports.contains(link));
+    EXPECT_FALSE(ports.contains(dir.filePath("missing")));
+    QStringList sorted = ports;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(ports, sorted);
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+#include "ChannelTestSupport.h"
+#include "PublicU.h"
+#include "QtGTest.h"
+#include "ServerLink.h"
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// Records what the link hands to its handlers, in order.
+struct TRecorder {
+    QStringList seen;
+    void attach(TServerLink& link, std::initializer_list<int> codes)
+    {
+        for (int code : codes)
+            link.SetHandler(code, [this, code](const QString& p) { seen << QString::asprintf("%02X:", code) + p; });
+    }
+    bool has(const QString& prefix) const
+    {
+        for (const QString& s : seen)
+            if (s.startsWith(prefix)) return true;
+        return false;
+    }
+};
+
+class ServerLinkBase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetPublicState();
+        Public().Login.RemoteMode = true;
+        link = std::make_unique<TServerLink>();
+        link->SetIntervals(10, 60000, 100);
+    }
+    std::unique_ptr<TServerLink> link;
+    TRecorder rec;
+};
+
+// The dispatcher against a scripted peer on a loopback socket.
+class Dispatcher : public ServerLinkBase {
+protected:
+    void SetUp() override
+    {
+        ServerLinkBase::SetUp();
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        Public().Settings.ServerPort = server.serverPort();
+        QObject::connect(&server, &QTcpServer::newConnection, [this] { peer = server.nextPendingConnection(); });
+        ASSERT_TRUE(link->ConnectToSocketServer("127.0.0.1"));
+        ASSERT_TRUE(WaitFor([&] { return peer != nullptr; }));
+    }
+    void serve(const QByteArray& bytes)
+    {
+        peer->write(bytes);
+        peer->flush();
+        const QString tail = QString::fromLatin1(bytes.right(3));
+        ASSERT_TRUE(WaitFor([&] { return link->RecServerPackStr.Text().endsWith(tail); }));
+    }
+    QTcpServer server;
+    QTcpSocket* peer = nullptr;
+};
+
+TEST_F(Dispatcher, OneMessagePerTickInOrder)
+{
+    rec.attach(*link, {0x09, 0x10});
+    EXPECT_EQ(link->ClientSocketTag, 1);
+    serve("*0901*\r\n*10demo;@@*");
+    link->timRecPackageTimer();
+    EXPECT_EQ(rec.seen, QStringList{"09:01"});
+    link->timRecPackageTimer();
+    EXPECT_EQ(rec.seen, (QStringList{"09:01", "10:demo;@@"}));
+    link->timRecPackageTimer();
+    EXPECT_EQ(rec.seen.size(), 2);
+}
+
+TEST_F(Dispatcher, SurvivesGarbageEmptyMessagesAndBadCodes)
+{
+    rec.attach(*link, {0x09, 0x0A});
+    link->SetHandler(0x0B, [](const QString&) { throw std::runtime_error("handler failure"); });
+    serve("junk**\x01*ZZhello*" "*0B01*" "*7F??*" "*0A02*");
+    for (int i = 0; i < 10; ++i) link->timRecPackageTimer();
+    EXPECT_EQ(rec.seen, QStringList{"0A:02"});
+    // A message split over two reads is handled once its closing "*" is in.
+    serve("*09");
+    link->timRecPackageTimer();
+    EXPECT_EQ(rec.seen.size(), 1);
+    serve("03*");
+    link->timRecPackageTimer();
+    EXPECT_EQ(rec.seen.last(), "09:03");
+}
+
+TEST_F(Dispatcher, RestartReplyAndKeepAlive)
+{
+    QStringList boxes;
+    QObject::connect(link.get(), &TServerLink::Information,
+                     [&](const QString& caption, const QString& text) { boxes << caption + "|" + text; });
+    serve("*5001**5002*");
+    link->timRecPackageTimer();
+    link->timRecPackageTimer();
+    EXPECT_EQ(boxes, QStringList{"hint|Restart the computer successed"});
+
+    QByteArray got;
+    link->timKeepConnectTimer();
+    ASSERT_TRUE(WaitFor([&] {
+        if (peer->bytesAvailable()) got += peer->readAll();
+        return got.size() >= 16;
+    }));
+    EXPECT_EQ(got, QByteArray(TServerLink::KeepAliveMessage));
+
+    // A request restarts the keep-alive, so it waits a full interval again.
+    link->timKeepConnect.setInterval(300);
+    link->timKeepConnect.start();
+    for (int i = 0; i < 6; ++i) {
+        RunEventsFor(100);
+        link->RestartKeepAlive();
+    }
+    EXPECT_EQ(peer->bytesAvailable(), 0);
+}
+
+TEST_F(Dispatcher, RefusesTextTheCodePageCannotCarry)
+{
+    QByteArray got;
+    EXPECT_FALSE(link->Send(QString::fromUtf8("*07demo;@\u4e2d\u6587*")));
+    EXPECT_TRUE(link->Send(QString::fromUtf8("*07demo;@Caf\u00e9*")));
+    ASSERT_TRUE(WaitFor([&] {
+        got += peer->readAll();
+        return got.endsWith('*');
+    }));
+    EXPECT_EQ(got, QByteArray("*07demo;@Caf\xE9*"));
+}
+
+// The link against `orbelsim server`.
+class LinkToServer : public ServerLinkBase {
+protected:
+    void startServer(QStringList extra = {})
+    {
+        ASSERT_TRUE(dir.isValid());
+        if (port == 0) port = freePort();  // a restarted server keeps its port
+        QStringList args{"server", "--port", QString::number(port), "--db", dir.filePath("server.db"), "--seed",
+                         "demo", "--dict", ORBEL_LOCALDATA_PATH, "--online-ms", "60000", "--notice-ms", "60000"};
+        args << extra;
+        server = std::make_unique<TPeerProcess>();
+        ASSERT_TRUE(server->Start(args));
+        ASSERT_TRUE(WaitFor([&] {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, port);
+            return s.waitForConnected(100);
+        })) << server->Stderr().toStdString();
+        Public().Settings.ServerPort = port;
+    }
+    void login()
+    {
+        ASSERT_TRUE(link->ConnectToSocketServer("127.0.0.1"));
+        link->timRecPackage.start();
+        Public().Login.OperateUserName = "demo";
+        Public().Login.OperatePassword = "demo1234";
+        link->Send("*09demo;@demo1234*");
+        ASSERT_TRUE(WaitFor([&] { return rec.has("09:"); })) << server->Stderr().toStdString();
+    }
+    QTemporaryDir dir;
+    quint16 port = 0;
+    std::unique_ptr<TPeerProcess> server;
+};
+
+TEST_F(LinkToServer, ReconnectsAndLogsInAgain)
+{
+    startServer({"--drop-after", "2"});
+    rec.attach(*link, {0x09, 0x10});
+    login();
+    EXPECT_FALSE(rec.seen[0].mid(3, 2) == "01");
+    link->Send("*10demo*");  // the second message: the server drops the link after it
+    ASSERT_TRUE(WaitFor([&] { return rec.has("10:"); })) << server->Stderr().toStdString();
+    const qsizetype trees = rec.seen.count();
+    // Reconnect, "*16" re-login, its reply, then the tree is loaded again.
+    ASSERT_TRUE(WaitFor([&] { return rec.seen.count() > trees && rec.seen.last().startsWith("10:"); }, 8000))
+        << server->Stderr().toStdString();
+    EXPECT_TRUE(link->IsConnected() || link->timTryConnect.isActive());
+}
+
+TEST_F(LinkToServer, OutageAndRestore)
+{
+    startServer();
+    rec.attach(*link, {0x09, 0x10});
+    int outages = 0, restores = 0;
+    QObject::connect(link.get(), &TServerLink::Outage, [&] { ++outages; });
+    QObject::connect(link.get(), &TServerLink::Restored, [&] { ++restores; });
+    login();
+    server->Stop();
+    ASSERT_TRUE(WaitFor([&] { return outages == 1; }, 8000));
+    RunEventsFor(400);
+    EXPECT_EQ(outages, 1) << "raised once per outage";
+    startServer();
+    ASSERT_TRUE(WaitFor([&] { return restores == 1; }, 8000)) << server->Stderr().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return rec.has("10:"); }));
+}
+
+TEST_F(LinkToServer, RefusedReloginLeavesTheLinkSilent)
+{
+    startServer({"--drop-after", "2", "--refuse-relogin"});
+    rec.attach(*link, {0x09, 0x10});
+    int restores = 0;
+    QStringList relogins;
+    QObject::connect(link.get(), &TServerLink::Restored, [&] { ++restores; });
+    QObject::connect(link.get(), &TServerLink::ReloginAnswered, [&](const QString& s) { relogins << s; });
+    login();
+    link->Send("*10demo*");  // the second message: the server drops the link after it
+    ASSERT_TRUE(WaitFor([&] { return !relogins.isEmpty(); }, 8000)) << server->Stderr().toStdString();
+    EXPECT_EQ(relogins, QStringList{"03"});
+    const qsizetype seen = rec.seen.size();
+    RunEventsFor(300);
+    EXPECT_TRUE(link->IsConnected()) << "connected but not logged in";
+    EXPECT_EQ(rec.seen.size(), seen) << "no tree reload after a refused re-login";
+    EXPECT_EQ(restores, 0);
+}
+
+}  // namespace
