@@ -1,6 +1,8 @@
 #pragma once
 // Turning fuzzer bytes into the texts the parsers take.
+#include "FakeQuery.h"
 #include "HexText.h"
+#include "ParamDictionary.h"
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
@@ -18,6 +20,17 @@ inline QString Latin1(const uint8_t* data, size_t size)
 inline QString Hex(const uint8_t* data, size_t size)
 {
     return HexText::FromBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+}
+
+// The sample dictionary of the protocol tests, loaded on the first input.
+inline void LoadSampleDictionaryOnce()
+{
+    static const bool loaded = [] {
+        TFakeQuery q = SampleDictionary();
+        LoadLocalParameterList(q);
+        return true;
+    }();
+    (void)loaded;
 }
 
 }  // namespace FuzzInput

@@ -9,12 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool loaded = [] {
-        TFakeQuery q = SampleDictionary();
-        LoadLocalParameterList(q);
-        return true;
-    }();
-    (void)loaded;
+    FuzzInput::LoadSampleDictionaryOnce();
     if (size == 0 || size > 4096) return 0;
 
     // The first byte picks the equipment type (the dictionary has names for

@@ -25,12 +25,7 @@ void Check(const QString& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool loaded = [] {
-        TFakeQuery q = SampleDictionary();
-        LoadLocalParameterList(q);
-        return true;
-    }();
-    (void)loaded;
+    FuzzInput::LoadSampleDictionaryOnce();
     if (size == 0 || size > 4096) return 0;
 
     // The first byte picks the form: raw text, or the rest as hex, with the

@@ -2,6 +2,7 @@
 // handled as in discovery or as a reply, with the sample dictionary. Nothing
 // a unit sends may throw or crash.
 #include "FakeQuery.h"
+#include "FuzzInput.h"
 #include "FrameAssembler.h"
 #include "FrameCodec.h"
 #include "HexText.h"
@@ -26,12 +27,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool loaded = [] {
-        TFakeQuery q = SampleDictionary();
-        LoadLocalParameterList(q);
-        return true;
-    }();
-    (void)loaded;
+    FuzzInput::LoadSampleDictionaryOnce();
     if (size == 0 || size > 16384) return 0;
 
     TFuzzChannel channel;
