@@ -7,8 +7,13 @@
 
 QString TParameterRecord::NameForType(const QString& equipmentType) const
 {
+    if (!m_lastType.isNull() && m_lastType == equipmentType) return m_lastName;
     const auto cached = m_nameCache.constFind(equipmentType);
-    if (cached != m_nameCache.cend()) return *cached;
+    if (cached != m_nameCache.cend()) {
+        m_lastType = equipmentType;
+        m_lastName = *cached;
+        return *cached;
+    }
 
     // Segments look like "TT*any text:Display Name;&".
     QString name;
@@ -20,7 +25,18 @@ QString TParameterRecord::NameForType(const QString& equipmentType) const
         if (colon >= 0 && term > colon) name = rest.mid(colon + 1, term - colon - 1);
     }
     m_nameCache.insert(equipmentType, name);
+    m_lastType = equipmentType;
+    m_lastName = name;
     return name;
+}
+
+int TParameterRecord::DataType() const
+{
+    if (m_typeValue < 0 || m_typeText != ParamType) {
+        m_typeValue = int(HexText::Value(ParamType) & 0x7FFFFFFF);
+        m_typeText = ParamType;
+    }
+    return m_typeValue;
 }
 
 void TDictionaries::Clear()

@@ -24,9 +24,17 @@ struct TParameterRecord {
     // record has none. Cached per type: resolving replies asks for it on every
     // object.
     QString NameForType(const QString& equipmentType) const;
+    // ParamType read as a hex number; throws TConvertError for a text that is
+    // not one. Kept once read, as long as ParamType stays the same text.
+    int DataType() const;
 
 private:
     mutable QHash<QString, QString> m_nameCache;
+    // A reply asks for one type object after object: the last answer is kept.
+    mutable QString m_lastType;
+    mutable QString m_lastName;
+    mutable QString m_typeText;
+    mutable int m_typeValue = -1;
 };
 
 struct TParameterHintInfo {

@@ -525,7 +525,7 @@ TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType)
             item.ParamCode = rec.key();
             item.SourceContent = partText(object.mid(6).trimmed());
             item.Name = rec->NameForType(equipmentType);
-            item.DestContent = FromAscToNormal(item.ParamCode, item.SourceContent, int(HexText::Value(rec->ParamType)),
+            item.DestContent = FromAscToNormal(item.ParamCode, item.SourceContent, rec->DataType(),
                                                rec->ParamUnit, item.AlertLevel);
             pending = false;
             if (item.Name.isEmpty())
