@@ -32,8 +32,8 @@ public:
     const QString& FileName() const { return m_fileName; }
 
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
-    // Decimal with an optional sign, or hexadecimal with a "0x" prefix (the
-    // original platform's initialisation-file object took that form too).
+    // Decimal with an optional sign, or hexadecimal with a "0x" prefix, as
+    // files written by Windows tools may hold.
     // Anything else, or a value outside the int range, gives the default.
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
     // True for any non-zero integer; a value that is not an integer gives the

@@ -342,8 +342,8 @@ void TSqliteQuery::PostInsert()
     }
     if (!q.exec())
         throw TDataError(ErrorText(q.lastError()));
-    // As after an append in the original data-access layer, the new row is
-    // the current one.
+    // After an append the new row is the current one, so the caller can read
+    // back what was stored.
     m_rows.push_back(FetchRow(q.lastInsertId().toLongLong()));
     m_pos = m_rows.size() - 1;
 }
