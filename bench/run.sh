@@ -6,7 +6,7 @@ set -euo pipefail
 
 dir=${1:-build/bench}
 shift || true
-programs=(bench_protocol bench_channels)
+programs=(bench_protocol bench_channels bench_pages)
 for p in "${programs[@]}"; do
   if [[ ! -x $dir/$p ]]; then
     echo "run.sh: no benchmark program at $dir/$p (build the bench targets first)" >&2
@@ -33,6 +33,8 @@ PAIRS = [
     ("BM_ServerStream", "BM_ServerStreamFloor", "server stream, 10,000 messages into payloads", 3.0),
     ("BM_SerialFraming", "BM_SerialFloor", "serial framing, 10,000 frames in 2048-byte chunks", 3.0),
     ("BM_SerialReceive", "BM_SerialFloor", "serial receive path (framing, unescape, split, resolve), 10,000 frames", 0),
+    ("BM_PageDisplayIndexed", "BM_PageDisplayFloor", "page display, reply of every code of a 300-control page", 3.0),
+    ("BM_PageDisplayWalk", "BM_PageDisplayFloor", "page display by one whole walk per value (no index)", 0),
 ]
 
 median = {}

@@ -4,6 +4,7 @@
 #include "HexText.h"
 #include "NetD.h"
 #include "OrbelError.h"
+#include "PageSpec.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
 #include "ValueFormat.h"
@@ -22,6 +23,7 @@ const char* const Usage =
     "  resolve DATAUNIT        code, name, display, alert level, error hint per object\n"
     "  decode CODE VALUEHEX    display text and alert level\n"
     "  encode CODE TEXT        value hex text for a set\n"
+    "  pages TT                the control tree of the page of equipment type TT (hex)\n"
     "An argument '-' reads one item per line from standard input.";
 
 class TBadInput : public TAppError {
@@ -192,6 +194,14 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         const QString hex = FromNormalToASC(code, a[1], int(HexText::Value(rec.ParamType)), rec.ParamUnit, len);
         if (hex.isEmpty()) throw TBadInput(QStringLiteral("code %1 has no encoding for its data type").arg(code));
         return QStringList{hex};
+    }};
+    commands[QStringLiteral("pages")] = {1, [](const QStringList& a) {
+        const QString t = a[0].trimmed();
+        bool ok = false;
+        const int type = t.toInt(&ok, 16);
+        const TPageSpec* page = ok && t.size() <= 2 && HexText::IsHex(t) ? PageForType(type) : nullptr;
+        if (!page) throw TBadInput(QStringLiteral("no page for equipment type %1").arg(t));
+        return PrintControlTree(page->Root);
     }};
 
     const auto it = commands.constFind(command);

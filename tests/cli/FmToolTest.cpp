@@ -90,6 +90,25 @@ TEST(FmTool, BadInputGivesOneLineOnStderr)
     }
 }
 
+// The page of a type as an indented control tree; types without a page fail.
+TEST(FmTool, PrintsThePageOfAType)
+{
+    const TFmToolResult r = run({"pages", "01"});
+    EXPECT_EQ(r.Status, 0) << r.Err.join('\n').toStdString();
+    ASSERT_FALSE(r.Out.isEmpty());
+    EXPECT_EQ(r.Out[0], "pnParam1 panel Tag=1");
+    EXPECT_TRUE(r.Out.contains("  pnGrid panel Tag=1"));
+    EXPECT_TRUE(r.Out.contains("      pn2 panel Tag=2"));
+    EXPECT_TRUE(r.Out.contains("        cbo0418ff combo Tag=1 simple items=ON|OFF"));
+    EXPECT_EQ(run({"pages", "0B"}).Out, run({"pages", "09"}).Out);
+    for (const char* bad : {"00", "14", "1G", "101"}) {
+        const TFmToolResult none = run({"pages", bad});
+        EXPECT_EQ(none.Status, 2) << bad;
+        EXPECT_TRUE(none.Out.isEmpty()) << bad;
+        EXPECT_EQ(none.Err.size(), 1) << bad;
+    }
+}
+
 TEST(FmTool, ReadsItemsFromStandardInput)
 {
     const TFmToolResult r = run({"crc", "-"}, {"313233343536373839", "zz", "", "00"});

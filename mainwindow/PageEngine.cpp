@@ -1,0 +1,776 @@
+#include "PageEngine.h"
+#include "DialogService.h"
+#include "OrbelError.h"
+#include "PublicU.h"
+#include "ValueFormat.h"
+#include "Widgets.h"
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QChildEvent>
+#include <QComboBox>
+#include <QDynamicPropertyChangeEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTabBar>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// How a walk treats a control.
+enum class TNode { Leaf, Shape, CxPages, Pages, Scroll, Container };
+
+TNode NodeOf(QWidget* w)
+{
+    if (qobject_cast<TShape*>(w)) return TNode::Shape;
+    if (qobject_cast<TcxPageControl*>(w)) return TNode::CxPages;
+    if (qobject_cast<TPageControl*>(w)) return TNode::Pages;
+    if (qobject_cast<QScrollArea*>(w)) return TNode::Scroll;
+    if (qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+        qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+        qobject_cast<QAbstractSlider*>(w) || qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QTabBar*>(w))
+        return TNode::Leaf;
+    return TNode::Container;
+}
+
+// The controls a walk looks at inside w. A scroll box's content widget is
+// only Qt's carrier for the scroll box's children, so its children count as
+// the scroll box's own.
+QList<QWidget*> ChildrenOf(QWidget* w)
+{
+    if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+        QList<QWidget*> out;
+        if (QWidget* content = scroll->widget())
+            for (QObject* c : content->children())
+                if (c->isWidgetType()) out << static_cast<QWidget*>(c);
+        return out;
+    }
+    return WalkChildren(w);
+}
+
+// The control's own visible flag (not its ancestors').
+bool OwnVisible(const QWidget* w) { return !w->isHidden(); }
+
+// The name test of the walks: prefix + the code in characters 4 to 7.
+QString NameCode(const QString& name) { return name.mid(3, 4); }
+
+QString ComboText(const QComboBox* c) { return c->currentText(); }
+
+void SetComboDisplayText(QComboBox* c, const QString& text)
+{
+    if (c->isEditable()) {
+        c->setEditText(text);
+        return;
+    }
+    int i = c->findText(text);
+    if (i < 0 && !text.isEmpty()) {
+        c->addItem(text);
+        i = c->count() - 1;
+    }
+    c->setCurrentIndex(i);
+}
+
+void SetHint(QWidget* w, const QString& hint)
+{
+    if (w->toolTip() != hint) w->setToolTip(hint);
+}
+
+void ColourLamp(TShape* s, quint8 alertLevel)
+{
+    quint32 c;
+    switch (alertLevel) {
+    case 0: c = TColors::clGreen; break;
+    case 1: c = TColors::clRed; break;
+    case 2: c = TColors::clYellow; break;
+    default: return;
+    }
+    s->SetBrushColor(c);
+    s->SetPenColor(c);
+}
+
+// What a display writes into one control whose name matched.
+enum class TTarget { Text, Check, Shape, Panel };
+
+void WriteValue(QWidget* w, TTarget target, int tag, const QString& content, const QString& hint, quint32 colour,
+                quint8 alertLevel)
+{
+    switch (target) {
+    case TTarget::Text:
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(content);
+        else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(content);
+        else if (auto* c = qobject_cast<QComboBox*>(w)) SetComboDisplayText(c, content);
+        else return;
+        SetFontColor(w, colour);
+        SetHint(w, hint);
+        break;
+    case TTarget::Check:
+        if (auto* c = qobject_cast<QCheckBox*>(w)) {
+            c->setChecked(content == QLatin1String("1"));
+            SetFontColor(w, colour);
+            SetHint(w, hint);
+        }
+        break;
+    case TTarget::Shape:
+        if (tag < 3) {
+            auto* s = static_cast<TShape*>(w);
+            s->setVisible(true);
+            ColourLamp(s, alertLevel);
+        }
+        break;
+    case TTarget::Panel: break;
+    }
+}
+
+// The target a leaf's name makes it for a display, and the code it answers.
+bool LeafTarget(QWidget* w, TNode node, TTarget& target, QString& code)
+{
+    const QString name = w->objectName();
+    const QStringView prefix = QStringView(name).left(3);
+    if (node == TNode::Shape) {
+        if (prefix != QLatin1String("shp")) return false;
+        target = TTarget::Shape;
+    } else if (prefix == QLatin1String("edt") || prefix == QLatin1String("lbl") || prefix == QLatin1String("cbo")) {
+        target = TTarget::Text;
+    } else if (prefix == QLatin1String("chk")) {
+        target = TTarget::Check;
+    } else {
+        return false;
+    }
+    code = name.left(7).mid(3);
+    return true;
+}
+
+bool IsErrorPanel(QWidget* w, const QString& code, const QString& hint)
+{
+    return !hint.isEmpty() && NodeOf(w) == TNode::Container && w->objectName().size() == code.size() + 2 &&
+           w->objectName().startsWith(QLatin1String("pn")) && QStringView(w->objectName()).mid(2) == code;
+}
+
+// panelCheck is false for the tabs of a tab container: they are not panels.
+void ShowWalk(QWidget* w, const QString& code, const QString& content, const QString& hint, quint8 alertLevel,
+              bool panelCheck)
+{
+    quint32 colour = TColors::clWindowText;
+    if (!hint.isEmpty()) {
+        if (panelCheck && IsErrorPanel(w, code, hint)) {
+            w->setVisible(false);
+            return;
+        }
+        colour = TColors::clRed;
+    }
+    for (QWidget* c : ChildrenOf(w)) {
+        const int tag = Tag(c);
+        if (tag == 0) continue;
+        const TNode node = NodeOf(c);
+        if (!OwnVisible(c) && node != TNode::Shape) continue;
+        if (node == TNode::CxPages || node == TNode::Pages) {
+            for (QWidget* tab : WalkChildren(c)) ShowWalk(tab, code, content, hint, alertLevel, false);
+        } else if (node == TNode::Container || node == TNode::Scroll) {
+            ShowWalk(c, code, content, hint, alertLevel, true);
+        } else {
+            TTarget target;
+            QString leafCode;
+            if (LeafTarget(c, node, target, leafCode) && leafCode == code)
+                WriteValue(c, target, tag, content, hint, colour, alertLevel);
+        }
+    }
+}
+
+void QueryWalk(QWidget* w, QString& dataUnit)
+{
+    const auto& dict = Public().Dict.lstParamProperty;
+    for (QWidget* c : ChildrenOf(w)) {
+        if (!OwnVisible(c) || Tag(c) == 0) continue;
+        const TNode node = NodeOf(c);
+        if (node == TNode::CxPages || node == TNode::Pages) {
+            for (QWidget* tab : WalkChildren(c)) QueryWalk(tab, dataUnit);
+        } else if (node == TNode::Container || node == TNode::Scroll) {
+            QueryWalk(c, dataUnit);
+        } else if (node == TNode::Shape || c->objectName().size() == 9) {
+            continue;
+        } else {
+            const QString code = NameCode(c->objectName());
+            if (dict.contains(code)) dataUnit += TPageEngine::QueryObject(code);
+        }
+    }
+}
+
+// The set walk; false as soon as a value is refused. Conversion errors
+// propagate to the caller.
+bool SetWalk(QWidget* w, QString& dataUnit)
+{
+    const auto& dict = Public().Dict.lstParamProperty;
+    for (QWidget* c : ChildrenOf(w)) {
+        if (!OwnVisible(c) || Tag(c) == 0) continue;
+        const TNode node = NodeOf(c);
+        if (node == TNode::CxPages || node == TNode::Pages) {
+            for (QWidget* tab : WalkChildren(c))
+                if (!SetWalk(tab, dataUnit)) return false;
+            continue;
+        }
+        if (node == TNode::Container || node == TNode::Scroll) {
+            if (!SetWalk(c, dataUnit)) return false;
+            continue;
+        }
+        const QString code = NameCode(c->objectName());
+        QString value;
+        bool taken = false;
+        if (auto* e = qobject_cast<QLineEdit*>(c)) {
+            if (!e->text().isEmpty() && FontColor(e) == TColors::clBlue) {
+                value = e->text();
+                QString hint;
+                bool ok = false;
+                const quint8 type = quint8(Public().Booster.OperateEquipmentType.toInt(&ok, 16));
+                if (AnalysisParameterHint(Public().Dict.lstParameterHint1, code, type, value, hint)) {
+                    e->setFocus();
+                    if (!hint.isEmpty()) Dialogs().Information(QString(), hint);
+                    return false;
+                }
+                taken = true;
+            }
+        } else if (auto* cb = qobject_cast<QComboBox*>(c)) {
+            if (!ComboText(cb).isEmpty() && FontColor(cb) == TColors::clBlue) {
+                value = ComboText(cb);
+                taken = true;
+            }
+        } else if (auto* ch = qobject_cast<QCheckBox*>(c)) {
+            if (FontColor(ch) == TColors::clBlue) {
+                value = ch->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+                taken = true;
+            }
+        }
+        if (!taken) continue;
+        const auto it = dict.constFind(code);
+        if (it == dict.cend()) continue;
+        bool ok = false;
+        const int len = it->Len.toInt(&ok, 16);
+        const int dataType = it->ParamType.toInt(&ok, 16);
+        dataUnit += it->Len + code.mid(2, 2) + code.left(2) +
+                    FromNormalToASC(code, value, dataType, it->ParamUnit, len - 3);
+    }
+    return true;
+}
+
+void ClearWalk(QWidget* w, bool tabAllClear)
+{
+    for (QWidget* c : ChildrenOf(w)) {
+        const int tag = Tag(c);
+        if (!OwnVisible(c) || tag == 0 || tag == 11) continue;
+        const TNode node = NodeOf(c);
+        if (node == TNode::CxPages || node == TNode::Pages) {
+            for (QWidget* tab : WalkChildren(c, tabAllClear)) ClearWalk(tab, tabAllClear);
+        } else if (node == TNode::Container || node == TNode::Scroll) {
+            ClearWalk(c, tabAllClear);
+        } else if (node == TNode::Shape) {
+            auto* s = static_cast<TShape*>(c);
+            s->setVisible(false);
+            s->SetBrushColor(TColors::clWhite);
+        } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
+            e->clear();
+            SetFontColor(e, TColors::clWindowText);
+        } else if (auto* l = qobject_cast<QLabel*>(c)) {
+            l->clear();
+            SetFontColor(l, TColors::clWindowText);
+        } else if (auto* cb = qobject_cast<QComboBox*>(c)) {
+            if (cb->isEditable()) cb->clearEditText();
+            else cb->setCurrentIndex(-1);
+            SetFontColor(cb, TColors::clWindowText);
+        } else if (auto* ch = qobject_cast<QCheckBox*>(c)) {
+            ch->setChecked(false);
+            SetFontColor(ch, TColors::clWindowText);
+        }
+    }
+}
+
+void FlashWalk(QWidget* w, int phase)
+{
+    for (QWidget* c : ChildrenOf(w)) {
+        if (Tag(c) == 0) continue;
+        const TNode node = NodeOf(c);
+        if (node == TNode::CxPages || node == TNode::Pages) {
+            for (QWidget* tab : WalkChildren(c)) FlashWalk(tab, phase);
+        } else if (node == TNode::Container || node == TNode::Scroll) {
+            FlashWalk(c, phase);
+        } else if (node == TNode::Shape) {
+            auto* s = static_cast<TShape*>(c);
+            if (s->BrushColor() == TColors::clRed || s->BrushColor() == TColors::clYellow) s->setVisible(phase == 1);
+        }
+    }
+}
+
+QWidget* ChildNamed(QWidget* parent, const QString& name)
+{
+    if (!parent) return nullptr;
+    return parent->findChild<QWidget*>(name);
+}
+
+// The panel-like children of a scroll box's content (or of any container).
+QList<QWidget*> ContentOf(QWidget* w)
+{
+    QWidget* holder = w;
+    if (auto* scroll = qobject_cast<QScrollArea*>(w)) holder = scroll->widget();
+    QList<QWidget*> out;
+    if (!holder) return out;
+    for (QObject* c : holder->children())
+        if (c->isWidgetType()) out << static_cast<QWidget*>(c);
+    return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- alignment
+
+TAlign Align(const QWidget* w)
+{
+    const QVariant v = w->property("Align");
+    return v.isValid() ? TAlign(v.toInt()) : TAlign::None;
+}
+
+void SetAlign(QWidget* w, TAlign align) { w->setProperty("Align", int(align)); }
+
+void RealignChildren(QWidget* parent)
+{
+    if (!parent) return;
+    QWidget* area = parent;
+    auto* scroll = qobject_cast<QScrollArea*>(parent);
+    if (scroll) area = scroll->widget();
+    if (!area) return;
+    QList<QWidget*> tops, bottoms;
+    QWidget* client = nullptr;
+    for (QObject* o : area->children()) {
+        if (!o->isWidgetType()) continue;
+        auto* w = static_cast<QWidget*>(o);
+        if (w->isHidden() || w->isWindow()) continue;
+        switch (Align(w)) {
+        case TAlign::Top: tops << w; break;
+        case TAlign::Bottom: bottoms << w; break;
+        case TAlign::Client: if (!client) client = w; break;
+        case TAlign::None: break;
+        }
+    }
+    const auto byTop = [](QWidget* a, QWidget* b) { return a->y() < b->y(); };
+    std::stable_sort(tops.begin(), tops.end(), byTop);
+    std::stable_sort(bottoms.begin(), bottoms.end(), [](QWidget* a, QWidget* b) { return a->y() > b->y(); });
+    if (area->layout()) {
+        // A container laid out by a box layout gets the same order: top-aligned
+        // first in the order of their tops, then the others as they were, then
+        // the bottom-aligned; the client-aligned one takes the free height.
+        // Other layouts place their children themselves.
+        auto* box = qobject_cast<QBoxLayout*>(area->layout());
+        if (!box) return;
+        QList<QWidget*> order = tops;
+        QList<QWidget*> rest;
+        for (int i = 0; i < box->count(); ++i) {
+            QWidget* w = box->itemAt(i)->widget();
+            if (w && !tops.contains(w) && !bottoms.contains(w)) rest << w;
+        }
+        order << rest;
+        for (auto it = bottoms.crbegin(); it != bottoms.crend(); ++it) order << *it;
+        for (QWidget* w : order) box->removeWidget(w);
+        for (int i = 0; i < order.size(); ++i) box->insertWidget(i, order[i], order[i] == client ? 1 : 0);
+        for (int i = order.size(); i < box->count(); ++i)
+            if (box->itemAt(i)->spacerItem()) box->setStretch(i, client ? 0 : 1);
+        return;
+    }
+    const int width = scroll ? scroll->viewport()->width() : area->width();
+    int top = 0;
+    for (QWidget* w : tops) {
+        w->setGeometry(0, top, width, w->height());
+        top += w->height();
+    }
+    if (scroll) {
+        area->resize(width, std::max(top, 1));
+        return;
+    }
+    int bottom = area->height();
+    for (QWidget* w : bottoms) {
+        bottom -= w->height();
+        w->setGeometry(0, bottom, width, w->height());
+    }
+    if (client) client->setGeometry(0, top, width, std::max(0, bottom - top));
+}
+
+// ------------------------------------------------------------------- index
+
+// The controls of one page root that a display can reach, by code, in walk
+// order, each with the containers between the root and it. Tags are read at
+// build time (a Tag change rebuilds the index); visibility and the active
+// tab are read at display time, so the result is the walk's.
+struct TPageEngine::TIndex {
+    struct TStep {
+        QWidget* W;
+        QWidget* ActiveTab;  // for a TPageControl: the tab the path goes through
+        int Tag;
+    };
+    struct TEntry {
+        QWidget* W;
+        TTarget Target;
+        int Tag;
+        QVector<TStep> Path;
+    };
+    QHash<QString, QVector<TEntry>> ByCode;
+
+    static bool Reachable(const TEntry& e)
+    {
+        for (const TStep& s : e.Path) {
+            if (s.Tag == 0 || !OwnVisible(s.W)) return false;
+            if (s.ActiveTab && static_cast<QTabWidget*>(s.W)->currentWidget() != s.ActiveTab) return false;
+        }
+        if (e.Target == TTarget::Panel) return e.Tag != 0 && OwnVisible(e.W);
+        return e.Tag != 0 && (e.Target == TTarget::Shape || OwnVisible(e.W));
+    }
+};
+
+TPageEngine::TPageEngine(TPageEngineHost* host, QObject* parent) : QObject(parent), m_host(host)
+{
+    m_timIntervalClick.setInterval(IntervalClickRemoteMs);
+    m_timRepeatQuery.setInterval(RepeatQueryMs);
+    m_timAlarmFlash.setInterval(AlarmFlashMs);
+    connect(&m_timIntervalClick, &QTimer::timeout, this, &TPageEngine::timIntervalClickTimer);
+    connect(&m_timRepeatQuery, &QTimer::timeout, this, &TPageEngine::timRepeatQueryTimer);
+    connect(&m_timAlarmFlash, &QTimer::timeout, this, &TPageEngine::timAlarmFlashTimer);
+}
+
+TPageEngine::~TPageEngine() { InvalidateIndex(); }
+
+void TPageEngine::InvalidateIndex()
+{
+    if (m_indexes.isEmpty() && m_watched.isEmpty()) return;
+    m_indexes.clear();
+    for (const QPointer<QObject>& o : std::as_const(m_watched)) {
+        if (!o) continue;
+        o->removeEventFilter(this);
+        disconnect(o, nullptr, this, nullptr);
+    }
+    m_watched.clear();
+}
+
+void TPageEngine::WatchForChanges(QWidget* w, bool container)
+{
+    w->installEventFilter(this);
+    w->setProperty("_engineContainer", container);
+    connect(w, &QObject::objectNameChanged, this, &TPageEngine::InvalidateIndex);
+    m_watched << w;
+}
+
+bool TPageEngine::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (static_cast<QChildEvent*>(event)->child()->isWidgetType() &&
+            watched->property("_engineContainer").toBool())
+            InvalidateIndex();
+        break;
+    case QEvent::ChildRemoved:
+        if (watched->property("_engineContainer").toBool()) InvalidateIndex();
+        break;
+    case QEvent::DynamicPropertyChange:
+        if (static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "Tag") InvalidateIndex();
+        break;
+    default: break;
+    }
+    return false;
+}
+
+std::shared_ptr<TPageEngine::TIndex> TPageEngine::IndexFor(QWidget* root)
+{
+    auto it = m_indexes.find(root);
+    if (it != m_indexes.end()) return *it;
+    auto index = std::make_shared<TIndex>();
+    BuildIndex(*index, root);
+    connect(root, &QObject::destroyed, this, &TPageEngine::InvalidateIndex);
+    ++m_indexBuilds;
+    m_indexes.insert(root, index);
+    return index;
+}
+
+void TPageEngine::BuildIndex(TIndex& index, QWidget* root)
+{
+    WatchForChanges(root, true);
+    QVector<TIndex::TStep> path;
+    // Visits everything below w that any display could reach, whatever is
+    // hidden or inactive now.
+    std::function<void(QWidget*)> visit = [&](QWidget* w) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            for (QObject* o : scroll->children())
+                if (o->isWidgetType()) WatchForChanges(static_cast<QWidget*>(o), true);
+            if (scroll->widget()) WatchForChanges(scroll->widget(), true);
+        }
+        for (QWidget* c : ChildrenOf(w)) {
+            const TNode node = NodeOf(c);
+            const int tag = Tag(c);
+            const bool container = node == TNode::CxPages || node == TNode::Pages || node == TNode::Container ||
+                                   node == TNode::Scroll;
+            WatchForChanges(c, container);
+            if (node == TNode::CxPages || node == TNode::Pages) {
+                auto* tabs = static_cast<QTabWidget*>(c);
+                for (QObject* o : tabs->children())
+                    if (o->isWidgetType()) WatchForChanges(static_cast<QWidget*>(o), true);
+                for (int i = 0; i < tabs->count(); ++i) {
+                    QWidget* tab = tabs->widget(i);
+                    WatchForChanges(tab, true);
+                    path.push_back({c, node == TNode::Pages ? tab : nullptr, tag});
+                    visit(tab);
+                    path.pop_back();
+                }
+            } else if (node == TNode::Container || node == TNode::Scroll) {
+                const QString name = c->objectName();
+                if (node == TNode::Container && name.startsWith(QLatin1String("pn")))
+                    index.ByCode[name.mid(2)].push_back({c, TTarget::Panel, tag, path});
+                path.push_back({c, nullptr, tag});
+                visit(c);
+                path.pop_back();
+            } else {
+                TTarget target;
+                QString code;
+                if (LeafTarget(c, node, target, code)) index.ByCode[code].push_back({c, target, tag, path});
+            }
+        }
+    };
+    visit(root);
+}
+
+// ------------------------------------------------------------------ walks
+
+QString TPageEngine::QueryObject(const QString& code)
+{
+    static const QString zeros(110, QLatin1Char('0'));
+    const auto it = Public().Dict.lstParamProperty.constFind(code);
+    if (it == Public().Dict.lstParamProperty.cend()) return QString();
+    bool ok = false;
+    const int len = it->Len.toInt(&ok, 16);
+    return it->Len + code.mid(2, 2) + code.left(2) + zeros.left(std::max(0, (len - 3) * 2));
+}
+
+QString TPageEngine::QueryParameterSum(QWidget* winControl)
+{
+    QString dataUnit;
+    if (winControl) QueryWalk(winControl, dataUnit);
+    return dataUnit;
+}
+
+void TPageEngine::OperateQueryParameter(QWidget* pnParam1)
+{
+    if (!pnParam1 || m_timIntervalClick.isActive()) return;
+    UsualTextClear(pnParam1, false);
+    const QString dataUnit = QueryParameterSum(pnParam1);
+    if (m_host) m_host->SendDataToAdd(QStringLiteral("02"), dataUnit);
+    m_timIntervalClick.start();
+    if (Public().Login.RemoteMode && m_host) m_host->RestartKeepConnect();
+    m_timRepeatQuery.start();
+}
+
+void TPageEngine::OperateSetParameter(QWidget* pnParam1)
+{
+    if (!pnParam1 || m_timIntervalClick.isActive()) return;
+    QString dataUnit;
+    bool accepted = false;
+    try {
+        accepted = SetWalk(pnParam1, dataUnit);
+    } catch (const TAppError& e) {
+        // A typed text that does not convert: shown, nothing sent.
+        Dialogs().Error(QString(), e.Message());
+        return;
+    }
+    if (accepted) {
+        if (!dataUnit.isEmpty()) {
+            if (m_host) m_host->SendDataToAdd(QStringLiteral("03"), dataUnit);
+            m_timIntervalClick.start();
+        } else {
+            Dialogs().Information(QString(), QStringLiteral("Please input set parameters."));
+        }
+    }
+    if (Public().Login.RemoteMode && m_host) m_host->RestartKeepConnect();
+}
+
+void TPageEngine::WindowValueShow(QWidget* winControl, quint8 equipmentType, const QString& paramCode,
+                                  const QString& destContent, const QString& errorHint, quint8 alertLevel)
+{
+    if (!winControl) return;
+    if (IsErrorPanel(winControl, paramCode, errorHint)) {
+        winControl->setVisible(false);
+        return;
+    }
+    const quint32 colour = errorHint.isEmpty() ? TColors::clWindowText : TColors::clRed;
+    // Held for the loop: a page handler reacting to a write may change the
+    // page and drop the index.
+    const std::shared_ptr<TIndex> index = IndexFor(winControl);
+    const auto it = index->ByCode.constFind(paramCode);
+    if (it == index->ByCode.cend()) return;
+    for (const TIndex::TEntry& e : *it) {
+        if (e.Target == TTarget::Panel) {
+            if (!errorHint.isEmpty() && TIndex::Reachable(e)) e.W->setVisible(false);
+        } else if (TIndex::Reachable(e)) {
+            WriteValue(e.W, e.Target, e.Tag, destContent, errorHint, colour, alertLevel);
+        }
+        if (m_indexes.value(winControl) != index) {
+            // The page changed under the display: finish by walking it. The
+            // writes already done are repeated with the same values.
+            WindowValueShowByWalk(winControl, equipmentType, paramCode, destContent, errorHint, alertLevel);
+            return;
+        }
+    }
+}
+
+void TPageEngine::WindowValueShowByWalk(QWidget* winControl, quint8 /*equipmentType*/, const QString& paramCode,
+                                        const QString& destContent, const QString& errorHint, quint8 alertLevel)
+{
+    if (winControl) ShowWalk(winControl, paramCode, destContent, errorHint, alertLevel, true);
+}
+
+void TPageEngine::UsualTextClear(QWidget* winControl, bool tabAllClear)
+{
+    if (winControl) ClearWalk(winControl, tabAllClear);
+}
+
+// ----------------------------------------------------------------- layout
+
+void TPageEngine::InterfaceStyle(const QList<QWidget*>& pages, int styleFlag)
+{
+    for (QWidget* pn : pages) {
+        if (!pn) continue;
+        if (!ChildNamed(pn, QStringLiteral("pnGrid")) && !ChildNamed(pn, QStringLiteral("pnPage"))) continue;
+        const QList<QWidget*> children = ContentOf(pn);
+        for (QWidget* c : children) {
+            const int tag = Tag(c);
+            if (tag >= 3) {
+                SetAlign(c, TAlign::None);
+                c->move(c->x(), 100);
+            } else if (tag == styleFlag) {
+                c->setVisible(true);
+                SetAlign(c, TAlign::None);
+                c->move(c->x(), 0);
+            } else {
+                c->setVisible(false);
+            }
+        }
+        for (int t = 1; t <= 3; ++t) {
+            for (QWidget* c : children) {
+                if (Tag(c) != t) continue;
+                if (!c->isHidden()) SetAlign(c, TAlign::Top);
+                break;
+            }
+        }
+        RealignChildren(pn);
+        UsualTextClear(pn, true);
+    }
+}
+
+void TPageEngine::pnAlignSize(QWidget* pn)
+{
+    if (!pn) return;
+    QWidget* pnGrid = ChildNamed(pn, QStringLiteral("pnGrid"));
+    QWidget* pnQuerySet = ChildNamed(pn, QStringLiteral("pnQuerySet"));
+    QWidget* sbGrid = ChildNamed(pnGrid, QStringLiteral("sbGrid"));
+    if (!pnGrid || !pnQuerySet || !sbGrid) return;
+    int sum = 50;
+    for (QWidget* c : ContentOf(sbGrid))
+        if (!c->isHidden()) sum += c->height();
+    // Under a layout a height holds only as a fixed height; the other panel
+    // is freed again.
+    const bool laidOut = pnGrid->parentWidget() && pnGrid->parentWidget()->layout();
+    const auto setHeight = [laidOut](QWidget* w, int h) {
+        if (laidOut) w->setFixedHeight(h);
+        else w->resize(w->width(), h);
+    };
+    const auto freeHeight = [laidOut](QWidget* w) {
+        if (laidOut) {
+            w->setMinimumHeight(0);
+            w->setMaximumHeight(QWIDGETSIZE_MAX);
+        }
+    };
+    if (pn->height() >= sum + 70) {
+        SetAlign(pnQuerySet, TAlign::None);
+        SetAlign(pnGrid, TAlign::Top);
+        setHeight(pnGrid, sum);
+        freeHeight(pnQuerySet);
+        pnQuerySet->move(pnQuerySet->x(), pnGrid->y() + sum);
+        SetAlign(pnQuerySet, TAlign::Client);
+    } else {
+        SetAlign(pnGrid, TAlign::None);
+        SetAlign(pnQuerySet, TAlign::Bottom);
+        setHeight(pnQuerySet, 70);
+        freeHeight(pnGrid);
+        SetAlign(pnGrid, TAlign::Client);
+    }
+    RealignChildren(pnGrid->parentWidget());
+}
+
+void TPageEngine::ChkToShowBand(QWidget* pnGrid, QCheckBox* chk)
+{
+    if (!pnGrid || !chk) return;
+    QScrollArea* scroll = nullptr;
+    for (QObject* o : pnGrid->children())
+        if ((scroll = qobject_cast<QScrollArea*>(o))) break;
+    if (!scroll) return;
+    const int band = Tag(chk);
+    const QList<QWidget*> panels = ContentOf(scroll);
+    for (QWidget* p : panels) {
+        const int tag = Tag(p);
+        if (tag == band) p->setVisible(chk->isChecked());
+        SetAlign(p, TAlign::None);
+        p->move(p->x(), tag * 80);
+    }
+    for (int t = 0; t <= panels.size(); ++t) {
+        for (QWidget* p : panels) {
+            if (Tag(p) == t && !p->isHidden()) {
+                SetAlign(p, TAlign::Top);
+                break;
+            }
+        }
+    }
+    RealignChildren(scroll);
+    pnAlignSize(pnGrid->parentWidget());
+}
+
+void TPageEngine::ClickToShowOffset(QWidget* pn)
+{
+    if (!pn) return;
+    const auto toggle = [](QWidget* c) {
+        const QString name = c->objectName() + QLatin1Char('2');
+        for (QObject* o : c->children()) {
+            if (o->isWidgetType() && o->objectName() == name) {
+                auto* w = static_cast<QWidget*>(o);
+                w->setVisible(w->isHidden());
+                return;
+            }
+        }
+    };
+    for (QObject* o : pn->children()) {
+        if (!o->isWidgetType()) continue;
+        auto* c = static_cast<QWidget*>(o);
+        const TNode node = NodeOf(c);
+        if (node == TNode::Scroll) {
+            for (QWidget* inner : ContentOf(c)) toggle(inner);
+        } else if (node == TNode::Container) {
+            toggle(c);
+        }
+    }
+}
+
+// ----------------------------------------------------------------- timers
+
+void TPageEngine::timIntervalClickTimer() { m_timIntervalClick.stop(); }
+
+void TPageEngine::timRepeatQueryTimer()
+{
+    if (!m_host || !m_host->AutoRefreshOn()) return;
+    if (QWidget* page = m_host->CurrentPage()) m_host->PressQueryButton(page);
+}
+
+void TPageEngine::timAlarmFlashTimer()
+{
+    QWidget* page = m_host ? m_host->CurrentPage() : nullptr;
+    if (!page) return;
+    m_alarmFlashTag = m_alarmFlashTag == 0 ? 1 : 0;
+    AlarmFlashWalk(page, m_alarmFlashTag);
+}
+
+void TPageEngine::AlarmFlashWalk(QWidget* winControl, int phase)
+{
+    if (winControl) FlashWalk(winControl, phase);
+}

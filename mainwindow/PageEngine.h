@@ -1,0 +1,118 @@
+#pragma once
+// The generic engine behind every device page: it walks a page's controls,
+// named after parameter codes, to build query and set requests, writes reply
+// values back into them, clears them and arranges the page layout. The pages
+// hold no such logic of their own.
+#include "PageEngineInterface.h"
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+#include <memory>
+
+class QCheckBox;
+class QWidget;
+
+// What the engine needs from the main window. Tests record it.
+class TPageEngineHost {
+public:
+    virtual ~TPageEngineHost() = default;
+    // Hands a data unit to the relay ("02" query, "03" set).
+    virtual void SendDataToAdd(const QString& operateFlag, const QString& dictate) = 0;
+    // Restarts the server link's keep-alive (asked in remote mode only).
+    virtual void RestartKeepConnect() {}
+    // The pnParam1 of the page of the current booster when the main window's
+    // page area is showing and the type selects a page, else nullptr.
+    virtual QWidget* CurrentPage() { return nullptr; }
+    // The "Open" item under "Automatic Refresh" is checked.
+    virtual bool AutoRefreshOn() { return false; }
+    // Runs the query button's click handler of a page.
+    virtual void PressQueryButton(QWidget* /*pnParam1*/) {}
+};
+
+// Control alignment inside its parent, as the page layout uses it.
+enum class TAlign { None, Top, Bottom, Client };
+TAlign Align(const QWidget* w);
+void SetAlign(QWidget* w, TAlign align);
+// Places the aligned children of a container: top-aligned ones stacked from
+// the top in the order of their top positions, bottom-aligned ones from the
+// bottom, the client-aligned one in what remains. A scroll box's content
+// grows to hold its stack.
+void RealignChildren(QWidget* parent);
+
+class TPageEngine : public QObject, public IPageEngine {
+    Q_OBJECT
+public:
+    static constexpr int IntervalClickRemoteMs = 1500;
+    static constexpr int IntervalClickLocalMs = 300;
+    static constexpr int RepeatQueryMs = 60000;
+    static constexpr int AlarmFlashMs = 900;
+
+    explicit TPageEngine(TPageEngineHost* host, QObject* parent = nullptr);
+    ~TPageEngine() override;
+
+    // IPageEngine
+    void OperateQueryParameter(QWidget* pnParam1) override;
+    void OperateSetParameter(QWidget* pnParam1) override;
+    void ChkToShowBand(QWidget* pnGrid, QCheckBox* chk) override;
+    void ClickToShowOffset(QWidget* pnGrid) override;
+    void pnAlignSize(QWidget* pnParam1) override;
+    void UsualTextClear(QWidget* winControl, bool tabAllClear) override;
+
+    // One resolved parameter of a reply into the matching controls below
+    // winControl. Uses the code index of winControl.
+    void WindowValueShow(QWidget* winControl, quint8 equipmentType, const QString& paramCode,
+                         const QString& destContent, const QString& errorHint, quint8 alertLevel);
+    // The same by one whole walk of the page per call; kept to check the
+    // index against and to measure it.
+    void WindowValueShowByWalk(QWidget* winControl, quint8 equipmentType, const QString& paramCode,
+                               const QString& destContent, const QString& errorHint, quint8 alertLevel);
+    // Lays out every page (their pnParam1) for style 1 (band grid) or 2 (tabs).
+    void InterfaceStyle(const QList<QWidget*>& pages, int styleFlag);
+
+    // The data units the walks would build, without sending (also used by
+    // the operations themselves).
+    static QString QueryParameterSum(QWidget* winControl);
+    static QString QueryObject(const QString& code);
+
+    // Request spacing: the interval is set when the main window is shown,
+    // IntervalClickRemoteMs in remote mode, IntervalClickLocalMs in local mode.
+    void SetIntervalClick(int ms) { m_timIntervalClick.setInterval(ms); }
+    QTimer& timIntervalClick() { return m_timIntervalClick; }
+    QTimer& timRepeatQuery() { return m_timRepeatQuery; }
+    QTimer& timAlarmFlash() { return m_timAlarmFlash; }
+    int AlarmFlashPhase() const { return m_alarmFlashTag; }
+
+    // The timers' tick handlers (public so tests run them without waiting).
+    void timIntervalClickTimer();
+    void timRepeatQueryTimer();
+    void timAlarmFlashTimer();
+    // The flashing walk of one page for the given phase.
+    static void AlarmFlashWalk(QWidget* winControl, int phase);
+
+    // Forgets every code index; they are rebuilt on the next display. The
+    // engine also does this by itself when controls are added, removed,
+    // renamed or re-tagged below an indexed page.
+    void InvalidateIndex();
+    int IndexBuildCount() const { return m_indexBuilds; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TIndex;
+    std::shared_ptr<TIndex> IndexFor(QWidget* root);
+    void BuildIndex(TIndex& index, QWidget* root);
+    void WatchForChanges(QWidget* w, bool container);
+
+    TPageEngineHost* m_host;
+    QTimer m_timIntervalClick;
+    QTimer m_timRepeatQuery;
+    QTimer m_timAlarmFlash;
+    int m_alarmFlashTag = 0;
+    QHash<QWidget*, std::shared_ptr<TIndex>> m_indexes;
+    QVector<QPointer<QObject>> m_watched;
+    int m_indexBuilds = 0;
+};

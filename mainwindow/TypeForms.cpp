@@ -1,0 +1,23 @@
+#include "TypeForms.h"
+#include "PageSpec.h"
+
+void TTypeForms::LoadTypeForm()
+{
+    if (!m_list.isEmpty()) return;
+    TPageBuilder builder(m_engine);
+    QList<TDevicePage*> byType(EntryCount, nullptr);
+    for (const TPageSpec& spec : PageCatalogue()) {
+        m_pages.push_back(builder.Build(spec));
+        for (int type : spec.EquipmentTypes)
+            if (type >= 1 && type <= EntryCount) byType[type - 1] = m_pages.back().get();
+    }
+    m_list = byType;
+}
+
+TDevicePage* TTypeForms::PageOfType(const QString& equipmentType) const
+{
+    bool ok = false;
+    const int n = equipmentType.toInt(&ok, 16);
+    if (!ok || n < 1 || n > m_list.size()) return nullptr;
+    return m_list[n - 1];
+}

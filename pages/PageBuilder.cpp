@@ -1,0 +1,489 @@
+#include "PageBuilder.h"
+#include "DIFrequencyF.h"
+#include "PageEngineInterface.h"
+#include "Widgets.h"
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStyleOptionFrame>
+
+namespace {
+// cl3DLight of the classic Windows scheme.
+const QColor kDisplayGrey(0xE3, 0xE3, 0xE3);
+
+bool IsContainer(TControlKind k)
+{
+    return k == TControlKind::Panel || k == TControlKind::ScrollBox || k == TControlKind::CxPages ||
+           k == TControlKind::Pages || k == TControlKind::Tab;
+}
+
+// The band-grid pages whose offset toggle is the engine's.
+// The band grid is one header panel and one panel per band, each with its
+// own grid; their columns line up by giving every column the widest width
+// it has in any of them.
+void AlignBandColumns(QWidget* pnParam1)
+{
+    static const QRegularExpression kBandGrid(QStringLiteral("^(pnHead|pn[0-9])$"));
+    QList<QGridLayout*> grids;
+    for (QFrame* f : pnParam1->findChildren<QFrame*>())
+        if (kBandGrid.match(f->objectName()).hasMatch())
+            if (auto* g = qobject_cast<QGridLayout*>(f->layout())) grids << g;
+    if (grids.size() < 2) return;
+    QList<int> widths;
+    for (QGridLayout* g : grids)
+        for (int i = 0; i < g->count(); ++i) {
+            int row, column, rowSpan, columnSpan;
+            g->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            if (columnSpan != 1) continue;
+            QLayoutItem* item = g->itemAt(i);
+            if (item->widget() && item->widget()->isHidden()) continue;
+            while (widths.size() <= column) widths << 0;
+            widths[column] = qMax(widths[column], item->sizeHint().width());
+        }
+    for (QGridLayout* g : grids)
+        for (int c = 0; c < widths.size(); ++c) g->setColumnMinimumWidth(c, widths[c]);
+}
+
+bool EngineOffsetFamily(const QString& model)
+{
+    return model == QLatin1String("Brava5") || model == QLatin1String("Coriol5") || model == QLatin1String("Brava8");
+}
+
+// The band-grid pages without a scroll box: their selector mirrors the bands
+// and their offset toggle works on pnHead2.
+bool DirectGridFamily(const QString& model)
+{
+    return model == QLatin1String("Coriol5X") || model == QLatin1String("EUCoriol2");
+}
+}  // namespace
+
+TPageComboBox::TPageComboBox(bool simple, QWidget* parent) : QComboBox(parent), m_simple(simple)
+{
+    setEditable(false);
+    if (simple) SetDisplayGrey(this);
+}
+
+void TPageComboBox::paintEvent(QPaintEvent* event)
+{
+    if (!m_simple) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    // Simple style: a grey box with the text, no drop-down arrow.
+    QPainter p(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.rect = rect();
+    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+    frame.state |= QStyle::State_Sunken;
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &p, this);
+    p.setPen(palette().color(QPalette::Text));
+    p.drawText(rect().adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, currentText());
+}
+
+void TPageComboBox::showPopup()
+{
+    emit DropDown();
+    if (m_simple) return;
+    QComboBox::showPopup();
+}
+
+void SetComboText(QComboBox* combo, const QString& text)
+{
+    int i = combo->findText(text);
+    if (i < 0 && !text.isEmpty()) {
+        combo->addItem(text);
+        i = combo->count() - 1;
+    }
+    combo->setCurrentIndex(i);
+}
+
+void SetDisplayGrey(QWidget* w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, kDisplayGrey);
+    p.setColor(QPalette::Button, kDisplayGrey);
+    w->setPalette(p);
+    w->setProperty("DisplayGrey", true);
+}
+
+class TPageBuildWalk {
+public:
+    TPageBuildWalk(TDevicePage* page) : m_page(page) {}
+
+    QWidget* Build(const TControlSpec& spec, QWidget* parent)
+    {
+        QWidget* w = Create(spec, parent);
+        w->setObjectName(spec.Name);
+        SetTag(w, spec.Tag);
+        Wire(spec, w);
+        if (IsContainer(spec.Kind)) BuildChildren(spec, w);
+        return w;
+    }
+
+private:
+    QWidget* Create(const TControlSpec& spec, QWidget* parent)
+    {
+        switch (spec.Kind) {
+        case TControlKind::Panel: {
+            auto* f = new QFrame(parent);
+            return f;
+        }
+        case TControlKind::Edit: {
+            auto* e = new QLineEdit(parent);
+            e->setFixedWidth(58);
+            if (spec.ReadOnly) {
+                e->setReadOnly(true);
+                SetDisplayGrey(e);
+            }
+            return e;
+        }
+        case TControlKind::Combo: {
+            auto* c = new TPageComboBox(spec.Simple, parent);
+            c->addItems(spec.Items);
+            c->setCurrentIndex(-1);
+            c->setMinimumWidth(spec.Items.isEmpty() ? 64 : 0);
+            c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            return c;
+        }
+        case TControlKind::Label: {
+            auto* l = new QLabel(spec.Caption, parent);
+            // A caption-less label still has to be hit by a double click.
+            if (spec.Caption.isEmpty()) l->setMinimumSize(12, 12);
+            return l;
+        }
+        case TControlKind::Check: {
+            auto* check = new QCheckBox(spec.Caption, parent);
+            check->setChecked(spec.Checked);
+            return check;
+        }
+        case TControlKind::Shape: {
+            auto* s = new TShape(parent);
+            s->setFixedSize(16, 16);
+            return s;
+        }
+        case TControlKind::CxPages: return new TcxPageControl(parent);
+        case TControlKind::Pages: return new TPageControl(parent);
+        case TControlKind::Tab: return new QWidget(parent);
+        case TControlKind::Button: return new QPushButton(spec.Caption, parent);
+        case TControlKind::ScrollBox: {
+            auto* s = new QScrollArea(parent);
+            s->setWidgetResizable(true);
+            s->setFrameShape(QFrame::NoFrame);
+            return s;
+        }
+        }
+        return new QWidget(parent);
+    }
+
+    void BuildChildren(const TControlSpec& spec, QWidget* w)
+    {
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            for (const TControlSpec& c : spec.Children) {
+                QWidget* page = Build(c, tabs);
+                const int index = tabs->addTab(page, c.Caption);
+                // A hidden tab stays out of the tab row.
+                if (c.Hidden) tabs->setTabVisible(index, false);
+            }
+            return;
+        }
+        QWidget* host = w;
+        if (qobject_cast<QScrollArea*>(w)) {
+            host = new QWidget;
+            SetTag(host, spec.Tag);  // the walks enter the content like the box itself
+        }
+        QList<std::pair<const TControlSpec*, QWidget*>> built;
+        for (const TControlSpec& c : spec.Children) {
+            QWidget* child = Build(c, host);
+            // Explicit on every child: the page is never shown, so isHidden()
+            // must carry the design flag by itself.
+            child->setVisible(!c.Hidden);
+            built.append({&c, child});
+        }
+        // An edit that shares its code with a combo beside it only carries
+        // the value for the walks: it takes no room.
+        for (const auto& [c, child] : built)
+            if (c->Kind == TControlKind::Edit && c->Name.size() == 7)
+                for (const auto& [other, w2] : built)
+                    if (other->Kind == TControlKind::Combo && other->Name == QStringLiteral("cbo") + c->Name.mid(3)) {
+                        child->setFixedWidth(0);
+                        break;
+                    }
+        Lay(host, built);
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) scroll->setWidget(host);
+    }
+
+    static void Lay(QWidget* host, const QList<std::pair<const TControlSpec*, QWidget*>>& children)
+    {
+        if (children.isEmpty()) return;
+        bool grid = false, leavesOnly = true;
+        for (const auto& [spec, w] : children) {
+            grid = grid || spec->Row >= 0;
+            leavesOnly = leavesOnly && !IsContainer(spec->Kind);
+        }
+        if (grid) {
+            auto* g = new QGridLayout(host);
+            g->setContentsMargins(4, 4, 4, 4);
+            g->setHorizontalSpacing(4);
+            g->setVerticalSpacing(3);
+            int nextRow = 0;
+            for (const auto& [spec, w] : children) nextRow = qMax(nextRow, spec->Row + spec->RowSpan);
+            for (const auto& [spec, w] : children) {
+                if (Floating(*spec)) continue;
+                if (spec->Row >= 0)
+                    g->addWidget(w, spec->Row, qMax(0, spec->Column), spec->RowSpan, spec->ColumnSpan,
+                                 Alignment(*spec));
+                else
+                    g->addWidget(w, nextRow++, 0, 1, -1, Alignment(*spec));
+            }
+            // Keep the grid at the top left when its panel is larger.
+            g->setRowStretch(nextRow, 1);
+            g->setColumnStretch(g->columnCount(), 1);
+            return;
+        }
+        QBoxLayout* box = leavesOnly ? static_cast<QBoxLayout*>(new QHBoxLayout(host))
+                                     : static_cast<QBoxLayout*>(new QVBoxLayout(host));
+        box->setContentsMargins(4, 4, 4, 4);
+        box->setSpacing(leavesOnly ? 6 : 4);
+        // A scroll box or tab container takes the room that is left; without
+        // one the controls stay packed at the start.
+        bool expands = false;
+        for (const auto& [spec, w] : children) {
+            if (Floating(*spec)) continue;
+            const bool grows = spec->Kind == TControlKind::ScrollBox || spec->Kind == TControlKind::CxPages ||
+                               spec->Kind == TControlKind::Pages || Expands(*spec);
+            expands = expands || grows;
+            box->addWidget(w, grows ? 1 : 0, leavesOnly ? Qt::AlignVCenter : Qt::Alignment());
+        }
+        if (!expands) box->addStretch(1);
+    }
+
+    // A panel that holds a scroll box or tab container somewhere below.
+    static bool Expands(const TControlSpec& spec)
+    {
+        for (const TControlSpec& c : spec.Children)
+            if (c.Kind == TControlKind::ScrollBox || c.Kind == TControlKind::CxPages || c.Kind == TControlKind::Pages ||
+                (c.Kind == TControlKind::Panel && Expands(c)))
+                return true;
+        return false;
+    }
+
+    // The band selector floats over the grid instead of taking a place in it.
+    static bool Floating(const TControlSpec& spec) { return spec.Name == QLatin1String("pnBandSelect"); }
+
+    static Qt::Alignment Alignment(const TControlSpec& spec)
+    {
+        if (spec.Kind == TControlKind::Label || spec.Kind == TControlKind::Shape) return Qt::AlignCenter;
+        return Qt::Alignment();
+    }
+
+    void Wire(const TControlSpec& spec, QWidget* w);
+
+    TDevicePage* m_page;
+};
+
+void TPageBuildWalk::Wire(const TControlSpec& spec, QWidget* w)
+{
+    TDevicePage* page = m_page;
+    if (spec.Kind == TControlKind::Panel) {
+        auto* f = static_cast<QFrame*>(w);
+        if (spec.Name == QLatin1String("pnBandSelect")) {
+            f->setFrameShape(QFrame::Box);
+            f->setAutoFillBackground(true);
+        }
+    }
+    if (spec.Kind == TControlKind::Button &&
+        (spec.Name == QLatin1String("btnQuery2") || spec.Name == QLatin1String("btnSet2")))
+        w->setEnabled(false);
+    for (TPageHandler h : spec.Handlers) {
+        switch (h) {
+        case TPageHandler::QueryClick:
+            if (auto* b = qobject_cast<QPushButton*>(w)) QObject::connect(b, &QPushButton::clicked, page, [page] { page->QueryClick(); });
+            break;
+        case TPageHandler::SetClick:
+            if (auto* b = qobject_cast<QPushButton*>(w)) QObject::connect(b, &QPushButton::clicked, page, [page] { page->SetClick(); });
+            break;
+        case TPageHandler::ChangeMark:
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                QObject::connect(e, &QLineEdit::textEdited, page, [e] { SetFontColor(e, TColors::clBlue); });
+            else if (auto* c = qobject_cast<QComboBox*>(w))
+                QObject::connect(c, &QComboBox::activated, page, [c] { SetFontColor(c, TColors::clBlue); });
+            else if (auto* k = qobject_cast<QCheckBox*>(w))
+                QObject::connect(k, &QCheckBox::clicked, page, [k] { SetFontColor(k, TColors::clBlue); });
+            break;
+        case TPageHandler::KeyBlock:
+            // On an edit the filter keeps what a frequency needs; a combo
+            // takes no typed key at all.
+            w->installEventFilter(page);
+            (qobject_cast<QLineEdit*>(w) ? page->m_freqKeys : page->m_keyBlock).append(w);
+            break;
+        case TPageHandler::BandCheck:
+            if (auto* k = qobject_cast<QCheckBox*>(w))
+                QObject::connect(k, &QCheckBox::clicked, page, [page, k] {
+                    if (page->m_engine) page->m_engine->ChkToShowBand(page->Find<>(QStringLiteral("pnGrid")), k);
+                });
+            break;
+        case TPageHandler::OffsetToggle:
+            if (qobject_cast<QPushButton*>(w)) {
+                QObject::connect(static_cast<QPushButton*>(w), &QPushButton::clicked, page, [page] { page->OffsetToggle(); });
+            } else {
+                w->installEventFilter(page);
+                page->m_dblClickOffset.append(w);
+            }
+            break;
+        case TPageHandler::ParamResize:
+            w->installEventFilter(page);
+            page->m_resize.append(w);
+            break;
+        case TPageHandler::BandSelectorShow:
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                QObject::connect(b, &QAbstractButton::clicked, page, [page] { page->BandSelectorShow(); });
+            break;
+        case TPageHandler::BandSelectorHide:
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                QObject::connect(b, &QAbstractButton::clicked, page, [page] { page->BandSelectorHide(); });
+            } else {
+                w->installEventFilter(page);
+                (spec.Name == QLatin1String("pnQuerySet") ? page->m_enterHide : page->m_pressHide).append(w);
+            }
+            break;
+        case TPageHandler::DiDefault:
+            // The DI page's own class finds its controls by name.
+            break;
+        }
+    }
+}
+
+TDevicePage::TDevicePage(const TPageSpec& spec, IPageEngine* engine)
+    : m_engine(engine), m_model(spec.Model), m_unitName(spec.UnitName)
+{
+    setObjectName(spec.ClassName);
+}
+
+TDevicePage::~TDevicePage() = default;
+
+void TDevicePage::QueryClick()
+{
+    if (m_engine) m_engine->OperateQueryParameter(m_pnParam1);
+}
+
+void TDevicePage::SetClick()
+{
+    if (m_di) {
+        m_di->btnSet2Click();
+        return;
+    }
+    if (m_engine) m_engine->OperateSetParameter(m_pnParam1);
+}
+
+void TDevicePage::OffsetToggle()
+{
+    if (m_di) {
+        m_di->ToggleOffsetCells();
+        return;
+    }
+    if (EngineOffsetFamily(m_model)) {
+        if (m_engine) m_engine->ClickToShowOffset(Find<>(QStringLiteral("pnGrid")));
+        return;
+    }
+    if (DirectGridFamily(m_model)) {
+        QWidget* head = Find<>(QStringLiteral("pnHead2"));
+        if (!head) return;
+        head->setVisible(head->isHidden());
+        const bool shown = !head->isHidden();
+        for (int band = 1; band <= 9; ++band)
+            if (QWidget* pn = Find<>(QStringLiteral("pn%1%2").arg(band).arg(2))) pn->setVisible(shown);
+        return;
+    }
+    QWidget* offsets = Find<>(QStringLiteral("pnPowerOffset"));
+    if (!offsets) return;
+    offsets->setVisible(offsets->isHidden());
+    if (m_model == QLatin1String("Veltra") && m_engine) m_engine->UsualTextClear(offsets, false);
+}
+
+void TDevicePage::BandSelectorShow()
+{
+    QWidget* selector = Find<>(QStringLiteral("pnBandSelect"));
+    if (!selector) return;
+    if (DirectGridFamily(m_model)) {
+        for (QCheckBox* chk : selector->findChildren<QCheckBox*>()) {
+            const QString n = chk->objectName();
+            if (!n.startsWith(QLatin1String("chk"))) continue;
+            if (QWidget* band = Find<>(QStringLiteral("pn") + n.mid(3))) chk->setChecked(!band->isHidden());
+        }
+    }
+    // Opens beside the "Band" header button, over the grid.
+    if (QWidget* button = Find<>(QStringLiteral("sbCheck"))) {
+        QWidget* host = selector->parentWidget();
+        if (host) selector->move(host->mapFromGlobal(button->mapToGlobal(QPoint(0, button->height()))));
+    }
+    selector->adjustSize();
+    selector->setVisible(true);
+    selector->raise();
+}
+
+void TDevicePage::BandSelectorHide()
+{
+    if (QWidget* selector = Find<>(QStringLiteral("pnBandSelect"))) selector->setVisible(false);
+}
+
+bool TDevicePage::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (m_keyBlock.contains(watched)) return !key->text().isEmpty();
+        if (m_freqKeys.contains(watched)) {
+            const QString t = key->text();
+            if (t.isEmpty() || key->key() == Qt::Key_Backspace) return false;
+            const QChar c = t.at(0);
+            return !(t.size() == 1 && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.')));
+        }
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (m_dblClickOffset.contains(watched)) {
+            OffsetToggle();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (m_pressHide.contains(watched)) BandSelectorHide();
+        break;
+    case QEvent::Enter:
+        if (m_enterHide.contains(watched)) BandSelectorHide();
+        break;
+    case QEvent::Resize:
+        if (m_resize.contains(watched) && m_engine) m_engine->pnAlignSize(m_pnParam1);
+        break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+std::unique_ptr<TDevicePage> TPageBuilder::Build(const TPageSpec& spec) const
+{
+    std::unique_ptr<TDevicePage> page(new TDevicePage(spec, m_engine));
+    TPageBuildWalk walk(page.get());
+    page->m_pnParam1 = walk.Build(spec.Root, page.get());
+    page->m_pnParam1->setVisible(!spec.Root.Hidden);
+    auto* outer = new QVBoxLayout(page.get());
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(page->m_pnParam1);
+    AlignBandColumns(page->m_pnParam1);
+    // FormCreate: the first tab of the tabbed view is the open one.
+    if (auto* cx = page->Find<QTabWidget>(QStringLiteral("cxPageControl1")); cx && cx->count() > 0)
+        cx->setCurrentIndex(0);
+    if (spec.Model == QLatin1String("DIFrequency") || spec.ClassName == QLatin1String("TfrmDIFrequency"))
+        page->m_di = std::make_unique<TDIFrequencyF>(page.get(), m_engine);
+    return page;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The device pages as plain data: each page is a tree of control
+// descriptions (name, kind, Tag, flags, caption, items, handlers) expanded
+// from one short declarative description per model. No widgets here, so
+// fmtool can print a page and tests can check it against the catalogue; the
+// page builder turns a tree into widgets.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+enum class TControlKind { Panel, Edit, Combo, Label, Check, Shape, CxPages, Pages, Tab, Button, ScrollBox };
+
+// The behaviours a control's events are wired to. Names follow the handler
+// names most pages give them.
+enum class TPageHandler {
+    QueryClick,          // btnQuery2Click: OperateQueryParameter(pnParam1)
+    SetClick,            // btnSet2Click: OperateSetParameter(pnParam1)
+    ChangeMark,          // edt0470Change / cbo0410Change / chk0170Click: font colour clBlue
+    KeyBlock,            // cbo0410KeyPress: typing discarded
+    BandCheck,           // chk1Click: ChkToShowBand(pnGrid, sender)
+    OffsetToggle,        // Label74DblClick: offsets shown or hidden (per page family)
+    ParamResize,         // pnParam1Resize: pnAlignSize(pnParam1)
+    BandSelectorShow,    // sbCheckClick
+    BandSelectorHide,    // SpeedButton2Click, pnQuerySetMouseEnter
+    DiDefault,           // DI page handlers (see DIFrequency): defaults, spacing check, switches
+};
+
+struct TControlSpec {
+    QString Name;
+    TControlKind Kind = TControlKind::Panel;
+    int Tag = 0;
+    bool ReadOnly = false;  // read-only edits (grey)
+    bool Simple = false;    // simple-style combos (no drop-down, grey)
+    bool Hidden = false;    // not visible at start
+    bool Checked = false;   // check boxes ticked at start
+    QString Caption;        // labels, buttons, check boxes, tabs
+    QStringList Items;      // combo items
+    QList<TPageHandler> Handlers;
+    // Place in the parent's grid; -1 = laid out in order.
+    int Row = -1;
+    int Column = -1;
+    int RowSpan = 1;
+    int ColumnSpan = 1;
+    QList<TControlSpec> Children;
+};
+
+struct TPageSpec {
+    QList<int> EquipmentTypes;  // the types that select this page (9 and 11 share one)
+    QString ClassName;          // "TfrmBrava5"
+    QString UnitName;           // "BRAVA5F"
+    QString Model;              // "Brava5"
+    TControlSpec Root;          // pnParam1
+};
+
+// Every page, in the order of the page list; one entry per page object.
+const QList<TPageSpec>& PageCatalogue();
+// The page of an equipment type (1..19), or nullptr.
+const TPageSpec* PageForType(int equipmentType);
+
+// One line per control, indented two blanks per depth:
+// "NAME KIND Tag=N" then "readonly", "simple", "hidden", and last
+// "items=A|B|C". KIND is panel, edit, combo, label, check, shape, cxpages,
+// pages, tab, button or scrollbox.
+QStringList PrintControlTree(const TControlSpec& root);
+QString KindName(TControlKind kind);

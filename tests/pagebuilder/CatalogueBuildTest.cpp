@@ -1,0 +1,114 @@
+#include "DialogService.h"
+#include "PageBuilder.h"
+#include "QtGTest.h"
+#include "RecordingEngine.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+int g_warnings = 0;
+QtMessageHandler g_previous = nullptr;
+void CountWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg) ++g_warnings;
+    if (g_previous) g_previous(type, context, text);
+}
+
+void Collect(const TControlSpec& s, QStringList& names)
+{
+    names << s.Name;
+    for (const TControlSpec& c : s.Children) Collect(c, names);
+}
+}  // namespace
+
+// Every page of the catalogue builds quietly, exposes what the engine looks
+// up, and every described control exists once with its Tag.
+TEST(CatalogueBuild, EveryPageBuilds)
+{
+    if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
+    TRecordingEngine engine;
+    TPageBuilder builder(&engine);
+    for (const TPageSpec& spec : PageCatalogue()) {
+        SCOPED_TRACE(spec.ClassName.toStdString());
+        g_warnings = 0;
+        g_previous = qInstallMessageHandler(CountWarnings);
+        auto page = builder.Build(spec);
+        qInstallMessageHandler(g_previous);
+        EXPECT_EQ(g_warnings, 0);
+        EXPECT_EQ(page->objectName(), spec.ClassName);
+        EXPECT_EQ(page->pnParam1()->objectName(), "pnParam1");
+        auto* query = page->Find<QPushButton>("btnQuery2");
+        auto* set = page->Find<QPushButton>("btnSet2");
+        ASSERT_TRUE(query && set);
+        EXPECT_FALSE(query->isEnabled());
+        EXPECT_FALSE(set->isEnabled());
+        QStringList names;
+        Collect(spec.Root, names);
+        for (const QString& n : names) {
+            if (n.isEmpty()) continue;
+            const QList<QWidget*> found = page->pnParam1()->findChildren<QWidget*>(n);
+            EXPECT_EQ(found.size() + (n == "pnParam1" ? 1 : 0), 1) << n.toStdString();
+        }
+        EXPECT_TRUE(engine.Calls.isEmpty() || engine.Calls.first().startsWith("pnAlignSize"));
+        engine.Calls.clear();
+    }
+}
+
+TEST(CatalogueBuild, TypesNineAndElevenShareOnePage)
+{
+    if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
+    EXPECT_EQ(PageForType(9), PageForType(11));
+    EXPECT_EQ(PageForType(0), nullptr);
+    ASSERT_NE(PageForType(19), nullptr);
+    auto page = TPageBuilder(nullptr).Build(*PageForType(19));
+    EXPECT_NE(page->DiFrequency(), nullptr);
+}
+
+// The catalogue's DI page carries the names the page's own class works on.
+TEST(CatalogueBuild, DiPageDefaultsAndSpacingCheck)
+{
+    if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
+    TRecordingEngine engine;
+    TDialogRecorder dialogs;
+    auto page = TPageBuilder(&engine).Build(*PageForType(19));
+    auto* def = page->Find<QPushButton>("btnDefaultValue");
+    auto* set = page->Find<QPushButton>("btnSet2");
+    ASSERT_TRUE(def && set);
+    set->setEnabled(true);
+    EXPECT_FALSE(def->isHidden());
+    def->click();
+    EXPECT_EQ(page->Find<QLineEdit>("edt021F")->text(), "774.797");
+    EXPECT_EQ(page->Find<QComboBox>("cbo02F0")->currentText(), "12.5K");
+    set->click();
+    EXPECT_EQ(engine.Calls, QStringList({"Set(pnParam1)"}));
+    EXPECT_EQ(dialogs.Verify(), "");
+
+    page->Find<QLineEdit>("edt0210")->setText("769.01");
+    dialogs.Expect(TDialogKind::Information, "each channel interval must 2 times greater than bandwidth");
+    set->click();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_EQ(engine.Calls.size(), 1);
+
+    // Frequencies take digits only; the 800 MHz input levels stay unlocked.
+    auto* f = page->Find<QLineEdit>("edt0605");
+    f->clear();
+    QTest::keyClicks(f, "8x5");
+    EXPECT_EQ(f->text(), "85");
+    EXPECT_FALSE(page->Find<QLineEdit>("edt0685")->isReadOnly());
+    EXPECT_TRUE(page->Find<QLineEdit>("edt0285")->isReadOnly());
+}
+
+// The band selector opens with every band ticked, as every band is shown.
+TEST(CatalogueBuild, BandCheckBoxesStartTicked)
+{
+    TPageBuilder builder(nullptr);
+    for (int type : {1, 2, 14, 15, 17}) {
+        auto page = builder.Build(*PageForType(type));
+        const auto boxes = page->Find<QWidget>("pnBandSelect")->findChildren<QCheckBox*>();
+        ASSERT_FALSE(boxes.isEmpty()) << type;
+        for (QCheckBox* box : boxes) EXPECT_TRUE(box->isChecked()) << type << " " << box->objectName().toStdString();
+    }
+}

@@ -1,0 +1,84 @@
+#include "DialogService.h"
+#include "QtGTest.h"
+#include <gtest/gtest.h>
+
+TEST(DialogRecorder, InstallsItselfAndRestoresThePreviousService)
+{
+    TDialogService* before = &Dialogs();
+    {
+        TDialogRecorder outer;
+        EXPECT_EQ(&Dialogs(), &outer);
+        {
+            TDialogRecorder inner;
+            EXPECT_EQ(&Dialogs(), &inner);
+        }
+        EXPECT_EQ(&Dialogs(), &outer);
+    }
+    EXPECT_EQ(&Dialogs(), before);
+    EXPECT_NE(dynamic_cast<TQtDialogService*>(&Dialogs()), nullptr);
+}
+
+TEST(DialogRecorder, ExpectedDialogsGetTheirScriptedAnswers)
+{
+    TDialogRecorder rec;
+    rec.Expect(TDialogKind::Information, "Saved.");
+    rec.ExpectConfirm(TDialogAnswer::Yes, "Delete it?");
+    rec.ExpectConfirm(TDialogAnswer::Cancel);
+    rec.ExpectInput("Folder 2", true, "Name:");
+    rec.ExpectPassword("secret");
+    rec.ExpectOpenFile("/tmp/logo.png");
+
+    Dialogs().Information("hint", "Saved.");
+    EXPECT_EQ(Dialogs().Confirm("hint", "Delete it?", TConfirmButtons::YesNo), TDialogAnswer::Yes);
+    EXPECT_EQ(Dialogs().Confirm("hint", "Close?", TConfirmButtons::YesCancel), TDialogAnswer::Cancel);
+    bool ok = false;
+    EXPECT_EQ(Dialogs().InputBox("New", "Name:", "Folder", ok), "Folder 2");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Dialogs().PasswordBox("Login", "Password:", ok), "secret");
+    EXPECT_EQ(Dialogs().OpenFile("Logo", "Pictures (*.png)"), "/tmp/logo.png");
+
+    EXPECT_EQ(rec.Verify(), "");
+    EXPECT_EQ(rec.UnexpectedCount(), 0);
+    ASSERT_EQ(rec.Shown().size(), 6);
+    EXPECT_EQ(rec.Shown()[0].Kind, TDialogKind::Information);
+    EXPECT_EQ(rec.Shown()[0].Caption, "hint");
+    EXPECT_EQ(rec.Shown()[0].Text, "Saved.");
+    EXPECT_EQ(rec.Shown()[3].Text, "Name:");
+}
+
+TEST(DialogRecorder, UnexpectedAndMissingDialogsAreFailures)
+{
+    TDialogRecorder rec;
+    rec.Expect(TDialogKind::Error, "Connection lost");
+    // Wrong kind, then wrong text: neither consumes the expectation.
+    Dialogs().Information("hint", "Connection lost");
+    Dialogs().Error("Error", "Timeout");
+    EXPECT_EQ(rec.UnexpectedCount(), 2);
+    EXPECT_EQ(rec.PendingCount(), 1);
+    EXPECT_NE(rec.Verify().indexOf("unexpected information \"hint\": \"Connection lost\""), -1);
+    EXPECT_NE(rec.Verify().indexOf("was not shown"), -1);
+
+    // Unexpected questions get the safe answer.
+    bool ok = true;
+    EXPECT_EQ(Dialogs().Confirm("c", "Really?", TConfirmButtons::YesNo), TDialogAnswer::No);
+    EXPECT_EQ(Dialogs().Confirm("c", "Really?", TConfirmButtons::YesCancel), TDialogAnswer::Cancel);
+    EXPECT_EQ(Dialogs().InputBox("c", "p", "default", ok), "");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Dialogs().OpenFile("c", "*.ini"), "");
+
+    Dialogs().Error("Error", "Connection lost");
+    EXPECT_EQ(rec.PendingCount(), 0);
+    EXPECT_EQ(rec.UnexpectedCount(), 6);
+    rec.Clear();
+    EXPECT_EQ(rec.Verify(), "");
+}
+
+TEST(DialogRecorder, CancelledInputReportsNotOk)
+{
+    TDialogRecorder rec;
+    rec.ExpectInput("", false);
+    bool ok = true;
+    EXPECT_EQ(Dialogs().InputBox("c", "p", "d", ok), "");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(rec.Verify(), "");
+}

@@ -1,0 +1,101 @@
+#include "QtGTest.h"
+#include "Widgets.h"
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <gtest/gtest.h>
+
+namespace {
+QStringList Names(const QList<QWidget*>& l)
+{
+    QStringList out;
+    for (QWidget* w : l) out << w->objectName();
+    return out;
+}
+
+QWidget* Named(QWidget* parent, const QString& name)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    return w;
+}
+}  // namespace
+
+TEST(Widgets, TagDefaultsToZeroAndKeepsWhatWasSet)
+{
+    QWidget w;
+    EXPECT_EQ(Tag(&w), 0);
+    SetTag(&w, 11);
+    EXPECT_EQ(Tag(&w), 11);
+    SetTag(&w, 0);
+    EXPECT_EQ(Tag(&w), 0);
+}
+
+TEST(Widgets, FontColourIsStateAndPalette)
+{
+    QLineEdit e;
+    EXPECT_EQ(FontColor(&e), TColors::clWindowText);
+    SetFontColor(&e, TColors::clBlue);
+    EXPECT_EQ(FontColor(&e), TColors::clBlue);
+    // $BBGGRR: blue is $FF0000, red $0000FF.
+    EXPECT_EQ(e.palette().color(QPalette::Text), QColor(0, 0, 255));
+    SetFontColor(&e, TColors::clRed);
+    EXPECT_EQ(e.palette().color(QPalette::Text), QColor(255, 0, 0));
+    SetFontColor(&e, TColors::clWindowText);
+    EXPECT_EQ(FontColor(&e), TColors::clWindowText);
+    EXPECT_EQ(e.palette().color(QPalette::Text), QPalette().color(QPalette::WindowText));
+}
+
+TEST(Widgets, ToQColorReadsBgr)
+{
+    EXPECT_EQ(TColors::ToQColor(TColors::clGreen), QColor(0, 0x80, 0));
+    EXPECT_EQ(TColors::ToQColor(TColors::clYellow), QColor(255, 255, 0));
+    EXPECT_EQ(TColors::ToQColor(0x123456), QColor(0x56, 0x34, 0x12));
+}
+
+TEST(Widgets, ShapeDrawsItsBrushColour)
+{
+    TShape s;
+    EXPECT_EQ(s.BrushColor(), TColors::clWhite);
+    s.SetBrushColor(TColors::clRed);
+    s.SetPenColor(TColors::clGreen);
+    EXPECT_EQ(s.BrushColor(), TColors::clRed);
+    EXPECT_EQ(s.PenColor(), TColors::clGreen);
+    s.resize(20, 20);
+    const QImage img = s.grab().toImage();
+    EXPECT_EQ(img.pixelColor(10, 10), QColor(255, 0, 0));
+}
+
+TEST(Widgets, CxPageControlWalksEveryTabPageControlOnlyTheActiveOne)
+{
+    TcxPageControl cx;
+    TPageControl pc;
+    for (QTabWidget* tabs : {static_cast<QTabWidget*>(&cx), static_cast<QTabWidget*>(&pc)})
+        for (const char* n : {"tab1", "tab2", "tab3"}) tabs->addTab(Named(nullptr, n), n);
+    cx.setCurrentIndex(1);
+    pc.setCurrentIndex(1);
+    EXPECT_EQ(Names(WalkChildren(&cx)), QStringList({"tab1", "tab2", "tab3"}));
+    EXPECT_EQ(Names(WalkChildren(&pc)), QStringList({"tab2"}));
+    EXPECT_EQ(Names(WalkChildren(&pc, true)), QStringList({"tab1", "tab2", "tab3"}));
+    // A tab left out of the tab row is still a tab of the container.
+    cx.setTabVisible(2, false);
+    EXPECT_EQ(Names(WalkChildren(&cx)).size(), 3);
+}
+
+TEST(Widgets, WalkVisitsScrollContentAndPlainChildrenInCreationOrder)
+{
+    QWidget panel;
+    Named(&panel, "b");
+    Named(&panel, "a");
+    new QLabel(&panel);
+    Named(&panel, "c");
+    EXPECT_EQ(Names(WalkChildren(&panel)), QStringList({"b", "a", "", "c"}));
+
+    QScrollArea scroll;
+    EXPECT_TRUE(WalkChildren(&scroll).isEmpty());
+    QWidget* content = Named(nullptr, "content");
+    Named(content, "x");
+    scroll.setWidget(content);
+    // Only the content, never the viewport or the scroll bars.
+    EXPECT_EQ(Names(WalkChildren(&scroll)), QStringList({"content"}));
+}

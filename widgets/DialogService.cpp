@@ -1,0 +1,189 @@
+#include "DialogService.h"
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace {
+TDialogService* g_service = nullptr;
+
+TQtDialogService& QtService()
+{
+    static TQtDialogService service;
+    return service;
+}
+}  // namespace
+
+TDialogService& Dialogs() { return g_service ? *g_service : QtService(); }
+
+void SetDialogService(TDialogService* service) { g_service = service; }
+
+void TQtDialogService::Information(const QString& caption, const QString& text)
+{
+    QMessageBox::information(QApplication::activeWindow(), caption, text);
+}
+
+void TQtDialogService::Error(const QString& caption, const QString& text)
+{
+    QMessageBox::critical(QApplication::activeWindow(), caption, text);
+}
+
+TDialogAnswer TQtDialogService::Confirm(const QString& caption, const QString& text, TConfirmButtons buttons)
+{
+    const auto second = buttons == TConfirmButtons::YesNo ? QMessageBox::No : QMessageBox::Cancel;
+    const auto r = QMessageBox::question(QApplication::activeWindow(), caption, text, QMessageBox::Yes | second, second);
+    if (r == QMessageBox::Yes) return TDialogAnswer::Yes;
+    return buttons == TConfirmButtons::YesNo ? TDialogAnswer::No : TDialogAnswer::Cancel;
+}
+
+QString TQtDialogService::InputBox(const QString& caption, const QString& prompt, const QString& defaultText, bool& ok)
+{
+    return QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, defaultText, &ok);
+}
+
+QString TQtDialogService::PasswordBox(const QString& caption, const QString& prompt, bool& ok)
+{
+    return QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Password, QString(), &ok);
+}
+
+QString TQtDialogService::OpenFile(const QString& caption, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, QString(), filter);
+}
+
+QString DialogKindName(TDialogKind kind)
+{
+    switch (kind) {
+    case TDialogKind::Information: return QStringLiteral("information");
+    case TDialogKind::Error: return QStringLiteral("error");
+    case TDialogKind::Confirm: return QStringLiteral("confirm");
+    case TDialogKind::InputBox: return QStringLiteral("input");
+    case TDialogKind::PasswordBox: return QStringLiteral("password");
+    case TDialogKind::OpenFile: return QStringLiteral("openfile");
+    }
+    return QString();
+}
+
+TDialogRecorder::TDialogRecorder() : m_previous(g_service) { g_service = this; }
+
+TDialogRecorder::~TDialogRecorder()
+{
+    if (g_service == this) g_service = m_previous;
+}
+
+void TDialogRecorder::Expect(TDialogKind kind, const QString& text)
+{
+    TExpected e;
+    e.Kind = kind;
+    e.Text = text;
+    m_expected.append(e);
+}
+
+void TDialogRecorder::ExpectConfirm(TDialogAnswer answer, const QString& text)
+{
+    TExpected e;
+    e.Kind = TDialogKind::Confirm;
+    e.Text = text;
+    e.Answer = answer;
+    m_expected.append(e);
+}
+
+void TDialogRecorder::ExpectInput(const QString& answer, bool ok, const QString& prompt)
+{
+    TExpected e;
+    e.Kind = TDialogKind::InputBox;
+    e.Text = prompt;
+    e.TextAnswer = answer;
+    e.Ok = ok;
+    m_expected.append(e);
+}
+
+void TDialogRecorder::ExpectPassword(const QString& answer, bool ok, const QString& prompt)
+{
+    TExpected e;
+    e.Kind = TDialogKind::PasswordBox;
+    e.Text = prompt;
+    e.TextAnswer = answer;
+    e.Ok = ok;
+    m_expected.append(e);
+}
+
+void TDialogRecorder::ExpectOpenFile(const QString& path)
+{
+    TExpected e;
+    e.Kind = TDialogKind::OpenFile;
+    e.Text = QString();
+    e.TextAnswer = path;
+    m_expected.append(e);
+}
+
+int TDialogRecorder::UnexpectedCount() const
+{
+    int n = 0;
+    for (const TShown& s : m_shown) n += s.Expected ? 0 : 1;
+    return n;
+}
+
+QString TDialogRecorder::Verify() const
+{
+    QStringList problems;
+    for (const TShown& s : m_shown)
+        if (!s.Expected)
+            problems << QStringLiteral("unexpected %1 \"%2\": \"%3\"").arg(DialogKindName(s.Kind), s.Caption, s.Text);
+    for (const TExpected& e : m_expected)
+        problems << QStringLiteral("expected %1 \"%2\" was not shown").arg(DialogKindName(e.Kind), e.Text);
+    return problems.join(QLatin1Char('\n'));
+}
+
+void TDialogRecorder::Clear()
+{
+    m_expected.clear();
+    m_shown.clear();
+}
+
+const TDialogRecorder::TExpected* TDialogRecorder::Take(TDialogKind kind, const QString& caption, const QString& text)
+{
+    TShown shown{kind, caption, text, false};
+    const bool match = !m_expected.isEmpty() && m_expected.front().Kind == kind &&
+                       (m_expected.front().Text.isEmpty() || m_expected.front().Text == text);
+    if (match) {
+        m_taken = m_expected.takeFirst();
+        shown.Expected = true;
+    }
+    m_shown.append(shown);
+    return match ? &m_taken : nullptr;
+}
+
+void TDialogRecorder::Information(const QString& caption, const QString& text)
+{
+    Take(TDialogKind::Information, caption, text);
+}
+
+void TDialogRecorder::Error(const QString& caption, const QString& text) { Take(TDialogKind::Error, caption, text); }
+
+TDialogAnswer TDialogRecorder::Confirm(const QString& caption, const QString& text, TConfirmButtons buttons)
+{
+    if (const TExpected* e = Take(TDialogKind::Confirm, caption, text)) return e->Answer;
+    return buttons == TConfirmButtons::YesNo ? TDialogAnswer::No : TDialogAnswer::Cancel;
+}
+
+QString TDialogRecorder::InputBox(const QString& caption, const QString& prompt, const QString&, bool& ok)
+{
+    const TExpected* e = Take(TDialogKind::InputBox, caption, prompt);
+    ok = e && e->Ok;
+    return e ? e->TextAnswer : QString();
+}
+
+QString TDialogRecorder::PasswordBox(const QString& caption, const QString& prompt, bool& ok)
+{
+    const TExpected* e = Take(TDialogKind::PasswordBox, caption, prompt);
+    ok = e && e->Ok;
+    return e ? e->TextAnswer : QString();
+}
+
+QString TDialogRecorder::OpenFile(const QString& caption, const QString& filter)
+{
+    const TExpected* e = Take(TDialogKind::OpenFile, caption, filter);
+    return e ? e->TextAnswer : QString();
+}
