@@ -4,7 +4,7 @@
 #include "HexText.h"
 #include "NetD.h"
 #include "OrbelError.h"
-#include "PageSpec.h"
+#include "PageDef.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
 #include "ValueFormat.h"
@@ -199,7 +199,7 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         const QString t = a[0].trimmed();
         bool ok = false;
         const int type = t.toInt(&ok, 16);
-        const TPageSpec* page = ok && t.size() <= 2 && HexText::IsHex(t) ? PageForType(type) : nullptr;
+        const TPageDef* page = ok && t.size() <= 2 && HexText::IsHex(t) ? PageForType(type) : nullptr;
         if (!page) throw TBadInput(QStringLiteral("no page for equipment type %1").arg(t));
         return PrintControlTree(page->Root);
     }};

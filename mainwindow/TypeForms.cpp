@@ -1,14 +1,14 @@
 #include "TypeForms.h"
-#include "PageSpec.h"
+#include "PageDef.h"
 
 void TTypeForms::LoadTypeForm()
 {
     if (!m_list.isEmpty()) return;
     TPageBuilder builder(m_engine);
     QList<TDevicePage*> byType(EntryCount, nullptr);
-    for (const TPageSpec& spec : PageCatalogue()) {
-        m_pages.push_back(builder.Build(spec));
-        for (int type : spec.EquipmentTypes)
+    for (const TPageDef& def : PageCatalogue()) {
+        m_pages.push_back(builder.Build(def));
+        for (int type : def.EquipmentTypes)
             if (type >= 1 && type <= EntryCount) byType[type - 1] = m_pages.back().get();
     }
     m_list = byType;

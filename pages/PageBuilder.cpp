@@ -120,20 +120,20 @@ class TPageBuildWalk {
 public:
     TPageBuildWalk(TDevicePage* page) : m_page(page) {}
 
-    QWidget* Build(const TControlSpec& spec, QWidget* parent)
+    QWidget* Build(const TControlDef& def, QWidget* parent)
     {
-        QWidget* w = Create(spec, parent);
-        w->setObjectName(spec.Name);
-        SetTag(w, spec.Tag);
-        Wire(spec, w);
-        if (IsContainer(spec.Kind)) BuildChildren(spec, w);
+        QWidget* w = Create(def, parent);
+        w->setObjectName(def.Name);
+        SetTag(w, def.Tag);
+        Wire(def, w);
+        if (IsContainer(def.Kind)) BuildChildren(def, w);
         return w;
     }
 
 private:
-    QWidget* Create(const TControlSpec& spec, QWidget* parent)
+    QWidget* Create(const TControlDef& def, QWidget* parent)
     {
-        switch (spec.Kind) {
+        switch (def.Kind) {
         case TControlKind::Panel: {
             auto* f = new QFrame(parent);
             return f;
@@ -141,29 +141,29 @@ private:
         case TControlKind::Edit: {
             auto* e = new QLineEdit(parent);
             e->setFixedWidth(58);
-            if (spec.ReadOnly) {
+            if (def.ReadOnly) {
                 e->setReadOnly(true);
                 SetDisplayGrey(e);
             }
             return e;
         }
         case TControlKind::Combo: {
-            auto* c = new TPageComboBox(spec.Simple, parent);
-            c->addItems(spec.Items);
+            auto* c = new TPageComboBox(def.Simple, parent);
+            c->addItems(def.Items);
             c->setCurrentIndex(-1);
-            c->setMinimumWidth(spec.Items.isEmpty() ? 64 : 0);
+            c->setMinimumWidth(def.Items.isEmpty() ? 64 : 0);
             c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             return c;
         }
         case TControlKind::Label: {
-            auto* l = new QLabel(spec.Caption, parent);
+            auto* l = new QLabel(def.Caption, parent);
             // A caption-less label still has to be hit by a double click.
-            if (spec.Caption.isEmpty()) l->setMinimumSize(12, 12);
+            if (def.Caption.isEmpty()) l->setMinimumSize(12, 12);
             return l;
         }
         case TControlKind::Check: {
-            auto* check = new QCheckBox(spec.Caption, parent);
-            check->setChecked(spec.Checked);
+            auto* check = new QCheckBox(def.Caption, parent);
+            check->setChecked(def.Checked);
             return check;
         }
         case TControlKind::Shape: {
@@ -174,7 +174,7 @@ private:
         case TControlKind::CxPages: return new TcxPageControl(parent);
         case TControlKind::Pages: return new TPageControl(parent);
         case TControlKind::Tab: return new QWidget(parent);
-        case TControlKind::Button: return new QPushButton(spec.Caption, parent);
+        case TControlKind::Button: return new QPushButton(def.Caption, parent);
         case TControlKind::ScrollBox: {
             auto* s = new QScrollArea(parent);
             s->setWidgetResizable(true);
@@ -185,10 +185,10 @@ private:
         return new QWidget(parent);
     }
 
-    void BuildChildren(const TControlSpec& spec, QWidget* w)
+    void BuildChildren(const TControlDef& def, QWidget* w)
     {
         if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
-            for (const TControlSpec& c : spec.Children) {
+            for (const TControlDef& c : def.Children) {
                 QWidget* page = Build(c, tabs);
                 const int index = tabs->addTab(page, c.Caption);
                 // A hidden tab stays out of the tab row.
@@ -199,10 +199,10 @@ private:
         QWidget* host = w;
         if (qobject_cast<QScrollArea*>(w)) {
             host = new QWidget;
-            SetTag(host, spec.Tag);  // the walks enter the content like the box itself
+            SetTag(host, def.Tag);  // the walks enter the content like the box itself
         }
-        QList<std::pair<const TControlSpec*, QWidget*>> built;
-        for (const TControlSpec& c : spec.Children) {
+        QList<std::pair<const TControlDef*, QWidget*>> built;
+        for (const TControlDef& c : def.Children) {
             QWidget* child = Build(c, host);
             // Explicit on every child: the page is never shown, so isHidden()
             // must carry the design flag by itself.
@@ -222,13 +222,13 @@ private:
         if (auto* scroll = qobject_cast<QScrollArea*>(w)) scroll->setWidget(host);
     }
 
-    static void Lay(QWidget* host, const QList<std::pair<const TControlSpec*, QWidget*>>& children)
+    static void Lay(QWidget* host, const QList<std::pair<const TControlDef*, QWidget*>>& children)
     {
         if (children.isEmpty()) return;
         bool grid = false, leavesOnly = true;
-        for (const auto& [spec, w] : children) {
-            grid = grid || spec->Row >= 0;
-            leavesOnly = leavesOnly && !IsContainer(spec->Kind);
+        for (const auto& [def, w] : children) {
+            grid = grid || def->Row >= 0;
+            leavesOnly = leavesOnly && !IsContainer(def->Kind);
         }
         if (grid) {
             auto* g = new QGridLayout(host);
@@ -236,14 +236,14 @@ private:
             g->setHorizontalSpacing(4);
             g->setVerticalSpacing(3);
             int nextRow = 0;
-            for (const auto& [spec, w] : children) nextRow = qMax(nextRow, spec->Row + spec->RowSpan);
-            for (const auto& [spec, w] : children) {
-                if (Floating(*spec)) continue;
-                if (spec->Row >= 0)
-                    g->addWidget(w, spec->Row, qMax(0, spec->Column), spec->RowSpan, spec->ColumnSpan,
-                                 Alignment(*spec));
+            for (const auto& [def, w] : children) nextRow = qMax(nextRow, def->Row + def->RowSpan);
+            for (const auto& [def, w] : children) {
+                if (Floating(*def)) continue;
+                if (def->Row >= 0)
+                    g->addWidget(w, def->Row, qMax(0, def->Column), def->RowSpan, def->ColumnSpan,
+                                 Alignment(*def));
                 else
-                    g->addWidget(w, nextRow++, 0, 1, -1, Alignment(*spec));
+                    g->addWidget(w, nextRow++, 0, 1, -1, Alignment(*def));
             }
             // Keep the grid at the top left when its panel is larger.
             g->setRowStretch(nextRow, 1);
@@ -257,10 +257,10 @@ private:
         // A scroll box or tab container takes the room that is left; without
         // one the controls stay packed at the start.
         bool expands = false;
-        for (const auto& [spec, w] : children) {
-            if (Floating(*spec)) continue;
-            const bool grows = spec->Kind == TControlKind::ScrollBox || spec->Kind == TControlKind::CxPages ||
-                               spec->Kind == TControlKind::Pages || Expands(*spec);
+        for (const auto& [def, w] : children) {
+            if (Floating(*def)) continue;
+            const bool grows = def->Kind == TControlKind::ScrollBox || def->Kind == TControlKind::CxPages ||
+                               def->Kind == TControlKind::Pages || Expands(*def);
             expands = expands || grows;
             box->addWidget(w, grows ? 1 : 0, leavesOnly ? Qt::AlignVCenter : Qt::Alignment());
         }
@@ -268,9 +268,9 @@ private:
     }
 
     // A panel that holds a scroll box or tab container somewhere below.
-    static bool Expands(const TControlSpec& spec)
+    static bool Expands(const TControlDef& def)
     {
-        for (const TControlSpec& c : spec.Children)
+        for (const TControlDef& c : def.Children)
             if (c.Kind == TControlKind::ScrollBox || c.Kind == TControlKind::CxPages || c.Kind == TControlKind::Pages ||
                 (c.Kind == TControlKind::Panel && Expands(c)))
                 return true;
@@ -278,33 +278,33 @@ private:
     }
 
     // The band selector floats over the grid instead of taking a place in it.
-    static bool Floating(const TControlSpec& spec) { return spec.Name == QLatin1String("pnBandSelect"); }
+    static bool Floating(const TControlDef& def) { return def.Name == QLatin1String("pnBandSelect"); }
 
-    static Qt::Alignment Alignment(const TControlSpec& spec)
+    static Qt::Alignment Alignment(const TControlDef& def)
     {
-        if (spec.Kind == TControlKind::Label || spec.Kind == TControlKind::Shape) return Qt::AlignCenter;
+        if (def.Kind == TControlKind::Label || def.Kind == TControlKind::Shape) return Qt::AlignCenter;
         return Qt::Alignment();
     }
 
-    void Wire(const TControlSpec& spec, QWidget* w);
+    void Wire(const TControlDef& def, QWidget* w);
 
     TDevicePage* m_page;
 };
 
-void TPageBuildWalk::Wire(const TControlSpec& spec, QWidget* w)
+void TPageBuildWalk::Wire(const TControlDef& def, QWidget* w)
 {
     TDevicePage* page = m_page;
-    if (spec.Kind == TControlKind::Panel) {
+    if (def.Kind == TControlKind::Panel) {
         auto* f = static_cast<QFrame*>(w);
-        if (spec.Name == QLatin1String("pnBandSelect")) {
+        if (def.Name == QLatin1String("pnBandSelect")) {
             f->setFrameShape(QFrame::Box);
             f->setAutoFillBackground(true);
         }
     }
-    if (spec.Kind == TControlKind::Button &&
-        (spec.Name == QLatin1String("btnQuery2") || spec.Name == QLatin1String("btnSet2")))
+    if (def.Kind == TControlKind::Button &&
+        (def.Name == QLatin1String("btnQuery2") || def.Name == QLatin1String("btnSet2")))
         w->setEnabled(false);
-    for (TPageHandler h : spec.Handlers) {
+    for (TPageHandler h : def.Handlers) {
         switch (h) {
         case TPageHandler::QueryClick:
             if (auto* b = qobject_cast<QPushButton*>(w)) QObject::connect(b, &QPushButton::clicked, page, [page] { page->QueryClick(); });
@@ -353,7 +353,7 @@ void TPageBuildWalk::Wire(const TControlSpec& spec, QWidget* w)
                 QObject::connect(b, &QAbstractButton::clicked, page, [page] { page->BandSelectorHide(); });
             } else {
                 w->installEventFilter(page);
-                (spec.Name == QLatin1String("pnQuerySet") ? page->m_enterHide : page->m_pressHide).append(w);
+                (def.Name == QLatin1String("pnQuerySet") ? page->m_enterHide : page->m_pressHide).append(w);
             }
             break;
         case TPageHandler::DiDefault:
@@ -363,10 +363,10 @@ void TPageBuildWalk::Wire(const TControlSpec& spec, QWidget* w)
     }
 }
 
-TDevicePage::TDevicePage(const TPageSpec& spec, IPageEngine* engine)
-    : m_engine(engine), m_model(spec.Model), m_unitName(spec.UnitName)
+TDevicePage::TDevicePage(const TPageDef& def, IPageEngine* engine)
+    : m_engine(engine), m_model(def.Model), m_unitName(def.UnitName)
 {
-    setObjectName(spec.ClassName);
+    setObjectName(def.ClassName);
 }
 
 TDevicePage::~TDevicePage() = default;
@@ -470,12 +470,12 @@ bool TDevicePage::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-std::unique_ptr<TDevicePage> TPageBuilder::Build(const TPageSpec& spec) const
+std::unique_ptr<TDevicePage> TPageBuilder::Build(const TPageDef& def) const
 {
-    std::unique_ptr<TDevicePage> page(new TDevicePage(spec, m_engine));
+    std::unique_ptr<TDevicePage> page(new TDevicePage(def, m_engine));
     TPageBuildWalk walk(page.get());
-    page->m_pnParam1 = walk.Build(spec.Root, page.get());
-    page->m_pnParam1->setVisible(!spec.Root.Hidden);
+    page->m_pnParam1 = walk.Build(def.Root, page.get());
+    page->m_pnParam1->setVisible(!def.Root.Hidden);
     auto* outer = new QVBoxLayout(page.get());
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(page->m_pnParam1);
@@ -483,7 +483,7 @@ std::unique_ptr<TDevicePage> TPageBuilder::Build(const TPageSpec& spec) const
     // FormCreate: the first tab of the tabbed view is the open one.
     if (auto* cx = page->Find<QTabWidget>(QStringLiteral("cxPageControl1")); cx && cx->count() > 0)
         cx->setCurrentIndex(0);
-    if (spec.Model == QLatin1String("DIFrequency") || spec.ClassName == QLatin1String("TfrmDIFrequency"))
+    if (def.Model == QLatin1String("DIFrequency") || def.ClassName == QLatin1String("TfrmDIFrequency"))
         page->m_di = std::make_unique<TDIFrequencyF>(page.get(), m_engine);
     return page;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Turns a page description (a TControlSpec tree) into the page window with
+// Turns a page description (a TControlDef tree) into the page window with
 // its widgets, and wires the page handlers to the page engine.
-#include "PageSpec.h"
+#include "PageDef.h"
 #include <QComboBox>
 #include <QPointer>
 #include <QWidget>
@@ -69,7 +69,7 @@ protected:
 private:
     friend class TPageBuilder;
     friend class TPageBuildWalk;
-    TDevicePage(const TPageSpec& spec, IPageEngine* engine);
+    TDevicePage(const TPageDef& def, IPageEngine* engine);
 
     IPageEngine* m_engine;
     QString m_model;
@@ -84,7 +84,7 @@ class TPageBuilder {
 public:
     // engine may be nullptr (the handlers then do nothing that needs it).
     explicit TPageBuilder(IPageEngine* engine) : m_engine(engine) {}
-    std::unique_ptr<TDevicePage> Build(const TPageSpec& spec) const;
+    std::unique_ptr<TDevicePage> Build(const TPageDef& def) const;
 
 private:
     IPageEngine* m_engine;

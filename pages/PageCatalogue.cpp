@@ -1,7 +1,7 @@
 // The model pages as data. Each page is one short description (bands as rows,
 // the status strip, the selector); Expand() turns a description into the
 // control tree, and CodeOf() is the one place that knows the band code plan.
-#include "PageSpec.h"
+#include "PageDef.h"
 
 #include <initializer_list>
 #include <utility>
@@ -324,9 +324,9 @@ QList<TPageDesc> Descriptions()
 // ---------------------------------------------------------------------------
 // Expansion
 // ---------------------------------------------------------------------------
-TControlSpec Ctl(const QString& name, K kind, int tag, int row = -1, int col = -1)
+TControlDef Ctl(const QString& name, K kind, int tag, int row = -1, int col = -1)
 {
-    TControlSpec c;
+    TControlDef c;
     c.Name = name;
     c.Kind = kind;
     c.Tag = tag;
@@ -369,10 +369,10 @@ class TExpander {
 public:
     explicit TExpander(const TPageDesc& d) : m_d(d) {}
 
-    TControlSpec Page();
+    TControlDef Page();
     // The flat grid (also the DI page's RF State grid) into a panel; gives
     // the first row below it and the first column right of it.
-    std::pair<int, int> FlatGrid(TControlSpec& into, int firstRow);
+    std::pair<int, int> FlatGrid(TControlDef& into, int firstRow);
 
 private:
     QString NextLabel()
@@ -381,23 +381,23 @@ private:
         while (m_label == 74 || m_label == 425 || m_label == 433) ++m_label;  // named labels of their own
         return QStringLiteral("Label%1").arg(m_label);
     }
-    TControlSpec Caption(const QString& text, int row = -1, int col = -1)
+    TControlDef Caption(const QString& text, int row = -1, int col = -1)
     {
-        TControlSpec c = Ctl(NextLabel(), K::Label, 0, row, col);
+        TControlDef c = Ctl(NextLabel(), K::Label, 0, row, col);
         c.Caption = text;
         return c;
     }
     QStringList HeaderOf(TCol c) const;
     QString TabCaptionOf(TCol c) const;
-    int Header(TControlSpec& into, const QList<TCol>& cols, int col);
-    void BandLabels(TControlSpec& into, const TBand& b, int ulRow, int dlRow);
-    void Cells(TControlSpec& into, const TBand& b, bool up, TCol c, int row, int col, bool onTab);
-    int Row(TControlSpec& into, const TBand& b, bool up, const QList<TCol>& cols, int row, int col);
-    TControlSpec BandTab(const TBand& b, int index);
-    TControlSpec QuerySet(bool bandPage);
-    TControlSpec BandSelector();
-    TControlSpec BandPage();
-    TControlSpec FlatPage();
+    int Header(TControlDef& into, const QList<TCol>& cols, int col);
+    void BandLabels(TControlDef& into, const TBand& b, int ulRow, int dlRow);
+    void Cells(TControlDef& into, const TBand& b, bool up, TCol c, int row, int col, bool onTab);
+    int Row(TControlDef& into, const TBand& b, bool up, const QList<TCol>& cols, int row, int col);
+    TControlDef BandTab(const TBand& b, int index);
+    TControlDef QuerySet(bool bandPage);
+    TControlDef BandSelector();
+    TControlDef BandPage();
+    TControlDef FlatPage();
 
     const TPageDesc& m_d;
     int m_label = 0;
@@ -423,12 +423,12 @@ QString TExpander::TabCaptionOf(TCol c) const
 }
 
 // Stacked captions, bottom-aligned over rows 0..2; returns the next column.
-int TExpander::Header(TControlSpec& into, const QList<TCol>& cols, int col)
+int TExpander::Header(TControlDef& into, const QList<TCol>& cols, int col)
 {
     for (TCol c : cols) {
         const QStringList lines = HeaderOf(c);
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            TControlSpec l = Caption(lines[i], int(3 - lines.size() + i), col);
+            TControlDef l = Caption(lines[i], int(3 - lines.size() + i), col);
             l.ColumnSpan = Width(c);
             into.Children << l;
         }
@@ -437,10 +437,10 @@ int TExpander::Header(TControlSpec& into, const QList<TCol>& cols, int col)
     return col;
 }
 
-void TExpander::BandLabels(TControlSpec& into, const TBand& b, int ulRow, int dlRow)
+void TExpander::BandLabels(TControlDef& into, const TBand& b, int ulRow, int dlRow)
 {
     if (b.Name2.isEmpty()) {
-        TControlSpec n = Caption(b.Name, ulRow >= 0 ? ulRow : dlRow, 0);
+        TControlDef n = Caption(b.Name, ulRow >= 0 ? ulRow : dlRow, 0);
         if (ulRow >= 0 && dlRow >= 0) n.RowSpan = 2;
         into.Children << n;
     } else {
@@ -451,7 +451,7 @@ void TExpander::BandLabels(TControlSpec& into, const TBand& b, int ulRow, int dl
 }
 
 // The controls of one column in one row (grid or tab).
-void TExpander::Cells(TControlSpec& into, const TBand& b, bool up, TCol c, int row, int col, bool onTab)
+void TExpander::Cells(TControlDef& into, const TBand& b, bool up, TCol c, int row, int col, bool onTab)
 {
     const TPath& p = up ? b.Ul : b.Dl;
     if (!p.Present) return;
@@ -474,7 +474,7 @@ void TExpander::Cells(TControlSpec& into, const TBand& b, bool up, TCol c, int r
     switch (info.Cell) {
     case TCell::Editable:
     case TCell::Display: {
-        TControlSpec e = Ctl("edt" + code + suffix, K::Edit, c == C::Agc ? tagAgc : 1, row, col);
+        TControlDef e = Ctl("edt" + code + suffix, K::Edit, c == C::Agc ? tagAgc : 1, row, col);
         e.ReadOnly = info.Cell == TCell::Display || copy;
         if (info.Cell == TCell::Editable && (!copy || p.CopiesMark)) e.Handlers << H::ChangeMark;
         into.Children << e;
@@ -489,7 +489,7 @@ void TExpander::Cells(TControlSpec& into, const TBand& b, bool up, TCol c, int r
         break;
     }
     case TCell::Combo: {
-        TControlSpec cb = Ctl("cbo" + code + suffix, K::Combo, 1, row, col);
+        TControlDef cb = Ctl("cbo" + code + suffix, K::Combo, 1, row, col);
         cb.Items = c == C::BandMode ? QStringList{"Uplink On", "Downlink On", "Off", "Auto"} : QStringList{"ON", "OFF"};
         cb.Simple = copy || p.SimpleOnOff;
         if (onTab) {
@@ -504,7 +504,7 @@ void TExpander::Cells(TControlSpec& into, const TBand& b, bool up, TCol c, int r
     }
 }
 
-int TExpander::Row(TControlSpec& into, const TBand& b, bool up, const QList<TCol>& cols, int row, int col)
+int TExpander::Row(TControlDef& into, const TBand& b, bool up, const QList<TCol>& cols, int row, int col)
 {
     for (TCol c : cols) {
         Cells(into, b, up, c, row, col, false);
@@ -513,9 +513,9 @@ int TExpander::Row(TControlSpec& into, const TBand& b, bool up, const QList<TCol
     return col;
 }
 
-TControlSpec TExpander::BandTab(const TBand& b, int index)
+TControlDef TExpander::BandTab(const TBand& b, int index)
 {
-    TControlSpec tab = Ctl(QStringLiteral("cxTabSheet%1").arg(index), K::Tab, 1);
+    TControlDef tab = Ctl(QStringLiteral("cxTabSheet%1").arg(index), K::Tab, 1);
     tab.Caption = b.Tab;
     const QList<TCol> left{C::Att, C::Man, C::Agc, C::Gain, C::Out, C::Outside};
     const QList<TCol> right{C::Status, C::OnOff, C::Over, C::Osc, C::Shut};
@@ -535,9 +535,9 @@ TControlSpec TExpander::BandTab(const TBand& b, int index)
     return tab;
 }
 
-TControlSpec TExpander::QuerySet(bool bandPage)
+TControlDef TExpander::QuerySet(bool bandPage)
 {
-    TControlSpec strip = Ctl("pnQuerySet", K::Panel, 3);
+    TControlDef strip = Ctl("pnQuerySet", K::Panel, 3);
     if (bandPage) strip.Handlers << H::BandSelectorHide;
     int col = 0;
     for (const TStripItem& s : m_d.Strip) {
@@ -545,7 +545,7 @@ TControlSpec TExpander::QuerySet(bool bandPage)
         if (s.Kind != TStripKind::Check) strip.Children << Caption(s.Caption, 0, col++);
         switch (s.Kind) {
         case TStripKind::Display: {
-            TControlSpec e = Ctl("edt" + s.Code, K::Edit, 1, 0, col++);
+            TControlDef e = Ctl("edt" + s.Code, K::Edit, 1, 0, col++);
             e.ReadOnly = true;
             strip.Children << e;
             if (!s.Unit.isEmpty()) strip.Children << Caption(s.Unit, 0, col++);
@@ -557,8 +557,8 @@ TControlSpec TExpander::QuerySet(bool bandPage)
             break;
         case TStripKind::Check: {
             // The panel hides the box when the unit does not know the code.
-            TControlSpec pn = Ctl("pn" + s.Code, K::Panel, 1, 0, col++);
-            TControlSpec chk = Ctl("chk" + s.Code, K::Check, 1);
+            TControlDef pn = Ctl("pn" + s.Code, K::Panel, 1, 0, col++);
+            TControlDef chk = Ctl("chk" + s.Code, K::Check, 1);
             chk.Caption = s.Caption;
             chk.Handlers << H::ChangeMark;
             pn.Children << chk;
@@ -566,7 +566,7 @@ TControlSpec TExpander::QuerySet(bool bandPage)
             break;
         }
         case TStripKind::Combo: {
-            TControlSpec cb = Ctl("cbo" + s.Code, K::Combo, 1, 0, col++);
+            TControlDef cb = Ctl("cbo" + s.Code, K::Combo, 1, 0, col++);
             cb.Items = s.Items;
             cb.Handlers << H::ChangeMark;
             if (s.KeyBlock) cb.Handlers << H::KeyBlock;
@@ -575,64 +575,64 @@ TControlSpec TExpander::QuerySet(bool bandPage)
         }
         }
     }
-    TControlSpec q = Ctl("btnQuery2", K::Button, 0, 0, col++);
+    TControlDef q = Ctl("btnQuery2", K::Button, 0, 0, col++);
     q.Caption = QStringLiteral("Refresh");
     q.Handlers << H::QueryClick;
-    TControlSpec s = Ctl("btnSet2", K::Button, 0, 0, col++);
+    TControlDef s = Ctl("btnSet2", K::Button, 0, 0, col++);
     s.Caption = QStringLiteral("Apply");
     s.Handlers << H::SetClick;
     strip.Children << q << s;
     return strip;
 }
 
-TControlSpec TExpander::BandSelector()
+TControlDef TExpander::BandSelector()
 {
-    TControlSpec sel = Ctl("pnBandSelect", K::Panel, 0);
+    TControlDef sel = Ctl("pnBandSelect", K::Panel, 0);
     sel.Hidden = true;
     for (qsizetype i = 0; i < m_d.Bands.size(); ++i) {
         const int band = m_d.Bands[i].Panel;
-        TControlSpec chk = Ctl(QStringLiteral("chk%1").arg(band), K::Check, band, int(i), 0);
+        TControlDef chk = Ctl(QStringLiteral("chk%1").arg(band), K::Check, band, int(i), 0);
         chk.Caption = m_d.Selector.value(i);
         chk.Checked = true;  // every band is shown at start
         if (m_d.BandCheck) chk.Handlers << H::BandCheck;
         sel.Children << chk;
     }
-    TControlSpec x = Ctl("SpeedButton2", K::Button, 0, 0, 1);
+    TControlDef x = Ctl("SpeedButton2", K::Button, 0, 0, 1);
     x.Caption = QStringLiteral("X");
     x.Handlers << H::BandSelectorHide;
     sel.Children << x;
     return sel;
 }
 
-TControlSpec TExpander::BandPage()
+TControlDef TExpander::BandPage()
 {
     const QList<TCol> cols = VisibleColumns(m_d.Columns);
-    TControlSpec root = Ctl("pnParam1", K::Panel, 1);
+    TControlDef root = Ctl("pnParam1", K::Panel, 1);
     if (m_d.Resize) root.Handlers << H::ParamResize;
     root.Handlers << H::BandSelectorHide;
 
-    TControlSpec grid = Ctl("pnGrid", K::Panel, 1);
-    TControlSpec head = Ctl("pnHead", K::Panel, 0);
+    TControlDef grid = Ctl("pnGrid", K::Panel, 1);
+    TControlDef head = Ctl("pnHead", K::Panel, 0);
     head.Children << Caption("Band", 2, 0);
-    TControlSpec sb = Ctl("sbCheck", K::Button, 0, 1, 0);
+    TControlDef sb = Ctl("sbCheck", K::Button, 0, 1, 0);
     sb.Handlers << H::BandSelectorShow;
     head.Children << sb << Caption("Channel", 2, 1);
     const int offsetCol = Header(head, cols, 3);
-    TControlSpec l74 = Ctl("Label74", K::Label, 0, 0, offsetCol);
+    TControlDef l74 = Ctl("Label74", K::Label, 0, 0, offsetCol);
     l74.Handlers << H::OffsetToggle;
-    TControlSpec head2 = Ctl("pnHead2", K::Panel, 0, 0, offsetCol);
+    TControlDef head2 = Ctl("pnHead2", K::Panel, 0, 0, offsetCol);
     head2.Hidden = true;
     Header(head2, HiddenColumns(m_d.Columns), 0);
     head.Children << l74 << head2;
     grid.Children << head;
 
-    QList<TControlSpec> panels;
+    QList<TControlDef> panels;
     for (const TBand& b : m_d.Bands) {
-        TControlSpec pn = Ctl(QStringLiteral("pn%1").arg(b.Panel), K::Panel, b.Panel);
+        TControlDef pn = Ctl(QStringLiteral("pn%1").arg(b.Panel), K::Panel, b.Panel);
         BandLabels(pn, b, 0, 1);
         Row(pn, b, true, cols, 0, 3);
         Row(pn, b, false, cols, 1, 3);
-        TControlSpec off = Ctl(QStringLiteral("pn%1").arg(b.Panel) + QLatin1Char('2'), K::Panel, 1, 0, offsetCol);
+        TControlDef off = Ctl(QStringLiteral("pn%1").arg(b.Panel) + QLatin1Char('2'), K::Panel, 1, 0, offsetCol);
         off.Hidden = true;
         off.RowSpan = 2;
         Row(off, b, true, HiddenColumns(m_d.Columns), 0, 0);
@@ -641,7 +641,7 @@ TControlSpec TExpander::BandPage()
         panels << pn;
     }
     if (m_d.Family == TFamily::BandScroll) {
-        TControlSpec box = Ctl("sbGrid", K::ScrollBox, 1);
+        TControlDef box = Ctl("sbGrid", K::ScrollBox, 1);
         box.Children = panels;
         grid.Children << box;
     } else {
@@ -649,8 +649,8 @@ TControlSpec TExpander::BandPage()
     }
     root.Children << grid;
 
-    TControlSpec page = Ctl("pnPage", K::Panel, 2);
-    TControlSpec tabs = Ctl("cxPageControl1", K::CxPages, 1);
+    TControlDef page = Ctl("pnPage", K::Panel, 2);
+    TControlDef tabs = Ctl("cxPageControl1", K::CxPages, 1);
     int index = 0;
     for (const TBand& b : m_d.Bands)
         if (!b.Tab.isEmpty()) tabs.Children << BandTab(b, ++index);
@@ -659,12 +659,12 @@ TControlSpec TExpander::BandPage()
     return root;
 }
 
-std::pair<int, int> TExpander::FlatGrid(TControlSpec& into, int firstRow)
+std::pair<int, int> TExpander::FlatGrid(TControlDef& into, int firstRow)
 {
     const QList<TCol> cols = VisibleColumns(m_d.Columns);
     into.Children << Caption("Band", firstRow + 2, 0) << Caption("Channel", firstRow + 2, 1);
     const int offsetCol = Header(into, cols, 3);
-    TControlSpec off = Ctl("pnPowerOffset", K::Panel, 1, firstRow, offsetCol);
+    TControlDef off = Ctl("pnPowerOffset", K::Panel, 1, firstRow, offsetCol);
     off.Hidden = true;
     Header(off, HiddenColumns(m_d.Columns), 0);
     int row = firstRow + 3;
@@ -683,7 +683,7 @@ std::pair<int, int> TExpander::FlatGrid(TControlSpec& into, int firstRow)
     }
     off.RowSpan = row - firstRow;
     if (m_d.Columns != TColumns::DiRf) {
-        TControlSpec l74 = Ctl("Label74", K::Label, 0, firstRow, offsetCol);
+        TControlDef l74 = Ctl("Label74", K::Label, 0, firstRow, offsetCol);
         l74.Handlers << H::OffsetToggle;
         into.Children << l74;
     }
@@ -691,33 +691,33 @@ std::pair<int, int> TExpander::FlatGrid(TControlSpec& into, int firstRow)
     return {row, offsetCol + 1};
 }
 
-TControlSpec TExpander::FlatPage()
+TControlDef TExpander::FlatPage()
 {
-    TControlSpec root = Ctl("pnParam1", K::Panel, 1);
+    TControlDef root = Ctl("pnParam1", K::Panel, 1);
     FlatGrid(root, 0);
     root.Children << QuerySet(false);
     return root;
 }
 
-TControlSpec TExpander::Page() { return m_d.Family == TFamily::Flat ? FlatPage() : BandPage(); }
+TControlDef TExpander::Page() { return m_d.Family == TFamily::Flat ? FlatPage() : BandPage(); }
 
 // ---------------------------------------------------------------------------
 // The DI frequency page
 // ---------------------------------------------------------------------------
-TControlSpec DiChannelTab(int p)
+TControlDef DiChannelTab(int p)
 {
     const int B = 0x0200 + 0x400 * p;
     const QString mhz = p == 0 ? QStringLiteral(" 700MHz ") : QStringLiteral(" 800MHz ");
     int label = 1000 * (p + 1);
     auto caption = [&](const QString& text, int row, int col) {
-        TControlSpec c = Ctl(QStringLiteral("Label%1").arg(++label), K::Label, 0, row, col);
+        TControlDef c = Ctl(QStringLiteral("Label%1").arg(++label), K::Label, 0, row, col);
         c.Caption = text;
         return c;
     };
-    TControlSpec tab = Ctl(QStringLiteral("TabSheet%1").arg(p + 1), K::Tab, 1);
+    TControlDef tab = Ctl(QStringLiteral("TabSheet%1").arg(p + 1), K::Tab, 1);
     tab.Caption = mhz;
     tab.Handlers << H::DiDefault;  // shows the "Default Value" button
-    TControlSpec pn = Ctl(p == 0 ? "pn700MHz" : "pn800MHz", K::Panel, 1);
+    TControlDef pn = Ctl(p == 0 ? "pn700MHz" : "pn800MHz", K::Panel, 1);
     const QStringList headers{"Channel", "Center Frequency", "Switch", "Uplink ATT", "DownLink ATT",
                               "Uplink Pin", "Downlink Pin", "Bandwidth"};
     const QList<int> headerCol{0, 1, 3, 4, 6, 8, 10, 12};
@@ -741,60 +741,60 @@ TControlSpec DiChannelTab(int p)
         const int row = 1 + i % 16;
         const int c0 = i < 16 ? 0 : 13;
         pn.Children << caption(QString::number(n), row, c0);
-        TControlSpec f = Ctl("edt" + Hex4(B + i), K::Edit, 1, row, c0 + 1);
+        TControlDef f = Ctl("edt" + Hex4(B + i), K::Edit, 1, row, c0 + 1);
         f.Handlers << H::ChangeMark << H::KeyBlock;  // on an edit: digits, "." and Backspace only
         pn.Children << f << caption("MHz", row, c0 + 2);
-        TControlSpec sw = Ctl("cbo" + Hex4(B + 0x20 + i), K::Combo, 1, row, c0 + 3);
+        TControlDef sw = Ctl("cbo" + Hex4(B + 0x20 + i), K::Combo, 1, row, c0 + 3);
         sw.Items = QStringList{"ON", "OFF"};
         sw.Handlers << H::ChangeMark << H::KeyBlock;
         pn.Children << sw;
         for (int k = 0; k < 2; ++k) {
-            TControlSpec a = Ctl("edt" + Hex4(B + 0x40 + 0x20 * k + i), K::Edit, 1, row, c0 + 4 + 2 * k);
+            TControlDef a = Ctl("edt" + Hex4(B + 0x40 + 0x20 * k + i), K::Edit, 1, row, c0 + 4 + 2 * k);
             a.Handlers << H::ChangeMark;
             pn.Children << a << caption("dB", row, c0 + 5 + 2 * k);
         }
         for (int k = 0; k < 2; ++k) {
             // Grey on both tabs; locked only on the 700 MHz tab.
-            TControlSpec pin = Ctl("edt" + Hex4(B + 0x80 + 0x20 * k + i), K::Edit, 1, row, c0 + 8 + 2 * k);
+            TControlDef pin = Ctl("edt" + Hex4(B + 0x80 + 0x20 * k + i), K::Edit, 1, row, c0 + 8 + 2 * k);
             pin.ReadOnly = p == 0;
             pn.Children << pin << caption("dBm", row, c0 + 9 + 2 * k);
         }
-        TControlSpec bw = Ctl("cbo" + Hex4(B + 0xF0) + Hex4(0xA0 + i).right(2), K::Combo, 1, row, c0 + 12);
+        TControlDef bw = Ctl("cbo" + Hex4(B + 0xF0) + Hex4(0xA0 + i).right(2), K::Combo, 1, row, c0 + 12);
         bw.Simple = true;
         bw.Items = bandwidths;
         bw.Handlers << H::KeyBlock;
         pn.Children << bw;
     }
     pn.Children << caption("Bandwidth", 17, 0);
-    TControlSpec cb = Ctl("cbo" + Hex4(B + 0xF0), K::Combo, 1, 17, 1);
+    TControlDef cb = Ctl("cbo" + Hex4(B + 0xF0), K::Combo, 1, 17, 1);
     cb.Handlers << H::ChangeMark << H::KeyBlock << H::DiDefault;  // list filled on drop-down
     pn.Children << cb;
     if (p == 0) {
         pn.Children << caption("33", 17, 13);
-        TControlSpec f = Ctl("edt02F1", K::Edit, 1, 17, 14);
+        TControlDef f = Ctl("edt02F1", K::Edit, 1, 17, 14);
         f.Handlers << H::ChangeMark;
         pn.Children << f << caption("MHz", 17, 15);
-        TControlSpec sw = Ctl("cbo02F2", K::Combo, 1, 17, 16);
+        TControlDef sw = Ctl("cbo02F2", K::Combo, 1, 17, 16);
         sw.Items = QStringList{"ON", "OFF"};
         sw.Handlers << H::ChangeMark << H::KeyBlock;
         pn.Children << sw;
         for (int k = 0; k < 2; ++k) {
-            TControlSpec a = Ctl(k ? "edt02F4" : "edt02F3", K::Edit, 1, 17, 17 + 2 * k);
+            TControlDef a = Ctl(k ? "edt02F4" : "edt02F3", K::Edit, 1, 17, 17 + 2 * k);
             a.Handlers << H::ChangeMark;
             pn.Children << a << caption("dB", 17, 18 + 2 * k);
         }
         for (int k = 0; k < 2; ++k) {
-            TControlSpec pin = Ctl(k ? "edt02F6" : "edt02F5", K::Edit, 1, 17, 21 + 2 * k);
+            TControlDef pin = Ctl(k ? "edt02F6" : "edt02F5", K::Edit, 1, 17, 21 + 2 * k);
             pin.ReadOnly = true;
             pn.Children << pin << caption("dBm", 17, 22 + 2 * k);
         }
-        TControlSpec fixed = Ctl("cbo02F0C0", K::Combo, 0, 17, 25);
+        TControlDef fixed = Ctl("cbo02F0C0", K::Combo, 0, 17, 25);
         fixed.Simple = true;
         fixed.Items = QStringList{"10M"};
         fixed.Caption = QStringLiteral("10M");
         fixed.Handlers << H::KeyBlock;
         // Zero width; a second control of 02F0 that clearing leaves alone.
-        TControlSpec zero = Ctl("edt02F0", K::Edit, 11, 17, 2);
+        TControlDef zero = Ctl("edt02F0", K::Edit, 11, 17, 2);
         zero.ReadOnly = true;
         pn.Children << fixed << zero;
     }
@@ -802,22 +802,22 @@ TControlSpec DiChannelTab(int p)
     return tab;
 }
 
-TControlSpec DiDifTab()
+TControlDef DiDifTab()
 {
-    TControlSpec tab = Ctl("TabSheet3", K::Tab, 1);
+    TControlDef tab = Ctl("TabSheet3", K::Tab, 1);
     tab.Caption = QStringLiteral("DIF State");
     tab.Hidden = true;  // out of the tab row until switched on
-    TControlSpec pn = Ctl("pnDIF", K::Panel, 1);
+    TControlDef pn = Ctl("pnDIF", K::Panel, 1);
     int label = 3000;
     auto caption = [&](const QString& text, int row, int col) {
-        TControlSpec c = Ctl(QStringLiteral("Label%1").arg(++label), K::Label, 0, row, col);
+        TControlDef c = Ctl(QStringLiteral("Label%1").arg(++label), K::Label, 0, row, col);
         c.Caption = text;
         return c;
     };
     const QStringList rows{"Uplink Input ATT", "Downlink Input ATT", "Uplink Output ATT", "Downlink Output ATT",
                            "Uplink Sleep Threshold", "Downlink Sleep Threshold", "DIF Alert"};
     for (int p = 0; p < 2; ++p) {
-        TControlSpec box = Ctl(QStringLiteral("GroupBox%1").arg(p + 1), K::Panel, 1, 0, p);
+        TControlDef box = Ctl(QStringLiteral("GroupBox%1").arg(p + 1), K::Panel, 1, 0, p);
         box.Caption = p == 0 ? QStringLiteral("700MHz") : QStringLiteral("800MHz");
         const int B = 0x02E0 + 0x400 * p;
         for (int r = 0; r < rows.size(); ++r) {
@@ -826,7 +826,7 @@ TControlSpec DiDifTab()
                 box.Children << Ctl("shp" + Hex4(B + 6), K::Shape, 1, r, 1) << Ctl("lbl" + Hex4(B + 6), K::Label, 1, r, 2);
                 continue;
             }
-            TControlSpec e = Ctl("edt" + Hex4(B + r) + (r >= 4 ? "a" : ""), K::Edit, 1, r, 1);
+            TControlDef e = Ctl("edt" + Hex4(B + r) + (r >= 4 ? "a" : ""), K::Edit, 1, r, 1);
             e.Handlers << H::ChangeMark;
             box.Children << e;
             if (r < 4) box.Children << caption("dB", r, 2);
@@ -837,7 +837,7 @@ TControlSpec DiDifTab()
     return tab;
 }
 
-TControlSpec DiRfTab()
+TControlDef DiRfTab()
 {
     TPageDesc rf;
     rf.Columns = TColumns::DiRf;
@@ -845,27 +845,27 @@ TControlSpec DiRfTab()
                 {"PS800", "", "806-816M", "851-861M", Copy(0, "ff"), Own(1), 5, 6}};
     rf.Strip = QList<TStripItem>{Version(), LampItem("030E", "Device Status"), LampItem("0317", "Outdoor Antenna"),
                                  PowerSupply(true), LampItem("031D", "In1 Alarm"), LampItem("031E", "In2 Alarm")};
-    TControlSpec tab = Ctl("TabSheet4", K::Tab, 1);
+    TControlDef tab = Ctl("TabSheet4", K::Tab, 1);
     tab.Caption = QStringLiteral("RF State");
     tab.Handlers << H::DiDefault;  // hides the "Default Value" button
-    TControlSpec pn = Ctl("pnControl", K::Panel, 1);
+    TControlDef pn = Ctl("pnControl", K::Panel, 1);
     TExpander x(rf);
     const auto [below, right] = x.FlatGrid(pn, 0);
     // The hidden switches: the offset cells, and the DIF State tab.
-    TControlSpec l433 = Ctl("Label433", K::Label, 0, 0, right);
+    TControlDef l433 = Ctl("Label433", K::Label, 0, 0, right);
     l433.Handlers << H::DiDefault;
-    TControlSpec l425 = Ctl("Label425", K::Label, 0, below + 1, 0);
+    TControlDef l425 = Ctl("Label425", K::Label, 0, below + 1, 0);
     l425.Handlers << H::DiDefault;
     const int stripRow = below;
     pn.Children << l433;
     int col = 0;
     int label = 4000;
     for (const TStripItem& s : rf.Strip) {
-        TControlSpec cap = Ctl(QStringLiteral("Label%1").arg(++label), K::Label, 0, stripRow, col++);
+        TControlDef cap = Ctl(QStringLiteral("Label%1").arg(++label), K::Label, 0, stripRow, col++);
         cap.Caption = s.Caption;
         pn.Children << cap;
         if (s.Kind == TStripKind::Display) {
-            TControlSpec e = Ctl("edt" + s.Code, K::Edit, 1, stripRow, col++);
+            TControlDef e = Ctl("edt" + s.Code, K::Edit, 1, stripRow, col++);
             e.ReadOnly = true;
             pn.Children << e;
         } else if (s.Kind == TStripKind::Lamp) {
@@ -873,7 +873,7 @@ TControlSpec DiRfTab()
                         << Ctl("lbl" + s.Code, K::Label, 1, stripRow, col + 1);
             col += 2;
         } else {
-            TControlSpec cb = Ctl("cbo" + s.Code, K::Combo, 1, stripRow, col++);
+            TControlDef cb = Ctl("cbo" + s.Code, K::Combo, 1, stripRow, col++);
             cb.Items = s.Items;
             cb.Handlers << H::ChangeMark << H::KeyBlock;
             pn.Children << cb;
@@ -884,36 +884,36 @@ TControlSpec DiRfTab()
     return tab;
 }
 
-TPageSpec DiPage()
+TPageDef DiPage()
 {
-    TPageSpec spec{{19}, "TfrmDIFrequency", "DIFrequencyF", "DIFrequency", Ctl("pnParam1", K::Panel, 1)};
-    TControlSpec grid = Ctl("pnGrid", K::Panel, 1);
-    TControlSpec box = Ctl("sbGrid", K::ScrollBox, 1);
-    TControlSpec tabs = Ctl("PageControl1", K::Pages, 1);
+    TPageDef def{{19}, "TfrmDIFrequency", "DIFrequencyF", "DIFrequency", Ctl("pnParam1", K::Panel, 1)};
+    TControlDef grid = Ctl("pnGrid", K::Panel, 1);
+    TControlDef box = Ctl("sbGrid", K::ScrollBox, 1);
+    TControlDef tabs = Ctl("PageControl1", K::Pages, 1);
     tabs.Children << DiChannelTab(0) << DiChannelTab(1) << DiDifTab() << DiRfTab();
     box.Children << tabs;
     grid.Children << box;
-    TControlSpec strip = Ctl("pnQuerySet", K::Panel, 3);
-    TControlSpec q = Ctl("btnQuery2", K::Button, 0, 0, 0);
+    TControlDef strip = Ctl("pnQuerySet", K::Panel, 3);
+    TControlDef q = Ctl("btnQuery2", K::Button, 0, 0, 0);
     q.Caption = QStringLiteral("Refresh");
     q.Handlers << H::QueryClick;
-    TControlSpec s = Ctl("btnSet2", K::Button, 0, 0, 1);
+    TControlDef s = Ctl("btnSet2", K::Button, 0, 0, 1);
     s.Caption = QStringLiteral("Set");
     s.Handlers << H::SetClick << H::DiDefault;  // the channel spacing check comes first
-    TControlSpec def = Ctl("btnDefaultValue", K::Button, 0, 0, 2);
-    def.Caption = QStringLiteral("Default Value");
-    def.Handlers << H::DiDefault;
-    strip.Children << q << s << def;
-    spec.Root.Children << grid << strip;
-    return spec;
+    TControlDef defaults = Ctl("btnDefaultValue", K::Button, 0, 0, 2);
+    defaults.Caption = QStringLiteral("Default Value");
+    defaults.Handlers << H::DiDefault;
+    strip.Children << q << s << defaults;
+    def.Root.Children << grid << strip;
+    return def;
 }
 
-QList<TPageSpec> BuildCatalogue()
+QList<TPageDef> BuildCatalogue()
 {
-    QList<TPageSpec> pages;
+    QList<TPageDef> pages;
     for (const TPageDesc& d : Descriptions()) {
         TExpander x(d);
-        pages << TPageSpec{d.Types, d.ClassName, d.UnitName, d.Model, x.Page()};
+        pages << TPageDef{d.Types, d.ClassName, d.UnitName, d.Model, x.Page()};
     }
     pages << DiPage();
     return pages;
@@ -921,15 +921,15 @@ QList<TPageSpec> BuildCatalogue()
 
 }  // namespace
 
-const QList<TPageSpec>& PageCatalogue()
+const QList<TPageDef>& PageCatalogue()
 {
-    static const QList<TPageSpec> pages = BuildCatalogue();
+    static const QList<TPageDef> pages = BuildCatalogue();
     return pages;
 }
 
-const TPageSpec* PageForType(int equipmentType)
+const TPageDef* PageForType(int equipmentType)
 {
-    for (const TPageSpec& p : PageCatalogue())
+    for (const TPageDef& p : PageCatalogue())
         if (p.EquipmentTypes.contains(equipmentType)) return &p;
     return nullptr;
 }

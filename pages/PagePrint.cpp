@@ -1,6 +1,6 @@
 // The control tree as text, so a reader can check a page against the
 // catalogue line by line.
-#include "PageSpec.h"
+#include "PageDef.h"
 
 QString KindName(TControlKind kind)
 {
@@ -22,7 +22,7 @@ QString KindName(TControlKind kind)
 
 namespace {
 
-void PrintOne(const TControlSpec& c, int depth, QStringList& out)
+void PrintOne(const TControlDef& c, int depth, QStringList& out)
 {
     QString line = QString(2 * depth, QLatin1Char(' ')) + c.Name + QLatin1Char(' ') + KindName(c.Kind) +
                    QStringLiteral(" Tag=") + QString::number(c.Tag);
@@ -31,12 +31,12 @@ void PrintOne(const TControlSpec& c, int depth, QStringList& out)
     if (c.Hidden) line += QStringLiteral(" hidden");
     if (!c.Items.isEmpty()) line += QStringLiteral(" items=") + c.Items.join(QLatin1Char('|'));
     out << line;
-    for (const TControlSpec& child : c.Children) PrintOne(child, depth + 1, out);
+    for (const TControlDef& child : c.Children) PrintOne(child, depth + 1, out);
 }
 
 }  // namespace
 
-QStringList PrintControlTree(const TControlSpec& root)
+QStringList PrintControlTree(const TControlDef& root)
 {
     QStringList out;
     PrintOne(root, 0, out);

@@ -63,12 +63,12 @@ int main(int argc, char** argv)
     }
     TPageBuilder builder(nullptr);
     bool ok = true;
-    for (const TPageSpec& spec : PageCatalogue()) {
-        auto page = builder.Build(spec);
+    for (const TPageDef& def : PageCatalogue()) {
+        auto page = builder.Build(def);
         FillSamples(page->pnParam1());
         QWidget* grid = page->Find<>(QStringLiteral("pnGrid"));
         QWidget* tabs = page->Find<>(QStringLiteral("pnPage"));
-        const QString base = dir.filePath(spec.ClassName);
+        const QString base = dir.filePath(def.ClassName);
         if (grid && tabs) {
             grid->setVisible(true);
             tabs->setVisible(false);

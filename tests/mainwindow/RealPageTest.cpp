@@ -2,7 +2,7 @@
 #include "NetD.h"
 #include "PageBuilder.h"
 #include "PageEngine.h"
-#include "PageSpec.h"
+#include "PageDef.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
 #include "QtGTest.h"
@@ -51,13 +51,13 @@ protected:
 TEST_P(RealPageTest, QueryThenDisplayEveryQueriedCode)
 {
     const int type = GetParam();
-    const TPageSpec* spec = PageForType(type);
-    ASSERT_NE(spec, nullptr);
+    const TPageDef* def = PageForType(type);
+    ASSERT_NE(def, nullptr);
     Public().Booster.OperateEquipmentType = QString("%1").arg(type, 2, 16, QChar('0')).toUpper();
     TQueryHost host;
     TPageEngine engine(&host);
-    auto a = TPageBuilder(&engine).Build(*spec);
-    auto b = TPageBuilder(&engine).Build(*spec);
+    auto a = TPageBuilder(&engine).Build(*def);
+    auto b = TPageBuilder(&engine).Build(*def);
     // The DI frequency page has only a band grid (Tag 1): style 2 hides it all.
     const QList<int> styles = type == 19 ? QList<int>{1} : QList<int>{1, 2};
     for (int style : styles) {

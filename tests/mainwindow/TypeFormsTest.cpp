@@ -1,4 +1,4 @@
-#include "PageSpec.h"
+#include "PageDef.h"
 #include "QtGTest.h"
 #include "TypeForms.h"
 #include <gtest/gtest.h>

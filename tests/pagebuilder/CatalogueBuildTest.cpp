@@ -17,10 +17,10 @@ void CountWarnings(QtMsgType type, const QMessageLogContext& context, const QStr
     if (g_previous) g_previous(type, context, text);
 }
 
-void Collect(const TControlSpec& s, QStringList& names)
+void Collect(const TControlDef& s, QStringList& names)
 {
     names << s.Name;
-    for (const TControlSpec& c : s.Children) Collect(c, names);
+    for (const TControlDef& c : s.Children) Collect(c, names);
 }
 }  // namespace
 
@@ -31,14 +31,14 @@ TEST(CatalogueBuild, EveryPageBuilds)
     if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
     TRecordingEngine engine;
     TPageBuilder builder(&engine);
-    for (const TPageSpec& spec : PageCatalogue()) {
-        SCOPED_TRACE(spec.ClassName.toStdString());
+    for (const TPageDef& def : PageCatalogue()) {
+        SCOPED_TRACE(def.ClassName.toStdString());
         g_warnings = 0;
         g_previous = qInstallMessageHandler(CountWarnings);
-        auto page = builder.Build(spec);
+        auto page = builder.Build(def);
         qInstallMessageHandler(g_previous);
         EXPECT_EQ(g_warnings, 0);
-        EXPECT_EQ(page->objectName(), spec.ClassName);
+        EXPECT_EQ(page->objectName(), def.ClassName);
         EXPECT_EQ(page->pnParam1()->objectName(), "pnParam1");
         auto* query = page->Find<QPushButton>("btnQuery2");
         auto* set = page->Find<QPushButton>("btnSet2");
@@ -46,7 +46,7 @@ TEST(CatalogueBuild, EveryPageBuilds)
         EXPECT_FALSE(query->isEnabled());
         EXPECT_FALSE(set->isEnabled());
         QStringList names;
-        Collect(spec.Root, names);
+        Collect(def.Root, names);
         for (const QString& n : names) {
             if (n.isEmpty()) continue;
             const QList<QWidget*> found = page->pnParam1()->findChildren<QWidget*>(n);

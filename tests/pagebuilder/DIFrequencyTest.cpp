@@ -4,7 +4,7 @@
 #include "PublicU.h"
 #include "QtGTest.h"
 #include "RecordingEngine.h"
-#include "SpecDsl.h"
+#include "DefDsl.h"
 #include "Widgets.h"
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,7 +62,7 @@ S ChannelPanel(int p)
     return panel;
 }
 
-TPageSpec DiPage()
+TPageDef DiPage()
 {
     S tabs = S("PageControl1", K::Pages, 1).kids({
         S("TabSheet1", K::Tab, 1).cap(" 700MHz ").kids({ChannelPanel(0)}),

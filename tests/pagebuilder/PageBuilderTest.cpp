@@ -1,7 +1,7 @@
 #include "PageBuilder.h"
 #include "QtGTest.h"
 #include "RecordingEngine.h"
-#include "SpecDsl.h"
+#include "DefDsl.h"
 #include "Widgets.h"
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -39,7 +39,7 @@ S BandPanel(int band, const QString& att)
 }
 
 // A band grid in the shape of the Brava5 family.
-TPageSpec BandGridPage(const QString& model, bool scroll)
+TPageDef BandGridPage(const QString& model, bool scroll)
 {
     S head = S("pnHead", K::Panel).kids({
         S("sbCheck", K::Button).cap("...").on(H::BandSelectorShow),
@@ -66,7 +66,7 @@ TPageSpec BandGridPage(const QString& model, bool scroll)
     return Page(model, "Tfrm" + model, root);
 }
 
-TPageSpec FlatPage(const QString& model)
+TPageDef FlatPage(const QString& model)
 {
     S root = S("pnParam1", K::Panel, 1).kids({
         S("Label2", K::Label).cap("Attenuation").at(0, 1),
@@ -139,7 +139,7 @@ TEST_F(PageBuilderTest, BuildsNamesKindsTagsAndFlags)
 
 }
 
-TEST_F(PageBuilderTest, ChildrenComeInSpecOrderWhateverTheGridPlace)
+TEST_F(PageBuilderTest, ChildrenComeInDefinitionOrderWhateverTheGridPlace)
 {
     auto page = builder.Build(FlatPage("Paxon"));
     EXPECT_EQ(ChildNames(page->pnParam1()),

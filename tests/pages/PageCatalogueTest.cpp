@@ -2,7 +2,7 @@
 // code of every column for every band, copies and their suffixes, AGC Tags,
 // containers and handlers, and the bundled dictionary's rows for every code.
 #include "NetD.h"
-#include "PageSpec.h"
+#include "PageDef.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
 #include "QtGTest.h"
@@ -21,21 +21,21 @@ using H = TPageHandler;
 // Walking a tree
 // ---------------------------------------------------------------------------
 struct TIndex {
-    QHash<QString, const TControlSpec*> byName;
+    QHash<QString, const TControlDef*> byName;
     QHash<QString, QString> parent;  // name -> parent name
     QStringList duplicates;
-    QList<const TControlSpec*> all;
+    QList<const TControlDef*> all;
 
-    explicit TIndex(const TControlSpec& root) { add(root, QString()); }
-    void add(const TControlSpec& c, const QString& up)
+    explicit TIndex(const TControlDef& root) { add(root, QString()); }
+    void add(const TControlDef& c, const QString& up)
     {
         if (byName.contains(c.Name)) duplicates << c.Name;
         byName.insert(c.Name, &c);
         parent.insert(c.Name, up);
         all << &c;
-        for (const TControlSpec& child : c.Children) add(child, c.Name);
+        for (const TControlDef& child : c.Children) add(child, c.Name);
     }
-    const TControlSpec* operator[](const QString& name) const { return byName.value(name); }
+    const TControlDef* operator[](const QString& name) const { return byName.value(name); }
     bool inside(const QString& name, const QString& container) const
     {
         for (QString p = parent.value(name); !p.isEmpty(); p = parent.value(p))
@@ -46,15 +46,15 @@ struct TIndex {
 
 // The engine's query walk over what is visible at start under a style:
 // hidden controls and Tag 0 skipped, shapes and nine-character names left out.
-void QueryWalk(const TControlSpec& c, int style, QStringList& codes, bool top = true)
+void QueryWalk(const TControlDef& c, int style, QStringList& codes, bool top = true)
 {
-    for (const TControlSpec& child : c.Children) {
+    for (const TControlDef& child : c.Children) {
         if (child.Hidden || child.Tag == 0) continue;
         // The style shows pnGrid (1) or pnPage (2), never both.
         if (top && (child.Name == "pnGrid" || child.Name == "pnPage") && child.Tag != style) continue;
         if (child.Kind == K::Shape) continue;
         if (child.Kind == K::Pages) {  // a plain tab control: only the active (first shown) tab
-            for (const TControlSpec& tab : child.Children)
+            for (const TControlDef& tab : child.Children)
                 if (!tab.Hidden && tab.Tag != 0) {
                     QueryWalk(tab, style, codes, false);
                     break;
@@ -221,12 +221,12 @@ QList<Col> Columns(Cols cols)
     return l;
 }
 
-bool Has(const TControlSpec* c, H h) { return c && c->Handlers.contains(h); }
+bool Has(const TControlDef* c, H h) { return c && c->Handlers.contains(h); }
 
-QSet<QString> Captions(const TControlSpec& root)
+QSet<QString> Captions(const TControlDef& root)
 {
     QSet<QString> s;
-    for (const TControlSpec* c : TIndex(root).all) s << c->Caption;
+    for (const TControlDef* c : TIndex(root).all) s << c->Caption;
     return s;
 }
 
@@ -235,28 +235,28 @@ QSet<QString> Captions(const TControlSpec& root)
 // ---------------------------------------------------------------------------
 TEST(PageCatalogue, PageListAndSharedPage)
 {
-    const QList<TPageSpec>& pages = PageCatalogue();
+    const QList<TPageDef>& pages = PageCatalogue();
     ASSERT_EQ(pages.size(), 18);  // 19 entries, types 9 and 11 one page
     const QStringList classes{"TfrmBrava5", "TfrmCoriol5", "TfrmPaxon", "TfrmTolmiT", "TfrmTolmiA", "TfrmTolmiV",
                               "TfrmCoriol7", "TfrmSafePublic", "TfrmBrava7", "TfrmSafePublicNfpa", "TfrmBrava7",
                               "TfrmSafePublicNfpa2", "TfrmPublicDouble", "TfrmEUCoriol2", "TfrmCoriol5X",
                               "TfrmPublicPADouble", "TfrmBrava8", "TfrmVeltra", "TfrmDIFrequency"};
     for (int type = 1; type <= 19; ++type) {
-        const TPageSpec* p = PageForType(type);
+        const TPageDef* p = PageForType(type);
         ASSERT_NE(p, nullptr) << type;
         EXPECT_EQ(p->ClassName, classes[type - 1]) << type;
         EXPECT_EQ(p->Root.Name, "pnParam1") << type;
         const TIndex idx(p->Root);
         EXPECT_TRUE(idx.duplicates.isEmpty()) << type << ": " << idx.duplicates.join(' ').toStdString();
-        const TControlSpec* q = idx["btnQuery2"];
-        const TControlSpec* s = idx["btnSet2"];
+        const TControlDef* q = idx["btnQuery2"];
+        const TControlDef* s = idx["btnSet2"];
         ASSERT_TRUE(q && s) << type;
         EXPECT_EQ(q->Caption, "Refresh");
         EXPECT_EQ(s->Caption, type == 19 ? "Set" : "Apply");
         EXPECT_TRUE(Has(q, H::QueryClick) && Has(s, H::SetClick)) << type;
         EXPECT_EQ(q->Tag, 0);
         EXPECT_EQ(s->Tag, 0);
-        const TControlSpec* strip = idx["pnQuerySet"];
+        const TControlDef* strip = idx["pnQuerySet"];
         ASSERT_TRUE(strip) << type;
         EXPECT_EQ(strip->Tag, 3);
     }
@@ -270,7 +270,7 @@ TEST(PageCatalogue, BandsColumnsCopiesAndAgcTags)
 {
     for (const TPageCase& pc : Cases()) {
         SCOPED_TRACE(pc.className);
-        const TPageSpec* page = PageForType(pc.type);
+        const TPageDef* page = PageForType(pc.type);
         ASSERT_NE(page, nullptr);
         const TIndex idx(page->Root);
         const bool bandPage = pc.fam != Flat;
@@ -278,16 +278,16 @@ TEST(PageCatalogue, BandsColumnsCopiesAndAgcTags)
             SCOPED_TRACE(b.name);
             const QString panel = bandPage ? QStringLiteral("pn%1").arg(b.panel) : QStringLiteral("pnParam1");
             if (bandPage) {
-                const TControlSpec* pn = idx[panel];
+                const TControlDef* pn = idx[panel];
                 ASSERT_NE(pn, nullptr);
                 EXPECT_EQ(pn->Tag, b.panel);
                 EXPECT_EQ(idx.parent.value(panel), pc.fam == Scroll ? "sbGrid" : "pnGrid");
-                const TControlSpec* chk = idx[QStringLiteral("chk%1").arg(b.panel)];
+                const TControlDef* chk = idx[QStringLiteral("chk%1").arg(b.panel)];
                 ASSERT_NE(chk, nullptr);
                 EXPECT_EQ(chk->Tag, b.panel);
                 EXPECT_TRUE(idx.inside(chk->Name, "pnBandSelect"));
                 EXPECT_EQ(Has(chk, H::BandCheck), pc.type == 1 || pc.type == 2 || pc.type == 17);
-                const TControlSpec* off = idx[panel + "2"];
+                const TControlDef* off = idx[panel + "2"];
                 ASSERT_NE(off, nullptr);
                 EXPECT_TRUE(off->Hidden);
                 EXPECT_EQ(idx.parent.value(off->Name), panel);
@@ -310,7 +310,7 @@ TEST(PageCatalogue, BandsColumnsCopiesAndAgcTags)
                     const bool lamp = c == Status || c == Over || c == Osc || c == Shut || c == Cur;
                     const QString name = (lamp ? "shp" : c == OnOff ? "cbo" : "edt") + code + suffix;
                     SCOPED_TRACE(name.toStdString());
-                    const TControlSpec* ctl = idx[name];
+                    const TControlDef* ctl = idx[name];
                     ASSERT_NE(ctl, nullptr);
                     EXPECT_TRUE(idx.inside(name, panel));
                     if (c == Offset || c == AttOffset) {
@@ -320,7 +320,7 @@ TEST(PageCatalogue, BandsColumnsCopiesAndAgcTags)
                     if (lamp) {
                         EXPECT_EQ(ctl->Kind, K::Shape);
                         EXPECT_EQ(ctl->Tag, 1);
-                        const TControlSpec* lbl = idx["lbl" + code + suffix];
+                        const TControlDef* lbl = idx["lbl" + code + suffix];
                         ASSERT_NE(lbl, nullptr);
                         EXPECT_EQ(lbl->Tag, c == Status && !up ? agc : 1);
                     } else if (c == OnOff) {
@@ -338,7 +338,7 @@ TEST(PageCatalogue, BandsColumnsCopiesAndAgcTags)
                         EXPECT_EQ(Has(ctl, H::ChangeMark), editable && (!copy || esmr));
                         EXPECT_EQ(ctl->Tag, c == Agc ? agc : 1);
                         if (c == Agc && !up) {
-                            const TControlSpec* shp = idx["shp" + code + suffix];
+                            const TControlDef* shp = idx["shp" + code + suffix];
                             if (slot == -1) {
                                 EXPECT_EQ(shp, nullptr);  // 5G has no downlink AGC lamp
                             } else {
@@ -356,8 +356,8 @@ TEST(PageCatalogue, BandsColumnsCopiesAndAgcTags)
 
             // The tab of the band: "b" for own codes, "bf" where the grid shows copies.
             if (bandPage && QLatin1String(b.tab) != "") {
-                const TControlSpec* tab = nullptr;
-                for (const TControlSpec& t : idx["cxPageControl1"]->Children)
+                const TControlDef* tab = nullptr;
+                for (const TControlDef& t : idx["cxPageControl1"]->Children)
                     if (t.Caption == b.tab) tab = &t;
                 ASSERT_NE(tab, nullptr) << b.tab;
                 EXPECT_EQ(tab->Kind, K::Tab);
@@ -371,7 +371,7 @@ TEST(PageCatalogue, BandsColumnsCopiesAndAgcTags)
                         if (code.isEmpty()) continue;
                         const bool lamp = c == Status || c == Over || c == Osc || c == Shut;
                         const QString name = (lamp ? "shp" : c == OnOff ? "cbo" : "edt") + code + sfx;
-                        const TControlSpec* ctl = idx[name];
+                        const TControlDef* ctl = idx[name];
                         ASSERT_NE(ctl, nullptr) << name.toStdString();
                         EXPECT_TRUE(idx.inside(name, tab->Name)) << name.toStdString();
                         if (c == OnOff) {
@@ -394,7 +394,7 @@ TEST(PageCatalogue, ContainersAndHandlersPerFamily)
     for (const TPageCase& pc : Cases()) {
         SCOPED_TRACE(pc.className);
         const TIndex idx(PageForType(pc.type)->Root);
-        const TControlSpec* l74 = idx["Label74"];
+        const TControlDef* l74 = idx["Label74"];
         ASSERT_NE(l74, nullptr);
         EXPECT_TRUE(Has(l74, H::OffsetToggle));
         EXPECT_EQ(Has(idx["pnParam1"], H::ParamResize), pc.type == 1 || pc.type == 2 || pc.type == 17);
@@ -411,12 +411,12 @@ TEST(PageCatalogue, ContainersAndHandlersPerFamily)
         EXPECT_EQ(idx.parent.value("pnHead"), "pnGrid");
         EXPECT_TRUE(idx["pnHead2"]->Hidden);
         EXPECT_EQ(idx["sbGrid"] != nullptr, pc.fam == Scroll);
-        const TControlSpec* tabs = idx["cxPageControl1"];
+        const TControlDef* tabs = idx["cxPageControl1"];
         ASSERT_NE(tabs, nullptr);
         EXPECT_EQ(tabs->Kind, K::CxPages);
         EXPECT_EQ(idx.parent.value("cxPageControl1"), "pnPage");
         QStringList tabCaptions;
-        for (const TControlSpec& t : tabs->Children) tabCaptions << t.Caption;
+        for (const TControlDef& t : tabs->Children) tabCaptions << t.Caption;
         QStringList expected;
         for (const TBandCase& b : pc.bands)
             if (QLatin1String(b.tab) != "") expected << b.tab;
@@ -554,7 +554,7 @@ TEST(PageCatalogue, DiFrequencyPage)
     const TIndex idx(PageForType(19)->Root);
     EXPECT_EQ(idx["PageControl1"]->Kind, K::Pages);
     QStringList tabs;
-    for (const TControlSpec& t : idx["PageControl1"]->Children) tabs << t.Caption;
+    for (const TControlDef& t : idx["PageControl1"]->Children) tabs << t.Caption;
     EXPECT_EQ(tabs, (QStringList{" 700MHz ", " 800MHz ", "DIF State", "RF State"}));
     EXPECT_TRUE(idx["TabSheet3"]->Hidden);
     for (int p = 0; p < 2; ++p) {
@@ -563,7 +563,7 @@ TEST(PageCatalogue, DiFrequencyPage)
         const QString panel = p ? "pn800MHz" : "pn700MHz";
         for (int i = 0; i < 32; ++i) {
             for (int off : {0x00, 0x40, 0x60}) {
-                const TControlSpec* e = idx["edt" + hex(B + off + i)];
+                const TControlDef* e = idx["edt" + hex(B + off + i)];
                 ASSERT_NE(e, nullptr);
                 EXPECT_TRUE(Has(e, H::ChangeMark));
                 EXPECT_EQ(Has(e, H::KeyBlock), off == 0);  // the frequency key filter
@@ -571,12 +571,12 @@ TEST(PageCatalogue, DiFrequencyPage)
             }
             EXPECT_EQ(idx["cbo" + hex(B + 0x20 + i)]->Items, (QStringList{"ON", "OFF"}));
             for (int off : {0x80, 0xA0}) {
-                const TControlSpec* pin = idx["edt" + hex(B + off + i)];
+                const TControlDef* pin = idx["edt" + hex(B + off + i)];
                 ASSERT_NE(pin, nullptr);
                 EXPECT_EQ(pin->ReadOnly, p == 0);
                 EXPECT_FALSE(Has(pin, H::ChangeMark));
             }
-            const TControlSpec* bw = idx["cbo" + hex(B + 0xF0) + hex(0xA0 + i).right(2)];
+            const TControlDef* bw = idx["cbo" + hex(B + 0xF0) + hex(0xA0 + i).right(2)];
             ASSERT_NE(bw, nullptr);
             EXPECT_TRUE(bw->Simple);
             EXPECT_EQ(bw->Items.size(), p ? 3 : 4);
@@ -588,7 +588,7 @@ TEST(PageCatalogue, DiFrequencyPage)
     }
     // Centre frequencies in the order the spacing check walks them.
     QStringList order;
-    for (const TControlSpec& c : idx["pn700MHz"]->Children)
+    for (const TControlDef& c : idx["pn700MHz"]->Children)
         if (c.Name.startsWith("edt02") && c.Name.size() == 7 && c.Name.mid(3, 4) < "0220") order << c.Name.mid(5, 2);
     EXPECT_EQ(order.mid(16, 8), (QStringList{"17", "18", "19", "1A", "1B", "1C", "1D", "10"}));
     EXPECT_EQ(idx["edt02F0"]->Tag, 11);
@@ -617,8 +617,8 @@ TEST(PageCatalogue, EveryCodeHasADictionaryRowAndTheRightCanSet)
 
     QSet<QString> settable;
     QSet<QString> shown;
-    for (const TPageSpec& page : PageCatalogue()) {
-        for (const TControlSpec* c : TIndex(page.Root).all) {
+    for (const TPageDef& page : PageCatalogue()) {
+        for (const TControlDef* c : TIndex(page.Root).all) {
             const auto m = ParamName.match(c->Name);
             if (!m.hasMatch() || c->Tag == 0) continue;
             const QString code = m.captured(2);
@@ -643,10 +643,10 @@ TEST(PageCatalogue, EveryCodeHasADictionaryRowAndTheRightCanSet)
 // ---------------------------------------------------------------------------
 TEST(PagePrint, OneLinePerControlWithFlagsInOrder)
 {
-    TControlSpec root;
+    TControlDef root;
     root.Name = "pnParam1";
     root.Tag = 1;
-    TControlSpec cbo;
+    TControlDef cbo;
     cbo.Name = "cbo0418ff";
     cbo.Kind = K::Combo;
     cbo.Tag = 1;
@@ -654,11 +654,11 @@ TEST(PagePrint, OneLinePerControlWithFlagsInOrder)
     cbo.ReadOnly = true;
     cbo.Hidden = true;
     cbo.Items = QStringList{"SW default", "SIM ICCID"};
-    TControlSpec pn;
+    TControlDef pn;
     pn.Name = "pn12";
     pn.Tag = 1;
     pn.Hidden = true;
-    TControlSpec e;
+    TControlDef e;
     e.Name = "edt0450";
     e.Kind = K::Edit;
     e.Tag = 11;

@@ -25,7 +25,7 @@ enum class TPageHandler {
     DiDefault,           // DI page handlers (see DIFrequency): defaults, spacing check, switches
 };
 
-struct TControlSpec {
+struct TControlDef {
     QString Name;
     TControlKind Kind = TControlKind::Panel;
     int Tag = 0;
@@ -41,25 +41,25 @@ struct TControlSpec {
     int Column = -1;
     int RowSpan = 1;
     int ColumnSpan = 1;
-    QList<TControlSpec> Children;
+    QList<TControlDef> Children;
 };
 
-struct TPageSpec {
+struct TPageDef {
     QList<int> EquipmentTypes;  // the types that select this page (9 and 11 share one)
     QString ClassName;          // "TfrmBrava5"
     QString UnitName;           // "BRAVA5F"
     QString Model;              // "Brava5"
-    TControlSpec Root;          // pnParam1
+    TControlDef Root;          // pnParam1
 };
 
 // Every page, in the order of the page list; one entry per page object.
-const QList<TPageSpec>& PageCatalogue();
+const QList<TPageDef>& PageCatalogue();
 // The page of an equipment type (1..19), or nullptr.
-const TPageSpec* PageForType(int equipmentType);
+const TPageDef* PageForType(int equipmentType);
 
 // One line per control, indented two blanks per depth:
 // "NAME KIND Tag=N" then "readonly", "simple", "hidden", and last
 // "items=A|B|C". KIND is panel, edit, combo, label, check, shape, cxpages,
 // pages, tab, button or scrollbox.
-QStringList PrintControlTree(const TControlSpec& root);
+QStringList PrintControlTree(const TControlDef& root);
 QString KindName(TControlKind kind);

@@ -1,9 +1,9 @@
 #pragma once
 // Small hand-written page trees for the builder tests.
-#include "PageSpec.h"
+#include "PageDef.h"
 
 struct S {
-    TControlSpec s;
+    TControlDef s;
     S(const QString& name, TControlKind kind, int tag = 0)
     {
         s.Name = name;
@@ -22,15 +22,15 @@ struct S {
         for (const S& c : k) s.Children << c.s;
         return *this;
     }
-    operator TControlSpec() const { return s; }
+    operator TControlDef() const { return s; }
 };
 
 using K = TControlKind;
 using H = TPageHandler;
 
-inline TPageSpec Page(const QString& model, const QString& cls, const S& root)
+inline TPageDef Page(const QString& model, const QString& cls, const S& root)
 {
-    TPageSpec p;
+    TPageDef p;
     p.ClassName = cls;
     p.UnitName = model + "F";
     p.Model = model;
