@@ -16,6 +16,6 @@ echo "== fmtool resolve (a reply: equipment type 1, site 12345678, equipment 1, 
 ./cli/fmtool resolve 04030001070101785634120402010104700400 --type 01
 echo
 echo "== fmtool pages 01 (the first lines of the Brava5 page's control tree)"
-./cli/fmtool pages 01 | head -n 12
+./cli/fmtool pages 01 | sed -n 1,12p
 echo
 echo "The simulated peers run by hand: see the README (orbelsim server --seed demo, orbelsim unit)."
