@@ -1,0 +1,242 @@
+#include "Relay.h"
+#include "FrameCodec.h"
+#include "LocalCom.h"
+#include "MessageWait.h"
+#include "PageEngine.h"
+#include "ParamDictionary.h"
+#include "PublicU.h"
+#include "ServerLink.h"
+#include <QPointer>
+#include <QWidget>
+
+TLocalBase* TRelayHost::LocalChannel() { return Public().LocalCom; }
+
+TRelay::TRelay(TRelayHost* host, TPageEngine* engine, QObject* parent)
+    : QObject(parent), m_host(host), m_engine(engine), m_wait(&WaitWithEvents)
+{
+}
+
+void TRelay::Log(const QString& s, quint32 color)
+{
+    if (m_host) m_host->CommInfoHint(s, color);
+}
+
+QString TRelay::RelayMessage(const QString& code, const QString& flag, const QString& chunk, const QString& name)
+{
+    return QStringLiteral("*01") + code + QLatin1Char('@') + flag + chunk + QLatin1Char('#') + name +
+           QLatin1Char('*');
+}
+
+QStringList TRelay::SplitDictate(const QString& dictate, int maxPackageLen)
+{
+    const int limit = 2 * maxPackageLen;
+    if (dictate.size() + FrameOverheadChars <= limit) return {dictate};
+    QStringList chunks;
+    QString current;
+    QString rest = dictate;
+    while (rest.size() > 5) {
+        bool ok = false;
+        const int n = rest.left(2).toInt(&ok, 16);
+        // A length byte that is no positive number would never shorten the
+        // rest: the split ends there.
+        if (!ok || n <= 0) break;
+        if (current.size() + FrameOverheadChars + 2 * n > limit) {
+            chunks << current;  // even when empty: an object that alone exceeds the limit
+            current.clear();
+        }
+        current += rest.left(2 * n);
+        rest = rest.mid(2 * n).trimmed();
+    }
+    if (!current.isEmpty()) chunks << current;
+    return chunks;
+}
+
+void TRelay::SendDataToAdd(const QString& operateFlag, const QString& dictate)
+{
+    const QStringList chunks = SplitDictate(dictate, Public().Counters.MaxPackageLen);
+    if (chunks.isEmpty()) return;
+
+    if (!Public().Login.RemoteMode) {
+        const QPointer<TRelay> self(this);
+        const auto wait = m_wait;  // ours, in case the relay goes during a wait
+        for (const QString& chunk : chunks) {
+            if (TLocalBase* channel = m_host ? m_host->LocalChannel() : nullptr)
+                channel->SendToEquipment(operateFlag, chunk);
+            // Other handlers run during the waits; the relay may be gone after them.
+            wait(LocalSendWaitMs);
+            if (!self) return;
+            wait(0);
+            if (!self) return;
+            wait(LocalSettleWaitMs);
+            if (!self) return;
+        }
+        return;
+    }
+
+    const TCurrentBooster& booster = Public().Booster;
+    const QString code = booster.OperateEquipmentCode;
+    const QString name = booster.OperateEquipmentName;
+    if (m_host) m_host->SendServerMessage(RelayMessage(code, operateFlag, chunks.first(), name));
+    TSendDataInfo& info = lstSendData[code];
+    info.AllRecord = int(chunks.size());
+    info.RecRecord = 0;
+    info.lstValue.clear();
+    for (qsizetype i = 1; i < chunks.size(); ++i) info.lstValue << RelayMessage(code, operateFlag, chunks[i], name);
+}
+
+void TRelay::NetPackageShow(const QString& s)
+{
+    try {
+        const qsizetype at = s.indexOf(QLatin1Char('@'));
+        const qsizetype amp = at < 0 ? -1 : s.indexOf(QLatin1Char('&'), at + 1);
+        const qsizetype caret = amp < 0 ? -1 : s.indexOf(QLatin1Char('^'), amp + 1);
+        const qsizetype hash = caret < 0 ? -1 : s.indexOf(QLatin1Char('#'), caret + 1);
+        if (hash < 0) return;
+        const QString code = s.left(at);
+        const QString ip = s.mid(at + 1, amp - at - 1);
+        const QString port = s.mid(amp + 1, caret - amp - 1);
+        const QString source = s.mid(caret + 1, hash - caret - 1);
+        const QString name = s.mid(hash + 1).trimmed();
+
+        const QString frame = ReceiveTransFormat(source);
+        const QString logText =
+            source == frame ? source : source + QStringLiteral("(Truly ") + frame + QLatin1Char(')');
+        const QString head = QStringLiteral("Receive (Equipment:") + name + QStringLiteral("  EquipmentIP:") + ip +
+                             QStringLiteral("  EquipmentPort:") + port;
+
+        const qsizetype L = frame.size();
+        bool crcOk = false;
+        if (L >= 8) {
+            const QString got = frame.mid(L - 6, 4);
+            crcOk = (got.mid(2, 2) + got.left(2)).compare(GetCRC16(frame.mid(2, L - 8)), Qt::CaseInsensitive) == 0;
+        }
+        if (!crcOk) {
+            Log(head + QStringLiteral(")\r") + logText + QStringLiteral("  Check code error"), LogDefaultColor);
+            return;
+        }
+
+        const TOnePackRecord r = ResolveOnePackRecord(frame);
+        const QString dataUnit = r.ObjStr;
+        Log(head + QStringLiteral("  StationNo.:0x") + r.SiteNum + QStringLiteral("  EquipmentNo.:") +
+                QString::number(r.EquipmentNum) + QStringLiteral("  SerialId:") + QString::number(r.SerialId) +
+                QStringLiteral(")\r") + logText,
+            LogDefaultColor);
+
+        if (!NpFlagAccepted(r)) {
+            Log(QStringLiteral("NP interact flag error(error code:0x") + r.NPEachFlag + QLatin1Char(')'), LogRedColor);
+            return;
+        }
+        if (!ResponseFlagAccepted(r)) {
+            Log(QStringLiteral("Response error:") + GetResponseFlag(r.ResponseFlag), LogRedColor);
+            bool ok = false;
+            const int value = r.ResponseFlag.toInt(&ok, 16);
+            if (!ok || value > 1) return;
+        }
+        const QString flag = r.OperateFlag;
+        if (flag == QLatin1String("01") && (r.SerialId < 0x8000 || r.SerialId > 0x8FFF)) {
+            Log(QStringLiteral("Serial number error"), LogRedColor);
+            return;
+        }
+
+        bool ok = false;
+        const int op = flag.toInt(&ok, 10);
+        if (!ok) return;
+        if (op == 1 || op == 2) {
+            // A report starts with its type object, which carries no parameter.
+            const QString objects = op == 1 ? dataUnit.mid(8).trimmed() : dataUnit;
+            AddToRecQueryPack(flag + QLatin1Char('^') + code + QLatin1Char('#') + objects);
+        }
+        if (op == 2 || op == 3) {
+            const auto it = lstSendData.find(code);
+            if (it != lstSendData.end()) {
+                ++it->RecRecord;
+                if (!it->lstValue.isEmpty()) {
+                    const QString next = it->lstValue.takeFirst();
+                    if (m_host) m_host->SendServerMessage(next);
+                } else if (op == 3 && m_host) {
+                    // The set is complete: show the values now valid.
+                    m_host->StopIntervalClick();
+                    if (m_host->PageAreaVisible())
+                        if (QWidget* page = m_host->PageOfCurrentType()) m_host->PressQueryButton(page);
+                }
+            }
+        }
+    } catch (...) {
+        // A relayed frame that cannot be handled is dropped without a message.
+    }
+}
+
+void TRelay::AddToRecQueryPack(const QString& s)
+{
+    const qsizetype caret = s.indexOf(QLatin1Char('^'));
+    const qsizetype hash = caret < 0 ? -1 : s.indexOf(QLatin1Char('#'), caret + 1);
+    if (hash < 0) return;
+    const QString flag = s.left(caret);
+    const QString code = s.mid(caret + 1, hash - caret - 1);
+    const QString dataUnit = s.mid(hash + 1).trimmed();
+
+    // Formatted with the current booster's type, whichever booster sent them.
+    const TCommPackList lst = ResolveCommPack(dataUnit, Public().Booster.OperateEquipmentType);
+    if (Public().Login.RemoteMode && m_host) {
+        QString alertText;
+        for (const TCommPackInfo& item : lst)
+            if (item.ErrorHint.isEmpty())
+                alertText += item.ParamCode + QLatin1Char(':') + QString::number(item.AlertLevel) + QLatin1Char(';');
+        m_host->TreeIconCheckShow(code, alertText);
+    }
+    if (code == Public().Booster.OperateEquipmentCode) OnRecQueryPack(code, lst);
+
+    if (flag == QLatin1String("02")) {
+        const QString key = code + QLatin1Char('#');
+        lstRecQueryPack.removeIf([&](const QString& e) { return e.startsWith(key); });
+    }
+    lstRecQueryPack << code + QLatin1Char('#') + dataUnit;
+}
+
+void TRelay::OnRecQueryPack(const QString& /*equipmentCode*/, const TCommPackList& lst)
+{
+    if (!m_host) return;
+    try {
+        for (const TCommPackInfo& item : lst) {
+            if (m_host->CheckRssiPosition()) {
+                m_host->RssiPositionResolveParameter(item.ParamCode, item.DestContent);
+            } else if (m_host->CheckEquipmentProperty()) {
+                m_host->EquipmentPropertyResolveParameter(item.ParamCode, item.DestContent);
+            } else if (m_host->TestPanelVisible()) {
+                // The panel's query goes out with the trimmed code; its reply is matched the same way.
+                if (item.ParamCode == m_host->TestPanelCode().trimmed())
+                    m_host->SetTestPanelValue(item.DestContent + QStringLiteral("  ") + item.ErrorHint);
+            } else if (QWidget* page = m_host->PageOfCurrentType()) {
+                if (m_engine) {
+                    bool ok = false;
+                    const int type = Public().Booster.OperateEquipmentType.toInt(&ok, 16);
+                    m_engine->WindowValueShow(page, quint8(ok ? type : 0), item.ParamCode, item.DestContent.trimmed(),
+                                              item.ErrorHint, item.AlertLevel);
+                }
+            }
+        }
+    } catch (...) {
+        // The first failure ends the display of the remaining values.
+    }
+}
+
+int TRelay::ReplayCache(const QString& equipmentCode)
+{
+    const QString key = equipmentCode + QLatin1Char('#');
+    // A copy: routing may run other handlers, which may add to the cache.
+    const QStringList entries = lstRecQueryPack;
+    int found = 0;
+    for (const QString& e : entries) {
+        if (!e.startsWith(key)) continue;
+        ++found;
+        OnRecQueryPack(equipmentCode, ResolveCommPack(e.mid(key.size()), Public().Booster.OperateEquipmentType));
+    }
+    return found;
+}
+
+void AttachRelay(TServerLink& link, TRelay& relay)
+{
+    link.SetHandler(0x01, [r = QPointer<TRelay>(&relay)](const QString& payload) {
+        if (r) r->NetPackageShow(payload);
+    });
+}

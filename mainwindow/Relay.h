@@ -1,0 +1,111 @@
+#pragma once
+// The relay between the device pages and the two channels: requests are cut
+// into chunks that fit the package size and sent to the unit on the serial
+// port or through the server, one chunk per reply; relayed replies are
+// checked, logged, cached per booster and routed to whichever window waits
+// for their values.
+#include "ValueFormat.h"
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+class TLocalBase;
+class TPageEngine;
+class TServerLink;
+
+// What the relay needs of the main window. Tests record it.
+class TRelayHost {
+public:
+    virtual ~TRelayHost() = default;
+
+    // Sends one complete server message ("*01...*"); false when it did not go out.
+    virtual bool SendServerMessage(const QString& message) = 0;
+    // The serial channel of local mode; nullptr before the first local login.
+    virtual TLocalBase* LocalChannel();
+    // The pnParam1 of the page OperateEquipmentType selects; nullptr when it
+    // selects none.
+    virtual QWidget* PageOfCurrentType() { return nullptr; }
+    // The main window's pnParam1 (not the test panel) is showing.
+    virtual bool PageAreaVisible() { return false; }
+    // Runs the query button's click handler of a page.
+    virtual void PressQueryButton(QWidget* /*pnParam1*/) {}
+    // Stops the request spacing timer early (a set has been fully answered).
+    virtual void StopIntervalClick() {}
+    // Alarm icons of the tree: code + ":" + level + ";" per parameter.
+    virtual void TreeIconCheckShow(const QString& /*equipmentCode*/, const QString& /*codeContent*/) {}
+
+    // Routing flags: the antenna position tool / the edit-booster window is open.
+    virtual bool CheckRssiPosition() { return false; }
+    virtual bool CheckEquipmentProperty() { return false; }
+    // Their value receivers.
+    virtual void RssiPositionResolveParameter(const QString& /*paramCode*/, const QString& /*value*/) {}
+    virtual void EquipmentPropertyResolveParameter(const QString& /*paramCode*/, const QString& /*value*/) {}
+
+    // The test-parameter panel pnParam2: showing, its code field, its value label.
+    virtual bool TestPanelVisible() { return false; }
+    virtual QString TestPanelCode() { return {}; }
+    virtual void SetTestPanelValue(const QString& /*text*/) {}
+
+    // One communication log line; LogDefaultColor = the log's default colours.
+    virtual void CommInfoHint(const QString& /*s*/, quint32 /*color*/) {}
+};
+
+// The chunks of one request to a booster.
+struct TSendDataInfo {
+    int AllRecord = 0;     // chunks of the last request
+    int RecRecord = 0;     // replies counted since
+    QStringList lstValue;  // complete "01" messages of the chunks not yet sent, in order
+};
+
+class TRelay : public QObject {
+    Q_OBJECT
+public:
+    // The frame overhead in hex characters (17 bytes besides the data unit).
+    static constexpr int FrameOverheadChars = 34;
+    static constexpr int LocalSendWaitMs = 800;
+    static constexpr int LocalSettleWaitMs = 300;
+
+    // The engine writes the values into the page; it may be nullptr (no page routing).
+    TRelay(TRelayHost* host, TPageEngine* engine, QObject* parent = nullptr);
+
+    // Splits the data unit for MaxPackageLen and sends it for the current
+    // booster: each chunk to the serial channel in local mode, the first
+    // through the server in remote mode with the rest queued.
+    void SendDataToAdd(const QString& operateFlag, const QString& dictate);
+    // The chunks a data unit is sent in at the given MaxPackageLen.
+    static QStringList SplitDictate(const QString& dictate, int maxPackageLen);
+
+    // A relayed frame: the payload of a server message "01". Never throws.
+    void NetPackageShow(const QString& s);
+    // flag + "^" + code + "#" + data unit: resolves, updates the tree icons,
+    // routes the values of the current booster and keeps the cache.
+    void AddToRecQueryPack(const QString& s);
+    // Routes resolved values to the waiting window or the page. The code is
+    // not consulted: the caller decides which booster's values are routed.
+    void OnRecQueryPack(const QString& equipmentCode, const TCommPackList& lst);
+    // The cached entries of a booster shown again, in order (selecting it
+    // in the tree); returns how many there were.
+    int ReplayCache(const QString& equipmentCode);
+
+    // Waits between local chunk sends; tests replace it. Called with 800,
+    // 0 (let pending events run) and 300 after each chunk.
+    void SetWait(std::function<void(int ms)> wait) { m_wait = std::move(wait); }
+
+    QHash<QString, TSendDataInfo> lstSendData;  // per Orbel ID code, kept for the run
+    QStringList lstRecQueryPack;                 // code + "#" + data unit, in arrival order
+
+private:
+    static QString RelayMessage(const QString& code, const QString& flag, const QString& chunk,
+                                const QString& name);
+    void Log(const QString& s, quint32 color);
+
+    TRelayHost* m_host;
+    TPageEngine* m_engine;
+    std::function<void(int)> m_wait;
+};
+
+// Makes the relay the handler of relayed frames (code 0x01) on the link.
+void AttachRelay(TServerLink& link, TRelay& relay);

@@ -1,0 +1,429 @@
+// The relay: chunking, the checks and log lines of relayed frames, the reply
+// cache, the routing of values, and a query through `orbelsim server`.
+#include "ChannelTestSupport.h"
+#include "FrameCodec.h"
+#include "HexText.h"
+#include "LocalCom.h"
+#include "NetD.h"
+#include "PageEngine.h"
+#include "ParamDictionary.h"
+#include "PublicU.h"
+#include "QtGTest.h"
+#include "Relay.h"
+#include "ServerLink.h"
+#include "Widgets.h"
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct TLogLine {
+    QString Text;
+    quint32 Color;
+};
+
+class TRecordingHost : public TRelayHost {
+public:
+    bool SendServerMessage(const QString& m) override
+    {
+        Sent << m;
+        return Link ? Link->Send(m) : true;
+    }
+    TLocalBase* LocalChannel() override { return Channel; }
+    QWidget* PageOfCurrentType() override { return Page; }
+    bool PageAreaVisible() override { return AreaVisible; }
+    void PressQueryButton(QWidget* page) override { Pressed << page; }
+    void StopIntervalClick() override { ++Stopped; }
+    void TreeIconCheckShow(const QString& code, const QString& text) override { Icons << code + "|" + text; }
+    bool CheckRssiPosition() override { return Rssi; }
+    bool CheckEquipmentProperty() override { return EquipmentProperty; }
+    void RssiPositionResolveParameter(const QString& c, const QString& v) override { RssiValues << c + "=" + v; }
+    void EquipmentPropertyResolveParameter(const QString& c, const QString& v) override
+    {
+        EditValues << c + "=" + v;
+    }
+    bool TestPanelVisible() override { return TestPanel; }
+    QString TestPanelCode() override { return TestCode; }
+    void SetTestPanelValue(const QString& t) override { TestValue << t; }
+    void CommInfoHint(const QString& s, quint32 color) override { Log.append({s, color}); }
+
+    QStringList Sent, Icons, RssiValues, EditValues, TestValue;
+    QList<QWidget*> Pressed;
+    QList<TLogLine> Log;
+    int Stopped = 0;
+    TLocalBase* Channel = nullptr;
+    QWidget* Page = nullptr;
+    bool AreaVisible = true;
+    bool Rssi = false, EquipmentProperty = false, TestPanel = false;
+    QString TestCode;
+    TServerLink* Link = nullptr;
+};
+
+// A serial channel that records the chunks handed to it.
+class TRecordingChannel : public TLocalBase {
+public:
+    TRecordingChannel() : TLocalBase({}, {}, {}, {}) {}
+    void SendToEquipment(const QString& flag, const QString& body) override { Sent << flag + ":" + body; }
+    QStringList Sent;
+};
+
+// One object of `bytes` bytes (header included) for code 0x0400 + i.
+QString Object(int bytes, int i)
+{
+    return HexText::Byte(quint8(bytes)) + HexText::Byte(quint8(i)) + QStringLiteral("04") +
+           QString(2 * (bytes - 3), QLatin1Char('0'));
+}
+
+// A frame as a unit sends it, unescaped.
+QString Frame(const QString& op, const QString& dataUnit, int serial = 0x0101, const QString& np = "00",
+              const QString& response = "00")
+{
+    const QString body = QStringLiteral("0101") + QStringLiteral("01000021") + QStringLiteral("01") +
+                         HexText::Byte(quint8(serial & 0xFF)) + HexText::Byte(quint8(serial >> 8)) + np +
+                         QStringLiteral("01") + op + response + dataUnit;
+    const QString crc = GetCRC16(body);
+    return QStringLiteral("7E") + body + crc.mid(2, 2) + crc.left(2) + QStringLiteral("7E");
+}
+
+QString Payload(const QString& code, const QString& frame, const QString& name = "Lobby")
+{
+    QByteArray bytes;
+    return code + QStringLiteral("@10.20.0.11&40101^") + SendTransFormatBuf(frame, bytes) + "#" + name;
+}
+
+const QString Att = QStringLiteral("0470040A");     // 0470 = 10
+const QString Att2 = QStringLiteral("04700405");    // 0470 = 5
+const QString Alarm = QStringLiteral("04540301");   // 0354 in alarm
+const QString ReportType = QStringLiteral("04010201");  // the report's type object
+
+class RelayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ResetPublicState();
+        TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH));
+        LoadLocalParameterList(db.qryLocal());
+    }
+    void SetUp() override
+    {
+        Public().Counters.MaxPackageLen = 500;
+        Public().Login.RemoteMode = true;
+        Public().Booster = {"Lobby", "OBL010001", "01", "1 Main Street"};
+        edit = new QLineEdit(&page);
+        edit->setObjectName("edt0470");
+        SetTag(edit, 1);
+        host.Page = &page;
+    }
+    QString Shown(const QString& dataUnit) { return ResolveCommPack(dataUnit, "01").value(0).DestContent.trimmed(); }
+
+    TRecordingHost host;
+    TPageEngine engine{nullptr};
+    TRelay relay{&host, &engine};
+    QWidget page;
+    QLineEdit* edit = nullptr;
+};
+
+TEST_F(RelayTest, ChunksFitTheLimit)
+{
+    const QString three200 = Object(200, 1) + Object(200, 2) + Object(200, 3);
+    const QString first = Object(255, 9);
+    const struct {
+        const char* Name;
+        QString Dictate;
+        int Max;
+        QStringList Chunks;
+    } cases[] = {
+        {"966 characters alone", Object(240, 1) + Object(243, 2), 500, {Object(240, 1) + Object(243, 2)}},
+        {"968 characters split", Object(241, 1) + Object(243, 2), 500, {Object(241, 1), Object(243, 2)}},
+        {"three 200-byte objects", three200, 500, {Object(200, 1) + Object(200, 2), Object(200, 3)}},
+        {"an object over the limit first", first + Object(4, 1), 200, {"", first, Object(4, 1)}},
+        {"up to 5 trailing characters dropped", Object(255, 1) + Object(255, 2) + "0A0B0", 500,
+         {Object(255, 1), Object(255, 2)}},
+        {"a zero length ends the split", Object(255, 1) + Object(255, 2) + "00000000", 500,
+         {Object(255, 1), Object(255, 2)}},
+        {"empty", "", 500, {""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TRelay::SplitDictate(c.Dictate, c.Max), c.Chunks) << c.Name;
+}
+
+TEST_F(RelayTest, RemoteSendQueuesTheLaterChunks)
+{
+    const QString a = Object(200, 1) + Object(200, 2), b = Object(200, 3);
+    relay.SendDataToAdd("03", a + b);
+    EXPECT_EQ(host.Sent, QStringList{"*01OBL010001@03" + a + "#Lobby*"});
+    const TSendDataInfo& info = relay.lstSendData["OBL010001"];
+    EXPECT_EQ(info.AllRecord, 2);
+    EXPECT_EQ(info.lstValue, QStringList{"*01OBL010001@03" + b + "#Lobby*"});
+
+    // The first reply releases the second chunk, only the second completes the set.
+    relay.NetPackageShow(Payload("OBL010001", Frame("03", a)));
+    EXPECT_EQ(host.Sent.last(), "*01OBL010001@03" + b + "#Lobby*");
+    EXPECT_TRUE(host.Pressed.isEmpty());
+    EXPECT_EQ(host.Stopped, 0);
+    relay.NetPackageShow(Payload("OBL010001", Frame("03", b)));
+    EXPECT_EQ(host.Stopped, 1);
+    EXPECT_EQ(host.Pressed, QList<QWidget*>{&page});
+    EXPECT_EQ(host.Sent.size(), 2);
+    EXPECT_EQ(relay.lstSendData["OBL010001"].RecRecord, 2);
+
+    // A new request replaces what was left of the queue.
+    relay.SendDataToAdd("02", a + b);
+    relay.SendDataToAdd("02", Att);
+    EXPECT_TRUE(relay.lstSendData["OBL010001"].lstValue.isEmpty());
+    EXPECT_EQ(relay.lstSendData["OBL010001"].AllRecord, 1);
+}
+
+TEST_F(RelayTest, LocalSendHandsEachChunkToTheChannelWithItsWaits)
+{
+    Public().Login.RemoteMode = false;
+    TRecordingChannel channel;
+    host.Channel = &channel;
+    QStringList order;
+    relay.SetWait([&](int ms) { order << QString::number(ms) + "/" + QString::number(channel.Sent.size()); });
+    const QString a = Object(200, 1) + Object(200, 2), b = Object(200, 3);
+    relay.SendDataToAdd("02", a + b);
+    EXPECT_EQ(channel.Sent, (QStringList{"02:" + a, "02:" + b}));
+    EXPECT_EQ(order, (QStringList{"800/1", "0/1", "300/1", "800/2", "0/2", "300/2"}));
+    EXPECT_TRUE(host.Sent.isEmpty());
+    EXPECT_TRUE(relay.lstSendData.isEmpty());
+}
+
+// Other handlers run during the waits: a relay destroyed there sends no more,
+// and no channel yet (before the first local login) sends nothing.
+TEST_F(RelayTest, LocalSendSurvivesTheWaits)
+{
+    Public().Login.RemoteMode = false;
+    TRecordingChannel channel;
+    auto* doomed = new TRelay(&host, &engine);
+    int waits = 0;
+    doomed->SetWait([&](int) {
+        ++waits;
+        delete doomed;
+    });
+    host.Channel = &channel;
+    doomed->SendDataToAdd("02", Object(200, 1) + Object(200, 2) + Object(200, 3));
+    EXPECT_EQ(channel.Sent.size(), 1);
+    EXPECT_EQ(waits, 1);
+
+    host.Channel = nullptr;
+    relay.SetWait([](int) {});
+    relay.SendDataToAdd("02", Att);
+    EXPECT_TRUE(host.Sent.isEmpty());
+}
+
+TEST_F(RelayTest, ChecksOfRelayedFrames)
+{
+    const QString head = "Receive (Equipment:Lobby  EquipmentIP:10.20.0.11  EquipmentPort:40101";
+    // CRC error: the frame as received and as unescaped, in the default colours.
+    QString bad = Frame("02", "047E040A");
+    bad[bad.size() - 4] = bad[bad.size() - 4] == '0' ? '1' : '0';
+    QByteArray bytes;
+    const QString escaped = SendTransFormatBuf(bad, bytes);
+    relay.NetPackageShow(Payload("OBL010001", bad));
+    ASSERT_EQ(host.Log.size(), 1);
+    EXPECT_EQ(host.Log[0].Text, head + ")\r" + escaped + "(Truly " + bad + ")  Check code error");
+    EXPECT_EQ(host.Log[0].Color, LogDefaultColor);
+    EXPECT_TRUE(relay.lstRecQueryPack.isEmpty());
+
+    const struct {
+        const char* Name;
+        QString Op, Np, Response;
+        int Serial;
+        QString Error;  // red line, empty for none
+        bool Handled;
+    } cases[] = {
+        {"report with NP 80 and response FF", "01", "80", "FF", 0x8001, "", true},
+        {"query reply with NP 80", "02", "80", "00", 0x0101, "NP interact flag error(error code:0x80)", false},
+        {"query reply with response FF", "02", "00", "FF", 0x0101, "Response error:Other Error", false},
+        {"query reply with response 01 goes on", "02", "00", "01", 0x0101, "Response error:Partially Executed", true},
+        {"query reply with response 02", "02", "00", "02", 0x0101, "Response error:Command Code Error", false},
+        {"report with serial 7FFF", "01", "80", "FF", 0x7FFF, "Serial number error", false},
+        {"report with serial 9000", "01", "00", "00", 0x9000, "Serial number error", false},
+        {"query reply with serial 7FFF", "02", "00", "00", 0x7FFF, "", true},
+    };
+    for (const auto& c : cases) {
+        host.Log.clear();
+        relay.lstRecQueryPack.clear();
+        edit->clear();
+        const QString data = c.Op == "01" ? ReportType + Att : Att;
+        relay.NetPackageShow(Payload("OBL010001", Frame(c.Op, data, c.Serial, c.Np, c.Response)));
+        ASSERT_FALSE(host.Log.isEmpty()) << c.Name;
+        EXPECT_EQ(host.Log[0].Text, QString("%1  StationNo.:0x21000001  EquipmentNo.:1  SerialId:%2)\r%3")
+                                        .arg(head)
+                                        .arg(c.Serial)
+                                        .arg(Frame(c.Op, data, c.Serial, c.Np, c.Response)))
+            << c.Name;
+        if (c.Error.isEmpty()) {
+            EXPECT_EQ(host.Log.size(), 1) << c.Name;
+        } else {
+            ASSERT_EQ(host.Log.size(), 2) << c.Name;
+            EXPECT_EQ(host.Log[1].Text, c.Error) << c.Name;
+            EXPECT_EQ(host.Log[1].Color, LogRedColor) << c.Name;
+        }
+        EXPECT_EQ(relay.lstRecQueryPack, c.Handled ? QStringList{"OBL010001#" + Att} : QStringList{}) << c.Name;
+        EXPECT_EQ(edit->text(), c.Handled ? Shown(Att) : QString()) << c.Name;
+    }
+
+    // Malformed payloads are dropped silently.
+    host.Log.clear();
+    for (const QString& p : {QString("OBL010001@10.0.0.1&1^7E00"), QString("no separators"),
+                             QString("X@1&2^7EZZ#n"), QString("X@1&2^#n")})
+        relay.NetPackageShow(p);
+    for (const TLogLine& l : host.Log) EXPECT_TRUE(l.Text.endsWith("Check code error")) << l.Text.toStdString();
+}
+
+TEST_F(RelayTest, OtherBoosterUpdatesTreeAndCacheNotThePage)
+{
+    edit->setText("unchanged");
+    relay.NetPackageShow(Payload("OBL020002", Frame("02", Att + Alarm)));
+    EXPECT_EQ(edit->text(), "unchanged");
+    ASSERT_EQ(host.Icons.size(), 1);
+    EXPECT_EQ(host.Icons[0], "OBL020002|0470:0;0354:1;");
+    EXPECT_EQ(relay.lstRecQueryPack, QStringList{"OBL020002#" + Att + Alarm});
+
+    // The current booster's reply reaches the page; local mode leaves the tree alone.
+    Public().Login.RemoteMode = false;
+    relay.AddToRecQueryPack("02^OBL010001#" + Att);
+    EXPECT_EQ(edit->text(), Shown(Att));
+    EXPECT_EQ(host.Icons.size(), 1);
+}
+
+TEST_F(RelayTest, CacheKeepsTheLastQueryReplyAndLaterReports)
+{
+    relay.NetPackageShow(Payload("OBL010001", Frame("02", Att)));
+    relay.NetPackageShow(Payload("OBL020002", Frame("02", Att2)));
+    relay.NetPackageShow(Payload("OBL010001", Frame("01", ReportType + Alarm, 0x8001, "80", "FF")));
+    relay.NetPackageShow(Payload("OBL010001", Frame("01", ReportType + Att2, 0x8002, "80", "FF")));
+    EXPECT_EQ(relay.lstRecQueryPack, (QStringList{"OBL010001#" + Att, "OBL020002#" + Att2, "OBL010001#" + Alarm,
+                                                  "OBL010001#" + Att2}));
+
+    // Replay: all three entries of the booster, in order.
+    host.Rssi = true;
+    auto dest = [](const QString& d) { return ResolveCommPack(d, "01").value(0).DestContent; };
+    EXPECT_EQ(relay.ReplayCache("OBL010001"), 3);
+    EXPECT_EQ(host.RssiValues, (QStringList{"0470=" + dest(Att), "0354=" + dest(Alarm), "0470=" + dest(Att2)}));
+    EXPECT_EQ(relay.ReplayCache("OBL999999"), 0);
+
+    relay.NetPackageShow(Payload("OBL010001", Frame("02", Att)));
+    EXPECT_EQ(relay.lstRecQueryPack, (QStringList{"OBL020002#" + Att2, "OBL010001#" + Att}));
+}
+
+TEST_F(RelayTest, RoutingFollowsTheOpenWindows)
+{
+    const TCommPackList lst = ResolveCommPack(Att + Alarm, "01");
+    ASSERT_EQ(lst.size(), 2);
+
+    host.EquipmentProperty = true;
+    relay.OnRecQueryPack("OBL010001", lst);
+    EXPECT_EQ(host.EditValues, (QStringList{"0470=" + lst[0].DestContent, "0354=" + lst[1].DestContent}));
+    EXPECT_TRUE(edit->text().isEmpty());
+
+    host.Rssi = true;  // the antenna tool comes first
+    relay.OnRecQueryPack("OBL010001", lst);
+    EXPECT_EQ(host.RssiValues.size(), 2);
+    EXPECT_EQ(host.EditValues.size(), 2);
+
+    host.Rssi = host.EquipmentProperty = false;
+    host.TestPanel = true;
+    host.TestCode = "0354";
+    relay.OnRecQueryPack("OBL010001", lst);
+    EXPECT_EQ(host.TestValue, QStringList{lst[1].DestContent + "  "});
+    EXPECT_TRUE(edit->text().isEmpty());
+    const TCommPackList failed = ResolveCommPack("04701470", "01");  // error digit 1 on 0470
+    ASSERT_EQ(failed.size(), 1);
+    ASSERT_FALSE(failed[0].ErrorHint.isEmpty());
+    host.TestCode = "0470 ";
+    relay.OnRecQueryPack("OBL010001", failed);
+    EXPECT_EQ(host.TestValue.last(), failed[0].DestContent + "  " + failed[0].ErrorHint);
+
+    host.TestPanel = false;
+    relay.OnRecQueryPack("OBL010001", lst);
+    EXPECT_EQ(edit->text(), lst[0].DestContent.trimmed());
+    host.Page = nullptr;  // a type without a page
+    edit->clear();
+    relay.OnRecQueryPack("OBL010001", lst);
+    EXPECT_TRUE(edit->text().isEmpty());
+}
+
+TEST_F(RelayTest, FirstRoutingErrorEndsTheReplySilently)
+{
+    struct TThrowingHost : TRecordingHost {
+        void EquipmentPropertyResolveParameter(const QString& c, const QString& v) override
+        {
+            TRecordingHost::EquipmentPropertyResolveParameter(c, v);
+            throw std::runtime_error("window gone");
+        }
+    } throwing;
+    throwing.EquipmentProperty = true;
+    TRelay r(&throwing, &engine);
+    r.OnRecQueryPack("OBL010001", ResolveCommPack(Att + Alarm, "01"));
+    EXPECT_EQ(throwing.EditValues.size(), 1);
+}
+
+quint16 FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// A query of the first booster of the demo user's tree through `orbelsim server`.
+TEST_F(RelayTest, QueryThroughTheServerReachesThePage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const quint16 port = FreePort();
+    TPeerProcess server;
+    ASSERT_TRUE(server.Start({"server", "--port", QString::number(port), "--db", dir.filePath("server.db"), "--seed",
+                              "demo", "--dict", ORBEL_LOCALDATA_PATH, "--online-ms", "60000", "--notice-ms",
+                              "60000"}));
+    ASSERT_TRUE(WaitFor([&] {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port);
+        return s.waitForConnected(100);
+    })) << server.Stderr().toStdString();
+    Public().Settings.ServerPort = port;
+    Public().Booster = {};
+
+    TServerLink link;
+    link.SetIntervals(10, 60000, 100);
+    host.Link = &link;
+    AttachRelay(link, relay);
+    QString login, tree;
+    link.SetHandler(0x09, [&](const QString& p) { login = p; });
+    link.SetHandler(0x10, [&](const QString& p) { tree = p; });
+    ASSERT_TRUE(link.ConnectToSocketServer("127.0.0.1"));
+    link.timRecPackage.start();
+    link.Send("*09demo;@demo1234*");
+    ASSERT_TRUE(WaitFor([&] { return !login.isEmpty(); })) << server.Stderr().toStdString();
+    link.Send("*10demo*");
+    ASSERT_TRUE(WaitFor([&] { return !tree.isEmpty(); })) << server.Stderr().toStdString();
+
+    // Layout A: user, folder, code, name, address, time, type; the first booster row.
+    for (const QString& record : tree.split("##@@", Qt::SkipEmptyParts)) {
+        const QStringList f = record.split(";@");
+        if (f.size() >= 7 && !f[2].isEmpty()) {
+            Public().Booster = {f[3], f[2], f[6], f[4]};
+            break;
+        }
+    }
+    ASSERT_FALSE(Public().Booster.OperateEquipmentCode.isEmpty()) << tree.toStdString();
+
+    relay.SendDataToAdd("02", TPageEngine::QueryObject("0470"));
+    ASSERT_TRUE(WaitFor([&] { return !edit->text().isEmpty(); }, 8000)) << server.Stderr().toStdString();
+    ASSERT_EQ(relay.lstRecQueryPack.size(), 1);
+    EXPECT_TRUE(relay.lstRecQueryPack[0].startsWith(Public().Booster.OperateEquipmentCode + "#0470"));
+    EXPECT_EQ(edit->text(), Shown(relay.lstRecQueryPack[0].section('#', 1)));
+    EXPECT_EQ(host.Icons.size(), 1);
+    bool logged = false;
+    for (const TLogLine& l : host.Log)
+        logged = logged || l.Text.startsWith("Receive (Equipment:" + Public().Booster.OperateEquipmentName);
+    EXPECT_TRUE(logged);
+}
+
+}  // namespace
