@@ -1,0 +1,703 @@
+#include "EquipmentTree.h"
+
+#include "DialogService.h"
+#include "PublicU.h"
+#include "ServerLink.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int DataRole = Qt::UserRole;
+constexpr int IconRole = Qt::UserRole + 1;
+
+const QString FieldSep = QStringLiteral(";@");
+const QString RecordSep = QStringLiteral("##@@");
+
+// Plain coloured discs; a selected picture is the same disc with a ring.
+QIcon makeIcon(int index)
+{
+    static const QColor colours[TEquipmentTree::IconCount] = {
+        QColor(0x90, 0x90, 0x90), QColor(0x90, 0x90, 0x90),  // offline
+        QColor(0x20, 0xA0, 0x20), QColor(0x20, 0xA0, 0x20),  // online
+        QColor(0xE0, 0x20, 0x20), QColor(0xE0, 0x20, 0x20),  // alarm
+        QColor(0x20, 0x60, 0xD0),                            // user
+        QColor(0x60, 0x60, 0x60),                            // suspended user
+        QColor(0xE0, 0xB0, 0x30),                            // folder
+    };
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colours[index]);
+    p.setPen(index % 2 == 1 && index < 6 ? QPen(Qt::black, 2) : QPen(colours[index].darker()));
+    p.drawEllipse(2, 2, 12, 12);
+    return QIcon(pm);
+}
+
+QList<QStringList> splitRecords(const QString& s)
+{
+    QList<QStringList> out;
+    if (s.isEmpty()) return out;
+    for (const QString& r : s.split(RecordSep)) {
+        if (r.isEmpty()) continue;
+        out.append(r.split(FieldSep));
+    }
+    return out;
+}
+
+QString field(const QStringList& f, int i)
+{
+    return i < f.size() ? f[i] : QString();
+}
+
+TUserEquipmentField layoutA(const QStringList& f)
+{
+    return {field(f, 0), field(f, 1), field(f, 2), field(f, 3), field(f, 4), field(f, 5), field(f, 6)};
+}
+
+QList<TUserEquipmentField> parseLayoutA(const QString& s)
+{
+    QList<TUserEquipmentField> out;
+    for (const QStringList& f : splitRecords(s)) out.append(layoutA(f));
+    return out;
+}
+
+QString boosterData(const TUserEquipmentField& r)
+{
+    return r.EquipmentCode + QLatin1Char('@') + r.EquipmentType + r.InstallAddress;
+}
+
+}  // namespace
+
+TEquipmentTree::TEquipmentTree(QTreeWidget* treeView, TEquipmentTreeHost& host, QObject* parent)
+    : QObject(parent), m_tree(treeView), m_host(host)
+{
+    for (int i = 0; i < IconCount; ++i) m_icons.append(makeIcon(i));
+    m_tree->setHeaderHidden(true);
+    m_tree->setIndentation(19);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { TreeViewChange(current); });
+    m_tree->installEventFilter(this);
+    m_tree->viewport()->installEventFilter(this);
+}
+
+bool TEquipmentTree::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tree && event->type() == QEvent::KeyPress) TreeViewKeyDown(static_cast<QKeyEvent*>(event));
+    else if (watched == m_tree && event->type() == QEvent::KeyRelease)
+        TreeViewKeyUp(static_cast<QKeyEvent*>(event));
+    else if (watched == m_tree->viewport() && event->type() == QEvent::MouseButtonPress)
+        TreeViewMouseDown(static_cast<QMouseEvent*>(event));
+    return QObject::eventFilter(watched, event);
+}
+
+void TEquipmentTree::Register(TServerLink& link)
+{
+    link.SetHandler(0x10, [this](const QString& s) { ServerCdsLoadUserEquipment(s); });
+    link.SetHandler(0x15, [this](const QString& s) {
+        const QString sub = s.left(2);
+        const QString rest = s.mid(2).trimmed();
+        if (sub == QLatin1String("01")) ServerCdsLoadAllUserEquipment1(rest);
+        else if (sub == QLatin1String("02")) ServerCdsLoadAllUserEquipment2(rest);
+    });
+    link.SetHandler(0x12, [this](const QString& s) { SiteLineState(s); });
+    link.SetHandler(0x07, [this](const QString& s) { ServerCdsCreateFolder(s); });
+}
+
+// ---- node helpers ----
+
+int TEquipmentTree::NodeIcon(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, IconRole).toInt() : -1;
+}
+
+QString TEquipmentTree::NodeData(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, DataRole).toString() : QString();
+}
+
+QString TEquipmentTree::NodeCode(const QTreeWidgetItem* node)
+{
+    return NodeData(node).section(QLatin1Char('@'), 0, 0);
+}
+
+bool TEquipmentTree::IsBooster(const QTreeWidgetItem* node)
+{
+    return node && !NodeData(node).isEmpty();
+}
+
+int TEquipmentTree::NodeLevel(const QTreeWidgetItem* node)
+{
+    int level = 0;
+    for (const QTreeWidgetItem* p = node ? node->parent() : nullptr; p; p = p->parent()) ++level;
+    return level;
+}
+
+void TEquipmentTree::SetNodeIcon(QTreeWidgetItem* node, int normal, int selected)
+{
+    QIcon icon;
+    icon.addPixmap(m_icons[normal].pixmap(16, 16), QIcon::Normal);
+    icon.addPixmap(m_icons[selected].pixmap(16, 16), QIcon::Selected);
+    node->setIcon(0, icon);
+    node->setData(0, IconRole, normal);
+    // Offline boosters and suspended users are drawn grey.
+    if (normal == IconOffline || normal == IconUserSuspended) node->setForeground(0, QColor(0x80, 0x80, 0x80));
+    else node->setForeground(0, QApplication::palette().color(QPalette::WindowText));
+}
+
+QTreeWidgetItem* TEquipmentTree::addNode(QTreeWidgetItem* parent, const QString& text, const QString& data,
+                                         int normal, int selected)
+{
+    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+    node->setText(0, text);
+    if (!data.isEmpty()) node->setData(0, DataRole, data);
+    SetNodeIcon(node, normal, selected);
+    return node;
+}
+
+QTreeWidgetItem* TEquipmentTree::copyNode(QTreeWidgetItem* node, QTreeWidgetItem* parent)
+{
+    const int icon = NodeIcon(node);
+    return addNode(parent, node->text(0), NodeData(node), icon, icon == IconUser || icon == IconUserSuspended ||
+                                                                       icon == IconFolder ? icon : icon + 1);
+}
+
+void TEquipmentTree::selectNode(QTreeWidgetItem* node)
+{
+    if (m_tree->currentItem() == node) TreeViewChange(node);
+    else m_tree->setCurrentItem(node);
+}
+
+void TEquipmentTree::selectFirst()
+{
+    m_host.HideSite();
+    if (m_tree->topLevelItemCount() > 0) selectNode(m_tree->topLevelItem(0));
+    QCoreApplication::processEvents();
+}
+
+QList<QTreeWidgetItem*> TEquipmentTree::boosterNodes() const
+{
+    QList<QTreeWidgetItem*> out;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if (IsBooster(*it)) out.append(*it);
+    return out;
+}
+
+int TEquipmentTree::alertIndex(const QString& code) const
+{
+    for (int i = 0; i < lstAlertImage.size(); ++i)
+        if (lstAlertImage[i].section(QLatin1Char('#'), 0, 0) == code) return i;
+    return -1;
+}
+
+QString TEquipmentTree::Quoted(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+// ---- loads ----
+
+void TEquipmentTree::LoadUserTreeView(const QString& userName)
+{
+    m_host.SendMessage(QStringLiteral("*10") + userName + QLatin1Char('*'));
+}
+
+void TEquipmentTree::LoadAllTreeView()
+{
+    m_host.SendMessage(QStringLiteral("*1501*"));
+}
+
+void TEquipmentTree::ServerCdsLoadUserEquipment(const QString& s)
+{
+    lstUserEquipmentTable = parseLayoutA(s);
+
+    QTreeWidgetItem* parent = nullptr;
+    if (Public().Login.SuperUser) {
+        // A refresh of the selected user's node.
+        parent = m_tree->currentItem();
+        if (parent) qDeleteAll(parent->takeChildren());
+    } else {
+        m_tree->clear();
+    }
+    lstAlertImage.clear();
+
+    for (const TUserEquipmentField& r : lstUserEquipmentTable) {
+        const bool hasFolder = !r.FolderClassify.isEmpty();
+        const bool hasCode = !r.EquipmentCode.isEmpty();
+        if (hasFolder && hasCode) continue;
+        if (!hasFolder) {
+            addNode(parent, r.EquipmentName, boosterData(r), IconOffline, IconOfflineSelected);
+            continue;
+        }
+        QTreeWidgetItem* folder = addNode(parent, r.FolderClassify, QString(), IconFolder, IconFolder);
+        for (const TUserEquipmentField& b : lstUserEquipmentTable)
+            if (b.FolderClassify == r.FolderClassify && !b.EquipmentCode.isEmpty())
+                addNode(folder, b.EquipmentName, boosterData(b), IconOffline, IconOfflineSelected);
+    }
+    if (parent) parent->setExpanded(true);
+
+    selectFirst();
+    m_host.SendMessage(QStringLiteral("*0000") + Public().Login.OperateUserName + QLatin1Char('*'));
+}
+
+void TEquipmentTree::ServerCdsLoadAllUserEquipment1(const QString& s)
+{
+    lstAllUserEquipmentTable = parseLayoutA(s);
+    m_host.SendMessage(QStringLiteral("*1502*"));
+}
+
+void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
+{
+    QList<TEquipmentRegisterField> rows;
+    for (const QStringList& f : splitRecords(s)) {
+        bool ok = false;
+        const int state = field(f, 1).toInt(&ok);
+        if (!ok) return;  // a state that is not a number ends the handler
+        rows.append({field(f, 0), state, field(f, 2), field(f, 3), field(f, 4), field(f, 5), field(f, 6)});
+    }
+    lstAllEquipmentRegisterTable = rows;
+
+    m_tree->clear();
+    lstAlertImage.clear();
+    QString currentUser;
+    QTreeWidgetItem* userNode = nullptr;
+    for (const TEquipmentRegisterField& r : lstAllEquipmentRegisterTable) {
+        if (!userNode || r.UserName != currentUser) {
+            currentUser = r.UserName;
+            const int icon = r.UseState != 0 ? IconUserSuspended : IconUser;
+            userNode = addNode(nullptr, r.UserName, QString(), icon, icon);
+        }
+        if (!r.FolderClassify.isEmpty()) {
+            QTreeWidgetItem* folder = addNode(userNode, r.FolderClassify, QString(), IconFolder, IconFolder);
+            for (const TUserEquipmentField& b : lstAllUserEquipmentTable)
+                if (b.UserName == currentUser && b.FolderClassify == r.FolderClassify && !b.EquipmentCode.isEmpty())
+                    addNode(folder, b.EquipmentName, boosterData(b), IconOffline, IconOfflineSelected);
+        } else {
+            addNode(userNode, r.EquipmentName,
+                    r.EquipmentCode + QLatin1Char('@') + r.EquipmentType + r.InstallAddress, IconOffline,
+                    IconOfflineSelected);
+        }
+    }
+    selectFirst();
+    m_host.SendMessage(QStringLiteral("*0001") + Public().Login.SuperOperateUserName + QLatin1Char('*'));
+}
+
+// ---- online and alarm states ----
+
+void TEquipmentTree::SiteLineState(const QString& s)
+{
+    struct TItem {
+        QString Code;
+        QString Type;
+        bool Online;
+    };
+    const qsizetype hash = s.indexOf(QLatin1Char('#'));
+    QString list = hash < 0 ? s : s.left(hash);
+    if (hash >= 0) {
+        bool ok = false;
+        const int size = s.mid(hash + 1).trimmed().toInt(&ok);
+        if (ok) Public().Counters.MaxPackageLen = size;
+    }
+    QList<TItem> items;
+    for (;;) {
+        const qsizetype comma = list.indexOf(QLatin1Char(','));
+        if (comma < 0) break;  // text after the last "," is no item
+        const QString item = list.left(comma);
+        list = list.mid(comma + 1).trimmed();
+        const qsizetype at = item.indexOf(QLatin1Char('@'));
+        const qsizetype amp = item.indexOf(QLatin1Char('&'), at + 1);
+        if (at < 0 || amp < 0) return;  // a malformed item drops the rest
+        bool ok = false;
+        const int type = item.mid(at + 1, amp - at - 1).toInt(&ok, 16);
+        if (!ok) return;
+        items.append({item.left(at), QStringLiteral("%1").arg(type & 0x7F, 2, 16, QLatin1Char('0')).toUpper(),
+                      item.mid(amp + 1, 2) == QLatin1String("01")});
+    }
+    auto find = [&](const QString& code) -> const TItem* {
+        for (const TItem& i : items)
+            if (i.Code == code) return &i;
+        return nullptr;
+    };
+
+    for (const TItem& i : items) {
+        const int a = alertIndex(i.Code);
+        if (a >= 0 && !i.Online) lstAlertImage.removeAt(a);
+        else if (a < 0 && i.Online) {
+            const auto t = Public().Dict.lstTypeParameterString.constFind(i.Type);
+            if (t != Public().Dict.lstTypeParameterString.constEnd()) lstAlertImage.append(i.Code + QLatin1Char('#') + *t);
+        }
+    }
+
+    QTreeWidgetItem* selected = m_tree->currentItem();
+    if (selected && IsBooster(selected) && !Public().Booster.OperateEquipmentCode.isEmpty()) {
+        if (const TItem* i = find(NodeCode(selected))) {
+            const int type = i->Type.toInt(nullptr, 16);
+            if (type >= 1 && type <= m_host.PageCount()) {
+                const bool unchanged = Public().Booster.OperateEquipmentType == i->Type;
+                Public().Booster.OperateEquipmentType = i->Type;
+                m_host.CurrentBoosterState(i->Type, i->Online,
+                                           i->Online && !(unchanged && NodeIcon(selected) == IconOnline));
+            } else {
+                m_host.CurrentBoosterState(i->Type, i->Online, false);
+            }
+        }
+    }
+
+    for (QTreeWidgetItem* node : boosterNodes()) {
+        const QString data = NodeData(node);
+        const QString code = data.section(QLatin1Char('@'), 0, 0);
+        const TItem* i = find(code);
+        if (!i) continue;
+        const QString rest = data.mid(code.size() + 1);
+        if (rest.left(2) != i->Type)
+            node->setData(0, DataRole, code + QLatin1Char('@') + i->Type + rest.mid(2).trimmed());
+        if (i->Online) SetNodeIcon(node, IconOnline, IconOnlineSelected);
+        else SetNodeIcon(node, IconOffline, IconOfflineSelected);
+    }
+}
+
+void TEquipmentTree::TreeIconCheckShow(const QString& equipmentCode, const QString& codeContentString)
+{
+    const int a = alertIndex(equipmentCode);
+    if (a < 0) return;
+    const QString entry = lstAlertImage[a];
+    const QString afterHash = entry.section(QLatin1Char('#'), 1);
+    const qsizetype semi = afterHash.indexOf(QLatin1Char(';'));
+    const QString codeList = semi < 0 ? afterHash : afterHash.left(semi);
+    QString states = semi < 0 ? QString() : afterHash.mid(semi + 1).trimmed();
+
+    bool changed = false;
+    QString rest = codeContentString;
+    for (;;) {
+        const qsizetype end = rest.indexOf(QLatin1Char(';'));
+        if (end < 0) break;
+        const QString unit = rest.left(end + 1);
+        rest = rest.mid(end + 1);
+        const qsizetype colon = unit.indexOf(QLatin1Char(':'));
+        if (colon < 0 || unit.size() < 6) continue;
+        const qsizetype p = codeList.indexOf(unit.left(colon + 1));
+        if (p < 0) continue;
+        const qsizetype index = p / 5;  // 0-based form of (p + 4) div 5 with p from 1
+        if (index >= states.size()) continue;
+        const QChar state = unit.at(5);
+        if (states.at(index) != state) {
+            states[index] = state;
+            changed = true;
+        }
+    }
+    if (!changed) return;
+    lstAlertImage[a] = equipmentCode + QLatin1Char('#') + codeList + QLatin1Char(';') + states;
+    const bool alarm = states.contains(QLatin1Char('1'));
+    for (QTreeWidgetItem* node : boosterNodes()) {
+        const int icon = NodeIcon(node);
+        if ((icon != IconOnline && icon != IconAlarm) || NodeCode(node) != equipmentCode) continue;
+        if (alarm && icon != IconAlarm) SetNodeIcon(node, IconAlarm, IconAlarmSelected);
+        else if (!alarm && icon != IconOnline) SetNodeIcon(node, IconOnline, IconOnlineSelected);
+    }
+}
+
+void TEquipmentTree::MarkAllOffline()
+{
+    for (QTreeWidgetItem* node : boosterNodes()) SetNodeIcon(node, IconOffline, IconOfflineSelected);
+}
+
+// ---- folders and edits ----
+
+void TEquipmentTree::miCreateFolderClick(bool fromButton)
+{
+    bool ok = false;
+    const QString name = Dialogs().InputBox(QStringLiteral("Folder"), QStringLiteral("Please input folder name:"),
+                                            QString(), ok);
+    if (!ok) return;
+    // "*" would end the message on the wire.
+    if (name.contains(QLatin1Char('*'))) {
+        Dialogs().Information(QString(), QStringLiteral("Folder name cannot contain '*' char."));
+        return;
+    }
+    kFolderTag = fromButton ? 1 : 0;
+    m_host.SendMessage(QStringLiteral("*07") + Public().Login.OperateUserName + FieldSep + name + QLatin1Char('*'));
+}
+
+void TEquipmentTree::ServerCdsCreateFolder(const QString& s)
+{
+    const QString status = s.left(2);
+    if (status == QLatin1String("01")) {
+        Dialogs().Error(QString(), QStringLiteral("Folder name already used."));
+        return;
+    }
+    if (status == QLatin1String("02")) {
+        Dialogs().Error(QString(), QStringLiteral("Add folder failed."));
+        return;
+    }
+    const QString name = s.mid(2).trimmed();
+    QTreeWidgetItem* parent = kFolderTag == 1 ? nullptr : m_tree->currentItem();
+    QTreeWidgetItem* folder = addNode(parent, name, QString(), IconFolder, IconFolder);
+    if (parent) parent->setExpanded(true);
+    selectNode(folder);
+}
+
+void TEquipmentTree::miDelFolderClick()
+{
+    QTreeWidgetItem* node = m_tree->currentItem();
+    if (!node) return;
+    if (Dialogs().Confirm(QString(), QStringLiteral("Do you want to delete ") + node->text(0) + QLatin1Char('?'),
+                          TConfirmButtons::YesNo) != TDialogAnswer::Yes)
+        return;
+    if (node->childCount() > 0) {
+        Dialogs().Error(QString(), QStringLiteral("Item have children, cannot be deleted."));
+        return;
+    }
+    m_host.SendMessage(QStringLiteral("*05delete from UserEquipment where UserName = ") +
+                       Quoted(Public().Login.OperateUserName) + QStringLiteral(" and FolderClassify = ") +
+                       Quoted(node->text(0)) + QLatin1Char('*'));
+    delete node;
+}
+
+void TEquipmentTree::miDelEquipmentClick()
+{
+    QTreeWidgetItem* node = m_tree->currentItem();
+    if (!IsBooster(node)) return;
+    if (Dialogs().Confirm(QString(), QStringLiteral("Do you want to delete ") + node->text(0) + QLatin1Char('?'),
+                          TConfirmButtons::YesNo) != TDialogAnswer::Yes)
+        return;
+    const QString delTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString where = QStringLiteral(" where UserName = ") + Quoted(Public().Login.OperateUserName) +
+                          QStringLiteral(" and EquipmentCode = ") + Quoted(Public().Booster.OperateEquipmentCode);
+    const QString columns =
+        QStringLiteral("UserName, FolderClassify, EquipmentCode, EquipmentName, InstallAddress, AddTime");
+    m_host.SendMessage(QStringLiteral("*05delete from RecycleUserEquipment") + where + FieldSep +
+                       QStringLiteral("insert into RecycleUserEquipment (") + columns +
+                       QStringLiteral(", DelTime, EquipmentType) select ") + columns + QStringLiteral(", ") +
+                       Quoted(delTime) + QStringLiteral(", EquipmentType from UserEquipment") + where + FieldSep +
+                       QStringLiteral("delete from UserEquipment") + where + QLatin1Char('*'));
+    const int a = alertIndex(Public().Booster.OperateEquipmentCode);
+    if (a >= 0) lstAlertImage.removeAt(a);
+    delete node;
+    if (m_tree->topLevelItemCount() == 0) m_host.HideSite();
+}
+
+void TEquipmentTree::miMoveUpClick(int tag)
+{
+    QTreeWidgetItem* node = m_tree->currentItem();
+    if (!node) return;
+    QTreeWidgetItem* parent = node->parent();
+    const int index = parent ? parent->indexOfChild(node) : m_tree->indexOfTopLevelItem(node);
+    const int count = parent ? parent->childCount() : m_tree->topLevelItemCount();
+    const int other = tag == 1 ? index - 1 : index + 1;
+    if (other < 0 || other >= count) return;
+    QTreeWidgetItem* neighbour = parent ? parent->child(other) : m_tree->topLevelItem(other);
+
+    const QString user = QStringLiteral("UserName = ") + Quoted(Public().Login.OperateUserName);
+    const QString emptyName = QStringLiteral("coalesce(EquipmentName, '') = ''");
+    auto boosterAndFolder = [&](QTreeWidgetItem* booster, QTreeWidgetItem* folder) {
+        return user + QStringLiteral(" and (EquipmentName = ") + Quoted(booster->text(0)) + QStringLiteral(" or (") +
+               emptyName + QStringLiteral(" and FolderClassify = ") + Quoted(folder->text(0)) +
+               QStringLiteral("))");
+    };
+    QString condition;
+    const bool nodeBooster = IsBooster(node);
+    const bool neighbourBooster = IsBooster(neighbour);
+    if (nodeBooster && neighbourBooster)
+        condition = user + QStringLiteral(" and (EquipmentName = ") + Quoted(neighbour->text(0)) +
+                    QStringLiteral(" or EquipmentName = ") + Quoted(node->text(0)) + QLatin1Char(')');
+    else if (nodeBooster)
+        condition = boosterAndFolder(node, neighbour);
+    else if (neighbourBooster)
+        condition = boosterAndFolder(neighbour, node);
+    else
+        condition = user + QStringLiteral(" and (FolderClassify = ") + Quoted(neighbour->text(0)) +
+                    QStringLiteral(" or FolderClassify = ") + Quoted(node->text(0)) + QStringLiteral(") and ") +
+                    emptyName;
+    m_host.SendMessage(QStringLiteral("*06") + condition + QLatin1Char('*'));
+
+    // Up: the node goes in front of its previous sibling; down: the next
+    // sibling goes in front of the node.
+    const bool expanded = node->isExpanded();
+    const bool otherExpanded = neighbour->isExpanded();
+    QTreeWidgetItem* moving = tag == 1 ? node : neighbour;
+    const int target = tag == 1 ? other : index;
+    if (parent) {
+        parent->takeChild(parent->indexOfChild(moving));
+        parent->insertChild(target, moving);
+    } else {
+        m_tree->takeTopLevelItem(m_tree->indexOfTopLevelItem(moving));
+        m_tree->insertTopLevelItem(target, moving);
+    }
+    node->setExpanded(expanded);
+    neighbour->setExpanded(otherExpanded);
+    m_tree->setCurrentItem(node);
+}
+
+void TEquipmentTree::miOutofFolderClick()
+{
+    QTreeWidgetItem* node = m_tree->currentItem();
+    if (!IsBooster(node) || !node->parent() || NodeIcon(node->parent()) != IconFolder) return;
+    QTreeWidgetItem* folderParent = node->parent()->parent();  // the user node, or the root
+    QTreeWidgetItem* copy = copyNode(node, Public().Login.SuperUser ? folderParent : nullptr);
+    m_host.SendMessage(QStringLiteral("*05update UserEquipment set FolderClassify = '' where UserName = ") +
+                       Quoted(Public().Login.OperateUserName) + QStringLiteral(" and EquipmentCode = ") +
+                       Quoted(Public().Booster.OperateEquipmentCode) + QLatin1Char('*'));
+    delete node;
+    selectNode(copy);
+}
+
+void TEquipmentTree::miIntoFolderClick()
+{
+    QTreeWidgetItem* node = m_tree->currentItem();
+    if (!IsBooster(node)) return;
+    QTreeWidgetItem* parent = node->parent();
+    const int index = parent ? parent->indexOfChild(node) : m_tree->indexOfTopLevelItem(node);
+    QTreeWidgetItem* folder = parent ? parent->child(index + 1) : m_tree->topLevelItem(index + 1);
+    if (!folder || NodeIcon(folder) != IconFolder) return;
+    QTreeWidgetItem* copy = copyNode(node, folder);
+    m_host.SendMessage(QStringLiteral("*05update UserEquipment set FolderClassify = ") + Quoted(folder->text(0)) +
+                       QStringLiteral(" where UserName = ") + Quoted(Public().Login.OperateUserName) +
+                       QStringLiteral(" and EquipmentCode = ") + Quoted(Public().Booster.OperateEquipmentCode) +
+                       QLatin1Char('*'));
+    delete node;
+    folder->setExpanded(true);
+    selectNode(copy);
+}
+
+void TEquipmentTree::miSearchSiteClick()
+{
+    bool ok = false;
+    const QString answer =
+        Dialogs().InputBox(QStringLiteral("Search Booster"), QStringLiteral("Booster Name:"), QString(), ok);
+    if (!ok || answer.isEmpty()) return;
+    bool found = false;
+    for (QTreeWidgetItem* node : boosterNodes()) {
+        if (!node->text(0).contains(answer, Qt::CaseSensitive)) continue;
+        found = true;
+        selectNode(node);
+        m_tree->setFocus();
+        if (Dialogs().Confirm(QString(), QStringLiteral("The Next?"), TConfirmButtons::YesCancel) !=
+            TDialogAnswer::Yes)
+            return;
+    }
+    if (!found) Dialogs().Information(QString(), QStringLiteral("Booster ") + answer + QStringLiteral(" not found."));
+}
+
+void TEquipmentTree::miRefreshLoadClick()
+{
+    LoadUserTreeView(Public().Login.OperateUserName);
+}
+
+// ---- context menu, keys, selection ----
+
+TTreeMenuState TEquipmentTree::MenuStateFor(const QTreeWidgetItem* node, int topLevelCount, bool dictateTest,
+                                            bool superUser)
+{
+    TTreeMenuState m;
+    m.Search = topLevelCount > 0;
+    if (!node) {
+        m.AddBooster = !superUser;
+        m.Refresh = dictateTest && !superUser;
+        return m;
+    }
+    const int icon = NodeIcon(node);
+    QTreeWidgetItem* item = const_cast<QTreeWidgetItem*>(node);  // Qt's index look-ups take non-const items
+    const QTreeWidgetItem* parent = item->parent();
+    const int index = parent ? parent->indexOfChild(item) : item->treeWidget()->indexOfTopLevelItem(item);
+    const int count = parent ? parent->childCount() : topLevelCount;
+    const QTreeWidgetItem* next =
+        index + 1 < count ? (parent ? parent->child(index + 1) : node->treeWidget()->topLevelItem(index + 1))
+                          : nullptr;
+    if (icon == IconOffline || icon == IconOnline || icon == IconAlarm) {
+        const bool online = icon != IconOffline;
+        m.TestParameterVisible = dictateTest;
+        m.TestParameterEnabled = dictateTest && online;
+        m.EditBooster = m.DeleteBooster = true;
+        m.AntennaVisible = m.AntennaEnabled = online;
+        m.RebootVisible = m.RebootEnabled = online;
+        m.RestoreVisible = m.RestoreEnabled = online;
+        m.MoveUp = index > 0;
+        m.MoveDown = next != nullptr;
+        m.MoveOutOfFolder = parent && NodeIcon(parent) == IconFolder;
+        m.MoveIntoFolder = next && NodeIcon(next) == IconFolder;
+    }
+    if (icon == IconUser || icon == IconFolder) m.AddBooster = true;
+    if (icon == IconUser) m.CreateFolder = true;
+    if (icon == IconFolder) {
+        m.DeleteFolder = true;
+        m.MoveUp = index > 0;
+        m.MoveDown = next != nullptr;
+    }
+    if (icon == IconUser || icon == IconUserSuspended) {
+        m.Refresh = dictateTest;
+        m.RecycleBin = true;
+        m.Suspend = true;
+        m.SuspendChecked = icon == IconUserSuspended;
+    }
+    return m;
+}
+
+TTreeMenuState TEquipmentTree::PopupMenuState() const
+{
+    return MenuStateFor(m_tree->currentItem(), m_tree->topLevelItemCount(), Public().Settings.DictateTest,
+                        Public().Login.SuperUser);
+}
+
+void TEquipmentTree::TreeViewKeyDown(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F && (event->modifiers() & Qt::ControlModifier)) miSearchSiteClick();
+}
+
+void TEquipmentTree::TreeViewKeyUp(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Delete) return;
+    const int icon = NodeIcon(m_tree->currentItem());
+    if (icon == IconOffline || icon == IconOnline || icon == IconAlarm) miDelEquipmentClick();
+    else if (icon == IconFolder) miDelFolderClick();
+}
+
+void TEquipmentTree::TreeViewMouseDown(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton) return;
+    if (QTreeWidgetItem* node = m_tree->itemAt(event->position().toPoint())) m_tree->setCurrentItem(node);
+}
+
+void TEquipmentTree::TreeViewChange(QTreeWidgetItem* node)
+{
+    auto& login = Public().Login;
+    auto& booster = Public().Booster;
+    if (!node) {
+        m_host.HideSite();
+        return;
+    }
+    if (!IsBooster(node)) {
+        m_host.HideSite();
+        if (login.SuperUser && NodeLevel(node) == 0) login.OperateUserName = node->text(0);
+        booster.OperateEquipmentCode.clear();
+        return;
+    }
+    if (login.SuperUser) {
+        const QTreeWidgetItem* user = node->parent();
+        if (user && NodeLevel(node) == 2) user = user->parent();
+        if (user) login.OperateUserName = user->text(0);
+    }
+    const QString data = NodeData(node);
+    const qsizetype at = data.indexOf(QLatin1Char('@'));
+    TBoosterSelection b;
+    b.Name = node->text(0);
+    b.Code = data.left(at);
+    b.Type = data.mid(at + 1, 2);
+    b.Address = data.mid(at + 3).trimmed();
+    b.Online = NodeIcon(node) == IconOnline || NodeIcon(node) == IconAlarm;
+    booster.OperateEquipmentName = b.Name;
+    booster.OperateEquipmentCode = b.Code;
+    booster.OperateEquipmentType = b.Type;
+    booster.OperateInstallAddress = b.Address;
+    m_host.BoosterSelected(b);
+}

@@ -1,0 +1,184 @@
+#pragma once
+// The equipment tree of the main window in remote mode: loading it from the
+// server's replies, online and alarm icons, folder and booster edits with
+// the database statements they send, search, and the context-menu rules.
+// The tree widget is owned by the caller's layout; the main window supplies
+// what the tree needs through TEquipmentTreeHost.
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QKeyEvent;
+class QMouseEvent;
+class TServerLink;
+
+// One row of a user's equipment table (code "10", code "15" sub-code "01").
+struct TUserEquipmentField {
+    QString UserName;
+    QString FolderClassify;
+    QString EquipmentCode;
+    QString EquipmentName;
+    QString InstallAddress;
+    QString AddTime;
+    QString EquipmentType;
+};
+
+// One top-level item of a user in the super user's tree (code "15" sub-code "02").
+struct TEquipmentRegisterField {
+    QString UserName;
+    int UseState = 0;
+    QString FolderClassify;
+    QString EquipmentName;
+    QString EquipmentCode;
+    QString EquipmentType;
+    QString InstallAddress;
+};
+
+// What the page engine needs when a booster becomes current.
+struct TBoosterSelection {
+    QString Code;
+    QString Type;     // two hex digits
+    QString Name;
+    QString Address;  // trimmed
+    bool Online = false;
+};
+
+// Which items of the tree's context menu show for the selected node.
+struct TTreeMenuState {
+    bool TestParameterVisible = false;
+    bool TestParameterEnabled = false;
+    bool EditBooster = false;
+    bool DeleteBooster = false;
+    bool AntennaVisible = false;
+    bool AntennaEnabled = false;
+    bool RebootVisible = false;
+    bool RebootEnabled = false;
+    bool RestoreVisible = false;
+    bool RestoreEnabled = false;
+    bool MoveUp = false;
+    bool MoveDown = false;
+    bool MoveOutOfFolder = false;
+    bool MoveIntoFolder = false;
+    bool AddBooster = false;
+    bool CreateFolder = false;
+    bool DeleteFolder = false;
+    bool Refresh = false;
+    bool RecycleBin = false;
+    bool Suspend = false;
+    bool SuspendChecked = false;
+    bool Search = false;
+};
+
+class TEquipmentTreeHost {
+public:
+    virtual ~TEquipmentTreeHost() = default;
+    // Sends one complete server message.
+    virtual void SendMessage(const QString& message) = 0;
+    // pnSite hidden: no booster is current.
+    virtual void HideSite() {}
+    // A booster node was selected; the current-booster globals are set.
+    virtual void BoosterSelected(const TBoosterSelection& /*booster*/) {}
+    // An online-state message named the current booster. `query`: its page
+    // should be queried (online, and not already shown online with this type).
+    virtual void CurrentBoosterState(const QString& /*type*/, bool /*online*/, bool /*query*/) {}
+    // The number of device pages (equipment types 1 to this select a page).
+    virtual int PageCount() { return 19; }
+};
+
+class TEquipmentTree : public QObject {
+    Q_OBJECT
+public:
+    enum TIcon {
+        IconOffline = 0,
+        IconOfflineSelected = 1,
+        IconOnline = 2,
+        IconOnlineSelected = 3,
+        IconAlarm = 4,
+        IconAlarmSelected = 5,
+        IconUser = 6,
+        IconUserSuspended = 7,
+        IconFolder = 8,
+        IconCount = 9
+    };
+
+    TEquipmentTree(QTreeWidget* treeView, TEquipmentTreeHost& host, QObject* parent = nullptr);
+
+    // Registers the reply handlers for codes 10, 15, 12 and 07.
+    void Register(TServerLink& link);
+
+    QTreeWidget* TreeView() const { return m_tree; }
+
+    void LoadUserTreeView(const QString& userName);
+    void LoadAllTreeView();
+
+    // Reply handlers.
+    void ServerCdsLoadUserEquipment(const QString& s);
+    void ServerCdsLoadAllUserEquipment1(const QString& s);
+    void ServerCdsLoadAllUserEquipment2(const QString& s);
+    void SiteLineState(const QString& s);
+    void ServerCdsCreateFolder(const QString& s);
+    void TreeIconCheckShow(const QString& equipmentCode, const QString& codeContentString);
+
+    // Commands. `fromButton`: the "Create Folder" button (tag 1) rather than
+    // the menu item.
+    void miCreateFolderClick(bool fromButton);
+    void miDelFolderClick();
+    void miDelEquipmentClick();
+    void miMoveUpClick(int tag);  // 1 up, 2 down
+    void miOutofFolderClick();
+    void miIntoFolderClick();
+    void miSearchSiteClick();
+    void miRefreshLoadClick();
+
+    TTreeMenuState PopupMenuState() const;
+    static TTreeMenuState MenuStateFor(const QTreeWidgetItem* node, int topLevelCount, bool dictateTest,
+                                       bool superUser);
+
+    void TreeViewKeyDown(QKeyEvent* event);
+    void TreeViewKeyUp(QKeyEvent* event);
+    // The right button selects the node under the pointer before the menu opens.
+    void TreeViewMouseDown(QMouseEvent* event);
+    void TreeViewChange(QTreeWidgetItem* node);
+
+    // Every booster shown offline (the link is down).
+    void MarkAllOffline();
+
+    // Node helpers.
+    static int NodeIcon(const QTreeWidgetItem* node);
+    static QString NodeData(const QTreeWidgetItem* node);
+    static QString NodeCode(const QTreeWidgetItem* node);
+    static bool IsBooster(const QTreeWidgetItem* node);
+    static int NodeLevel(const QTreeWidgetItem* node);
+    void SetNodeIcon(QTreeWidgetItem* node, int normal, int selected);
+    const QIcon& Icon(int index) const { return m_icons[index]; }
+
+    // A quoted text literal with each single quote doubled.
+    static QString Quoted(const QString& text);
+
+    QList<TUserEquipmentField> lstUserEquipmentTable;
+    QList<TUserEquipmentField> lstAllUserEquipmentTable;
+    QList<TEquipmentRegisterField> lstAllEquipmentRegisterTable;
+    QStringList lstAlertImage;
+    int kFolderTag = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, const QString& data, int normal,
+                             int selected);
+    QTreeWidgetItem* copyNode(QTreeWidgetItem* node, QTreeWidgetItem* parent);
+    void selectNode(QTreeWidgetItem* node);
+    void selectFirst();
+    QList<QTreeWidgetItem*> boosterNodes() const;
+    int alertIndex(const QString& code) const;
+
+    QTreeWidget* m_tree;
+    TEquipmentTreeHost& m_host;
+    QVector<QIcon> m_icons;
+};

@@ -1,0 +1,612 @@
+#include "ChannelTestSupport.h"
+#include "DialogService.h"
+#include "EquipmentTree.h"
+#include "PublicU.h"
+#include "QtGTest.h"
+#include "ServerLink.h"
+
+#include <QHostAddress>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class TRecordingTreeHost : public TEquipmentTreeHost {
+public:
+    void SendMessage(const QString& message) override
+    {
+        Sent << message;
+        if (Link) Link->Send(message);
+    }
+    void HideSite() override { ++Hidden; }
+    void BoosterSelected(const TBoosterSelection& b) override { Selected << b; }
+    void CurrentBoosterState(const QString& type, bool online, bool query) override
+    {
+        States << QStringLiteral("%1 %2 %3").arg(type).arg(online).arg(query);
+    }
+
+    QStringList Sent;
+    QList<TBoosterSelection> Selected;
+    QStringList States;
+    int Hidden = 0;
+    TServerLink* Link = nullptr;
+};
+
+// A layout A record.
+QString rowA(const QString& user, const QString& folder, const QString& code, const QString& name,
+             const QString& address, const QString& type)
+{
+    return QStringList{user, folder, code, name, address, "2024-01-01 10:00:00", type}.join(";@");
+}
+
+// A layout B record.
+QString rowB(const QString& user, const QString& state, const QString& folder, const QString& name,
+             const QString& code, const QString& type, const QString& address)
+{
+    return QStringList{user, state, folder, name, code, type, address}.join(";@");
+}
+
+// The tree as indented text: "text [icon] data".
+QString dump(QTreeWidget& tree)
+{
+    QStringList lines;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        const QTreeWidgetItem* n = *it;
+        QString line = QString(TEquipmentTree::NodeLevel(n) * 2, ' ') + n->text(0) + " [" +
+                       QString::number(TEquipmentTree::NodeIcon(n)) + "]";
+        if (TEquipmentTree::IsBooster(n)) line += " " + TEquipmentTree::NodeData(n);
+        lines << line;
+    }
+    return lines.join('\n');
+}
+
+QTreeWidgetItem* findNode(QTreeWidget& tree, const QString& text)
+{
+    const auto found = tree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+class TreeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetPublicState();
+        Public().Login.RemoteMode = true;
+        Public().Login.OperateUserName = "demo";
+        Public().Counters.MaxPackageLen = 500;
+        tree = std::make_unique<TEquipmentTree>(&view, host);
+    }
+    void TearDown() override { ResetPublicState(); }
+
+    // An ordinary user's tree: top-level booster, a folder with two boosters,
+    // another top-level booster, an empty folder.
+    void loadSample()
+    {
+        tree->ServerCdsLoadUserEquipment(QStringList{
+            rowA("demo", "", "C1", "Lobby", " Main St", "01"),
+            rowA("demo", "Hall", "", "", "", ""),
+            rowA("demo", "Hall", "C2", "Dock A", "Harbour", "04"),
+            rowA("demo", "", "C3", "Roof", "Top", "03"),
+            rowA("demo", "Hall", "C4", "Dock B", "Harbour 2", "05"),
+            rowA("demo", "Empty", "", "", "", ""),
+        }.join("##@@"));
+        host.Sent.clear();
+    }
+
+    QTreeWidget view;
+    TRecordingTreeHost host;
+    std::unique_ptr<TEquipmentTree> tree;
+};
+
+TEST_F(TreeTest, OrdinaryLoadBuildsFoldersAndSkipsEmptyRecordsAndOrphans)
+{
+    tree->ServerCdsLoadUserEquipment("##@@" + QStringList{
+        rowA("demo", "", "C1", "Lobby", " Main St", "01"),
+        rowA("demo", "Hall", "", "", "", ""),
+        rowA("demo", "Hall", "C2", "Dock A", "Harbour", "04"),
+        rowA("demo", "Nowhere", "C9", "Lost", "x", "02"),  // its folder has no folder row
+        rowA("demo", "Hall", "C4", "Dock B", "Harbour 2", "05"),
+    }.join("##@@##@@") + "##@@");
+    EXPECT_EQ(dump(view), "Lobby [0] C1@01 Main St\n"
+                          "Hall [8]\n"
+                          "  Dock A [0] C2@04Harbour\n"
+                          "  Dock B [0] C4@05Harbour 2");
+    EXPECT_EQ(tree->lstUserEquipmentTable.size(), 4 + 1);
+    EXPECT_EQ(host.Sent, QStringList{"*0000demo*"});
+    // The first node was selected and handed over as the current booster.
+    ASSERT_EQ(host.Selected.size(), 1);
+    EXPECT_EQ(host.Selected[0].Code, "C1");
+    EXPECT_EQ(host.Selected[0].Type, "01");
+    EXPECT_EQ(host.Selected[0].Address, "Main St");
+    EXPECT_FALSE(host.Selected[0].Online);
+    EXPECT_EQ(Public().Booster.OperateEquipmentName, "Lobby");
+
+    // An empty reply empties the tree.
+    tree->ServerCdsLoadUserEquipment("");
+    EXPECT_EQ(view.topLevelItemCount(), 0);
+}
+
+TEST_F(TreeTest, SuperUserLoadsInTwoStepsWithSuspendedUsers)
+{
+    Public().Login.SuperUser = true;
+    Public().Login.SuperOperateUserName = "super";
+    tree->LoadAllTreeView();
+    EXPECT_EQ(host.Sent.last(), "*1501*");
+    tree->ServerCdsLoadAllUserEquipment1(QStringList{
+        rowA("ann", "F", "", "", "", ""),
+        rowA("ann", "F", "A2", "In F", "a2", "02"),
+        rowA("bob", "F", "B2", "Bob in F", "b2", "03"),  // same folder name, other user
+        rowA("ann", "", "A1", "Top", "a1", "01"),
+    }.join("##@@"));
+    EXPECT_EQ(host.Sent.last(), "*1502*");
+    tree->ServerCdsLoadAllUserEquipment2(QStringList{
+        rowB("ann", "0", "F", "", "", "", ""),
+        rowB("ann", "0", "", "Top", "A1", "01", "a1"),
+        rowB("bob", "1", "", "Solo", "B1", "07", "b1"),
+        rowB("ann", "0", "", "Again", "A3", "02", "a3"),  // not consecutive: a second node
+    }.join("##@@"));
+    EXPECT_EQ(dump(view), "ann [6]\n"
+                          "  F [8]\n"
+                          "    In F [0] A2@02a2\n"
+                          "  Top [0] A1@01a1\n"
+                          "bob [7]\n"
+                          "  Solo [0] B1@07b1\n"
+                          "ann [6]\n"
+                          "  Again [0] A3@02a3");
+    EXPECT_EQ(host.Sent.last(), "*0001super*");
+    EXPECT_EQ(Public().Login.OperateUserName, "ann") << "the first (user) node was selected";
+
+    // Selecting a booster two levels down names its user.
+    view.setCurrentItem(findNode(view, "In F"));
+    EXPECT_EQ(Public().Login.OperateUserName, "ann");
+    view.setCurrentItem(findNode(view, "Solo"));
+    EXPECT_EQ(Public().Login.OperateUserName, "bob");
+    EXPECT_EQ(Public().Booster.OperateEquipmentCode, "B1");
+
+    // A state that is not a number aborts the handler: the tree stays.
+    tree->ServerCdsLoadAllUserEquipment2(rowB("zed", "x", "", "N", "Z1", "01", ""));
+    EXPECT_EQ(view.topLevelItemCount(), 3);
+}
+
+TEST_F(TreeTest, OnlineStatesSetIconsTypesAndPackageSize)
+{
+    loadSample();
+    Public().Dict.lstTypeParameterString.insert("03", "0354:0358:;00");
+    view.setCurrentItem(findNode(view, "Roof"));
+    // "83" is type 03; the last item has no "," and is ignored.
+    tree->SiteLineState("C1@01&01, C3@83&01,C2@04&00,C4@05&01#321");
+    EXPECT_EQ(Public().Counters.MaxPackageLen, 321);
+    EXPECT_EQ(dump(view), "Lobby [2] C1@01 Main St\n"
+                          "Hall [8]\n"
+                          "  Dock A [0] C2@04Harbour\n"
+                          "  Dock B [0] C4@05Harbour 2\n"
+                          "Roof [2] C3@03Top\n"
+                          "Empty [8]");
+    EXPECT_EQ(tree->lstAlertImage, QStringList{"C3#0354:0358:;00"});
+    EXPECT_EQ(host.States, QStringList{"03 1 1"});
+    // Same type and already shown online: no new query.
+    tree->SiteLineState("C3@03&01,#300");
+    EXPECT_EQ(host.States.last(), "03 1 0");
+    // A type change rewrites the node's data with the address trimmed.
+    tree->SiteLineState("C1@02&00,#300");
+    EXPECT_EQ(TEquipmentTree::NodeData(findNode(view, "Lobby")), "C1@02Main St");
+    EXPECT_EQ(TEquipmentTree::NodeIcon(findNode(view, "Lobby")), 0);
+    // Offline drops the alarm entry.
+    tree->SiteLineState("C3@03&00,#300");
+    EXPECT_TRUE(tree->lstAlertImage.isEmpty());
+    EXPECT_EQ(host.States.last(), "03 0 0");
+    // A malformed item stops the message before the icons change.
+    tree->SiteLineState("C3@03&01,garbage,#300");
+    EXPECT_EQ(TEquipmentTree::NodeIcon(findNode(view, "Roof")), 0);
+}
+
+TEST_F(TreeTest, AlarmTurnsIconToFourAndNextOnlineStateBackToTwo)
+{
+    loadSample();
+    Public().Dict.lstTypeParameterString.insert("01", "0354:0358:0350:;000");
+    tree->SiteLineState("C1@01&01,#500");
+    QTreeWidgetItem* lobby = findNode(view, "Lobby");
+    // A warning ("2") never sets the alarm icon.
+    tree->TreeIconCheckShow("C1", "0358:2;");
+    EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 2);
+    tree->TreeIconCheckShow("C1", "0354:0;0350:1;9999:1;0358:1");  // text after the last ";" ignored
+    EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 4);
+    EXPECT_EQ(tree->lstAlertImage, QStringList{"C1#0354:0358:0350:;021"});
+    tree->SiteLineState("C1@01&01,#500");
+    EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 2);
+    // The entry kept its states: the same report changes nothing, so the icon stays 2.
+    tree->TreeIconCheckShow("C1", "0350:1;");
+    EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 2);
+    tree->TreeIconCheckShow("C1", "0350:0;");
+    tree->TreeIconCheckShow("C1", "0350:1;");
+    EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 4);
+    tree->TreeIconCheckShow("C1", "0350:0;0358:0;");
+    EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 2);
+    // Offline boosters are not touched.
+    tree->TreeIconCheckShow("C2", "0354:1;");
+    EXPECT_EQ(TEquipmentTree::NodeIcon(findNode(view, "Dock A")), 0);
+}
+
+TEST_F(TreeTest, CreateFolderSendsTheNameAndRefusesStar)
+{
+    loadSample();
+    TDialogRecorder dialogs;
+    dialogs.ExpectInput("Bob's");
+    view.setCurrentItem(findNode(view, "Hall"));
+    tree->miCreateFolderClick(true);
+    EXPECT_EQ(host.Sent, QStringList{"*07demo;@Bob's*"});
+    // From the button the folder goes to the end of the root even with a folder selected.
+    tree->ServerCdsCreateFolder("00Bob's");
+    EXPECT_EQ(view.topLevelItem(view.topLevelItemCount() - 1)->text(0), "Bob's");
+    EXPECT_EQ(view.currentItem()->text(0), "Bob's");
+
+    dialogs.ExpectInput("a*b");
+    dialogs.Expect(TDialogKind::Information, "Folder name cannot contain '*' char.");
+    dialogs.ExpectInput("x", false);  // Cancel
+    dialogs.Expect(TDialogKind::Error, "Folder name already used.");
+    dialogs.Expect(TDialogKind::Error, "Add folder failed.");
+    tree->miCreateFolderClick(false);
+    tree->miCreateFolderClick(false);
+    tree->ServerCdsCreateFolder("01");
+    tree->ServerCdsCreateFolder("02");
+    EXPECT_EQ(host.Sent.size(), 1);
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+TEST_F(TreeTest, DeleteStatementsQuoteNames)
+{
+    Public().Login.OperateUserName = "o'neil";
+    tree->ServerCdsLoadUserEquipment(QStringList{
+        rowA("o'neil", "", "C'1", "Joe's", "a", "01"),
+        rowA("o'neil", "It's", "", "", "", ""),
+        rowA("o'neil", "Full", "", "", "", ""),
+        rowA("o'neil", "Full", "C2", "In", "b", "02"),
+    }.join("##@@"));
+    host.Sent.clear();
+    TDialogRecorder dialogs;
+    Public().Dict.lstTypeParameterString.insert("01", "0354:;0");
+    tree->SiteLineState("C'1@01&01,#500");
+    ASSERT_EQ(tree->lstAlertImage.size(), 1);
+
+    dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to delete Joe's?");
+    view.setCurrentItem(findNode(view, "Joe's"));
+    tree->miDelEquipmentClick();
+    ASSERT_EQ(host.Sent.size(), 1);
+    const QString w = " where UserName = 'o''neil' and EquipmentCode = 'C''1'";
+    const QRegularExpression time("'\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d'");
+    QString sent = host.Sent[0];
+    const QString stamp = time.match(sent).captured(0);
+    ASSERT_FALSE(stamp.isEmpty()) << sent.toStdString();
+    EXPECT_EQ(sent, "*05delete from RecycleUserEquipment" + w +
+                        ";@insert into RecycleUserEquipment (UserName, FolderClassify, EquipmentCode, EquipmentName, "
+                        "InstallAddress, AddTime, DelTime, EquipmentType) select UserName, FolderClassify, "
+                        "EquipmentCode, EquipmentName, InstallAddress, AddTime, " +
+                        stamp + ", EquipmentType from UserEquipment" + w + ";@delete from UserEquipment" + w + "*");
+    EXPECT_EQ(findNode(view, "Joe's"), nullptr);
+    EXPECT_TRUE(tree->lstAlertImage.isEmpty());
+
+    // A folder with children is refused without asking the server; No sends nothing.
+    dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to delete Full?");
+    dialogs.Expect(TDialogKind::Error, "Item have children, cannot be deleted.");
+    dialogs.ExpectConfirm(TDialogAnswer::No, "Do you want to delete It's?");
+    dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to delete It's?");
+    view.setCurrentItem(findNode(view, "Full"));
+    tree->miDelFolderClick();
+    view.setCurrentItem(findNode(view, "It's"));
+    tree->miDelFolderClick();
+    EXPECT_EQ(host.Sent.size(), 1);
+    // The Delete key on a folder runs the folder delete.
+    QKeyEvent del(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+    tree->TreeViewKeyUp(&del);
+    EXPECT_EQ(host.Sent.last(), "*05delete from UserEquipment where UserName = 'o''neil' and FolderClassify = 'It''s'*");
+    EXPECT_EQ(findNode(view, "It's"), nullptr);
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+TEST_F(TreeTest, MoveStatementsAndTreeSwaps)
+{
+    tree->ServerCdsLoadUserEquipment(QStringList{
+        rowA("demo", "", "C1", "Al's", "a", "01"),
+        rowA("demo", "", "C2", "Bo", "b", "01"),
+        rowA("demo", "F'1", "", "", "", ""),
+        rowA("demo", "F2", "", "", "", ""),
+        rowA("demo", "F2", "C3", "In", "c", "02"),
+    }.join("##@@"));
+    host.Sent.clear();
+    const QString u = "UserName = 'demo'";
+    const QString empty = "coalesce(EquipmentName, '') = ''";
+    struct TCase {
+        const char* Node;
+        int Tag;
+        QString Condition;
+        const char* Order;  // top level afterwards
+    };
+    const TCase cases[] = {
+        {"Bo", 1, u + " and (EquipmentName = 'Al''s' or EquipmentName = 'Bo')", "Bo,Al's,F'1,F2"},
+        {"Al's", 2, u + " and (EquipmentName = 'Al''s' or (" + empty + " and FolderClassify = 'F''1'))",
+         "Bo,F'1,Al's,F2"},
+        {"F'1", 2, u + " and (EquipmentName = 'Al''s' or (" + empty + " and FolderClassify = 'F''1'))",
+         "Bo,Al's,F'1,F2"},
+        {"F2", 1, u + " and (FolderClassify = 'F''1' or FolderClassify = 'F2') and " + empty, "Bo,Al's,F2,F'1"},
+        {"F2", 1, u + " and (EquipmentName = 'Al''s' or (" + empty + " and FolderClassify = 'F2'))",
+         "Bo,F2,Al's,F'1"},
+    };
+    for (const TCase& c : cases) {
+        view.setCurrentItem(findNode(view, c.Node));
+        tree->miMoveUpClick(c.Tag);
+        EXPECT_EQ(host.Sent.last(), "*06" + c.Condition + "*") << c.Node;
+        QStringList order;
+        for (int i = 0; i < view.topLevelItemCount(); ++i) order << view.topLevelItem(i)->text(0);
+        EXPECT_EQ(order.join(','), c.Order) << c.Node;
+        EXPECT_EQ(view.currentItem()->text(0), c.Node);
+    }
+    EXPECT_EQ(findNode(view, "F2")->childCount(), 1) << "a moved folder keeps its boosters";
+    const qsizetype sent = host.Sent.size();
+    view.setCurrentItem(findNode(view, "Bo"));
+    tree->miMoveUpClick(1);  // no previous sibling
+    EXPECT_EQ(host.Sent.size(), sent);
+}
+
+TEST_F(TreeTest, IntoAndOutOfFolders)
+{
+    loadSample();
+    Public().Login.OperateUserName = "d'o";
+    view.setCurrentItem(findNode(view, "Dock A"));
+    tree->miOutofFolderClick();
+    EXPECT_EQ(host.Sent.last(),
+              "*05update UserEquipment set FolderClassify = '' where UserName = 'd''o' and EquipmentCode = 'C2'*");
+    QTreeWidgetItem* moved = view.topLevelItem(view.topLevelItemCount() - 1);
+    EXPECT_EQ(moved->text(0), "Dock A");
+    EXPECT_EQ(TEquipmentTree::NodeData(moved), "C2@04Harbour");
+    EXPECT_EQ(view.currentItem(), moved);
+    EXPECT_EQ(findNode(view, "Hall")->childCount(), 1);
+
+    // Roof's next sibling is "Empty".
+    view.setCurrentItem(findNode(view, "Roof"));
+    tree->miIntoFolderClick();
+    EXPECT_EQ(host.Sent.last(), "*05update UserEquipment set FolderClassify = 'Empty' where UserName = 'd''o' and "
+                                "EquipmentCode = 'C3'*");
+    EXPECT_EQ(findNode(view, "Empty")->child(0)->text(0), "Roof");
+    EXPECT_EQ(TEquipmentTree::NodeLevel(view.currentItem()), 1);
+}
+
+TEST_F(TreeTest, SearchWalksMatchesUntilCancel)
+{
+    tree->ServerCdsLoadUserEquipment(QStringList{
+        rowA("demo", "", "C1", "alpha", "", "01"),
+        rowA("demo", "F", "", "", "", ""),
+        rowA("demo", "F", "C2", "Beta", "", "01"),
+        rowA("demo", "", "C3", "ALPHA", "", "01"),
+        rowA("demo", "", "C4", "gamma", "", "01"),
+    }.join("##@@"));
+    TDialogRecorder dialogs;
+    QStringList stops;
+    QObject::connect(&view, &QTreeWidget::currentItemChanged,
+                     [&](QTreeWidgetItem* n, QTreeWidgetItem*) { stops << n->text(0); });
+    dialogs.ExpectInput("a", true, "Booster Name:");
+    dialogs.ExpectConfirm(TDialogAnswer::Yes, "The Next?");
+    dialogs.ExpectConfirm(TDialogAnswer::Yes, "The Next?");
+    dialogs.ExpectConfirm(TDialogAnswer::Cancel, "The Next?");
+    QKeyEvent ctrlF(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier);
+    tree->TreeViewKeyDown(&ctrlF);
+    EXPECT_EQ(stops, (QStringList{"Beta", "gamma"})) << "alpha was already selected; ALPHA does not match";
+    dialogs.ExpectInput("zz");
+    dialogs.Expect(TDialogKind::Information, "Booster zz not found.");
+    tree->miSearchSiteClick();
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+TEST_F(TreeTest, ContextMenuRules)
+{
+    Public().Login.SuperUser = true;
+    tree->ServerCdsLoadAllUserEquipment1(rowA("ann", "F", "A2", "In F", "", "02"));
+    tree->ServerCdsLoadAllUserEquipment2(QStringList{
+        rowB("ann", "0", "", "Top", "A1", "01", ""),
+        rowB("ann", "0", "F", "", "", "", ""),
+        rowB("bob", "3", "", "Solo", "B1", "01", ""),
+    }.join("##@@"));
+    findNode(view, "Solo")->setData(0, Qt::UserRole + 1, 2);  // online
+    auto state = [&](const char* node, bool log, bool super) {
+        return TEquipmentTree::MenuStateFor(node ? findNode(view, node) : nullptr, view.topLevelItemCount(), log,
+                                            super);
+    };
+    auto visible = [](const TTreeMenuState& m) {
+        QStringList v;
+        auto add = [&](bool on, const char* name) {
+            if (on) v << name;
+        };
+        add(m.TestParameterVisible, "Test");
+        add(m.TestParameterEnabled, "Test+");
+        add(m.EditBooster, "Edit");
+        add(m.DeleteBooster, "Delete");
+        add(m.AntennaVisible && m.AntennaEnabled, "Antenna");
+        add(m.RebootVisible && m.RebootEnabled, "Reboot");
+        add(m.RestoreVisible && m.RestoreEnabled, "Restore");
+        add(m.MoveUp, "Up");
+        add(m.MoveDown, "Down");
+        add(m.MoveOutOfFolder, "Out");
+        add(m.MoveIntoFolder, "Into");
+        add(m.AddBooster, "Add");
+        add(m.CreateFolder, "CreateFolder");
+        add(m.DeleteFolder, "DeleteFolder");
+        add(m.Refresh, "Refresh");
+        add(m.RecycleBin, "Recycle");
+        add(m.Suspend, "Suspend");
+        add(m.SuspendChecked, "Suspended");
+        add(m.Search, "Search");
+        return v.join(' ');
+    };
+    struct TCase {
+        const char* Node;
+        bool Log;
+        bool Super;
+        const char* Visible;
+    };
+    const TCase cases[] = {
+        {"Top", false, true, "Edit Delete Down Into Search"},
+        {"Top", true, true, "Test Edit Delete Down Into Search"},
+        {"Solo", true, true, "Test Test+ Edit Delete Antenna Reboot Restore Search"},
+        {"In F", false, true, "Edit Delete Out Search"},
+        {"F", false, true, "Up Add DeleteFolder Search"},
+        {"ann", true, true, "Add CreateFolder Refresh Recycle Suspend Search"},
+        {"bob", false, true, "Recycle Suspend Suspended Search"},
+        {nullptr, true, true, "Search"},
+        {nullptr, true, false, "Add Refresh Search"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(visible(state(c.Node, c.Log, c.Super)), c.Visible) << (c.Node ? c.Node : "(none)") << c.Log;
+    view.clear();
+    EXPECT_EQ(visible(state(nullptr, false, false)), "Add");
+}
+
+TEST_F(TreeTest, KeysAndRightButtonReachTheTree)
+{
+    loadSample();
+    view.resize(300, 400);
+    view.show();
+    TDialogRecorder dialogs;
+    // The right button selects the node under the pointer.
+    const QPoint at = view.visualItemRect(findNode(view, "Roof")).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, view.viewport()->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &press);
+    EXPECT_EQ(view.currentItem()->text(0), "Roof");
+    // Delete on a booster asks about the booster.
+    dialogs.ExpectConfirm(TDialogAnswer::No, "Do you want to delete Roof?");
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &release);
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(host.Sent.isEmpty());
+}
+
+TEST_F(TreeTest, SuperUserRefreshReplacesOneUsersNodes)
+{
+    Public().Login.SuperUser = true;
+    tree->ServerCdsLoadAllUserEquipment1("");
+    tree->ServerCdsLoadAllUserEquipment2(QStringList{
+        rowB("ann", "0", "", "Old", "A1", "01", ""),
+        rowB("bob", "0", "", "Solo", "B1", "01", ""),
+    }.join("##@@"));
+    view.setCurrentItem(findNode(view, "bob"));
+    host.Sent.clear();
+    tree->miRefreshLoadClick();
+    EXPECT_EQ(host.Sent, QStringList{"*10bob*"});
+    tree->ServerCdsLoadUserEquipment(QStringList{
+        rowA("bob", "", "B2", "New", "n", "02"),
+        rowA("bob", "G", "", "", "", ""),
+    }.join("##@@"));
+    EXPECT_EQ(dump(view), "ann [6]\n"
+                          "  Old [0] A1@01\n"
+                          "bob [6]\n"
+                          "  New [0] B2@02n\n"
+                          "  G [8]");
+}
+
+// Against `orbelsim server --seed demo` over a real link.
+class TreeAgainstServer : public TreeTest {
+protected:
+    void SetUp() override
+    {
+        TreeTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+        probe.close();
+        server = std::make_unique<TPeerProcess>();
+        ASSERT_TRUE(server->Start({"server", "--port", QString::number(port), "--db", dir.filePath("server.db"),
+                                   "--seed", "demo", "--dict", ORBEL_LOCALDATA_PATH, "--online-ms", "60000",
+                                   "--notice-ms", "60000"}));
+        ASSERT_TRUE(WaitFor([&] {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, port);
+            return s.waitForConnected(100);
+        })) << server->Stderr().toStdString();
+        Public().Settings.ServerPort = port;
+        link = std::make_unique<TServerLink>();
+        link->SetIntervals(5, 100000, 8000);
+        tree->Register(*link);
+        link->SetHandler(0x09, [&](const QString& s) { loginReply = s; });
+        host.Link = link.get();
+        ASSERT_TRUE(link->ConnectToSocketServer("127.0.0.1"));
+        link->timRecPackage.start();
+        Public().Login.OperatePassword = "demo1234";
+        link->Send("*09demo;@demo1234*");
+        ASSERT_TRUE(WaitFor([&] { return !loginReply.isEmpty(); })) << server->Stderr().toStdString();
+    }
+    void TearDown() override
+    {
+        link.reset();
+        server.reset();
+        TreeTest::TearDown();
+    }
+    // Loads the tree and waits for the online states that follow.
+    void load()
+    {
+        Public().Counters.MaxPackageLen = 0;
+        tree->LoadUserTreeView("demo");
+        ASSERT_TRUE(WaitFor([&] { return Public().Counters.MaxPackageLen > 0; })) << server->Stderr().toStdString();
+    }
+
+    QTemporaryDir dir;
+    quint16 port = 0;
+    std::unique_ptr<TPeerProcess> server;
+    std::unique_ptr<TServerLink> link;
+    QString loginReply;
+};
+
+TEST_F(TreeAgainstServer, LoadsTheSeedAndAgreesAfterEdits)
+{
+    load();
+    EXPECT_EQ(host.Sent.first(), "*10demo*");
+    EXPECT_TRUE(host.Sent.contains("*0000demo*"));
+    QTreeWidgetItem* warehouse = findNode(view, "Warehouse");
+    ASSERT_NE(warehouse, nullptr) << dump(view).toStdString();
+    EXPECT_EQ(TEquipmentTree::NodeIcon(warehouse), 8);
+    EXPECT_EQ(warehouse->childCount(), 4);
+    EXPECT_EQ(TEquipmentTree::NodeIcon(findNode(view, "Lobby")), 2) << dump(view).toStdString();
+    EXPECT_EQ(TEquipmentTree::NodeIcon(findNode(view, "Rooftop")), 0);
+    EXPECT_EQ(TEquipmentTree::NodeIcon(findNode(view, "Cold Store")), 0);
+    EXPECT_EQ(TEquipmentTree::NodeIcon(findNode(view, "Dock A")), 2);
+    EXPECT_EQ(TEquipmentTree::NodeLevel(findNode(view, "Dock A")), 1);
+
+    // A folder with a single quote in its name, then a refresh.
+    TDialogRecorder dialogs;
+    dialogs.ExpectInput("Bob's Shed");
+    tree->miCreateFolderClick(true);
+    ASSERT_TRUE(WaitFor([&] { return findNode(view, "Bob's Shed") != nullptr; })) << server->Stderr().toStdString();
+    // Delete a booster to the recycle bin.
+    dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to delete Parking Garage?");
+    view.setCurrentItem(findNode(view, "Parking Garage"));
+    tree->miDelEquipmentClick();
+    // Move "Bob's Shed" up past the "Office" folder.
+    view.setCurrentItem(findNode(view, "Bob's Shed"));
+    const int before = view.indexOfTopLevelItem(findNode(view, "Bob's Shed"));
+    tree->miMoveUpClick(1);
+    const QString local = dump(view);
+
+    load();
+    EXPECT_EQ(dump(view), local) << server->Stderr().toStdString();
+    EXPECT_EQ(findNode(view, "Parking Garage"), nullptr);
+    ASSERT_NE(findNode(view, "Bob's Shed"), nullptr);
+    EXPECT_EQ(view.indexOfTopLevelItem(findNode(view, "Bob's Shed")), before - 1);
+    EXPECT_EQ(dialogs.Verify(), "");
+
+    // The recycle bin holds the deleted booster.
+    QString bin;
+    link->SetHandler(0x0D, [&](const QString& s) { bin = s; });
+    link->Send("*0Ddemo*");
+    ASSERT_TRUE(WaitFor([&] { return !bin.isEmpty(); }));
+    EXPECT_TRUE(bin.startsWith("Parking Garage;@OBL020002;@")) << bin.toStdString();
+    const QString log = server->Stderr();
+    EXPECT_FALSE(log.contains("05 ") || log.contains("06 ")) << log.toStdString();
+}
+
+}  // namespace
