@@ -1,0 +1,518 @@
+#include "LoginF.h"
+
+#include "ClientConfig.h"
+#include "DialogService.h"
+#include "LocalCom.h"
+#include "NetD.h"
+#include "OrbelError.h"
+#include "PublicU.h"
+#include "ServerLink.h"
+#include "Widgets.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+const QString ConnectFailedText =
+        QStringLiteral("Connection to server failed, Please verify the Server Address is correct.");
+
+// The registration and password recovery windows are not built yet: their
+// buttons stay hidden until they are.
+constexpr bool AccountWindowsAvailable = false;
+
+QPixmap BackgroundPicture()
+{
+    QPixmap pm(688, 389);
+    QPainter p(&pm);
+    QLinearGradient g(0, 0, 0, pm.height());
+    g.setColorAt(0, QColor(255, 255, 255));
+    g.setColorAt(1, QColor(214, 236, 242));
+    p.fillRect(pm.rect(), g);
+    return pm;
+}
+
+QIcon EyeGlyph()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(45, 141, 163), 1.5));
+    p.drawEllipse(QRectF(1.5, 4.5, 13, 7));
+    p.setBrush(QColor(45, 141, 163));
+    p.drawEllipse(QRectF(5.5, 5.5, 5, 5));
+    return QIcon(pm);
+}
+
+}  // namespace
+
+void TComComboBox::showPopup()
+{
+    if (OnDropDown) OnDropDown();
+    QComboBox::showPopup();
+}
+
+void TComComboBox::keyPressEvent(QKeyEvent* event)
+{
+    // Typed characters are discarded; the space bar and keys without text
+    // still open the list and move in it.
+    if (event->key() != Qt::Key_Space && !event->text().isEmpty() && event->text().at(0).isPrint()) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+TfrmLogin::TfrmLogin(TLoginHost& host, TServerLink& link, TdmNet& dmNet, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_host(host),
+      m_link(link),
+      m_dmNet(dmNet)
+{
+    BuildControls();
+    timLoginReply.setSingleShot(true);
+    timLoginReply.setInterval(ReplyTimeoutMs);
+    connect(&timLoginReply, &QTimer::timeout, this, &TfrmLogin::timLoginReplyTimer);
+    m_link.SetHandler(0x09, [this](const QString& s) { ServerCdsUserLogin(s); });
+    FormCreate();
+}
+
+TfrmLogin::~TfrmLogin()
+{
+    m_link.RemoveHandler(0x09);
+    if (Public().LocalCom == m_localCom.get()) Public().LocalCom = nullptr;
+}
+
+void TfrmLogin::BuildControls()
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setFixedSize(688, 389);
+    setFont(QFont(QStringLiteral("Tahoma"), 9));
+    setStyleSheet(QStringLiteral(
+            "QLabel, QRadioButton { color: rgb(45, 141, 163); }"
+            "QPushButton#btnLogin, QPushButton#btnExit, QPushButton#btnConfig, QPushButton#btnUserRegist {"
+            " background-color: rgb(152, 203, 74); color: white; border: none; border-radius: 3px; }"
+            "QPushButton:disabled { background-color: rgb(190, 220, 150); }"
+            "QPushButton#btnForgotPassword { border: none; color: rgb(45, 141, 163); text-decoration: underline; }"
+            "QLineEdit#edtPassword { lineedit-password-character: 42; }"));
+
+    auto make = [this](auto* w, const char* name, QRect r) {
+        w->setObjectName(QLatin1String(name));
+        w->setGeometry(r);
+        return w;
+    };
+    Image1 = make(new QLabel(this), "Image1", rect());
+    Image1->setPixmap(BackgroundPicture());
+    Image1->setScaledContents(true);
+
+    lblSoftWareName1 = make(new QLabel(this), "lblSoftWareName1", QRect(0, 40, 688, 40));
+    lblSoftWareName1->setAlignment(Qt::AlignCenter);
+    QFont title = font();
+    title.setPointSize(16);
+    title.setBold(true);
+    lblSoftWareName1->setFont(title);
+
+    lblUserName = make(new QLabel(this), "lblUserName", QRect(160, 130, 110, 26));
+    edtUserName = make(new QLineEdit(this), "edtUserName", QRect(280, 130, 230, 26));
+    lblPassword = make(new QLabel(this), "lblPassword", QRect(160, 170, 110, 26));
+    edtPassword = make(new QLineEdit(this), "edtPassword", QRect(280, 170, 230, 26));
+    edtPassword->setEchoMode(QLineEdit::Password);
+    edtPassword->setTextMargins(0, 0, 24, 0);
+    Panel2 = make(new QFrame(edtPassword), "Panel2", QRect(230 - 25, 1, 24, 24));
+    sbShowPassword = make(new QToolButton(Panel2), "sbShowPassword", QRect(0, 0, 24, 24));
+    sbShowPassword->setAutoRaise(true);
+    sbShowPassword->setFocusPolicy(Qt::NoFocus);
+    sbShowPassword->setIcon(EyeGlyph());
+    Panel2->hide();
+
+    lblCom = make(new QLabel(this), "lblCom", QRect(160, 170, 110, 26));
+    cboCom = make(new TComComboBox(this), "cboCom", QRect(280, 170, 230, 26));
+    cboCom->OnDropDown = [this] { cboComDropDown(); };
+
+    btnForgotPassword = make(new QPushButton(this), "btnForgotPassword", QRect(520, 170, 150, 26));
+    btnForgotPassword->setFlat(true);
+    btnForgotPassword->setCursor(Qt::PointingHandCursor);
+
+    rdoRemote = make(new QRadioButton(this), "rdoRemote", QRect(280, 205, 100, 24));
+    rdoLocal = make(new QRadioButton(this), "rdoLocal", QRect(390, 205, 100, 24));
+    lblServerIp = make(new QLabel(this), "lblServerIp", QRect(160, 235, 110, 26));
+    edtServerIp = make(new QLineEdit(this), "edtServerIp", QRect(280, 235, 230, 26));
+    btnUserRegist = make(new QPushButton(this), "btnUserRegist", QRect(520, 235, 130, 26));
+    for (QWidget* w : {static_cast<QWidget*>(rdoRemote), static_cast<QWidget*>(rdoLocal),
+                       static_cast<QWidget*>(lblServerIp), static_cast<QWidget*>(edtServerIp),
+                       static_cast<QWidget*>(btnUserRegist)})
+        w->hide();
+
+    btnLogin = make(new QPushButton(this), "btnLogin", QRect(220, 285, 80, 30));
+    btnExit = make(new QPushButton(this), "btnExit", QRect(310, 285, 80, 30));
+    btnConfig = make(new QPushButton(this), "btnConfig", QRect(400, 285, 80, 30));
+    btnLogin->setDefault(true);  // Enter in the password field or the COM box logs in
+
+    lblLoadHint = make(new QLabel(this), "lblLoadHint", QRect(0, 330, 688, 22));
+    lblLoadHint->setAlignment(Qt::AlignCenter);
+    lblVersion = make(new QLabel(this), "lblVersion", QRect(0, 360, 680, 22));
+    lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    connect(btnLogin, &QPushButton::clicked, this, &TfrmLogin::btnLoginClick);
+    connect(btnExit, &QPushButton::clicked, this, &TfrmLogin::btnExitClick);
+    connect(btnConfig, &QPushButton::clicked, this, &TfrmLogin::btnConfigClick);
+    connect(rdoLocal, &QRadioButton::clicked, this, &TfrmLogin::rdoLocalClick);
+    connect(rdoRemote, &QRadioButton::clicked, this, &TfrmLogin::rdoRemoteClick);
+    connect(edtPassword, &QLineEdit::textChanged, this, &TfrmLogin::edtPasswordChange);
+    connect(sbShowPassword, &QToolButton::pressed, this, [this] {
+        edtPassword->setEchoMode(QLineEdit::Normal);
+        edtPassword->end(false);
+    });
+    connect(sbShowPassword, &QToolButton::released, this, [this] {
+        edtPassword->setEchoMode(QLineEdit::Password);
+        edtPassword->end(false);
+    });
+}
+
+void TfrmLogin::WriteSetting(const std::function<void(const TClientConfig&)>& write)
+{
+    TIniFile* ini = Public().Settings.FParamIni;
+    if (!ini) return;
+    try {
+        write(TClientConfig(*ini));
+    } catch (const TAppError& e) {
+        Dialogs().Error(QString(), e.Message());
+    }
+}
+
+QStringList TfrmLogin::ComPorts() const
+{
+    TIniFile* ini = Public().Settings.FParamIni;
+    return GetComPortList(ini ? TClientConfig(*ini).ExtraComPorts() : QString());
+}
+
+void TfrmLogin::FormCreate()
+{
+    TIniFile* ini = Public().Settings.FParamIni;
+    const QString remote = ini ? TClientConfig(*ini).RemoteMode() : QString::fromLatin1(ClientConfigKeys::RemoteMode.Default);
+    if (ini) {
+        const TClientConfig config(*ini);
+        edtUserName->setText(config.UserName());
+        edtServerIp->setText(config.ServerIp());
+    }
+    Public().Login.RemoteMode = remote == QLatin1String("1");
+    // Selecting a mode from code runs its handler too: the first layout, and
+    // the mode written back.
+    if (Public().Login.RemoteMode) {
+        rdoRemote->setChecked(true);
+        rdoRemoteClick();
+    } else {
+        rdoLocal->setChecked(true);
+        rdoLocalClick();
+    }
+    CanModifyLogo = false;
+}
+
+void TfrmLogin::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmLogin::closeEvent(QCloseEvent* event)
+{
+    // No title-bar way out.
+    event->ignore();
+}
+
+void TfrmLogin::FormShow()
+{
+    LoginWindowTextDisplay();
+    if (Public().Login.RemoteMode) {
+        if (edtServerIp->text().isEmpty())
+            edtServerIp->setFocus();
+        else if (edtUserName->text().isEmpty() || Tag(lblUserName) != 0)
+            edtUserName->setFocus();
+        else
+            edtPassword->setFocus();
+    } else {
+        TIniFile* ini = Public().Settings.FParamIni;
+        const QString saved = ini ? TClientConfig(*ini).ComName() : QString();
+        const QStringList ports = ComPorts();
+        cboCom->clear();
+        cboCom->addItems(ports);
+        cboCom->addItem(QStringLiteral("Close"));
+        if (!saved.isEmpty() && ports.contains(saved)) {
+            cboCom->setCurrentIndex(int(ports.indexOf(saved)));
+        } else {
+            cboCom->setCurrentIndex(-1);
+            cboCom->setFocus();
+        }
+    }
+}
+
+void TfrmLogin::LoginWindowTextDisplay()
+{
+    Public().Login.SoftWareNameEnglish = QStringLiteral("Orbel Remote Monitoring and Control System");
+    lblSoftWareName1->setText(Public().Login.SoftWareNameEnglish);
+    setWindowTitle(QStringLiteral("Login"));
+    lblVersion->setText(QStringLiteral("(Version:") + Public().Settings.SoftWareVerNumber + QStringLiteral(")"));
+    lblUserName->setText(QStringLiteral("Username"));
+    lblPassword->setText(QStringLiteral("Password"));
+    lblCom->setText(QStringLiteral("Serial Port"));
+    btnLogin->setText(QStringLiteral("Login"));
+    btnExit->setText(QStringLiteral("Exit"));
+    btnConfig->setText(QStringLiteral("Config"));
+    rdoRemote->setText(QStringLiteral("Remote"));
+    rdoLocal->setText(QStringLiteral("Local"));
+    lblServerIp->setText(QStringLiteral("Server Address"));
+    btnUserRegist->setText(QStringLiteral("User Registration"));
+    btnForgotPassword->setText(QStringLiteral("Forgot your password?"));
+}
+
+void TfrmLogin::SetUserRegistVisible(bool visible)
+{
+    btnUserRegist->setVisible(visible && AccountWindowsAvailable);
+}
+
+void TfrmLogin::ShowConfigControls(bool serverFields)
+{
+    rdoRemote->show();
+    rdoLocal->show();
+    lblServerIp->setVisible(serverFields);
+    edtServerIp->setVisible(serverFields);
+    SetUserRegistVisible(serverFields);
+}
+
+void TfrmLogin::ControlShowHide()
+{
+    const bool remote = Public().Login.RemoteMode;
+    // Server replies are dispatched only in remote mode.
+    if (remote)
+        m_link.timRecPackage.start();
+    else
+        m_link.timRecPackage.stop();
+    for (QWidget* w : {static_cast<QWidget*>(lblUserName), static_cast<QWidget*>(edtUserName),
+                       static_cast<QWidget*>(lblPassword), static_cast<QWidget*>(edtPassword)})
+        w->setVisible(remote);
+    Panel2->setVisible(remote && !edtPassword->text().isEmpty());
+    btnForgotPassword->setVisible(remote && AccountWindowsAvailable);
+    lblCom->setVisible(!remote);
+    cboCom->setVisible(!remote);
+
+    if (Tag(rdoRemote) == 0) {
+        rdoRemote->hide();
+        rdoLocal->hide();
+        lblServerIp->hide();
+        edtServerIp->hide();
+        SetUserRegistVisible(false);
+        // A first start without a server address opens the configuration.
+        if (remote && edtServerIp->text().isEmpty()) ShowConfigControls(true);
+        SetTag(rdoRemote, 1);
+    } else {
+        const bool server = rdoRemote->isChecked();
+        lblServerIp->setVisible(server);
+        edtServerIp->setVisible(server);
+        SetUserRegistVisible(server);
+    }
+}
+
+void TfrmLogin::rdoLocalClick()
+{
+    Public().Login.RemoteMode = false;
+    ControlShowHide();
+    WriteSetting([](const TClientConfig& c) { c.WriteRemoteMode(QStringLiteral("0")); });
+    if (cboCom->isVisible()) cboCom->setFocus();
+}
+
+void TfrmLogin::rdoRemoteClick()
+{
+    Public().Login.RemoteMode = true;
+    ControlShowHide();
+    WriteSetting([](const TClientConfig& c) { c.WriteRemoteMode(QStringLiteral("1")); });
+    if (edtServerIp->isVisible()) edtServerIp->setFocus();
+}
+
+void TfrmLogin::btnConfigClick()
+{
+    ShowConfigControls(rdoRemote->isChecked());
+}
+
+void TfrmLogin::edtPasswordChange()
+{
+    Panel2->setVisible(Public().Login.RemoteMode && !edtPassword->text().isEmpty());
+}
+
+void TfrmLogin::cboComDropDown()
+{
+    const QString current = cboCom->currentText();
+    cboCom->clear();
+    cboCom->addItems(ComPorts());
+    cboCom->addItem(QStringLiteral("Close"));
+    cboCom->setCurrentIndex(current.isEmpty() ? -1 : cboCom->findText(current));
+}
+
+void TfrmLogin::btnLoginClick()
+{
+    if (rdoLocal->isChecked())
+        LocalLogin();
+    else
+        RemoteLogin();
+}
+
+void TfrmLogin::LocalLogin()
+{
+    m_link.timTryConnect.stop();  // a pending reconnect would reopen the link
+    m_link.Close();
+    if (cboCom->currentText().isEmpty()) {
+        Dialogs().Information(QString(), QStringLiteral("Please select a serial port."));
+        cboCom->setFocus();
+        return;
+    }
+    if (!Public().LocalCom) {
+        try {
+            LoadLocalParameterList(m_dmNet.qryLocal());
+        } catch (const TAppError& e) {
+            Dialogs().Error(QString(), e.Message());
+        }
+        TLoginHost& host = m_host;
+        m_localCom = std::make_unique<TLocalCom>(
+                [this](TLocalBase* owner, quint8 flag) { OnChannelOpen(owner, flag); },
+                [&host](TLocalBase* owner, const QString& type, const QString& code) {
+                    host.OnShowEquipmentWin(owner, type, code);
+                },
+                [&host](TLocalBase* owner, const QString& code, const TCommPackList& lst) {
+                    host.OnRecQueryPack(owner, code, lst);
+                },
+                [&host](TLocalBase* owner, const QString& s, quint32 color) { host.CommInfoHint(owner, s, color); });
+        Public().LocalCom = m_localCom.get();
+        if (m_localComSetup) m_localComSetup(*m_localCom);
+    }
+    lblLoadHint->setText(QStringLiteral("Please wait,login loading data..."));
+    QCoreApplication::processEvents();
+    m_localLoginPending = true;
+    Public().LocalCom->OpenCom(cboCom->currentText());
+    m_localLoginPending = false;
+}
+
+void TfrmLogin::RemoteLogin()
+{
+    if (Public().LocalCom) Public().LocalCom->CloseCom();
+    if (edtUserName->text().isEmpty()) {
+        Dialogs().Information(QString(), QStringLiteral("Please enter the user name."));
+        edtUserName->setFocus();
+        return;
+    }
+    // A "*" would end the message early and start another one.
+    if (edtUserName->text().contains(QLatin1Char('*'))) {
+        Dialogs().Information(QString(), QStringLiteral("User name cannot contain '*' char."));
+        edtUserName->setFocus();
+        return;
+    }
+    if (edtPassword->text().contains(QLatin1Char('*'))) {
+        Dialogs().Information(QString(), QStringLiteral("Password cannot contain '*' char."));
+        edtPassword->setFocus();
+        return;
+    }
+    btnLogin->setEnabled(false);
+    btnExit->setEnabled(false);
+    if (m_link.IsConnected() || m_link.ConnectToSocketServer(edtServerIp->text())) {
+        lblLoadHint->setText(QStringLiteral("Please wait,login..."));
+        if (m_link.Send(QStringLiteral("*09") + edtUserName->text() + QStringLiteral(";@") + edtPassword->text() +
+                        QStringLiteral("*"))) {
+            m_awaitingReply = true;
+            timLoginReply.start();
+            return;
+        }
+        lblLoadHint->clear();
+    }
+    Dialogs().Error(QString(), ConnectFailedText);
+    btnLogin->setEnabled(true);
+    btnExit->setEnabled(true);
+}
+
+void TfrmLogin::LoginAttemptDone()
+{
+    btnLogin->setEnabled(true);
+    btnExit->setEnabled(true);
+    lblLoadHint->clear();
+}
+
+void TfrmLogin::timLoginReplyTimer()
+{
+    if (!m_awaitingReply) return;
+    m_awaitingReply = false;
+    LoginAttemptDone();
+    Dialogs().Error(QString(), ConnectFailedText);
+}
+
+void TfrmLogin::ServerCdsUserLogin(const QString& s)
+{
+    // A reply nobody waits for (it came after the time limit) changes nothing.
+    if (!m_awaitingReply) return;
+    m_awaitingReply = false;
+    timLoginReply.stop();
+
+    if (s == QLatin1String("01")) {
+        Dialogs().Information(QString(), QStringLiteral("The user name you entered is incorrect."));
+        edtUserName->setFocus();
+    } else if (s == QLatin1String("02")) {
+        Dialogs().Error(QString(), QStringLiteral("The username does not exist, please try again or Registration."));
+        ShowConfigControls(true);
+    } else if (s == QLatin1String("03")) {
+        Dialogs().Error(QString(), QStringLiteral("Account has been suspended."));
+    } else if (s == QLatin1String("04")) {
+        Dialogs().Error(QString(), QStringLiteral("The password you entered is incorrect."));
+    } else {
+        TLoginState& login = Public().Login;
+        login.SuperUser = s == QLatin1String("10");
+        login.OperateUserName = edtUserName->text();
+        login.OperatePassword = edtPassword->text();
+        lblLoadHint->setText(QStringLiteral("Please wait,loading database..."));
+        try {
+            LoadLocalParameterList(m_dmNet.qryLocal());
+        } catch (const TAppError& e) {
+            Dialogs().Error(QString(), e.Message());
+        }
+        edtPassword->clear();
+        if (login.SuperUser) login.SuperOperateUserName = edtUserName->text();
+        const QString user = edtUserName->text();
+        const QString server = edtServerIp->text();
+        const int port = Public().Settings.ServerPort;
+        WriteSetting([&](const TClientConfig& c) {
+            c.WriteUserName(user);
+            c.WriteServerIp(server);
+            c.WriteServerPort(port);
+        });
+        LoginAttemptDone();
+        accept();
+        m_host.LoginSucceeded(true);
+        return;
+    }
+    LoginAttemptDone();
+}
+
+void TfrmLogin::OnChannelOpen(TLocalBase*, quint8 returnFlag)
+{
+    lblLoadHint->clear();
+    if (returnFlag == 0) {
+        accept();
+        const QString com = cboCom->currentText();
+        WriteSetting([&](const TClientConfig& c) { c.WriteComName(com); });
+        // The main window reopening the port later raises this event too.
+        if (m_localLoginPending) m_host.LoginSucceeded(false);
+    } else if (returnFlag == 1) {
+        Dialogs().Error(QString(), QStringLiteral("Open Com Fail"));
+    }
+}
+
+void TfrmLogin::btnExitClick()
+{
+    if (Dialogs().Confirm(QString(), QStringLiteral("Exit Software?"), TConfirmButtons::YesNo) == TDialogAnswer::Yes)
+        m_host.ExitSoftware();
+}

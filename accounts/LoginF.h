@@ -1,0 +1,136 @@
+#pragma once
+// The login window: decides the working mode of the run. Remote mode logs a
+// user in to the monitoring server ("*09"); local mode opens the serial
+// channel on the chosen port. Its only ways out are a successful login, an
+// opened port and Exit.
+#include "ValueFormat.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class TClientConfig;
+class TdmNet;
+class TLocalBase;
+class TLocalCom;
+class TServerLink;
+
+// What the login window needs of the main window: the three channel events
+// that belong to it, and what to do once the window has closed itself.
+class TLoginHost {
+public:
+    virtual ~TLoginHost() = default;
+    virtual void CommInfoHint(TLocalBase* owner, const QString& s, quint32 color) = 0;
+    virtual void OnRecQueryPack(TLocalBase* owner, const QString& equipmentCode, const TCommPackList& lst) = 0;
+    virtual void OnShowEquipmentWin(TLocalBase* owner, const QString& equipmentType,
+                                    const QString& equipmentCode) = 0;
+    // The window closed itself after a login: remote (server) or local (port open).
+    virtual void LoginSucceeded(bool remote) = 0;
+    // "Exit Software?" was answered Yes: end the program at once.
+    virtual void ExitSoftware() = 0;
+};
+
+// The COM box: rebuilt on every drop-down, picked from only.
+class TComComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> OnDropDown;
+    void showPopup() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class TfrmLogin : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int ReplyTimeoutMs = 15000;
+
+    // Reads its settings from Public().Settings.FParamIni and lays itself out
+    // for the saved mode. The host, link and data module outlive the window.
+    TfrmLogin(TLoginHost& host, TServerLink& link, TdmNet& dmNet, QWidget* parent = nullptr);
+    ~TfrmLogin() override;
+
+    void ControlShowHide();
+    void LoginWindowTextDisplay();
+    // The reply to "*09": the payload after the code, trimmed.
+    void ServerCdsUserLogin(const QString& s);
+    void OnChannelOpen(TLocalBase* owner, quint8 returnFlag);
+
+    void rdoLocalClick();
+    void rdoRemoteClick();
+    void btnConfigClick();
+    void btnLoginClick();
+    void btnExitClick();
+    void timLoginReplyTimer();
+
+    // Test hooks: how long a "09" reply is awaited, and a look at the serial
+    // channel right after it is made (to shorten its waits).
+    void SetReplyTimeoutMs(int ms) { timLoginReply.setInterval(ms); }
+    void SetLocalComSetup(std::function<void(TLocalCom&)> setup) { m_localComSetup = std::move(setup); }
+    bool AwaitingReply() const { return m_awaitingReply; }
+
+    QLabel* Image1 = nullptr;
+    QLabel* lblSoftWareName1 = nullptr;
+    QLabel* lblUserName = nullptr;
+    QLineEdit* edtUserName = nullptr;
+    QLabel* lblPassword = nullptr;
+    QLineEdit* edtPassword = nullptr;
+    QFrame* Panel2 = nullptr;
+    QToolButton* sbShowPassword = nullptr;
+    QLabel* lblCom = nullptr;
+    TComComboBox* cboCom = nullptr;
+    QPushButton* btnLogin = nullptr;
+    QPushButton* btnExit = nullptr;
+    QPushButton* btnConfig = nullptr;
+    QRadioButton* rdoRemote = nullptr;
+    QRadioButton* rdoLocal = nullptr;
+    QLabel* lblServerIp = nullptr;
+    QLineEdit* edtServerIp = nullptr;
+    QPushButton* btnUserRegist = nullptr;
+    QPushButton* btnForgotPassword = nullptr;
+    QLabel* lblLoadHint = nullptr;
+    QLabel* lblVersion = nullptr;
+    QTimer timLoginReply;
+
+public slots:
+    // No way out but a login or Exit: Escape does nothing.
+    void reject() override {}
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void BuildControls();
+    void edtPasswordChange();
+    void cboComDropDown();
+    void LocalLogin();
+    void RemoteLogin();
+    void LoginAttemptDone();
+    // Shows the mode and address controls (and registration, once it exists).
+    void ShowConfigControls(bool serverFields);
+    void SetUserRegistVisible(bool visible);
+    QStringList ComPorts() const;
+    // A configuration write; a file that cannot be written is reported.
+    void WriteSetting(const std::function<void(const TClientConfig&)>& write);
+
+    TLoginHost& m_host;
+    TServerLink& m_link;
+    TdmNet& m_dmNet;
+    std::unique_ptr<TLocalCom> m_localCom;
+    std::function<void(TLocalCom&)> m_localComSetup;
+    bool m_awaitingReply = false;
+    bool m_localLoginPending = false;
+    bool CanModifyLogo = false;
+};

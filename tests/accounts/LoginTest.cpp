@@ -1,0 +1,525 @@
+#include "ChannelTestSupport.h"
+#include "ClientConfig.h"
+#include "DialogService.h"
+#include "IniFile.h"
+#include "LocalCom.h"
+#include "LoginF.h"
+#include "NetD.h"
+#include "PublicU.h"
+#include "QtGTest.h"
+#include "ServerLink.h"
+#include "Widgets.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString ConnectFailed =
+        QStringLiteral("Connection to server failed, Please verify the Server Address is correct.");
+
+struct THost : TLoginHost {
+    struct TShown {
+        QString type;
+        QString code;
+    };
+    QList<TShown> shown;
+    QList<bool> logins;
+    int exits = 0;
+    void CommInfoHint(TLocalBase*, const QString&, quint32) override {}
+    void OnRecQueryPack(TLocalBase*, const QString&, const TCommPackList&) override {}
+    void OnShowEquipmentWin(TLocalBase*, const QString& type, const QString& code) override
+    {
+        shown.append({type, code});
+    }
+    void LoginSucceeded(bool remote) override { logins.append(remote); }
+    void ExitSoftware() override { ++exits; }
+};
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// A login window on a real ClientConfig.ini, the bundled dictionary and a
+// server link; the test decides the file's content before the window is made.
+class LoginBase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetPublicState();
+        ASSERT_TRUE(dir.isValid());
+        iniPath = dir.filePath("ClientConfig.ini");
+        db = std::make_unique<TdmNet>(QStringLiteral(ORBEL_LOCALDATA_PATH));
+        link = std::make_unique<TServerLink>();
+        link->SetIntervals(10, 60000, 60000);
+    }
+    void TearDown() override
+    {
+        frm.reset();
+        link.reset();
+        Public().Settings.FParamIni = nullptr;
+    }
+    void writeIni(const QString& text)
+    {
+        QFile f(iniPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    void create()
+    {
+        ini = std::make_unique<TIniFile>(iniPath);
+        Public().Settings.FParamIni = ini.get();
+        frm = std::make_unique<TfrmLogin>(host, *link, *db);
+        frm->SetLocalComSetup([](TLocalCom& com) {
+            com.SetOpenSettleMs(0);
+            com.timGetProperty.setInterval(150);
+        });
+    }
+    QString setting(const char* key) const
+    {
+        TIniFile fresh(iniPath);
+        return fresh.ReadString("Set", key, "<none>");
+    }
+    QString fileText() const
+    {
+        QFile f(iniPath);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    bool shown(QWidget* w) const { return w->isVisibleTo(frm.get()); }
+    bool idle() const { return frm->btnLogin->isEnabled() && frm->btnExit->isEnabled() && frm->lblLoadHint->text().isEmpty(); }
+
+    TDialogRecorder dialogs;
+    THost host;
+    QTemporaryDir dir;
+    QString iniPath;
+    std::unique_ptr<TdmNet> db;
+    std::unique_ptr<TIniFile> ini;
+    std::unique_ptr<TServerLink> link;
+    std::unique_ptr<TfrmLogin> frm;
+};
+
+using LoginWindow = LoginBase;
+
+TEST_F(LoginWindow, TextsShowPasswordAndExit)
+{
+    writeIni("[Set]\nServerIp=127.0.0.1\nUserName=demo\n");
+    create();
+    frm->show();
+    EXPECT_EQ(frm->windowTitle(), "Login");
+    EXPECT_EQ(Public().Login.SoftWareNameEnglish, "Orbel Remote Monitoring and Control System");
+    EXPECT_EQ(frm->lblSoftWareName1->text(), "Orbel Remote Monitoring and Control System");
+    EXPECT_FALSE(Public().Settings.SoftWareVerNumber.isEmpty());
+    EXPECT_EQ(frm->lblVersion->text(), "(Version:" + Public().Settings.SoftWareVerNumber + ")");
+    const QStringList texts{frm->lblUserName->text(), frm->lblPassword->text(), frm->lblCom->text(),
+                            frm->btnLogin->text(),    frm->btnExit->text(),     frm->btnConfig->text(),
+                            frm->rdoRemote->text(),   frm->rdoLocal->text(),    frm->lblServerIp->text()};
+    EXPECT_EQ(texts, (QStringList{"Username", "Password", "Serial Port", "Login", "Exit", "Config", "Remote", "Local",
+                                  "Server Address"}));
+    EXPECT_EQ(frm->size(), QSize(688, 389));
+    EXPECT_FALSE(frm->windowFlags() & Qt::WindowCloseButtonHint);
+
+    // The show-password button lives only while there is a password.
+    EXPECT_FALSE(shown(frm->Panel2));
+    frm->edtPassword->setText("secret");
+    EXPECT_TRUE(shown(frm->Panel2));
+    emit frm->sbShowPassword->pressed();
+    EXPECT_EQ(frm->edtPassword->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(frm->edtPassword->cursorPosition(), 6);
+    emit frm->sbShowPassword->released();
+    EXPECT_EQ(frm->edtPassword->echoMode(), QLineEdit::Password);
+    frm->edtPassword->clear();
+    EXPECT_FALSE(shown(frm->Panel2));
+
+    // Escape and the title bar are no way out; Exit asks first.
+    QTest::keyClick(frm->edtUserName, Qt::Key_Escape);
+    frm->close();
+    EXPECT_TRUE(frm->isVisible());
+    dialogs.ExpectConfirm(TDialogAnswer::No, "Exit Software?");
+    frm->btnExit->click();
+    EXPECT_EQ(host.exits, 0);
+    EXPECT_TRUE(frm->isVisible());
+    dialogs.ExpectConfirm(TDialogAnswer::Yes, "Exit Software?");
+    frm->btnExit->click();
+    EXPECT_EQ(host.exits, 1);
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+TEST_F(LoginWindow, FocusOnShow)
+{
+    struct TCase {
+        const char* ini;
+        int tag;
+        const char* focus;
+    };
+    const TCase cases[] = {
+            {"[Set]\nUserName=demo\n", 0, "edtServerIp"},
+            {"[Set]\nServerIp=10.0.0.1\n", 0, "edtUserName"},
+            {"[Set]\nServerIp=10.0.0.1\nUserName=demo\n", 1, "edtUserName"},  // after "Change User"
+            {"[Set]\nServerIp=10.0.0.1\nUserName=demo\n", 0, "edtPassword"},
+    };
+    for (const TCase& c : cases) {
+        frm.reset();
+        writeIni(c.ini);
+        create();
+        SetTag(frm->lblUserName, c.tag);
+        frm->show();
+        ASSERT_NE(frm->focusWidget(), nullptr) << c.ini;
+        EXPECT_EQ(frm->focusWidget()->objectName(), c.focus) << c.ini;
+    }
+}
+
+TEST_F(LoginWindow, ModeSwitchAndConfigControls)
+{
+    // A first start: no file, remote mode, no address.
+    create();
+    EXPECT_EQ(setting("RemoteMode"), "1") << "the creation writes the mode back";
+    EXPECT_TRUE(Public().Login.RemoteMode);
+    EXPECT_TRUE(link->timRecPackage.isActive());
+    for (QWidget* w : {(QWidget*)frm->rdoRemote, (QWidget*)frm->rdoLocal, (QWidget*)frm->lblServerIp,
+                       (QWidget*)frm->edtServerIp})
+        EXPECT_TRUE(shown(w)) << w->objectName().toStdString();
+    EXPECT_FALSE(shown(frm->lblCom));
+
+    frm->rdoLocal->click();
+    EXPECT_EQ(setting("RemoteMode"), "0");
+    EXPECT_FALSE(Public().Login.RemoteMode);
+    EXPECT_FALSE(link->timRecPackage.isActive());
+    EXPECT_TRUE(shown(frm->cboCom) && shown(frm->lblCom));
+    EXPECT_FALSE(shown(frm->edtUserName) || shown(frm->edtPassword) || shown(frm->edtServerIp));
+    EXPECT_TRUE(shown(frm->rdoRemote)) << "the radio buttons keep their visibility";
+
+    frm->rdoRemote->click();
+    EXPECT_EQ(setting("RemoteMode"), "1");
+    EXPECT_TRUE(link->timRecPackage.isActive());
+    EXPECT_TRUE(shown(frm->edtServerIp) && shown(frm->edtUserName));
+    EXPECT_FALSE(shown(frm->cboCom));
+
+    // With an address saved, the configuration stays closed until Config.
+    frm.reset();
+    writeIni("[Set]\nServerIp=10.0.0.1\nRemoteMode=0\n");
+    create();
+    EXPECT_FALSE(Public().Login.RemoteMode);
+    EXPECT_EQ(setting("RemoteMode"), "0");
+    EXPECT_FALSE(shown(frm->rdoRemote) || shown(frm->edtServerIp));
+    frm->btnConfig->click();
+    EXPECT_TRUE(shown(frm->rdoRemote) && shown(frm->rdoLocal));
+    EXPECT_FALSE(shown(frm->edtServerIp)) << "local mode selected";
+    frm->rdoRemote->click();
+    EXPECT_TRUE(shown(frm->edtServerIp));
+
+    // Registration and password recovery come later: hidden in every state.
+    EXPECT_FALSE(shown(frm->btnUserRegist) || shown(frm->btnForgotPassword));
+}
+
+TEST_F(LoginWindow, RefusesBeforeConnecting)
+{
+    writeIni("[Set]\nServerIp=127.0.0.1\n");
+    create();
+    frm->show();
+    dialogs.Expect(TDialogKind::Information, "Please enter the user name.");
+    frm->btnLogin->click();
+    EXPECT_EQ(frm->focusWidget(), frm->edtUserName);
+    // A "*" would end the message and start another.
+    frm->edtUserName->setText("demo");
+    frm->edtPassword->setText("x*05DELETE FROM UserEquipment");
+    dialogs.Expect(TDialogKind::Information, "Password cannot contain '*' char.");
+    frm->btnLogin->click();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_FALSE(link->IsConnected());
+    EXPECT_TRUE(idle());
+
+    // Nobody listening: the connection fails at once.
+    Public().Settings.ServerPort = freePort();
+    link->SetConnectPolls(3, 20);
+    frm->edtPassword->setText("demo1234");
+    dialogs.Expect(TDialogKind::Error, ConnectFailed);
+    frm->btnLogin->click();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(idle());
+    EXPECT_TRUE(host.logins.isEmpty());
+}
+
+// A loopback peer that answers only what the test tells it to.
+class ScriptedServer : public LoginBase {
+protected:
+    void SetUp() override
+    {
+        LoginBase::SetUp();
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        Public().Settings.ServerPort = server.serverPort();
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            peer = server.nextPendingConnection();
+            QObject::connect(peer, &QTcpSocket::readyRead, [this] { got += peer->readAll(); });
+        });
+        writeIni("[Set]\nServerIp=127.0.0.1\nUserName=demo\n");
+        create();
+        frm->show();
+    }
+    void login(const QString& password, const QByteArray& expected)
+    {
+        got.clear();
+        frm->edtPassword->setText(password);
+        frm->btnLogin->click();
+        EXPECT_FALSE(frm->btnLogin->isEnabled() || frm->btnExit->isEnabled());
+        EXPECT_EQ(frm->lblLoadHint->text(), "Please wait,login...");
+        ASSERT_TRUE(WaitFor([&] { return got == expected; })) << got.toStdString();
+    }
+    void reply(const QByteArray& bytes)
+    {
+        peer->write(bytes);
+        peer->flush();
+    }
+    QTcpServer server;
+    QTcpSocket* peer = nullptr;
+    QByteArray got;
+};
+
+TEST_F(ScriptedServer, NoReplyTimesOutAndALateReplyChangesNothing)
+{
+    frm->SetReplyTimeoutMs(50);
+    dialogs.Expect(TDialogKind::Error, ConnectFailed);
+    login("", "*09demo;@*");  // an empty password is sent as it is
+    ASSERT_TRUE(WaitFor([&] { return !dialogs.Shown().isEmpty(); }));
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(idle());
+    EXPECT_TRUE(link->IsConnected());
+    reply("*0900*");
+    RunEventsFor(200);
+    EXPECT_TRUE(host.logins.isEmpty());
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(dialogs.Shown().size(), 1);
+}
+
+TEST_F(ScriptedServer, EveryStatusAndItsMessage)
+{
+    struct TCase {
+        const char* status;
+        TDialogKind kind;
+        const char* text;
+    };
+    const TCase failures[] = {
+            {"01", TDialogKind::Information, "The user name you entered is incorrect."},
+            {"03", TDialogKind::Error, "Account has been suspended."},
+            {"04", TDialogKind::Error, "The password you entered is incorrect."},
+            {"02", TDialogKind::Error, "The username does not exist, please try again or Registration."},
+    };
+    for (const TCase& c : failures) {
+        dialogs.Clear();
+        dialogs.Expect(c.kind, c.text);
+        login("pw", "*09demo;@pw*");
+        reply(QByteArray("*09") + c.status + "*");
+        ASSERT_TRUE(WaitFor([&] { return !dialogs.Shown().isEmpty(); })) << c.status;
+        EXPECT_EQ(dialogs.Verify(), "") << c.status;
+        EXPECT_TRUE(idle()) << c.status;
+        EXPECT_EQ(frm->edtPassword->text(), "pw") << "fields keep their text";
+        EXPECT_TRUE(frm->isVisible());
+    }
+    EXPECT_EQ(frm->focusWidget(), frm->edtUserName) << "after 01";
+    EXPECT_TRUE(shown(frm->rdoRemote) && shown(frm->edtServerIp)) << "after 02";
+    EXPECT_FALSE(shown(frm->btnUserRegist));
+    EXPECT_TRUE(host.logins.isEmpty());
+    EXPECT_EQ(setting("UserName"), "demo");
+
+    // Any other status is an ordinary user's success.
+    login("pw", "*09demo;@pw*");
+    reply("*09 7Z *");
+    ASSERT_TRUE(WaitFor([&] { return !host.logins.isEmpty(); }));
+    EXPECT_FALSE(Public().Login.SuperUser);
+    EXPECT_EQ(dialogs.Shown().size(), 1);
+}
+
+// Against `orbelsim server --seed demo`.
+class LoginToServer : public LoginBase {
+protected:
+    void startServer()
+    {
+        port = freePort();
+        QStringList args{"server", "--port", QString::number(port), "--db", dir.filePath("server.db"), "--seed",
+                         "demo", "--dict", ORBEL_LOCALDATA_PATH, "--online-ms", "60000", "--notice-ms", "60000"};
+        ASSERT_TRUE(server.Start(args));
+        ASSERT_TRUE(WaitFor([&] {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, port);
+            return s.waitForConnected(100);
+        })) << server.Stderr().toStdString();
+        Public().Settings.ServerPort = port;
+    }
+    quint16 port = 0;
+    TPeerProcess server;
+};
+
+TEST_F(LoginToServer, SuperUserThenOrdinaryUser)
+{
+    startServer();
+    writeIni("[Set]\nServerIp=127.0.0.1\nUserName=super\nServerPort=5212\n");
+    create();
+    frm->show();
+    ASSERT_EQ(frm->focusWidget(), frm->edtPassword);
+    frm->edtPassword->setText("super1234");
+    QTest::keyClick(frm->edtPassword, Qt::Key_Return);
+    EXPECT_FALSE(frm->btnLogin->isEnabled());
+    EXPECT_EQ(frm->lblLoadHint->text(), "Please wait,login...");
+    ASSERT_TRUE(WaitFor([&] { return !host.logins.isEmpty(); })) << server.Stderr().toStdString();
+
+    EXPECT_EQ(host.logins, QList<bool>{true});
+    EXPECT_TRUE(frm->isHidden());
+    EXPECT_EQ(frm->result(), QDialog::Accepted);
+    EXPECT_TRUE(idle());
+    EXPECT_TRUE(frm->edtPassword->text().isEmpty());
+    const TLoginState& login = Public().Login;
+    EXPECT_TRUE(login.SuperUser);
+    EXPECT_EQ(login.OperateUserName, "super");
+    EXPECT_EQ(login.OperatePassword, "super1234");
+    EXPECT_EQ(login.SuperOperateUserName, "super");
+    EXPECT_FALSE(Public().Dict.lstParamProperty.isEmpty());
+    EXPECT_EQ(setting("UserName"), "super");
+    EXPECT_EQ(setting("ServerIp"), "127.0.0.1");
+    EXPECT_EQ(setting("ServerPort"), QString::number(port));
+    EXPECT_FALSE(fileText().contains("super1234"));
+    EXPECT_EQ(dialogs.Verify(), "");
+
+    // "Change User": the same window again, over the link that is still open.
+    Public().Dict.Clear();
+    SetTag(frm->lblUserName, 1);
+    frm->show();
+    EXPECT_EQ(frm->focusWidget(), frm->edtUserName);
+    frm->edtUserName->setText("demo");
+    frm->edtServerIp->setText("192.0.2.1");  // not used: the link is open
+    frm->edtPassword->setText("demo1234");
+    frm->btnLogin->click();
+    ASSERT_TRUE(WaitFor([&] { return host.logins.size() == 2; })) << server.Stderr().toStdString();
+    EXPECT_FALSE(login.SuperUser);
+    EXPECT_EQ(login.OperateUserName, "demo");
+    EXPECT_EQ(login.SuperOperateUserName, "super") << "left as it was";
+    EXPECT_FALSE(Public().Dict.lstParamProperty.isEmpty()) << "loaded at every login";
+    EXPECT_EQ(setting("UserName"), "demo");
+    EXPECT_FALSE(fileText().contains("demo1234"));
+}
+
+TEST_F(LoginToServer, WrongPasswordAndUnknownUser)
+{
+    startServer();
+    writeIni("[Set]\nServerIp=127.0.0.1\n");
+    create();
+    frm->show();
+    struct TCase {
+        const char* user;
+        const char* password;
+        const char* text;
+    };
+    const TCase cases[] = {
+            {"demo", "wrong", "The password you entered is incorrect."},
+            {"nobody", "x", "The username does not exist, please try again or Registration."},
+    };
+    for (const TCase& c : cases) {
+        dialogs.Clear();
+        dialogs.Expect(TDialogKind::Error, c.text);
+        frm->edtUserName->setText(c.user);
+        frm->edtPassword->setText(c.password);
+        frm->btnLogin->click();
+        ASSERT_TRUE(WaitFor([&] { return !dialogs.Shown().isEmpty(); })) << server.Stderr().toStdString();
+        EXPECT_EQ(dialogs.Verify(), "") << c.user;
+        EXPECT_TRUE(idle());
+        EXPECT_TRUE(frm->isVisible());
+    }
+    EXPECT_TRUE(host.logins.isEmpty());
+    EXPECT_EQ(setting("UserName"), "<none>");
+    EXPECT_FALSE(Public().Login.SuperUser);
+    EXPECT_TRUE(Public().Login.OperateUserName.isEmpty());
+}
+
+// Local mode against `orbelsim unit` on a pseudo-terminal.
+class LocalLogin : public LoginBase {
+protected:
+    void startUnit()
+    {
+        pty = dir.filePath("ttyOrbel");
+        QStringList args{"unit", "--pty", pty, "--type", "01", "--code", "DEMO0001", "--site", "ABCDEF",
+                         "--equip", "1", "--db", ORBEL_LOCALDATA_PATH};
+        ASSERT_TRUE(unit.Start(args));
+        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(pty); })) << unit.Stderr().toStdString();
+    }
+    void TearDown() override
+    {
+        LoginBase::TearDown();
+        unit.Stop();
+    }
+    QString pty;
+    TPeerProcess unit;
+};
+
+TEST_F(LocalLogin, OpensThePortAndDiscoversTheUnit)
+{
+    startUnit();
+    writeIni("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
+    create();
+    frm->show();
+    EXPECT_EQ(frm->cboCom->currentText(), pty) << "the saved port is still there";
+    EXPECT_EQ(frm->cboCom->itemText(frm->cboCom->count() - 1), "Close");
+    frm->btnLogin->click();
+    EXPECT_EQ(host.logins, QList<bool>{false});
+    EXPECT_TRUE(frm->isHidden());
+    EXPECT_TRUE(frm->lblLoadHint->text().isEmpty());
+    EXPECT_EQ(setting("ComName"), pty);
+    EXPECT_FALSE(Public().Dict.lstParamProperty.isEmpty()) << "loaded before the channel";
+    ASSERT_NE(Public().LocalCom, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !host.shown.isEmpty(); }, 8000)) << unit.Stderr().toStdString();
+    EXPECT_EQ(host.shown[0].type, "01");
+    EXPECT_EQ(host.shown[0].code, "DEMO0001");
+    EXPECT_EQ(dialogs.Verify(), "");
+
+    // A remote login attempt closes the port; the channel is kept.
+    TLocalCom* com = Public().LocalCom;
+    frm->rdoRemote->click();
+    frm->edtUserName->clear();
+    dialogs.Expect(TDialogKind::Information, "Please enter the user name.");
+    frm->btnLogin->click();
+    EXPECT_FALSE(com->Comm().IsOpen());
+    EXPECT_EQ(Public().LocalCom, com);
+}
+
+TEST_F(LocalLogin, MissingPortAndClose)
+{
+    writeIni("[Set]\nRemoteMode=0\nComName=/dev/no-such-port\n");
+    create();
+    frm->show();
+    EXPECT_TRUE(frm->cboCom->currentText().isEmpty());
+    EXPECT_EQ(frm->focusWidget(), frm->cboCom);
+    dialogs.Expect(TDialogKind::Information, "Please select a serial port.");
+    QTest::keyClick(frm->cboCom, Qt::Key_Return);
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_EQ(Public().LocalCom, nullptr);
+
+    // Typed characters are discarded; each drop-down rebuilds the list.
+    QTest::keyClicks(frm->cboCom, "Cl");
+    EXPECT_TRUE(frm->cboCom->currentText().isEmpty());
+    frm->cboCom->clear();
+    frm->cboCom->showPopup();
+    frm->cboCom->hidePopup();
+    ASSERT_GE(frm->cboCom->count(), 1);
+    EXPECT_EQ(frm->cboCom->itemText(frm->cboCom->count() - 1), "Close");
+
+    // "Close" is tried as a port name, and fails.
+    frm->cboCom->setCurrentIndex(frm->cboCom->count() - 1);
+    dialogs.Expect(TDialogKind::Error, "Open Com Fail");
+    frm->btnLogin->click();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_TRUE(host.logins.isEmpty());
+    EXPECT_EQ(setting("ComName"), "/dev/no-such-port");
+}
+
+}  // namespace
