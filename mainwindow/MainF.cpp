@@ -1,0 +1,629 @@
+#include "MainF.h"
+#include "DialogService.h"
+#include "LocalCom.h"
+#include "OrbelError.h"
+#include "PublicU.h"
+#include "Widgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTime>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QFrame* panel(const QString& name, QWidget* parent)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    return f;
+}
+
+const QString kTitle = QStringLiteral("Orbel Remote Monitoring and Control System");
+
+}  // namespace
+
+TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(13);
+    setFont(f);
+    resize(937, 485);
+
+    auto& pub = Public();
+    pub.Counters.MaxPackageLen = 500;
+    pub.Booster.OperateEquipmentType = QStringLiteral("00");
+    pub.Settings.DictateTest = false;
+
+    m_engine = std::make_unique<TPageEngine>(this);
+    m_typeForms = std::make_unique<TTypeForms>(m_engine.get());
+    m_link = std::make_unique<TServerLink>();
+    m_relay = std::make_unique<TRelay>(this, m_engine.get());
+
+    buildLayout();
+    buildMenus();
+
+    m_tree = std::make_unique<TEquipmentTree>(TreeView, *this);
+    m_tree->Register(*m_link);
+    buildTreeMenu();
+    AttachRelay(*m_link, *m_relay);
+
+    m_config = LoadClientConfig(programDir, [](const QString& text) { Dialogs().Error(QString(), text); });
+    miAlarmFlash->setChecked(m_config.AlarmFlash);
+    m_link->SetCodePage(TCodePage(TClientConfig(*m_config.FParamIni).CodePage()));
+
+    connect(m_link.get(), &TServerLink::CommInfoHint, this,
+            [this](const QString& s, quint32 c) { CommInfoHint(s, c); });
+    connect(m_link.get(), &TServerLink::Information, this,
+            [](const QString& caption, const QString& text) { Dialogs().Information(caption, text); });
+    connect(m_link.get(), &TServerLink::Outage, this, &TfrmMain::LinkOutage);
+    connect(m_link.get(), &TServerLink::Restored, this, &TfrmMain::LinkRestored);
+}
+
+TfrmMain::~TfrmMain()
+{
+    Panel3->removeEventFilter(this);
+    Panel5->removeEventFilter(this);
+    // The tree and the relay hold this window as their host: they go first.
+    m_tree.reset();
+    m_relay.reset();
+    m_link.reset();
+    // The pages' panels live in pnParam1 and are deleted with it; the page
+    // objects keep only guarded pointers to them.
+    m_typeForms.reset();
+}
+
+void TfrmMain::buildLayout()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* outer = new QHBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, central);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    outer->addWidget(Splitter1);
+
+    Panel1 = panel(QStringLiteral("Panel1"), Splitter1);
+    auto* left = new QVBoxLayout(Panel1);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    pnAddBooster = new QWidget(Panel1);
+    pnAddBooster->setObjectName(QStringLiteral("pnAddBooster"));
+    pnAddBooster->setFixedHeight(26);
+    auto* buttons = new QHBoxLayout(pnAddBooster);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    btnAddBooster = new QPushButton(QStringLiteral("Add Booster"), pnAddBooster);
+    btnAddBooster->setObjectName(QStringLiteral("btnAddBooster"));
+    btnAddBooster->hide();  // its window comes later
+    btnCreateFolder = new QPushButton(QStringLiteral("Create Folder"), pnAddBooster);
+    btnCreateFolder->setObjectName(QStringLiteral("btnCreateFolder"));
+    buttons->addWidget(btnAddBooster);
+    buttons->addWidget(btnCreateFolder);
+    left->addWidget(pnAddBooster);
+    TreeView = new QTreeWidget(Panel1);
+    TreeView->setObjectName(QStringLiteral("TreeView"));
+    TreeView->setHeaderHidden(true);
+    TreeView->setStyleSheet(QStringLiteral("QTreeView::item { height: 20px; }"));
+    left->addWidget(TreeView);
+    Panel1->setMinimumWidth(5);
+    Panel1->resize(167, Panel1->height());
+
+    Panel2 = panel(QStringLiteral("Panel2"), Splitter1);
+    Splitter1->setStretchFactor(1, 1);
+    auto* right = new QVBoxLayout(Panel2);
+    right->setContentsMargins(0, 0, 0, 0);
+    Splitter3 = new QSplitter(Qt::Vertical, Panel2);
+    Splitter3->setObjectName(QStringLiteral("Splitter3"));
+    right->addWidget(Splitter3);
+
+    pnSite = panel(QStringLiteral("pnSite"), Splitter3);
+    auto* site = new QVBoxLayout(pnSite);
+    site->setContentsMargins(0, 0, 0, 0);
+    site->setSpacing(0);
+    pnEquipmenAddress = panel(QStringLiteral("pnEquipmenAddress"), pnSite);
+    pnEquipmenAddress->setFixedHeight(32);
+    pnEquipmenAddress->setFrameShape(QFrame::StyledPanel);
+    auto* header = new QHBoxLayout(pnEquipmenAddress);
+    header->setContentsMargins(0, 0, 0, 0);
+    Panel3 = panel(QStringLiteral("Panel3"), pnEquipmenAddress);
+    Panel3->setFixedWidth(11);
+    lblEquipmenAddress = new QLabel(pnEquipmenAddress);
+    lblEquipmenAddress->setObjectName(QStringLiteral("lblEquipmenAddress"));
+    Panel5 = panel(QStringLiteral("Panel5"), pnEquipmenAddress);
+    Panel5->setFixedWidth(13);
+    header->addWidget(Panel3);
+    header->addWidget(lblEquipmenAddress, 1);
+    header->addWidget(Panel5);
+    Panel3->installEventFilter(this);
+    Panel5->installEventFilter(this);
+    site->addWidget(pnEquipmenAddress);
+
+    pnParam1 = panel(QStringLiteral("pnParam1"), pnSite);
+    auto* pages = new QVBoxLayout(pnParam1);
+    pages->setContentsMargins(0, 0, 0, 0);
+    site->addWidget(pnParam1, 1);
+
+    // The test-parameter panel; its commands come with the relay's test road.
+    pnParam2 = panel(QStringLiteral("pnParam2"), pnSite);
+    auto* test = new QHBoxLayout(pnParam2);
+    test->addWidget(new QLabel(QStringLiteral("Parameter Code 0x"), pnParam2));
+    edtParameterCode = new QLineEdit(pnParam2);
+    edtParameterCode->setObjectName(QStringLiteral("edtParameterCode"));
+    test->addWidget(edtParameterCode);
+    test->addWidget(new QLabel(QStringLiteral("Set Value"), pnParam2));
+    cboSetValue = new QComboBox(pnParam2);
+    cboSetValue->setObjectName(QStringLiteral("cboSetValue"));
+    cboSetValue->setEditable(true);
+    test->addWidget(cboSetValue);
+    btnQueryParam = new QPushButton(QStringLiteral("Query"), pnParam2);
+    btnQueryParam->setObjectName(QStringLiteral("btnQueryParam"));
+    btnQueryParam->setEnabled(false);
+    btnSetParam = new QPushButton(QStringLiteral("Set"), pnParam2);
+    btnSetParam->setObjectName(QStringLiteral("btnSetParam"));
+    btnSetParam->setEnabled(false);
+    test->addWidget(btnQueryParam);
+    test->addWidget(btnSetParam);
+    test->addWidget(new QLabel(QStringLiteral("Value:"), pnParam2));
+    lblQueryValue = new QLabel(pnParam2);
+    lblQueryValue->setObjectName(QStringLiteral("lblQueryValue"));
+    test->addWidget(lblQueryValue, 1);
+    pnParam2->hide();
+    site->addWidget(pnParam2, 1);
+    pnSite->hide();
+
+    Panel4 = panel(QStringLiteral("Panel4"), Splitter3);
+    auto* log = new QVBoxLayout(Panel4);
+    log->setContentsMargins(0, 0, 0, 0);
+    mmoCommInfo = new QTextEdit(Panel4);
+    mmoCommInfo->setObjectName(QStringLiteral("mmoCommInfo"));
+    mmoCommInfo->setReadOnly(true);
+    mmoCommInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmoCommInfo->setTextColor(TColors::ToQColor(0x800000));  // navy
+    log->addWidget(mmoCommInfo);
+    Panel4->hide();
+    Splitter3->setStretchFactor(0, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    setStatusBar(StatusBar1);
+    // A permanent panel: menu hints do not wipe the login information.
+    lblStatus = new QLabel(StatusBar1);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    StatusBar1->addWidget(lblStatus, 1);
+}
+
+void TfrmMain::buildMenus()
+{
+    miTool = menuBar()->addMenu(QStringLiteral("Tools"));
+    miTool->setObjectName(QStringLiteral("miTool"));
+    miRepeatQuery = miTool->addMenu(QStringLiteral("Automatic Refresh"));
+    miRepeatQuery->setObjectName(QStringLiteral("miRepeatQuery"));
+    miOpenQuery = miRepeatQuery->addAction(QStringLiteral("Open"));
+    miOpenQuery->setObjectName(QStringLiteral("miOpenQuery"));
+    miOpenQuery->setCheckable(true);
+    miIntervalTime = miRepeatQuery->addAction(QStringLiteral("60 seconds"));
+    miIntervalTime->setObjectName(QStringLiteral("miIntervalTime"));
+    miIntervalTime->setVisible(false);
+    connect(miOpenQuery, &QAction::toggled, miIntervalTime, &QAction::setVisible);
+    connect(miIntervalTime, &QAction::triggered, this, &TfrmMain::miIntervalTimeClick);
+    miAlarmFlash = miTool->addAction(QStringLiteral("Alarm Status Flashing"));
+    miAlarmFlash->setObjectName(QStringLiteral("miAlarmFlash"));
+    miAlarmFlash->setCheckable(true);
+    connect(miAlarmFlash, &QAction::triggered, this, [this](bool checked) {
+        if (checked)
+            m_engine->timAlarmFlash().start();
+        else
+            m_engine->timAlarmFlash().stop();
+        if (m_config.FParamIni) {
+            try {
+                TClientConfig(*m_config.FParamIni).WriteAlarmFlash(checked);
+            } catch (const TAppError& e) {
+                Dialogs().Error(QString(), e.Message());
+            }
+        }
+    });
+    miChangeUser = miTool->addAction(QStringLiteral("Change User"));
+    miChangeUser->setObjectName(QStringLiteral("miChangeUser"));
+    miChangeUser->setVisible(false);  // needs the login window
+    miTool->addSeparator();
+    miExit = miTool->addAction(QStringLiteral("Exit"));
+    miExit->setObjectName(QStringLiteral("miExit"));
+    connect(miExit, &QAction::triggered, this, &QWidget::close);
+}
+
+void TfrmMain::miIntervalTimeClick()
+{
+    bool ok = false;
+    const QString text = Dialogs().InputBox(QString(), QStringLiteral("Please input interval time(seconds):"),
+                                            QString(), ok);
+    if (!ok) return;
+    bool number = false;
+    const int seconds = text.trimmed().toInt(&number);
+    if (!number || seconds <= 2) return;
+    m_engine->timRepeatQuery().setInterval(seconds * 1000);
+    miIntervalTime->setText(QString::number(seconds) + QStringLiteral(" seconds"));
+}
+
+void TfrmMain::buildTreeMenu()
+{
+    PopupMenu1 = new QMenu(TreeView);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto item = [this](const char* name, const QString& caption, auto handler) {
+        QAction* a = PopupMenu1->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    // The commands of windows that come later are not on the menu yet.
+    miCreateFolder =
+        item("miCreateFolder", QStringLiteral("Create Folder"), [this] { m_tree->miCreateFolderClick(false); });
+    miDelFolder = item("miDelFolder", QStringLiteral("Delete Folder"), [this] { m_tree->miDelFolderClick(); });
+    miDelEquipment =
+        item("miDelEquipment", QStringLiteral("Delete Booster"), [this] { m_tree->miDelEquipmentClick(); });
+    miMoveUp = item("miMoveUp", QStringLiteral("Move Up"), [this] { m_tree->miMoveUpClick(1); });
+    miMoveDown = item("miMoveDown", QStringLiteral("Move Down"), [this] { m_tree->miMoveUpClick(2); });
+    miOutofFolder =
+        item("miOutofFolder", QStringLiteral("Move out of Folder"), [this] { m_tree->miOutofFolderClick(); });
+    miIntoFolder = item("miIntoFolder", QStringLiteral("Move into Folder"), [this] { m_tree->miIntoFolderClick(); });
+    PopupMenu1->addSeparator();
+    miSearchSite = item("miSearchSite", QStringLiteral("Search Booster"), [this] { m_tree->miSearchSiteClick(); });
+    miRefreshLoad = item("miRefreshLoad", QStringLiteral("Refresh"), [this] { m_tree->miRefreshLoadClick(); });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TfrmMain::PopupMenu1Popup);
+    TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TreeView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(TreeView->viewport()->mapToGlobal(at)); });
+    connect(btnCreateFolder, &QPushButton::clicked, this, [this] { m_tree->miCreateFolderClick(true); });
+}
+
+void TfrmMain::PopupMenu1Popup()
+{
+    const TTreeMenuState state = m_tree->PopupMenuState();
+    miCreateFolder->setVisible(state.CreateFolder);
+    miDelFolder->setVisible(state.DeleteFolder);
+    miDelEquipment->setVisible(state.DeleteBooster);
+    miMoveUp->setVisible(state.MoveUp);
+    miMoveDown->setVisible(state.MoveDown);
+    miOutofFolder->setVisible(state.MoveOutOfFolder);
+    miIntoFolder->setVisible(state.MoveIntoFolder);
+    miSearchSite->setVisible(state.Search);
+    miRefreshLoad->setVisible(state.Refresh);
+}
+
+void TfrmMain::MainWindowTextDisplay()
+{
+    setWindowTitle(kTitle + QLatin1Char('(') + Public().Settings.SoftWareVerNumber + QLatin1Char(')'));
+}
+
+void TfrmMain::mountPages()
+{
+    m_typeForms->LoadTypeForm();
+    QList<QWidget*> panels;
+    for (TDevicePage* page : m_typeForms->lstTypeForm()) {
+        if (!page || !page->pnParam1() || panels.contains(page->pnParam1())) continue;
+        QWidget* p = page->pnParam1();
+        p->hide();
+        if (p->parentWidget() != pnParam1) {
+            p->setParent(pnParam1);
+            pnParam1->layout()->addWidget(p);
+        }
+        panels << p;
+    }
+    m_engine->InterfaceStyle(panels, Public().Settings.StyleFlag);
+}
+
+void TfrmMain::FormShow()
+{
+    MainWindowTextDisplay();
+    mountPages();
+    if (miAlarmFlash->isChecked())
+        m_engine->timAlarmFlash().start();
+    else
+        m_engine->timAlarmFlash().stop();
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+bool TfrmMain::FormCloseQuery()
+{
+    if (Dialogs().Confirm(QString(), QStringLiteral("Exit Software?"), TConfirmButtons::YesNo) != TDialogAnswer::Yes)
+        return false;
+    m_config.Release();
+    return true;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == Panel3) {
+            Panel3DblClick();
+            return true;
+        }
+        if (watched == Panel5) {
+            Panel5DblClick();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::Panel5DblClick()
+{
+    Dialogs().Information(QStringLiteral("File Path"), QCoreApplication::applicationFilePath());
+}
+
+void TfrmMain::SwitchCommLog()
+{
+    bool& on = Public().Settings.DictateTest;
+    on = !on;
+    Panel4->setVisible(on);
+}
+
+void TfrmMain::CommInfoHint(const QString& s, quint32 color)
+{
+    if (!Public().Settings.DictateTest) return;
+    try {
+        QTextDocument* doc = mmoCommInfo->document();
+        if (LogLineCount() > LogMaxLines) mmoCommInfo->clear();
+        const int lines = LogLineCount();
+        quint32 bgr = color;
+        if (color == LogDefaultColor) bgr = (lines % 2 == 1) ? 0x000000 : 0xFF0000;
+        QTextCharFormat format;
+        format.setForeground(TColors::ToQColor(bgr));
+        QTextCursor cursor(doc);
+        cursor.movePosition(QTextCursor::End);
+        if (lines > 0) cursor.insertBlock();
+        cursor.insertText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("->") + s,
+                          format);
+        mmoCommInfo->verticalScrollBar()->setValue(mmoCommInfo->verticalScrollBar()->maximum());
+    } catch (...) {
+        // A log line is never worth an error.
+    }
+}
+
+int TfrmMain::LogLineCount() const
+{
+    const QTextDocument* doc = mmoCommInfo->document();
+    return doc->isEmpty() ? 0 : doc->blockCount();
+}
+
+QString TfrmMain::HeaderText() const { return lblEquipmenAddress->text(); }
+QString TfrmMain::StatusText() const { return lblStatus->text(); }
+
+TDevicePage* TfrmMain::PageOf(const QString& equipmentType) const { return m_typeForms->PageOfType(equipmentType); }
+
+void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
+{
+    auto& login = Public().Login;
+    login.RemoteMode = true;
+    TreeView->show();
+    Splitter1->handle(1)->show();
+    Panel1->setMinimumWidth(5);
+    Panel1->setMaximumWidth(QWIDGETSIZE_MAX);
+    m_engine->timIntervalClick().stop();
+    m_link->timKeepConnect.stop();
+    Splitter1->setSizes({167, qMax(width() - 167, 1)});
+    lblStatus->setText(QStringLiteral(" Server Address:") + serverAddress + QStringLiteral("   UserName:") +
+                       (login.SuperUser ? QStringLiteral("SuperUser") : login.OperateUserName) +
+                       QStringLiteral("   LoginTime:") +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    m_link->timRecPackage.start();
+    if (login.SuperUser) {
+        pnAddBooster->hide();
+        m_tree->LoadAllTreeView();
+    } else {
+        pnAddBooster->show();
+        m_tree->LoadUserTreeView(login.OperateUserName);
+    }
+    m_engine->SetIntervalClick(TPageEngine::IntervalClickRemoteMs);
+    m_link->timKeepConnect.start();
+}
+
+void TfrmMain::LocalLoginSucceeded(const QString& comText)
+{
+    Public().Login.RemoteMode = false;
+    m_engine->timIntervalClick().stop();
+    m_link->timKeepConnect.stop();
+    // The tree belongs to remote mode; a narrow strip of its panel stays.
+    TreeView->hide();
+    pnAddBooster->hide();
+    Splitter1->handle(1)->hide();
+    Panel1->setFixedWidth(5);
+    pnSite->show();
+    btnQueryParam->setEnabled(true);
+    btnSetParam->setEnabled(true);
+    m_engine->SetIntervalClick(TPageEngine::IntervalClickLocalMs);
+    lblStatus->setText(QStringLiteral(" Local:") + comText + QStringLiteral("   LoginTime:") +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+}
+
+QString TfrmMain::typeName(const QString& type) const
+{
+    quint8 alert = 0;
+    try {
+        return FromAscToNormal(QStringLiteral("0003"), type, 48, QStringLiteral("00"), alert);
+    } catch (const TAppError&) {
+        return QString();
+    }
+}
+
+void TfrmMain::setHeader(const QString& type, const QString& tail)
+{
+    lblEquipmenAddress->setText(QStringLiteral("   Type: ") + typeName(type) + tail);
+}
+
+void TfrmMain::hideAllPages()
+{
+    for (TDevicePage* page : m_typeForms->lstTypeForm())
+        if (page && page->pnParam1()) page->pnParam1()->hide();
+}
+
+void TfrmMain::setPageButtons(TDevicePage* page, bool enabled)
+{
+    if (!page) return;
+    for (const char* name : {"btnQuery2", "btnSet2"})
+        if (QWidget* b = page->Find(QString::fromLatin1(name))) b->setEnabled(enabled);
+}
+
+TDevicePage* TfrmMain::showPage(const QString& type, bool online)
+{
+    TDevicePage* page = PageOf(type);
+    if (!page || !page->pnParam1()) return nullptr;
+    page->pnParam1()->show();
+    QCoreApplication::processEvents();
+    m_engine->UsualTextClear(page->pnParam1(), false);
+    setPageButtons(page, online);
+    return page;
+}
+
+void TfrmMain::restartRepeatQuery(bool online)
+{
+    m_engine->timRepeatQuery().stop();
+    if (online) m_engine->timRepeatQuery().start();
+}
+
+void TfrmMain::BoosterSelected(const TBoosterSelection& booster)
+{
+    try {
+        pnSite->show();
+        setHeader(booster.Type,
+                  QStringLiteral("   Name: ") + booster.Name + QStringLiteral("   Address: ") + booster.Address);
+        hideAllPages();
+        TDevicePage* page = showPage(booster.Type, booster.Online);
+        const int replayed = m_relay->ReplayCache(booster.Code);
+        if (replayed == 0 && booster.Online && PageAreaVisible() && page) PressQueryButton(page->pnParam1());
+        btnQueryParam->setEnabled(booster.Online);
+        btnSetParam->setEnabled(booster.Online);
+        restartRepeatQuery(booster.Online);
+    } catch (...) {
+        // A selection that fails leaves the window as it is.
+    }
+}
+
+void TfrmMain::CurrentBoosterState(const QString& type, bool online, bool query)
+{
+    TDevicePage* page = PageOf(type);
+    if (page && page->pnParam1()) {
+        hideAllPages();
+        page->pnParam1()->show();
+        if (query)
+            m_engine->OperateQueryParameter(page->pnParam1());
+        else if (!online)
+            m_engine->UsualTextClear(page->pnParam1(), false);
+        setPageButtons(page, online);
+    }
+    btnQueryParam->setEnabled(online);
+    btnSetParam->setEnabled(online);
+    const auto& b = Public().Booster;
+    setHeader(type, QStringLiteral("   Name: ") + b.OperateEquipmentName + QStringLiteral("   Address: ") +
+              b.OperateInstallAddress);
+    restartRepeatQuery(online);
+}
+
+void TfrmMain::HideSite() { pnSite->hide(); }
+
+void TfrmMain::OnShowEquipmentWin(TLocalBase*, const QString& equipmentType, const QString& equipmentCode)
+{
+    setHeader(equipmentType, QStringLiteral("   Orbel ID Code: ") + equipmentCode);
+    hideAllPages();
+    m_engine->timRepeatQuery().stop();
+    if (showPage(equipmentType, true)) m_engine->timRepeatQuery().start();
+}
+
+void TfrmMain::OnRecQueryPack(TLocalBase*, const QString& equipmentCode, const TCommPackList& lst)
+{
+    m_relay->OnRecQueryPack(equipmentCode, lst);
+}
+
+void TfrmMain::OnCommInfoHint(TLocalBase*, const QString& s, quint32 color) { CommInfoHint(s, color); }
+
+void TfrmMain::LinkOutage()
+{
+    m_tree->MarkAllOffline();
+    for (TDevicePage* page : m_typeForms->lstTypeForm()) setPageButtons(page, false);
+    btnQueryParam->setEnabled(false);
+    btnSetParam->setEnabled(false);
+}
+
+void TfrmMain::LinkRestored()
+{
+    // The re-login reloads the tree; its online states then set the
+    // buttons of the current page again booster by booster.
+    if (TDevicePage* page = PageOf(Public().Booster.OperateEquipmentType)) setPageButtons(page, true);
+}
+
+void TfrmMain::SendDataToAdd(const QString& operateFlag, const QString& dictate)
+{
+    m_relay->SendDataToAdd(operateFlag, dictate);
+}
+
+void TfrmMain::RestartKeepConnect() { m_link->RestartKeepAlive(); }
+
+QWidget* TfrmMain::CurrentPage() { return PageAreaVisible() ? PageOfCurrentType() : nullptr; }
+
+bool TfrmMain::AutoRefreshOn() { return miOpenQuery->isChecked(); }
+
+void TfrmMain::PressQueryButton(QWidget* page)
+{
+    for (TDevicePage* p : m_typeForms->lstTypeForm())
+        if (p && p->pnParam1() == page) {
+            p->QueryClick();
+            return;
+        }
+}
+
+bool TfrmMain::SendServerMessage(const QString& message) { return m_link->Send(message); }
+
+QWidget* TfrmMain::PageOfCurrentType()
+{
+    TDevicePage* page = PageOf(Public().Booster.OperateEquipmentType);
+    return page ? page->pnParam1() : nullptr;
+}
+
+bool TfrmMain::PageAreaVisible() { return !pnSite->isHidden() && !pnParam1->isHidden(); }
+
+void TfrmMain::StopIntervalClick() { m_engine->timIntervalClick().stop(); }
+
+void TfrmMain::TreeIconCheckShow(const QString& equipmentCode, const QString& codeContent)
+{
+    m_tree->TreeIconCheckShow(equipmentCode, codeContent);
+}
+
+bool TfrmMain::TestPanelVisible() { return !pnSite->isHidden() && !pnParam2->isHidden(); }
+
+QString TfrmMain::TestPanelCode() { return edtParameterCode->text(); }
+
+void TfrmMain::SetTestPanelValue(const QString& text) { lblQueryValue->setText(text); }
+
+void TfrmMain::SendMessage(const QString& message) { m_link->Send(message); }

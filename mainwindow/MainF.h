@@ -1,0 +1,179 @@
+#pragma once
+// The main window: the equipment tree on the left, the page area with the
+// header line of the current booster and the device pages on the right, the
+// communication log below it and the status line. It owns the server link,
+// the page engine, the pages, the relay and the tree, and answers what each
+// of them asks of the window through their host interfaces.
+#include "ClientConfig.h"
+#include "EquipmentTree.h"
+#include "PageEngine.h"
+#include "Relay.h"
+#include "ServerLink.h"
+#include "TypeForms.h"
+#include "ValueFormat.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QStatusBar;
+class QTextEdit;
+class QTreeWidget;
+class TLocalBase;
+
+class TfrmMain : public QMainWindow,
+                 public TPageEngineHost,
+                 public TRelayHost,
+                 public TEquipmentTreeHost {
+    Q_OBJECT
+public:
+    static constexpr int LogMaxLines = 1000;
+
+    // Reads <programDir>/ClientConfig.ini (the program's folder in use).
+    explicit TfrmMain(const QString& programDir, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // What the login window calls once it has logged in. `serverAddress` is
+    // its server field, `comText` its COM box text, for the status line.
+    void RemoteLoginSucceeded(const QString& serverAddress);
+    void LocalLoginSucceeded(const QString& comText);
+
+    // The show steps that come before the login: texts, mounting the pages
+    // with the configured style, the alarm flashing timer.
+    void FormShow();
+    // Closing asks "Exit Software?" first; false when the answer was No.
+    bool FormCloseQuery();
+
+    // The communication log; a no-op while the log is off.
+    void CommInfoHint(const QString& s, quint32 color) override;
+    // The log switch: the log panel shows exactly while it is on.
+    void SwitchCommLog();
+    int LogLineCount() const;
+    void Panel3DblClick() { SwitchCommLog(); }
+    void Panel5DblClick();
+    void MainWindowTextDisplay();
+    // The tree's context menu offers what the selected node allows.
+    void PopupMenu1Popup();
+    // Asks for the automatic refresh interval in seconds (not saved).
+    void miIntervalTimeClick();
+
+    // Handlers of the serial channel's events (local mode).
+    void OnShowEquipmentWin(TLocalBase* owner, const QString& equipmentType, const QString& equipmentCode);
+    void OnRecQueryPack(TLocalBase* owner, const QString& equipmentCode, const TCommPackList& lst);
+    void OnCommInfoHint(TLocalBase* owner, const QString& s, quint32 color);
+
+    // The link's outage and its end.
+    void LinkOutage();
+    void LinkRestored();
+
+    TServerLink& Link() { return *m_link; }
+    TPageEngine& Engine() { return *m_engine; }
+    TTypeForms& TypeForms() { return *m_typeForms; }
+    TRelay& Relay() { return *m_relay; }
+    TEquipmentTree& Tree() { return *m_tree; }
+    const TClientConfigState& Config() const { return m_config; }
+    QString HeaderText() const;
+    QString StatusText() const;
+    // The page of an equipment type, or nullptr.
+    TDevicePage* PageOf(const QString& equipmentType) const;
+
+    // TPageEngineHost
+    void SendDataToAdd(const QString& operateFlag, const QString& dictate) override;
+    void RestartKeepConnect() override;
+    QWidget* CurrentPage() override;
+    bool AutoRefreshOn() override;
+    void PressQueryButton(QWidget* pnParam1) override;  // also TRelayHost's
+
+    // TRelayHost
+    bool SendServerMessage(const QString& message) override;
+    QWidget* PageOfCurrentType() override;
+    bool PageAreaVisible() override;
+    void StopIntervalClick() override;
+    void TreeIconCheckShow(const QString& equipmentCode, const QString& codeContent) override;
+    bool TestPanelVisible() override;
+    QString TestPanelCode() override;
+    void SetTestPanelValue(const QString& text) override;
+
+    // TEquipmentTreeHost
+    void SendMessage(const QString& message) override;
+    void HideSite() override;
+    void BoosterSelected(const TBoosterSelection& booster) override;
+    void CurrentBoosterState(const QString& type, bool online, bool query) override;
+    int PageCount() override { return TTypeForms::EntryCount; }
+
+    // The controls other windows and tests reach by name.
+    QFrame* Panel1 = nullptr;
+    QWidget* pnAddBooster = nullptr;
+    QPushButton* btnAddBooster = nullptr;
+    QPushButton* btnCreateFolder = nullptr;
+    QTreeWidget* TreeView = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QSplitter* Splitter3 = nullptr;
+    QFrame* pnSite = nullptr;
+    QFrame* pnEquipmenAddress = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLabel* lblEquipmenAddress = nullptr;
+    QFrame* Panel5 = nullptr;
+    QFrame* pnParam1 = nullptr;
+    QFrame* pnParam2 = nullptr;
+    QLineEdit* edtParameterCode = nullptr;
+    QComboBox* cboSetValue = nullptr;
+    QPushButton* btnQueryParam = nullptr;
+    QPushButton* btnSetParam = nullptr;
+    QLabel* lblQueryValue = nullptr;
+    QFrame* Panel4 = nullptr;
+    QTextEdit* mmoCommInfo = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* lblStatus = nullptr;
+    QMenu* miTool = nullptr;
+    QAction* miChangeUser = nullptr;
+    QAction* miExit = nullptr;
+    QMenu* miRepeatQuery = nullptr;
+    QAction* miOpenQuery = nullptr;
+    QMenu* PopupMenu1 = nullptr;  // the tree's context menu
+    QAction* miCreateFolder = nullptr;
+    QAction* miDelFolder = nullptr;
+    QAction* miDelEquipment = nullptr;
+    QAction* miMoveUp = nullptr;
+    QAction* miMoveDown = nullptr;
+    QAction* miOutofFolder = nullptr;
+    QAction* miIntoFolder = nullptr;
+    QAction* miSearchSite = nullptr;
+    QAction* miRefreshLoad = nullptr;
+    QAction* miIntervalTime = nullptr;
+    QAction* miAlarmFlash = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildMenus();
+    void buildTreeMenu();
+    void mountPages();
+    void hideAllPages();
+    // Shows the page of a type cleared, its buttons enabled exactly when
+    // `online`; nullptr when the type selects none.
+    TDevicePage* showPage(const QString& type, bool online);
+    void setPageButtons(TDevicePage* page, bool enabled);
+    void setHeader(const QString& type, const QString& tail);
+    QString typeName(const QString& type) const;
+    void restartRepeatQuery(bool online);
+
+    TClientConfigState m_config;
+    std::unique_ptr<TPageEngine> m_engine;
+    std::unique_ptr<TTypeForms> m_typeForms;
+    std::unique_ptr<TServerLink> m_link;
+    std::unique_ptr<TRelay> m_relay;
+    std::unique_ptr<TEquipmentTree> m_tree;
+};

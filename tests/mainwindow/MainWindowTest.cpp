@@ -1,0 +1,355 @@
+#include "ChannelTestSupport.h"
+#include "DialogService.h"
+#include "LocalCom.h"
+#include "MainF.h"
+#include "NetD.h"
+#include "ParamDictionary.h"
+#include "PublicU.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTcpServer>
+#include <QTest>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QList<QTreeWidgetItem*> boosters(QTreeWidget* view)
+{
+    QList<QTreeWidgetItem*> out;
+    for (QTreeWidgetItemIterator it(view); *it; ++it)
+        if (TEquipmentTree::IsBooster(*it)) out << *it;
+    return out;
+}
+
+bool online(const QTreeWidgetItem* node)
+{
+    const int icon = TEquipmentTree::NodeIcon(node);
+    return icon == TEquipmentTree::IconOnline || icon == TEquipmentTree::IconAlarm;
+}
+
+// The values the page shows: the edits below its panel that hold text.
+QStringList filledEdits(QWidget* page)
+{
+    QStringList out;
+    for (QLineEdit* e : page->findChildren<QLineEdit*>())
+        if (e->objectName().startsWith("edt") && !e->text().isEmpty()) out << e->objectName() + "=" + e->text();
+    return out;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetPublicState();
+        ASSERT_TRUE(dir.isValid());
+        frm = std::make_unique<TfrmMain>(dir.path());
+    }
+    void TearDown() override
+    {
+        frm.reset();
+        ResetPublicState();
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<TfrmMain> frm;
+};
+
+TEST_F(MainWindowTest, CreationSetsTheStartState)
+{
+    EXPECT_EQ(Public().Counters.MaxPackageLen, 500);
+    EXPECT_EQ(Public().Booster.OperateEquipmentType, "00");
+    EXPECT_FALSE(Public().Settings.DictateTest);
+    EXPECT_EQ(Public().Settings.FParamIni, frm->Config().FParamIni.get());
+    EXPECT_EQ(Public().Settings.ServerPort, 5212);
+    frm->show();
+    EXPECT_EQ(frm->TypeForms().lstTypeForm().size(), TTypeForms::EntryCount);
+    for (TDevicePage* page : frm->TypeForms().lstTypeForm()) {
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->pnParam1()->parentWidget(), frm->pnParam1);
+        EXPECT_TRUE(page->pnParam1()->isHidden());
+    }
+    EXPECT_TRUE(frm->pnSite->isHidden());
+    EXPECT_TRUE(frm->Panel4->isHidden());
+    EXPECT_FALSE(frm->miChangeUser->isVisible()) << "needs the login window";
+    EXPECT_TRUE(frm->windowTitle().startsWith("Orbel Remote Monitoring and Control System("));
+}
+
+TEST_F(MainWindowTest, CommunicationLog)
+{
+    frm->CommInfoHint("while off", LogDefaultColor);
+    EXPECT_EQ(frm->LogLineCount(), 0) << "nothing is written while the log is off";
+
+    QTest::mouseDClick(frm->Panel3, Qt::LeftButton);
+    ASSERT_TRUE(Public().Settings.DictateTest);
+    EXPECT_FALSE(frm->Panel4->isHidden());
+
+    frm->CommInfoHint("first", LogDefaultColor);
+    frm->CommInfoHint("second", LogDefaultColor);
+    frm->CommInfoHint("error", LogRedColor);
+    QTextDocument* doc = frm->mmoCommInfo->document();
+    ASSERT_EQ(frm->LogLineCount(), 3);
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d->first$").match(doc->findBlockByNumber(0).text()).hasMatch())
+        << doc->findBlockByNumber(0).text().toStdString();
+    auto colorOf = [&](int block) {
+        return doc->findBlockByNumber(block).begin().fragment().charFormat().foreground().color();
+    };
+    EXPECT_EQ(colorOf(0), QColor(Qt::blue)) << "an even count of lines before it: blue";
+    EXPECT_EQ(colorOf(1), QColor(Qt::black));
+    EXPECT_EQ(colorOf(2), QColor(Qt::red)) << "other colours as given";
+
+    // Up to 1001 lines are kept; the line after that empties the log first.
+    for (int i = 3; i < 1001; ++i) frm->CommInfoHint(QString::number(i), LogDefaultColor);
+    EXPECT_EQ(frm->LogLineCount(), 1001);
+    frm->CommInfoHint("after", LogDefaultColor);
+    EXPECT_EQ(frm->LogLineCount(), 1);
+    EXPECT_TRUE(doc->findBlockByNumber(0).text().endsWith("->after"));
+    EXPECT_EQ(colorOf(0), QColor(Qt::blue));
+
+    QTest::mouseDClick(frm->Panel3, Qt::LeftButton);
+    EXPECT_FALSE(Public().Settings.DictateTest);
+    EXPECT_TRUE(frm->Panel4->isHidden());
+    frm->CommInfoHint("off again", LogDefaultColor);
+    EXPECT_EQ(frm->LogLineCount(), 1);
+}
+
+TEST_F(MainWindowTest, ExitAsksFirst)
+{
+    frm->show();
+    TDialogRecorder dialogs;
+    // The right end of the header line tells where the program lives.
+    dialogs.Expect(TDialogKind::Information, QCoreApplication::applicationFilePath());
+    QTest::mouseDClick(frm->Panel5, Qt::LeftButton);
+    ASSERT_EQ(dialogs.Shown().size(), 1);
+    EXPECT_EQ(dialogs.Shown()[0].Caption, "File Path");
+
+    dialogs.ExpectConfirm(TDialogAnswer::No, "Exit Software?");
+    EXPECT_FALSE(frm->close());
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_NE(Public().Settings.FParamIni, nullptr);
+    dialogs.ExpectConfirm(TDialogAnswer::Yes, "Exit Software?");
+    frm->miExit->trigger();
+    EXPECT_FALSE(frm->isVisible());
+    EXPECT_EQ(Public().Settings.FParamIni, nullptr) << "the configuration file object is released";
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+TEST_F(MainWindowTest, RefreshIntervalTakesWholeSecondsAboveTwo)
+{
+    EXPECT_FALSE(frm->miIntervalTime->isVisible());
+    frm->miOpenQuery->trigger();
+    EXPECT_TRUE(frm->miOpenQuery->isChecked());
+    EXPECT_TRUE(frm->miIntervalTime->isVisible());
+    EXPECT_TRUE(frm->AutoRefreshOn());
+
+    TDialogRecorder dialogs;
+    const struct {
+        const char* Answer;
+        bool Ok;
+        int IntervalMs;
+        const char* Caption;
+    } cases[] = {
+        {"3", true, 3000, "3 seconds"}, {"2", true, 3000, "3 seconds"},   {"0", true, 3000, "3 seconds"},
+        {"ten", true, 3000, "3 seconds"}, {"90", false, 3000, "3 seconds"}, {"90", true, 90000, "90 seconds"},
+    };
+    for (const auto& c : cases) {
+        dialogs.ExpectInput(c.Answer, c.Ok, "Please input interval time(seconds):");
+        frm->miIntervalTime->trigger();
+        EXPECT_EQ(frm->Engine().timRepeatQuery().interval(), c.IntervalMs) << c.Answer << " ok=" << c.Ok;
+        EXPECT_EQ(frm->miIntervalTime->text(), c.Caption) << c.Answer;
+    }
+    EXPECT_EQ(dialogs.Verify(), "");
+    frm->miOpenQuery->trigger();
+    EXPECT_FALSE(frm->miIntervalTime->isVisible());
+}
+
+// The unit on the serial port picks the page; "00" (unplugged) clears it.
+TEST_F(MainWindowTest, LocalUnitShowsItsPage)
+{
+    frm->show();
+    frm->LocalLoginSucceeded("/dev/pts/7");
+    EXPECT_FALSE(Public().Login.RemoteMode);
+    EXPECT_TRUE(frm->StatusText().startsWith(" Local:/dev/pts/7   LoginTime:")) << frm->StatusText().toStdString();
+    EXPECT_FALSE(frm->pnSite->isHidden());
+    EXPECT_TRUE(frm->TreeView->isHidden());
+    EXPECT_EQ(frm->Panel1->width(), 5);
+    EXPECT_EQ(frm->Engine().timIntervalClick().interval(), TPageEngine::IntervalClickLocalMs);
+
+    frm->OnShowEquipmentWin(nullptr, "02", "OBL000042");
+    TDevicePage* page = frm->PageOf("02");
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->pnParam1()->isHidden());
+    EXPECT_TRUE(page->Find("btnQuery2")->isEnabled());
+    EXPECT_TRUE(frm->HeaderText().startsWith("   Type: " + EquipmentTypeToName(2)));
+    EXPECT_TRUE(frm->HeaderText().endsWith("   Orbel ID Code: OBL000042")) << frm->HeaderText().toStdString();
+    EXPECT_TRUE(frm->Engine().timRepeatQuery().isActive());
+
+    frm->OnShowEquipmentWin(nullptr, "00", "");
+    for (TDevicePage* p : frm->TypeForms().lstTypeForm()) EXPECT_TRUE(p->pnParam1()->isHidden());
+    EXPECT_FALSE(frm->Engine().timRepeatQuery().isActive());
+}
+
+// Against `orbelsim server --seed demo`.
+class MainWindowAgainstServer : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        {
+            // The login loads the dictionaries; here the test does.
+            TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH));
+            LoadLocalParameterList(db.qryLocal());
+        }
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+        probe.close();
+        server = std::make_unique<TPeerProcess>();
+        ASSERT_TRUE(server->Start({"server", "--port", QString::number(port), "--db", dir.filePath("server.db"),
+                                   "--seed", "demo", "--dict", ORBEL_LOCALDATA_PATH, "--online-ms", "60000",
+                                   "--notice-ms", "60000"}));
+        ASSERT_TRUE(WaitFor([&] {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, port);
+            return s.waitForConnected(100);
+        })) << server->Stderr().toStdString();
+        Public().Settings.ServerPort = port;
+        frm->Link().SetIntervals(5, 100000, 8000);
+        frm->show();
+    }
+    void TearDown() override
+    {
+        frm.reset();
+        server.reset();
+        MainWindowTest::TearDown();
+    }
+    void login(const QString& user, const QString& password, bool superUser = false)
+    {
+        QString reply;
+        frm->Link().SetHandler(0x09, [&](const QString& s) { reply = s; });
+        ASSERT_TRUE(frm->Link().ConnectToSocketServer("127.0.0.1"));
+        frm->Link().timRecPackage.start();
+        Public().Login.OperateUserName = user;
+        Public().Login.OperatePassword = password;
+        frm->Link().Send("*09" + user + ";@" + password + "*");
+        ASSERT_TRUE(WaitFor([&] { return !reply.isEmpty(); })) << server->Stderr().toStdString();
+        frm->Link().RemoveHandler(0x09);
+        Public().Login.SuperUser = superUser;  // set by the login window's reply handler
+        frm->RemoteLoginSucceeded("127.0.0.1");
+    }
+
+    quint16 port = 0;
+    std::unique_ptr<TPeerProcess> server;
+};
+
+TEST_F(MainWindowAgainstServer, SelectingABoosterShowsItsValues)
+{
+    login("demo", "demo1234");
+    ASSERT_TRUE(WaitFor([&] {
+        const auto nodes = boosters(frm->TreeView);
+        return !nodes.isEmpty() && std::any_of(nodes.begin(), nodes.end(), online);
+    })) << server->Stderr().toStdString();
+    EXPECT_TRUE(frm->StatusText().startsWith(" Server Address:127.0.0.1   UserName:demo   LoginTime:"))
+        << frm->StatusText().toStdString();
+    EXPECT_FALSE(frm->pnAddBooster->isHidden());
+    EXPECT_TRUE(frm->Link().timKeepConnect.isActive());
+
+    // An online booster that is not the one the load made current, so the
+    // selection itself has to query its page.
+    QTreeWidgetItem* first = nullptr;
+    for (QTreeWidgetItem* node : boosters(frm->TreeView))
+        if (online(node) && node != frm->TreeView->currentItem()) {
+            first = node;
+            break;
+        }
+    ASSERT_NE(first, nullptr);
+    const QString code = TEquipmentTree::NodeCode(first);
+    for (const QString& entry : frm->Relay().lstRecQueryPack) ASSERT_FALSE(entry.startsWith(code + "#"));
+    frm->TreeView->setCurrentItem(nullptr);
+    // The load's own query of the first booster holds the request spacing; a
+    // user clicks later than that.
+    frm->Engine().timIntervalClick().stop();
+    EXPECT_TRUE(frm->pnSite->isHidden());
+    frm->SwitchCommLog();  // the log shows what went over the link when this fails
+    frm->TreeView->setCurrentItem(first);
+    const QString type = TEquipmentTree::NodeData(first).mid(TEquipmentTree::NodeData(first).indexOf('@') + 1, 2);
+    TDevicePage* page = frm->PageOf(type);
+    ASSERT_NE(page, nullptr) << type.toStdString();
+    EXPECT_FALSE(frm->pnSite->isHidden());
+    EXPECT_FALSE(page->pnParam1()->isHidden());
+    for (TDevicePage* other : frm->TypeForms().lstTypeForm())
+        if (other != page) {
+            EXPECT_TRUE(other->pnParam1()->isHidden()) << other->Model().toStdString();
+        }
+    EXPECT_TRUE(frm->HeaderText().startsWith("   Type: " + EquipmentTypeToName(type.toInt(nullptr, 16)) + "   Name: "))
+        << frm->HeaderText().toStdString();
+    EXPECT_TRUE(frm->HeaderText().endsWith("   Name: " + first->text(0) + "   Address: " +
+                                           Public().Booster.OperateInstallAddress))
+        << frm->HeaderText().toStdString();
+    QWidget* query = page->Find("btnQuery2");
+    ASSERT_NE(query, nullptr);
+    EXPECT_TRUE(query->isEnabled());
+
+    // The query reply fills the page.
+    ASSERT_TRUE(WaitFor([&] { return !filledEdits(page->pnParam1()).isEmpty(); }, 8000))
+        << server->Stderr().toStdString() << frm->mmoCommInfo->toPlainText().toStdString();
+    EXPECT_TRUE(std::any_of(frm->Relay().lstRecQueryPack.begin(), frm->Relay().lstRecQueryPack.end(),
+                            [&](const QString& e) { return e.startsWith(code + "#"); }));
+    EXPECT_EQ(Public().Booster.OperateEquipmentCode, code);
+
+    // The context menu follows the selected node: a booster here.
+    frm->PopupMenu1Popup();
+    EXPECT_TRUE(frm->miDelEquipment->isVisible());
+    EXPECT_FALSE(frm->miDelFolder->isVisible());
+    EXPECT_TRUE(frm->miSearchSite->isVisible());
+
+    // Selected again, the booster shows its cached reply at once, without waiting for a query.
+    frm->TreeView->setCurrentItem(nullptr);
+    frm->TreeView->setCurrentItem(first);
+    EXPECT_FALSE(filledEdits(page->pnParam1()).isEmpty());
+
+    // The link's outage shows every booster offline and locks the page.
+    emit frm->Link().Outage();
+    for (QTreeWidgetItem* node : boosters(frm->TreeView)) EXPECT_FALSE(online(node)) << node->text(0).toStdString();
+    EXPECT_FALSE(query->isEnabled());
+    EXPECT_FALSE(page->Find("btnSet2")->isEnabled());
+    emit frm->Link().Restored();
+    EXPECT_TRUE(query->isEnabled());
+}
+
+// The "Create Folder" button reaches the server and its reply adds the folder.
+TEST_F(MainWindowAgainstServer, CreateFolderButton)
+{
+    login("demo", "demo1234");
+    ASSERT_TRUE(WaitFor([&] { return !boosters(frm->TreeView).isEmpty(); })) << server->Stderr().toStdString();
+    TDialogRecorder dialogs;
+    dialogs.ExpectInput("Bob's Shed");
+    frm->btnCreateFolder->click();
+    ASSERT_TRUE(WaitFor([&] { return !frm->TreeView->findItems("Bob's Shed", Qt::MatchExactly).isEmpty(); }))
+        << server->Stderr().toStdString();
+    QTreeWidgetItem* folder = frm->TreeView->findItems("Bob's Shed", Qt::MatchExactly).first();
+    EXPECT_EQ(TEquipmentTree::NodeIcon(folder), TEquipmentTree::IconFolder);
+    frm->TreeView->setCurrentItem(folder);
+    EXPECT_TRUE(frm->pnSite->isHidden());
+    frm->PopupMenu1Popup();
+    EXPECT_TRUE(frm->miDelFolder->isVisible());
+    EXPECT_FALSE(frm->miDelEquipment->isVisible());
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+TEST_F(MainWindowAgainstServer, SuperUserSeesEveryUser)
+{
+    login("super", "super1234", true);
+    ASSERT_TRUE(WaitFor([&] { return frm->TreeView->topLevelItemCount() >= 2; })) << server->Stderr().toStdString();
+    EXPECT_TRUE(frm->pnAddBooster->isHidden());
+    EXPECT_TRUE(frm->StatusText().contains("   UserName:SuperUser   LoginTime:")) << frm->StatusText().toStdString();
+}
+
+}  // namespace
