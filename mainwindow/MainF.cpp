@@ -429,7 +429,9 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     login.RemoteMode = true;
     TreeView->show();
     Splitter1->handle(1)->show();
-    Panel1->setMinimumWidth(5);
+    // A wide page must not squeeze the tree away.
+    Panel1->setMinimumWidth(120);
+    Splitter1->setCollapsible(0, false);
     Panel1->setMaximumWidth(QWIDGETSIZE_MAX);
     m_engine->timIntervalClick().stop();
     m_link->timKeepConnect.stop();

@@ -1,21 +1,50 @@
 #!/usr/bin/env bash
-# Builds everything and runs what exists of the client so far: the field
-# tool on the fixed equipment-property query and on a sample reply.
+# Builds everything and starts the client on its embedded default: the
+# simulated monitoring server with demo data and one simulated unit on a
+# pseudo-terminal for local mode, a working directory holding LocalData.mdb,
+# and a ClientConfig.ini next to the program that points at them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 bash scripts/install-deps.sh
 dir=$(bash scripts/build.sh plain | tail -n 1)
-cd "$dir"
-query=7E030178563412FF0100800102FF040300001B2200000000000000000000000000000000000000000000000000070101000000000402010048807E
-echo "The client window is not built yet; this runs the field tool fmtool on the bundled dictionary."
-echo
-echo "== fmtool analyze (the fixed equipment-property query)"
-./cli/fmtool analyze "$query"
-echo
-echo "== fmtool resolve (a reply: equipment type 1, site 12345678, equipment 1, attenuation 0 dB)"
-./cli/fmtool resolve 04030001070101785634120402010104700400 --type 01
-echo
-echo "== fmtool pages 01 (the first lines of the Brava5 page's control tree)"
-./cli/fmtool pages 01 | sed -n 1,12p
-echo
-echo "The simulated peers run by hand: see the README (orbelsim server --seed demo, orbelsim unit)."
+build=$root/$dir
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display here. Run the client under a virtual X server:"
+  echo "  xvfb-run -a -s '-screen 0 1366x768x24' bash scripts/run.sh"
+  echo "(the field tool works without one: $dir/cli/fmtool analyze <frame>)"
+  exit 0
+fi
+
+work=$build/demo
+port=${ORBEL_DEMO_PORT:-5212}
+mkdir -p "$work"
+cp "$build/LocalData.mdb" "$work/LocalData.mdb"
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+"$build/peers/orbelsim" server --port "$port" --db "$work/orbelsim-server.db" --seed demo \
+  --dict "$work/LocalData.mdb" --outbox "$work/outbox.txt" 2>"$work/server.log" &
+pids+=($!)
+"$build/peers/orbelsim" unit --pty "$work/ttyOrbel" --type 01 --code DEMO0001 --site ABCDEF --equip 1 \
+  --db "$work/LocalData.mdb" >"$work/unit.out" 2>"$work/unit.log" &
+pids+=($!)
+
+cat >"$build/app/ClientConfig.ini" <<INI
+[Set]
+ServerIp=127.0.0.1
+ServerPort=$port
+UserName=demo
+RemoteMode=1
+ExtraComPorts=$work/ttyOrbel
+INI
+
+echo "Demo accounts (user password role):"
+"$build/peers/orbelsim" server --seed demo --print-accounts --db "$work/accounts-$$.db" 2>/dev/null || true
+rm -f "$work/accounts-$$.db"
+echo "Server 127.0.0.1:$port; local mode: pick $work/ttyOrbel in the COM box."
+cd "$work"
+QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-}$( [ "$(id -u)" -eq 0 ] && echo ' --no-sandbox')" \
+  "$build/app/FM_Client"
