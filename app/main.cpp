@@ -5,8 +5,10 @@
 #include "MainF.h"
 #include "NetD.h"
 #include "PublicU.h"
+#include "Widgets.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <memory>
@@ -55,6 +57,11 @@ int main(int argc, char** argv)
     TLoginBridge bridge(frmMain);
     TfrmLogin frmLogin(bridge, frmMain.Link(), dmNet);
     bridge.Login = &frmLogin;
+    // "Change User": the login window opens again with the user name field first.
+    frmMain.OnChangeUser = [&] {
+        SetTag(frmLogin.lblUserName, 1);
+        frmLogin.exec();
+    };
     frmMain.showMaximized();
     // The login opens once the main window is up, as its show handler would.
     QTimer::singleShot(0, &frmLogin, [&] { frmLogin.exec(); });

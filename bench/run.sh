@@ -6,7 +6,7 @@ set -euo pipefail
 
 dir=${1:-build/bench}
 shift || true
-programs=(bench_protocol bench_channels bench_pages)
+programs=(bench_protocol bench_channels bench_pages bench_tree)
 for p in "${programs[@]}"; do
   if [[ ! -x $dir/$p ]]; then
     echo "run.sh: no benchmark program at $dir/$p (build the bench targets first)" >&2
@@ -35,15 +35,19 @@ PAIRS = [
     ("BM_SerialReceive", "BM_SerialFloor", "serial receive path (framing, unescape, split, resolve), 10,000 frames", 0),
     ("BM_PageDisplayIndexed", "BM_PageDisplayFloor", "page display, reply of every code of a 300-control page", 3.0),
     ("BM_PageDisplayWalk", "BM_PageDisplayFloor", "page display by one whole walk per value (no index)", 0),
+    ("BM_TreeLoad", "BM_TreeLoadFloor", "super user's tree from the two 15 replies, 10,000 boosters", 2.0),
+    ("BM_TreeState", "BM_TreeStateFloor", "online-state message for 10,000 boosters", 2.0),
 ]
 
 median = {}
+counters = {}
 for path in sys.argv[1:]:
     with open(path) as f:
         data = json.load(f)
     for b in data["benchmarks"]:
         if b.get("aggregate_name", "median") == "median":
             median[b["run_name"]] = b["cpu_time"] * UNIT_US[b["time_unit"]]
+            counters[b["run_name"]] = b
 
 missing = [n for pair in PAIRS for n in pair[:2] if n not in median]
 if missing:
@@ -52,4 +56,9 @@ for figure, floor, label, aim in PAIRS:
     ratio = median[figure] / median[floor]
     aim_text = f" (aim <= {aim:g}x)" if aim else ""
     print(f"{label}: {median[figure]:.2f} us, floor {median[floor]:.2f} us, ratio {ratio:.1f}x{aim_text}")
+load = counters["BM_TreeLoad"]
+if "rss_loaded_kib" in load:
+    before, loaded = load["rss_before_kib"], load["rss_loaded_kib"]
+    print(f"resident memory with the 10,000-booster tree loaded: {loaded / 1024:.1f} MiB"
+          f" ({(loaded - before) / 1024:.1f} MiB over the {before / 1024:.1f} MiB before loading)")
 PY

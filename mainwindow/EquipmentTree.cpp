@@ -144,10 +144,18 @@ int TEquipmentTree::NodeLevel(const QTreeWidgetItem* node)
 
 void TEquipmentTree::SetNodeIcon(QTreeWidgetItem* node, int normal, int selected)
 {
-    QIcon icon;
-    icon.addPixmap(m_icons[normal].pixmap(16, 16), QIcon::Normal);
-    icon.addPixmap(m_icons[selected].pixmap(16, 16), QIcon::Selected);
-    node->setIcon(0, icon);
+    // One shared icon per pair: a large tree would otherwise hold an icon
+    // engine per node.
+    const int key = normal * 16 + selected;
+    auto it = m_pairIcons.find(key);
+    if (it == m_pairIcons.end()) {
+        QIcon icon;
+        icon.addPixmap(m_icons[normal].pixmap(16, 16), QIcon::Normal);
+        icon.addPixmap(m_icons[selected].pixmap(16, 16), QIcon::Selected);
+        it = m_pairIcons.insert(key, icon);
+    }
+    if (NodeIcon(node) == normal && node->data(0, IconRole).isValid()) return;  // nothing changes
+    node->setIcon(0, *it);
     node->setData(0, IconRole, normal);
     // Offline boosters and suspended users are drawn grey.
     if (normal == IconOffline || normal == IconUserSuspended) node->setForeground(0, QColor(0x80, 0x80, 0x80));
@@ -303,18 +311,21 @@ void TEquipmentTree::SiteLineState(const QString& s)
         bool Online;
     };
     const qsizetype hash = s.indexOf(QLatin1Char('#'));
-    QString list = hash < 0 ? s : s.left(hash);
+    const QString list = hash < 0 ? s : s.left(hash);
     if (hash >= 0) {
         bool ok = false;
         const int size = s.mid(hash + 1).trimmed().toInt(&ok);
         if (ok) Public().Counters.MaxPackageLen = size;
     }
     QList<TItem> items;
-    for (;;) {
-        const qsizetype comma = list.indexOf(QLatin1Char(','));
+    // Walked by position: copying the rest of a 10,000-item message per item
+    // made a large tree's update quadratic.
+    for (qsizetype pos = 0;;) {
+        const qsizetype comma = list.indexOf(QLatin1Char(','), pos);
         if (comma < 0) break;  // text after the last "," is no item
-        const QString item = list.left(comma);
-        list = list.mid(comma + 1).trimmed();
+        const QString item = list.mid(pos, comma - pos);
+        pos = comma + 1;
+        while (pos < list.size() && list[pos].isSpace()) ++pos;
         const qsizetype at = item.indexOf(QLatin1Char('@'));
         const qsizetype amp = item.indexOf(QLatin1Char('&'), at + 1);
         if (at < 0 || amp < 0) return;  // a malformed item drops the rest
@@ -324,10 +335,14 @@ void TEquipmentTree::SiteLineState(const QString& s)
         items.append({item.left(at), QStringLiteral("%1").arg(type & 0x7F, 2, 16, QLatin1Char('0')).toUpper(),
                       item.mid(amp + 1, 2) == QLatin1String("01")});
     }
+    // The first item of a code counts, as a scan from the front would find it.
+    QHash<QString, qsizetype> firstOf;
+    firstOf.reserve(items.size());
+    for (qsizetype n = 0; n < items.size(); ++n)
+        if (!firstOf.contains(items[n].Code)) firstOf.insert(items[n].Code, n);
     auto find = [&](const QString& code) -> const TItem* {
-        for (const TItem& i : items)
-            if (i.Code == code) return &i;
-        return nullptr;
+        const auto it = firstOf.constFind(code);
+        return it == firstOf.cend() ? nullptr : &items[*it];
     };
 
     for (const TItem& i : items) {

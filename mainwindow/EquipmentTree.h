@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QHash>
 #include <QVector>
 
 class QTreeWidget;
@@ -181,4 +182,5 @@ private:
     QTreeWidget* m_tree;
     TEquipmentTreeHost& m_host;
     QVector<QIcon> m_icons;
+    QHash<int, QIcon> m_pairIcons;  // normal * 16 + selected
 };

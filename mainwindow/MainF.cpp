@@ -82,6 +82,7 @@ TfrmMain::~TfrmMain()
 {
     Panel3->removeEventFilter(this);
     Panel5->removeEventFilter(this);
+    lblShowRestart->removeEventFilter(this);
     // The tree and the relay hold this window as their host: they go first.
     m_tree.reset();
     m_relay.reset();
@@ -186,6 +187,16 @@ void TfrmMain::buildLayout()
     lblQueryValue = new QLabel(pnParam2);
     lblQueryValue->setObjectName(QStringLiteral("lblQueryValue"));
     test->addWidget(lblQueryValue, 1);
+    SpeedButton1 = new QPushButton(QStringLiteral("X"), pnParam2);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setFlat(true);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TfrmMain::SpeedButton1Click);
+    test->addWidget(SpeedButton1);
+    lblShowRestart = new QLabel(pnParam2);
+    lblShowRestart->setObjectName(QStringLiteral("lblShowRestart"));
+    lblShowRestart->setFixedSize(19, 18);
+    lblShowRestart->installEventFilter(this);
+    test->addWidget(lblShowRestart, 0, Qt::AlignTop);
     pnParam2->hide();
     site->addWidget(pnParam2, 1);
     pnSite->hide();
@@ -201,6 +212,16 @@ void TfrmMain::buildLayout()
     log->addWidget(mmoCommInfo);
     Panel4->hide();
     Splitter3->setStretchFactor(0, 1);
+    // "Agreements Analyzing" comes with the analyzer window.
+    PopupMenu2 = new QMenu(mmoCommInfo);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    miCommClearInfo = PopupMenu2->addAction(QStringLiteral("Clear Information"));
+    miCommClearInfo->setObjectName(QStringLiteral("miCommClearInfo"));
+    connect(miCommClearInfo, &QAction::triggered, mmoCommInfo, &QTextEdit::clear);
+    connect(PopupMenu2, &QMenu::aboutToShow, this, &TfrmMain::PopupMenu2Popup);
+    mmoCommInfo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(mmoCommInfo, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu2->popup(mmoCommInfo->viewport()->mapToGlobal(at)); });
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -215,6 +236,10 @@ void TfrmMain::buildMenus()
 {
     miTool = menuBar()->addMenu(QStringLiteral("Tools"));
     miTool->setObjectName(QStringLiteral("miTool"));
+    miTestParameter2 = miTool->addAction(QStringLiteral("Test Parameter"));
+    miTestParameter2->setObjectName(QStringLiteral("miTestParameter2"));
+    miTestParameter2->setVisible(false);  // local mode, while the log is on
+    connect(miTestParameter2, &QAction::triggered, this, &TfrmMain::miTestParameterClick);
     miRepeatQuery = miTool->addMenu(QStringLiteral("Automatic Refresh"));
     miRepeatQuery->setObjectName(QStringLiteral("miRepeatQuery"));
     miOpenQuery = miRepeatQuery->addAction(QStringLiteral("Open"));
@@ -243,7 +268,24 @@ void TfrmMain::buildMenus()
     });
     miChangeUser = miTool->addAction(QStringLiteral("Change User"));
     miChangeUser->setObjectName(QStringLiteral("miChangeUser"));
-    miChangeUser->setVisible(false);  // needs the login window
+    connect(miChangeUser, &QAction::triggered, this, &TfrmMain::miChangeUserClick);
+    miInterfaceStyle = miTool->addMenu(QStringLiteral("Interface Style"));
+    miInterfaceStyle->setObjectName(QStringLiteral("miInterfaceStyle"));
+    miInterfaceStyle->menuAction()->setVisible(false);  // nothing shows it
+    miStyle1 = miInterfaceStyle->addAction(QStringLiteral("Style 1"));
+    miStyle1->setObjectName(QStringLiteral("miStyle1"));
+    miStyle1->setData(1);
+    miStyle2 = miInterfaceStyle->addAction(QStringLiteral("Style 2"));
+    miStyle2->setObjectName(QStringLiteral("miStyle2"));
+    miStyle2->setData(2);
+    for (QAction* style : {miStyle1, miStyle2}) {
+        style->setCheckable(true);
+        connect(style, &QAction::triggered, this, [this, style] { miStyleClick(style); });
+    }
+    miRestartComputer = miTool->addAction(QStringLiteral("Restart Server Computer"));
+    miRestartComputer->setObjectName(QStringLiteral("miRestartComputer"));
+    miRestartComputer->setVisible(false);  // revealed by the test panel's small label
+    connect(miRestartComputer, &QAction::triggered, this, &TfrmMain::miRestartComputerClick);
     miTool->addSeparator();
     miExit = miTool->addAction(QStringLiteral("Exit"));
     miExit->setObjectName(QStringLiteral("miExit"));
@@ -275,6 +317,7 @@ void TfrmMain::buildTreeMenu()
         return a;
     };
     // The commands of windows that come later are not on the menu yet.
+    miTestParameter = item("miTestParameter", QStringLiteral("Test Parameter"), [this] { miTestParameterClick(); });
     miCreateFolder =
         item("miCreateFolder", QStringLiteral("Create Folder"), [this] { m_tree->miCreateFolderClick(false); });
     miDelFolder = item("miDelFolder", QStringLiteral("Delete Folder"), [this] { m_tree->miDelFolderClick(); });
@@ -288,6 +331,12 @@ void TfrmMain::buildTreeMenu()
     PopupMenu1->addSeparator();
     miSearchSite = item("miSearchSite", QStringLiteral("Search Booster"), [this] { m_tree->miSearchSiteClick(); });
     miRefreshLoad = item("miRefreshLoad", QStringLiteral("Refresh"), [this] { m_tree->miRefreshLoadClick(); });
+    PopupMenu1->addSeparator();
+    miSuspend = item("miSuspend", QStringLiteral("Suspend User"), [this] { miSuspendClick(); });
+    miSuspend->setCheckable(true);
+    miReboot = item("miReboot", QStringLiteral("Reboot Orbel"), [this] { miRebootClick(); });
+    miRestoreDefault =
+        item("miRestoreDefault", QStringLiteral("Restore Default Settings"), [this] { miRestoreDefaultClick(); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TfrmMain::PopupMenu1Popup);
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TreeView, &QWidget::customContextMenuRequested, this,
@@ -298,6 +347,8 @@ void TfrmMain::buildTreeMenu()
 void TfrmMain::PopupMenu1Popup()
 {
     const TTreeMenuState state = m_tree->PopupMenuState();
+    miTestParameter->setVisible(state.TestParameterVisible);
+    miTestParameter->setEnabled(state.TestParameterEnabled);
     miCreateFolder->setVisible(state.CreateFolder);
     miDelFolder->setVisible(state.DeleteFolder);
     miDelEquipment->setVisible(state.DeleteBooster);
@@ -307,6 +358,96 @@ void TfrmMain::PopupMenu1Popup()
     miIntoFolder->setVisible(state.MoveIntoFolder);
     miSearchSite->setVisible(state.Search);
     miRefreshLoad->setVisible(state.Refresh);
+    miSuspend->setVisible(state.Suspend);
+    miSuspend->setChecked(state.SuspendChecked);
+    miReboot->setVisible(state.RebootVisible);
+    miReboot->setEnabled(state.RebootEnabled);
+    miRestoreDefault->setVisible(state.RestoreVisible);
+    miRestoreDefault->setEnabled(state.RestoreEnabled);
+}
+
+void TfrmMain::miChangeUserClick()
+{
+    if (Dialogs().Confirm(QString(), QStringLiteral("Do you want to quit of the current user and log in again?"),
+                          TConfirmButtons::YesNo) != TDialogAnswer::Yes)
+        return;
+    pnSite->hide();
+    hide();
+    show();  // the show steps again
+    if (OnChangeUser) OnChangeUser();
+}
+
+void TfrmMain::miSuspendClick()
+{
+    if (!Public().Login.SuperUser) return;
+    QTreeWidgetItem* node = TreeView->currentItem();
+    if (!node || TEquipmentTree::NodeLevel(node) != 0) return;
+    const QString user = node->text(0);
+    const int icon = TEquipmentTree::NodeIcon(node);
+    if (icon == TEquipmentTree::IconUserSuspended) {
+        // The icon follows only a message that went out.
+        if (m_link->Send(QStringLiteral("*0200") + user + QLatin1Char('*')))
+            m_tree->SetNodeIcon(node, TEquipmentTree::IconUser, TEquipmentTree::IconUser);
+        return;
+    }
+    if (icon != TEquipmentTree::IconUser) return;
+    if (Dialogs().Confirm(QString(), QStringLiteral("Do you want to suspend this user?"), TConfirmButtons::YesNo) !=
+        TDialogAnswer::Yes)
+        return;
+    // Replies handled while the question was open may have reloaded the tree.
+    node = TreeView->currentItem();
+    if (!node || TEquipmentTree::NodeLevel(node) != 0 || node->text(0) != user ||
+        TEquipmentTree::NodeIcon(node) != TEquipmentTree::IconUser)
+        return;
+    if (m_link->Send(QStringLiteral("*0201") + user + QLatin1Char('*')))
+        m_tree->SetNodeIcon(node, TEquipmentTree::IconUserSuspended, TEquipmentTree::IconUserSuspended);
+}
+
+void TfrmMain::confirmAndSet(const QString& question, const QString& dataUnit)
+{
+    if (Dialogs().Confirm(QString(), question, TConfirmButtons::YesNo) != TDialogAnswer::Yes) return;
+    // Without a current booster the request would go to no one.
+    if (Public().Login.RemoteMode && Public().Booster.OperateEquipmentCode.isEmpty()) return;
+    // A command the user asked for: it does not wait for the request spacing.
+    SendDataToAdd(QStringLiteral("03"), dataUnit);
+}
+
+void TfrmMain::miRebootClick()
+{
+    confirmAndSet(QStringLiteral("Do you want to Reboot Orbel?"), QStringLiteral("04800101"));
+}
+
+void TfrmMain::miRestoreDefaultClick()
+{
+    confirmAndSet(QStringLiteral("Do you want to Restore Default Settings?"), QStringLiteral("04810101"));
+}
+
+void TfrmMain::miTestParameterClick()
+{
+    pnParam1->hide();
+    pnParam2->show();
+    edtParameterCode->setFocus();
+}
+
+void TfrmMain::SpeedButton1Click()
+{
+    pnParam2->hide();
+    pnParam1->show();
+}
+
+void TfrmMain::lblShowRestartDblClick()
+{
+    if (++m_showRestartCount > 5) {
+        miRestartComputer->setVisible(true);
+        m_showRestartCount = 0;
+    }
+}
+
+void TfrmMain::miRestartComputerClick()
+{
+    m_link->Send(QStringLiteral("*5001*"));
+    miRestartComputer->setVisible(false);
+    m_showRestartCount = 0;
 }
 
 void TfrmMain::MainWindowTextDisplay()
@@ -314,22 +455,45 @@ void TfrmMain::MainWindowTextDisplay()
     setWindowTitle(kTitle + QLatin1Char('(') + Public().Settings.SoftWareVerNumber + QLatin1Char(')'));
 }
 
+QList<QWidget*> TfrmMain::pagePanels() const
+{
+    QList<QWidget*> panels;
+    for (TDevicePage* page : m_typeForms->lstTypeForm())
+        if (page && page->pnParam1() && !panels.contains(page->pnParam1())) panels << page->pnParam1();
+    return panels;
+}
+
 void TfrmMain::mountPages()
 {
     m_typeForms->LoadTypeForm();
-    QList<QWidget*> panels;
-    for (TDevicePage* page : m_typeForms->lstTypeForm()) {
-        if (!page || !page->pnParam1() || panels.contains(page->pnParam1())) continue;
-        QWidget* p = page->pnParam1();
+    const QList<QWidget*> panels = pagePanels();
+    for (QWidget* p : panels) {
         p->hide();
         if (p->parentWidget() != pnParam1) {
             p->setParent(pnParam1);
             pnParam1->layout()->addWidget(p);
         }
-        panels << p;
     }
     m_engine->InterfaceStyle(panels, Public().Settings.StyleFlag);
 }
+
+void TfrmMain::miStyleClick(QAction* item)
+{
+    const int flag = item->data().toInt();
+    m_engine->InterfaceStyle(pagePanels(), flag);
+    miStyle1->setChecked(item == miStyle1);
+    miStyle2->setChecked(item == miStyle2);
+    Public().Settings.StyleFlag = flag;
+    if (m_config.FParamIni) {
+        try {
+            TClientConfig(*m_config.FParamIni).WriteStyleFlag(flag);
+        } catch (const TAppError& e) {
+            Dialogs().Error(QString(), e.Message());
+        }
+    }
+}
+
+void TfrmMain::PopupMenu2Popup() { miCommClearInfo->setVisible(LogLineCount() > 0); }
 
 void TfrmMain::FormShow()
 {
@@ -374,6 +538,10 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
             Panel5DblClick();
             return true;
         }
+        if (watched == lblShowRestart) {
+            lblShowRestartDblClick();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -388,6 +556,7 @@ void TfrmMain::SwitchCommLog()
     bool& on = Public().Settings.DictateTest;
     on = !on;
     Panel4->setVisible(on);
+    miTestParameter2->setVisible(on && !Public().Login.RemoteMode);
 }
 
 void TfrmMain::CommInfoHint(const QString& s, quint32 color)
@@ -427,6 +596,7 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
 {
     auto& login = Public().Login;
     login.RemoteMode = true;
+    miTestParameter2->setVisible(false);
     TreeView->show();
     Splitter1->handle(1)->show();
     // A wide page must not squeeze the tree away.
@@ -455,6 +625,7 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
 void TfrmMain::LocalLoginSucceeded(const QString& comText)
 {
     Public().Login.RemoteMode = false;
+    miTestParameter2->setVisible(Public().Settings.DictateTest);
     m_engine->timIntervalClick().stop();
     m_link->timKeepConnect.stop();
     // The tree belongs to remote mode; a narrow strip of its panel stays.

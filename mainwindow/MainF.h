@@ -13,6 +13,7 @@
 #include "ValueFormat.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -63,6 +64,30 @@ public:
     void PopupMenu1Popup();
     // Asks for the automatic refresh interval in seconds (not saved).
     void miIntervalTimeClick();
+    // Asks first; Yes hides the window and shows it again with a new login.
+    void miChangeUserClick();
+    // Suspends the selected user after asking, or resumes a suspended one.
+    void miSuspendClick();
+    // Object 0180 (reboot) or 0181 (restore defaults) set on the current booster, after asking.
+    void miRebootClick();
+    void miRestoreDefaultClick();
+    // The test panel in place of the page, and back.
+    void miTestParameterClick();
+    void SpeedButton1Click();
+    // Double clicks on the test panel's small label; the sixth reveals
+    // "Restart Server Computer".
+    void lblShowRestartDblClick();
+    int ShowRestartCount() const { return m_showRestartCount; }
+    void miRestartComputerClick();
+    // The log's context menu offers what the log holds.
+    void PopupMenu2Popup();
+    // Restyles the pages with the item's tag (1 or 2) and keeps it as the setting.
+    void miStyleClick(QAction* item);
+
+    // The login window again, after "Change User" has shown this window
+    // anew: sets the login window's focus flag and shows it modally. The
+    // application connects it; the main window knows no login window.
+    std::function<void()> OnChangeUser;
 
     // Handlers of the serial channel's events (local mode).
     void OnShowEquipmentWin(TLocalBase* owner, const QString& equipmentType, const QString& equipmentCode);
@@ -129,16 +154,24 @@ public:
     QPushButton* btnQueryParam = nullptr;
     QPushButton* btnSetParam = nullptr;
     QLabel* lblQueryValue = nullptr;
+    QPushButton* SpeedButton1 = nullptr;
+    QLabel* lblShowRestart = nullptr;
     QFrame* Panel4 = nullptr;
     QTextEdit* mmoCommInfo = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* lblStatus = nullptr;
     QMenu* miTool = nullptr;
+    QAction* miTestParameter2 = nullptr;
+    QAction* miRestartComputer = nullptr;
+    QMenu* miInterfaceStyle = nullptr;
+    QAction* miStyle1 = nullptr;
+    QAction* miStyle2 = nullptr;
     QAction* miChangeUser = nullptr;
     QAction* miExit = nullptr;
     QMenu* miRepeatQuery = nullptr;
     QAction* miOpenQuery = nullptr;
     QMenu* PopupMenu1 = nullptr;  // the tree's context menu
+    QAction* miTestParameter = nullptr;
     QAction* miCreateFolder = nullptr;
     QAction* miDelFolder = nullptr;
     QAction* miDelEquipment = nullptr;
@@ -150,6 +183,11 @@ public:
     QAction* miRefreshLoad = nullptr;
     QAction* miIntervalTime = nullptr;
     QAction* miAlarmFlash = nullptr;
+    QAction* miSuspend = nullptr;
+    QAction* miReboot = nullptr;
+    QAction* miRestoreDefault = nullptr;
+    QMenu* PopupMenu2 = nullptr;  // the log's context menu
+    QAction* miCommClearInfo = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -161,6 +199,7 @@ private:
     void buildMenus();
     void buildTreeMenu();
     void mountPages();
+    QList<QWidget*> pagePanels() const;
     void hideAllPages();
     // Shows the page of a type cleared, its buttons enabled exactly when
     // `online`; nullptr when the type selects none.
@@ -169,6 +208,7 @@ private:
     void setHeader(const QString& type, const QString& tail);
     QString typeName(const QString& type) const;
     void restartRepeatQuery(bool online);
+    void confirmAndSet(const QString& question, const QString& dataUnit);
 
     TClientConfigState m_config;
     std::unique_ptr<TPageEngine> m_engine;
@@ -176,4 +216,5 @@ private:
     std::unique_ptr<TServerLink> m_link;
     std::unique_ptr<TRelay> m_relay;
     std::unique_ptr<TEquipmentTree> m_tree;
+    int m_showRestartCount = 0;  // lblShowRestart's double clicks
 };

@@ -6,6 +6,8 @@
 #include "ParamDictionary.h"
 #include "PublicU.h"
 
+#include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -78,7 +80,9 @@ TEST_F(MainWindowTest, CreationSetsTheStartState)
     }
     EXPECT_TRUE(frm->pnSite->isHidden());
     EXPECT_TRUE(frm->Panel4->isHidden());
-    EXPECT_FALSE(frm->miChangeUser->isVisible()) << "needs the login window";
+    EXPECT_TRUE(frm->miChangeUser->isVisible());
+    EXPECT_FALSE(frm->miRestartComputer->isVisible());
+    EXPECT_FALSE(frm->miTestParameter2->isVisible());
     EXPECT_TRUE(frm->windowTitle().startsWith("Orbel Remote Monitoring and Control System("));
 }
 
@@ -118,6 +122,29 @@ TEST_F(MainWindowTest, CommunicationLog)
     EXPECT_TRUE(frm->Panel4->isHidden());
     frm->CommInfoHint("off again", LogDefaultColor);
     EXPECT_EQ(frm->LogLineCount(), 1);
+}
+
+TEST_F(MainWindowTest, LogMenuClearsAndStyleIsKept)
+{
+    frm->show();
+    frm->SwitchCommLog();
+    frm->PopupMenu2Popup();
+    EXPECT_FALSE(frm->miCommClearInfo->isVisible()) << "an empty log has nothing to clear";
+    frm->CommInfoHint("line", LogDefaultColor);
+    frm->PopupMenu2Popup();
+    ASSERT_TRUE(frm->miCommClearInfo->isVisible());
+    frm->miCommClearInfo->trigger();
+    EXPECT_EQ(frm->LogLineCount(), 0);
+
+    EXPECT_FALSE(frm->miInterfaceStyle->menuAction()->isVisible());
+    for (QAction* item : {frm->miStyle2, frm->miStyle1}) {
+        item->trigger();
+        const int flag = item == frm->miStyle1 ? 1 : 2;
+        EXPECT_EQ(Public().Settings.StyleFlag, flag);
+        EXPECT_EQ(TClientConfig(*frm->Config().FParamIni).StyleFlag(), flag);
+        EXPECT_EQ(frm->miStyle1->isChecked(), flag == 1);
+        EXPECT_EQ(frm->miStyle2->isChecked(), flag == 2);
+    }
 }
 
 TEST_F(MainWindowTest, ExitAsksFirst)
@@ -194,6 +221,172 @@ TEST_F(MainWindowTest, LocalUnitShowsItsPage)
     frm->OnShowEquipmentWin(nullptr, "00", "");
     for (TDevicePage* p : frm->TypeForms().lstTypeForm()) EXPECT_TRUE(p->pnParam1()->isHidden());
     EXPECT_FALSE(frm->Engine().timRepeatQuery().isActive());
+}
+
+TEST_F(MainWindowTest, ChangeUserLogsInAgainAfterYes)
+{
+    frm->show();
+    frm->LocalLoginSucceeded("/dev/pts/7");
+    int logins = 0;
+    bool visibleAtLogin = false;
+    bool siteHiddenAtLogin = false;
+    frm->OnChangeUser = [&] {
+        ++logins;
+        visibleAtLogin = frm->isVisible();
+        siteHiddenAtLogin = frm->pnSite->isHidden();
+    };
+    TDialogRecorder dialogs;
+    dialogs.ExpectConfirm(TDialogAnswer::No, "Do you want to quit of the current user and log in again?");
+    frm->miChangeUser->trigger();
+    EXPECT_EQ(logins, 0);
+    EXPECT_FALSE(frm->pnSite->isHidden());
+
+    dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to quit of the current user and log in again?");
+    frm->setWindowTitle("stale");
+    frm->miChangeUser->trigger();
+    EXPECT_EQ(logins, 1);
+    EXPECT_TRUE(visibleAtLogin) << "the login comes over the shown main window";
+    EXPECT_TRUE(siteHiddenAtLogin);
+    EXPECT_TRUE(frm->windowTitle().startsWith("Orbel Remote Monitoring and Control System("))
+        << "the show steps ran again";
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+// The test panel takes the place of the page; its small label hides the
+// server-restart command.
+TEST_F(MainWindowTest, TestPanelAndItsHiddenSwitch)
+{
+    frm->show();
+    frm->LocalLoginSucceeded("/dev/pts/7");
+    EXPECT_FALSE(frm->miTestParameter2->isVisible());
+    frm->SwitchCommLog();
+    EXPECT_TRUE(frm->miTestParameter2->isVisible()) << "local mode with the log on";
+    frm->miTestParameter2->trigger();
+    EXPECT_TRUE(frm->pnParam1->isHidden());
+    EXPECT_FALSE(frm->pnParam2->isHidden());
+    EXPECT_TRUE(frm->TestPanelVisible());
+
+    for (int i = 1; i <= 5; ++i) {
+        QTest::mouseDClick(frm->lblShowRestart, Qt::LeftButton);
+        EXPECT_FALSE(frm->miRestartComputer->isVisible()) << i;
+    }
+    QTest::mouseDClick(frm->lblShowRestart, Qt::LeftButton);
+    EXPECT_TRUE(frm->miRestartComputer->isVisible());
+    EXPECT_EQ(frm->ShowRestartCount(), 0) << "the count starts again";
+    QTest::mouseDClick(frm->lblShowRestart, Qt::LeftButton);
+    frm->miRestartComputer->trigger();
+    EXPECT_FALSE(frm->miRestartComputer->isVisible());
+    EXPECT_EQ(frm->ShowRestartCount(), 0);
+
+    frm->SpeedButton1->click();
+    EXPECT_FALSE(frm->pnParam1->isHidden());
+    EXPECT_TRUE(frm->pnParam2->isHidden());
+    frm->SwitchCommLog();
+    EXPECT_FALSE(frm->miTestParameter2->isVisible());
+}
+
+// The window's commands against a scripted peer on a loopback socket: what
+// the link sends is what the peer reads.
+class MainWindowWithPeer : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        Public().Settings.ServerPort = server.serverPort();
+        QObject::connect(&server, &QTcpServer::newConnection, [this] { peer = server.nextPendingConnection(); });
+        ASSERT_TRUE(frm->Link().ConnectToSocketServer("127.0.0.1"));
+        ASSERT_TRUE(WaitFor([&] { return peer != nullptr; }));
+        Public().Login.RemoteMode = true;
+    }
+    // The next complete message the peer reads, or "" when none comes.
+    QString nextMessage()
+    {
+        WaitFor([&] {
+            received += QString::fromLatin1(peer->readAll());
+            return received.indexOf('*', 1) > 0;
+        }, 2000);
+        const qsizetype end = received.indexOf('*', 1);
+        if (!received.startsWith('*') || end < 0) return QString();
+        const QString message = received.left(end + 1);
+        received.remove(0, end + 1);
+        return message;
+    }
+    QTcpServer server;
+    QTcpSocket* peer = nullptr;
+    QString received;
+};
+
+TEST_F(MainWindowWithPeer, RebootAndRestoreSendAfterYes)
+{
+    auto& booster = Public().Booster;
+    booster.OperateEquipmentCode = "OBL000042";
+    booster.OperateEquipmentName = "Shed";
+    const struct {
+        QAction* Item;
+        const char* Question;
+        const char* Unit;
+    } cases[] = {
+        {frm->miReboot, "Do you want to Reboot Orbel?", "04800101"},
+        {frm->miRestoreDefault, "Do you want to Restore Default Settings?", "04810101"},
+    };
+    TDialogRecorder dialogs;
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.Item->text(), c.Item == frm->miReboot ? "Reboot Orbel" : "Restore Default Settings");
+        dialogs.ExpectConfirm(TDialogAnswer::No, c.Question);
+        c.Item->trigger();
+        // The request spacing holds queries, not these commands.
+        frm->Engine().timIntervalClick().start();
+        dialogs.ExpectConfirm(TDialogAnswer::Yes, c.Question);
+        c.Item->trigger();
+        EXPECT_EQ(nextMessage(), QString("*01OBL000042@03") + c.Unit + "#Shed*") << "No sends nothing";
+    }
+    // With no booster current the command goes nowhere.
+    booster.OperateEquipmentCode.clear();
+    dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to Reboot Orbel?");
+    frm->miReboot->trigger();
+    frm->miRestartComputer->setVisible(true);
+    frm->miRestartComputer->trigger();
+    EXPECT_EQ(nextMessage(), "*5001*");
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+TEST_F(MainWindowWithPeer, SuperUserSuspendsAndResumesAUser)
+{
+    Public().Login.SuperUser = true;
+    auto* bob = new QTreeWidgetItem(frm->TreeView, QStringList{"bob"});
+    frm->Tree().SetNodeIcon(bob, TEquipmentTree::IconUser, TEquipmentTree::IconUser);
+    frm->TreeView->setCurrentItem(bob);
+    frm->PopupMenu1Popup();
+    EXPECT_TRUE(frm->miSuspend->isVisible());
+    EXPECT_FALSE(frm->miSuspend->isChecked());
+    EXPECT_FALSE(frm->miReboot->isVisible());
+
+    TDialogRecorder dialogs;
+    dialogs.ExpectConfirm(TDialogAnswer::No, "Do you want to suspend this user?");
+    frm->miSuspend->trigger();
+    EXPECT_EQ(TEquipmentTree::NodeIcon(bob), TEquipmentTree::IconUser);
+    dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to suspend this user?");
+    frm->miSuspend->trigger();
+    EXPECT_EQ(nextMessage(), "*0201bob*") << "No sends nothing";
+    EXPECT_EQ(TEquipmentTree::NodeIcon(bob), TEquipmentTree::IconUserSuspended);
+    frm->PopupMenu1Popup();
+    EXPECT_TRUE(frm->miSuspend->isChecked());
+
+    // Resuming does not ask.
+    frm->miSuspend->trigger();
+    EXPECT_EQ(nextMessage(), "*0200bob*");
+    EXPECT_EQ(TEquipmentTree::NodeIcon(bob), TEquipmentTree::IconUser);
+
+    // Only the super user suspends; a message that cannot go out changes nothing.
+    Public().Login.SuperUser = false;
+    frm->miSuspend->trigger();
+    Public().Login.SuperUser = true;
+    frm->Link().Close();
+    dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to suspend this user?");
+    frm->miSuspend->trigger();
+    EXPECT_EQ(TEquipmentTree::NodeIcon(bob), TEquipmentTree::IconUser);
+    EXPECT_EQ(dialogs.Verify(), "");
 }
 
 // Against `orbelsim server --seed demo`.
