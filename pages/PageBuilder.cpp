@@ -159,6 +159,10 @@ private:
             auto* l = new QLabel(def.Caption, parent);
             // A caption-less label still has to be hit by a double click.
             if (def.Caption.isEmpty()) l->setMinimumSize(12, 12);
+            // A status label beside its lamp gets room for the longest state
+            // text, so a reply never shows a cut word.
+            if (def.Name.startsWith(QLatin1String("lbl")) && def.Name.size() >= 7)
+                l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("  Losinglock")));
             return l;
         }
         case TControlKind::Check: {
