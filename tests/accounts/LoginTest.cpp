@@ -46,13 +46,6 @@ struct THost : TLoginHost {
     void ExitSoftware() override { ++exits; }
 };
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 // A login window on a real ClientConfig.ini, the bundled dictionary and a
 // server link; the test decides the file's content before the window is made.
 class LoginBase : public ::testing::Test {
@@ -242,7 +235,7 @@ TEST_F(LoginWindow, RefusesBeforeConnecting)
     EXPECT_TRUE(idle());
 
     // Nobody listening: the connection fails at once.
-    Public().Settings.ServerPort = freePort();
+    Public().Settings.ServerPort = FreePort();
     link->SetConnectPolls(3, 20);
     frm->edtPassword->setText("demo1234");
     dialogs.Expect(TDialogKind::Error, ConnectFailed);
@@ -346,15 +339,8 @@ class LoginToServer : public LoginBase {
 protected:
     void startServer()
     {
-        port = freePort();
-        QStringList args{"server", "--port", QString::number(port), "--db", dir.filePath("server.db"), "--seed",
-                         "demo", "--dict", ORBEL_LOCALDATA_PATH, "--online-ms", "60000", "--notice-ms", "60000"};
-        ASSERT_TRUE(server.Start(args));
-        ASSERT_TRUE(WaitFor([&] {
-            QTcpSocket s;
-            s.connectToHost(QHostAddress::LocalHost, port);
-            return s.waitForConnected(100);
-        })) << server.Stderr().toStdString();
+        port = 0;
+        ASSERT_TRUE(StartDemoServer(server, port, dir.filePath("server.db"))) << server.Stderr().toStdString();
         Public().Settings.ServerPort = port;
     }
     quint16 port = 0;

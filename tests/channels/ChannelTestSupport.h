@@ -5,6 +5,8 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <functional>
 
@@ -61,3 +63,28 @@ private:
     QString m_err;
     QString m_out;
 };
+
+// A loopback port nobody listens on right now.
+inline quint16 FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// Starts `orbelsim server --seed demo` on `port` (a free one when 0) with its
+// database at dbPath, quiet timers, and waits until it takes connections.
+inline bool StartDemoServer(TPeerProcess& server, quint16& port, const QString& dbPath,
+                            const QStringList& extra = {})
+{
+    if (port == 0) port = FreePort();
+    QStringList args{"server", "--port", QString::number(port), "--db", dbPath, "--seed", "demo", "--dict",
+                     ORBEL_LOCALDATA_PATH, "--online-ms", "60000", "--notice-ms", "60000"};
+    args << extra;
+    if (!server.Start(args)) return false;
+    return WaitFor([&] {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port);
+        return s.waitForConnected(100);
+    });
+}

@@ -9,13 +9,6 @@
 
 namespace {
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 // Records what the link hands to its handlers, in order.
 struct TRecorder {
     QStringList seen;
@@ -143,17 +136,9 @@ protected:
     void startServer(QStringList extra = {})
     {
         ASSERT_TRUE(dir.isValid());
-        if (port == 0) port = freePort();  // a restarted server keeps its port
-        QStringList args{"server", "--port", QString::number(port), "--db", dir.filePath("server.db"), "--seed",
-                         "demo", "--dict", ORBEL_LOCALDATA_PATH, "--online-ms", "60000", "--notice-ms", "60000"};
-        args << extra;
         server = std::make_unique<TPeerProcess>();
-        ASSERT_TRUE(server->Start(args));
-        ASSERT_TRUE(WaitFor([&] {
-            QTcpSocket s;
-            s.connectToHost(QHostAddress::LocalHost, port);
-            return s.waitForConnected(100);
-        })) << server->Stderr().toStdString();
+        // A restarted server keeps its port.
+        ASSERT_TRUE(StartDemoServer(*server, port, dir.filePath("server.db"), extra)) << server->Stderr().toStdString();
         Public().Settings.ServerPort = port;
     }
     void login()

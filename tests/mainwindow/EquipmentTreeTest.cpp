@@ -516,19 +516,8 @@ protected:
     {
         TreeTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        port = probe.serverPort();
-        probe.close();
         server = std::make_unique<TPeerProcess>();
-        ASSERT_TRUE(server->Start({"server", "--port", QString::number(port), "--db", dir.filePath("server.db"),
-                                   "--seed", "demo", "--dict", ORBEL_LOCALDATA_PATH, "--online-ms", "60000",
-                                   "--notice-ms", "60000"}));
-        ASSERT_TRUE(WaitFor([&] {
-            QTcpSocket s;
-            s.connectToHost(QHostAddress::LocalHost, port);
-            return s.waitForConnected(100);
-        })) << server->Stderr().toStdString();
+        ASSERT_TRUE(StartDemoServer(*server, port, dir.filePath("server.db"))) << server->Stderr().toStdString();
         Public().Settings.ServerPort = port;
         link = std::make_unique<TServerLink>();
         link->SetIntervals(5, 100000, 8000);

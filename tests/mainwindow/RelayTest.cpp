@@ -365,28 +365,14 @@ TEST_F(RelayTest, FirstRoutingErrorEndsTheReplySilently)
     EXPECT_EQ(throwing.EditValues.size(), 1);
 }
 
-quint16 FreePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 // A query of the first booster of the demo user's tree through `orbelsim server`.
 TEST_F(RelayTest, QueryThroughTheServerReachesThePage)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const quint16 port = FreePort();
+    quint16 port = 0;
     TPeerProcess server;
-    ASSERT_TRUE(server.Start({"server", "--port", QString::number(port), "--db", dir.filePath("server.db"), "--seed",
-                              "demo", "--dict", ORBEL_LOCALDATA_PATH, "--online-ms", "60000", "--notice-ms",
-                              "60000"}));
-    ASSERT_TRUE(WaitFor([&] {
-        QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, port);
-        return s.waitForConnected(100);
-    })) << server.Stderr().toStdString();
+    ASSERT_TRUE(StartDemoServer(server, port, dir.filePath("server.db"))) << server.Stderr().toStdString();
     Public().Settings.ServerPort = port;
     Public().Booster = {};
 
