@@ -163,17 +163,22 @@ void TfrmMain::buildLayout()
     pages->setContentsMargins(0, 0, 0, 0);
     site->addWidget(pnParam1, 1);
 
-    // The test-parameter panel; its commands come with the relay's test road.
+    // The test-parameter panel: one code at a time, for the installer who
+    // needs a parameter no page shows.
     pnParam2 = panel(QStringLiteral("pnParam2"), pnSite);
     auto* test = new QHBoxLayout(pnParam2);
     test->addWidget(new QLabel(QStringLiteral("Parameter Code 0x"), pnParam2));
     edtParameterCode = new QLineEdit(pnParam2);
     edtParameterCode->setObjectName(QStringLiteral("edtParameterCode"));
     test->addWidget(edtParameterCode);
+    connect(edtParameterCode, &QLineEdit::textChanged, this, &TfrmMain::edtParameterCodeChange);
+    connect(edtParameterCode, &QLineEdit::returnPressed, this, &TfrmMain::btnQueryParamClick);
     test->addWidget(new QLabel(QStringLiteral("Set Value"), pnParam2));
     cboSetValue = new QComboBox(pnParam2);
     cboSetValue->setObjectName(QStringLiteral("cboSetValue"));
     cboSetValue->setEditable(true);
+    cboSetValue->setFixedHeight(24);
+    cboSetValue->setEnabled(false);
     test->addWidget(cboSetValue);
     btnQueryParam = new QPushButton(QStringLiteral("Query"), pnParam2);
     btnQueryParam->setObjectName(QStringLiteral("btnQueryParam"));
@@ -181,6 +186,8 @@ void TfrmMain::buildLayout()
     btnSetParam = new QPushButton(QStringLiteral("Set"), pnParam2);
     btnSetParam->setObjectName(QStringLiteral("btnSetParam"));
     btnSetParam->setEnabled(false);
+    connect(btnQueryParam, &QPushButton::clicked, this, &TfrmMain::btnQueryParamClick);
+    connect(btnSetParam, &QPushButton::clicked, this, &TfrmMain::btnSetParamClick);
     test->addWidget(btnQueryParam);
     test->addWidget(btnSetParam);
     test->addWidget(new QLabel(QStringLiteral("Value:"), pnParam2));
@@ -427,6 +434,100 @@ void TfrmMain::miTestParameterClick()
     pnParam1->hide();
     pnParam2->show();
     edtParameterCode->setFocus();
+}
+
+void TfrmMain::edtParameterCodeChange(const QString& text)
+{
+    if (text.length() != 4) return;
+    lblQueryValue->clear();
+    AutoLoadDropDown(text);
+}
+
+void TfrmMain::AutoLoadDropDown(const QString& code)
+{
+    cboSetValue->clear();
+    cboSetValue->setEditable(true);
+    cboSetValue->setFixedHeight(24);
+    cboSetValue->setEnabled(false);
+    btnSetParam->setEnabled(false);
+    const auto it = Public().Dict.lstParamProperty.constFind(code);
+    if (it == Public().Dict.lstParamProperty.cend() || it->CanSet != QLatin1String("01")) return;
+    cboSetValue->setEnabled(true);
+    btnSetParam->setEnabled(true);
+    QStringList items;
+    int type = -1;
+    try {
+        type = it->DataType();
+    } catch (const TAppError&) {
+        // A type that is not a number offers no list; the text box stays.
+    }
+    switch (type) {
+    case 1: items = {QStringLiteral("OFF"), QStringLiteral("ON")}; break;
+    case 2: items = {QStringLiteral("Disable"), QStringLiteral("Enable")}; break;
+    case 3: items = {QStringLiteral("Normal"), QStringLiteral("Alert")}; break;
+    case 4: items = {QStringLiteral("Normal"), QStringLiteral("Bypass")}; break;
+    case 5: items = {QStringLiteral("Normal"), QStringLiteral("Abnormal")}; break;
+    case 6: items = {QStringLiteral("Normal"), QStringLiteral("Saturation")}; break;
+    case 7: items = {QStringLiteral("Locking"), QStringLiteral("Losinglock")}; break;
+    case 8: items = {QStringLiteral("Success"), QStringLiteral("Failure")}; break;
+    case 9: items = {QStringLiteral("Active"), QStringLiteral("Sleep"), QStringLiteral("OFF")}; break;
+    case 0x31:
+        for (const QString& entry : Public().Dict.lstCodeNameParam.value(code))
+            items << entry.mid(entry.indexOf(QLatin1Char('#')) + 1).trimmed();
+        break;
+    default: break;
+    }
+    if (items.isEmpty()) return;
+    cboSetValue->setEditable(false);
+    cboSetValue->addItems(items);
+    cboSetValue->setMaxVisibleItems(int(items.size()));
+    cboSetValue->setCurrentIndex(-1);
+}
+
+void TfrmMain::btnQueryParamClick()
+{
+    lblQueryValue->clear();
+    const QString code = edtParameterCode->text().trimmed();
+    if (code.isEmpty()) {
+        Dialogs().Information(QString(), QStringLiteral("Please input parameter code."));
+        edtParameterCode->setFocus();
+        return;
+    }
+    if (!Public().Dict.lstParamProperty.contains(code)) {
+        Dialogs().Information(QString(), QStringLiteral("Invalid parameter code."));
+        edtParameterCode->setFocus();
+        return;
+    }
+    // Straight to the relay: no request spacing, no keep-alive restart.
+    m_relay->SendDataToAdd(QStringLiteral("02"), TPageEngine::QueryObject(code));
+}
+
+void TfrmMain::btnSetParamClick()
+{
+    lblQueryValue->clear();
+    const QString code = edtParameterCode->text().trimmed();
+    if (code.isEmpty()) {
+        Dialogs().Information(QString(), QStringLiteral("Please input parameter code."));
+        edtParameterCode->setFocus();
+        return;
+    }
+    const QString value = cboSetValue->currentText();
+    if (value.isEmpty()) {
+        Dialogs().Information(QString(), QStringLiteral("Please input set parameter."));
+        cboSetValue->setFocus();
+        return;
+    }
+    if (!Public().Dict.lstParamProperty.contains(code)) return;
+    QString object;
+    try {
+        object = TPageEngine::SetObject(code, value);
+    } catch (const TAppError& e) {
+        // A value the code's type cannot carry: shown, nothing sent.
+        Dialogs().Error(QString(), e.Message());
+        cboSetValue->setFocus();
+        return;
+    }
+    m_relay->SendDataToAdd(QStringLiteral("03"), object);
 }
 
 void TfrmMain::SpeedButton1Click()

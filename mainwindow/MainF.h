@@ -74,6 +74,12 @@ public:
     // The test panel in place of the page, and back.
     void miTestParameterClick();
     void SpeedButton1Click();
+    // The test panel's own commands: a typed code of four characters loads
+    // the value box for it; Query and Set send one object of that code.
+    void edtParameterCodeChange(const QString& text);
+    void AutoLoadDropDown(const QString& code);
+    void btnQueryParamClick();
+    void btnSetParamClick();
     // Double clicks on the test panel's small label; the sixth reveals
     // "Restart Server Computer".
     void lblShowRestartDblClick();

@@ -244,13 +244,8 @@ bool SetWalk(QWidget* w, QString& dataUnit)
             }
         }
         if (!taken) continue;
-        const auto it = dict.constFind(code);
-        if (it == dict.cend()) continue;
-        bool ok = false;
-        const int len = it->Len.toInt(&ok, 16);
-        const int dataType = it->ParamType.toInt(&ok, 16);
-        dataUnit += it->Len + code.mid(2, 2) + code.left(2) +
-                    FromNormalToASC(code, value, dataType, it->ParamUnit, len - 3);
+        if (!dict.contains(code)) continue;
+        dataUnit += TPageEngine::SetObject(code, value);
     }
     return true;
 }
@@ -544,6 +539,16 @@ QString TPageEngine::QueryObject(const QString& code)
     bool ok = false;
     const int len = it->Len.toInt(&ok, 16);
     return it->Len + code.mid(2, 2) + code.left(2) + zeros.left(std::max(0, (len - 3) * 2));
+}
+
+QString TPageEngine::SetObject(const QString& code, const QString& value)
+{
+    const auto it = Public().Dict.lstParamProperty.constFind(code);
+    if (it == Public().Dict.lstParamProperty.cend()) return QString();
+    bool ok = false;
+    const int len = it->Len.toInt(&ok, 16);
+    return it->Len + code.mid(2, 2) + code.left(2) +
+           FromNormalToASC(code, value, it->DataType(), it->ParamUnit, len - 3);
 }
 
 QString TPageEngine::QueryParameterSum(QWidget* winControl)

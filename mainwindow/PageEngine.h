@@ -76,6 +76,10 @@ public:
     // the operations themselves).
     static QString QueryParameterSum(QWidget* winControl);
     static QString QueryObject(const QString& code);
+    // The set object of a code carrying the displayed value; empty for a
+    // code the dictionary lacks. Throws TConvertError for a value that does
+    // not convert.
+    static QString SetObject(const QString& code, const QString& value);
 
     // Request spacing: the interval is set when the main window is shown,
     // IntervalClickRemoteMs in remote mode, IntervalClickLocalMs in local mode.

@@ -285,6 +285,61 @@ TEST_F(MainWindowTest, TestPanelAndItsHiddenSwitch)
     EXPECT_FALSE(frm->miTestParameter2->isVisible());
 }
 
+// A code of four characters loads the value box by its dictionary type.
+TEST_F(MainWindowTest, TestPanelValueBoxFollowsTheCode)
+{
+    auto& dict = Public().Dict;
+    auto add = [&](const char* code, const char* type, const char* canSet) {
+        TParameterRecord r;
+        r.ParamType = type;
+        r.CanSet = canSet;
+        r.Len = "04";
+        r.ParamUnit = "00";
+        dict.lstParamProperty.insert(code, r);
+    };
+    add("0A01", "01", "01");
+    add("0A07", "07", "01");
+    add("0A09", "09", "01");
+    add("0A31", "31", "01");
+    add("0A12", "12", "01");
+    add("0A03", "03", "00");
+    add("0AXX", "zz", "01");
+    dict.lstCodeNameParam.insert("0A31", {"0# Auto IP ", "1#Fixed IP"});
+    const struct {
+        const char* Code;
+        bool Enabled;
+        bool Editable;
+        QStringList Items;
+    } cases[] = {
+        {"0A01", true, false, {"OFF", "ON"}},
+        {"0A07", true, false, {"Locking", "Losinglock"}},
+        {"0A09", true, false, {"Active", "Sleep", "OFF"}},
+        {"0A31", true, false, {"Auto IP", "Fixed IP"}},
+        {"0A12", true, true, {}},
+        {"0AXX", true, true, {}},
+        {"0A03", false, true, {}},
+        {"0B00", false, true, {}},
+    };
+    frm->show();
+    frm->miTestParameterClick();
+    for (const auto& c : cases) {
+        frm->lblQueryValue->setText("stale");
+        frm->edtParameterCode->setText(c.Code);
+        EXPECT_EQ(frm->lblQueryValue->text(), "") << c.Code;
+        EXPECT_EQ(frm->cboSetValue->isEnabled(), c.Enabled) << c.Code;
+        EXPECT_EQ(frm->btnSetParam->isEnabled(), c.Enabled) << c.Code;
+        EXPECT_EQ(frm->cboSetValue->isEditable(), c.Editable) << c.Code;
+        QStringList items;
+        for (int i = 0; i < frm->cboSetValue->count(); ++i) items << frm->cboSetValue->itemText(i);
+        EXPECT_EQ(items, c.Items) << c.Code;
+        EXPECT_EQ(frm->cboSetValue->currentText(), "") << "nothing is picked for the user";
+    }
+    // Only a whole code reloads the box.
+    frm->lblQueryValue->setText("kept");
+    frm->edtParameterCode->setText("0A0");
+    EXPECT_EQ(frm->lblQueryValue->text(), "kept");
+}
+
 // The window's commands against a scripted peer on a loopback socket: what
 // the link sends is what the peer reads.
 class MainWindowWithPeer : public MainWindowTest {
@@ -523,6 +578,73 @@ TEST_F(MainWindowAgainstServer, CreateFolderButton)
     frm->PopupMenu1Popup();
     EXPECT_TRUE(frm->miDelFolder->isVisible());
     EXPECT_FALSE(frm->miDelEquipment->isVisible());
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+// The test panel queries and sets one code of the selected booster; the
+// unit keeps what was set.
+TEST_F(MainWindowAgainstServer, TestPanelQueriesAndSetsOneCode)
+{
+    login("demo", "demo1234");
+    ASSERT_TRUE(WaitFor([&] {
+        const auto nodes = boosters(frm->TreeView);
+        return std::any_of(nodes.begin(), nodes.end(), online);
+    })) << server->Stderr().toStdString();
+    QTreeWidgetItem* booster = nullptr;
+    for (QTreeWidgetItem* node : boosters(frm->TreeView))
+        if (online(node)) {
+            booster = node;
+            break;
+        }
+    frm->TreeView->setCurrentItem(booster);
+    frm->SwitchCommLog();  // the log shows what went over the link when this fails
+    frm->miTestParameterClick();
+    EXPECT_TRUE(frm->btnQueryParam->isEnabled());
+
+    TDialogRecorder dialogs;
+    dialogs.Expect(TDialogKind::Information, "Please input parameter code.");
+    frm->btnQueryParam->click();
+    dialogs.Expect(TDialogKind::Information, "Please input parameter code.");
+    frm->btnSetParam->setEnabled(true);
+    frm->btnSetParam->click();
+    dialogs.Expect(TDialogKind::Information, "Invalid parameter code.");
+    frm->edtParameterCode->setText("ZZZZ");
+    QTest::keyClick(frm->edtParameterCode, Qt::Key_Return);
+    EXPECT_EQ(dialogs.Verify(), "");
+
+    // A value the code's type cannot carry is refused before anything is sent.
+    frm->edtParameterCode->setText("0170");
+    ASSERT_TRUE(frm->cboSetValue->isEditable());
+    frm->cboSetValue->setEditText("abc");
+    dialogs.Expect(TDialogKind::Error);
+    frm->btnSetParam->click();
+    EXPECT_EQ(dialogs.Verify(), "");
+
+    // 0139 is a two-name list every model has; the request spacing does not hold the panel.
+    frm->edtParameterCode->setText("0139");
+    ASSERT_FALSE(frm->cboSetValue->isEditable());
+    dialogs.Expect(TDialogKind::Information, "Please input set parameter.");
+    frm->btnSetParam->click();
+    EXPECT_EQ(dialogs.Verify(), "");
+    frm->Engine().timIntervalClick().start();
+    frm->btnQueryParam->click();
+    ASSERT_TRUE(WaitFor([&] { return !frm->lblQueryValue->text().isEmpty(); }, 8000))
+        << frm->mmoCommInfo->toPlainText().toStdString();
+    const QString first = frm->lblQueryValue->text().trimmed();
+    const QString other = first == "IP Mode" ? "Domain Name Mode" : "IP Mode";
+    ASSERT_TRUE(first == "IP Mode" || first == "Domain Name Mode") << first.toStdString();
+
+    // A set's reply is not shown; the next query shows what the unit keeps.
+    frm->cboSetValue->setCurrentText(other);
+    auto replies = [&] { return frm->mmoCommInfo->toPlainText().count("Receive ("); };
+    const qsizetype before = replies();
+    frm->btnSetParam->click();
+    EXPECT_EQ(frm->lblQueryValue->text(), "") << "cleared by the set";
+    ASSERT_TRUE(WaitFor([&] { return replies() > before; }, 8000)) << frm->mmoCommInfo->toPlainText().toStdString();
+    EXPECT_EQ(frm->lblQueryValue->text(), "");
+    frm->btnQueryParam->click();
+    ASSERT_TRUE(WaitFor([&] { return !frm->lblQueryValue->text().isEmpty(); }, 8000));
+    EXPECT_EQ(frm->lblQueryValue->text().trimmed(), other);
     EXPECT_EQ(dialogs.Verify(), "");
 }
 
