@@ -1,0 +1,84 @@
+#include "ClientApp.h"
+#include "DialogService.h"
+#include "PublicU.h"
+#include "Widgets.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+// What the login window asks of the main window.
+class TLoginBridge : public TLoginHost {
+public:
+    TLoginBridge(TClientApp& app, TfrmMain& main) : m_app(app), m_main(main) {}
+    TfrmLogin* Login = nullptr;
+
+    void CommInfoHint(TLocalBase* owner, const QString& s, quint32 color) override
+    {
+        m_main.OnCommInfoHint(owner, s, color);
+    }
+    void OnRecQueryPack(TLocalBase* owner, const QString& code, const TCommPackList& lst) override
+    {
+        m_main.OnRecQueryPack(owner, code, lst);
+    }
+    void OnShowEquipmentWin(TLocalBase* owner, const QString& type, const QString& code) override
+    {
+        m_main.OnShowEquipmentWin(owner, type, code);
+    }
+    void LoginSucceeded(bool remote) override
+    {
+        if (remote)
+            m_main.RemoteLoginSucceeded(Login->edtServerIp->text().trimmed());
+        else
+            m_main.LocalLoginSucceeded(Login->cboCom->currentText());
+    }
+    void ExitSoftware() override
+    {
+        if (m_app.OnExit) m_app.OnExit();
+    }
+
+private:
+    TClientApp& m_app;
+    TfrmMain& m_main;
+};
+
+TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
+{
+    m_dmNet = std::make_unique<TdmNet>(databasePath, [](const QString& text) { Dialogs().Error(QString(), text); });
+    Public().dmNet = m_dmNet.get();
+    m_main = std::make_unique<TfrmMain>(programDir);
+    m_bridge = std::make_unique<TLoginBridge>(*this, *m_main);
+    m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet);
+    m_bridge->Login = m_login.get();
+    // "Change User": the login window opens again with the user name field first.
+    m_main->OnChangeUser = [this] {
+        SetTag(m_login->lblUserName, 1);
+        showLogin();
+    };
+    OnExit = [] { QCoreApplication::exit(0); };
+}
+
+TClientApp::~TClientApp()
+{
+    // The windows go before the data module they read from.
+    m_login.reset();
+    m_main.reset();
+    Public().dmNet = nullptr;
+}
+
+void TClientApp::Start(bool modalLogin)
+{
+    m_modal = modalLogin;
+    m_main->showMaximized();
+    // The login opens once the main window is up, as its show handler would.
+    QTimer::singleShot(0, m_login.get(), [this] { showLogin(); });
+}
+
+void TClientApp::showLogin()
+{
+    if (m_modal)
+        m_login->exec();
+    else
+        m_login->open();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The client's start-up: the data module, then every window once, in the
+// order the program needs them, wired together. FM_Client runs one of these;
+// tests run one against the simulated peers.
+#include "LoginF.h"
+#include "MainF.h"
+#include "NetD.h"
+
+#include <memory>
+
+class TLoginBridge;
+
+class TClientApp {
+public:
+    // `databasePath` is the local data file, `programDir` the folder of
+    // ClientConfig.ini.
+    TClientApp(const QString& databasePath, const QString& programDir);
+    ~TClientApp();
+    TClientApp(const TClientApp&) = delete;
+    TClientApp& operator=(const TClientApp&) = delete;
+
+    // Shows the main window maximized and, once it is up, the login window
+    // over it. A modal login runs its own loop (the program); a non-modal
+    // one only shows, so a caller can drive it (tests, the start-up check).
+    void Start(bool modalLogin = true);
+
+    TdmNet& DataModule() { return *m_dmNet; }
+    TfrmMain& Main() { return *m_main; }
+    TfrmLogin& Login() { return *m_login; }
+
+    // Called when "Exit Software?" was answered Yes in the login window.
+    std::function<void()> OnExit;
+
+private:
+    void showLogin();
+
+    bool m_modal = true;
+    std::unique_ptr<TdmNet> m_dmNet;
+    std::unique_ptr<TfrmMain> m_main;
+    std::unique_ptr<TLoginBridge> m_bridge;
+    std::unique_ptr<TfrmLogin> m_login;
+};
