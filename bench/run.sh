@@ -7,7 +7,7 @@ set -euo pipefail
 dir=${1:-build/bench}
 shift || true
 programs=(bench_protocol bench_channels bench_pages bench_tree)
-for p in "${programs[@]}"; do
+for p in "${programs[@]}" bench_bare_window; do
   if [[ ! -x $dir/$p ]]; then
     echo "run.sh: no benchmark program at $dir/$p (build the bench targets first)" >&2
     exit 2
@@ -21,7 +21,34 @@ for p in "${programs[@]}"; do
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true "$@" >"$work/$p.json"
 done
 
-python3 - "$work"/*.json <<'PY'
+# Start-up: the whole FM_Client process until its login window is shown,
+# offscreen, against the bare window program; runs interleaved.
+client=$(realpath -m "$dir/../app/FM_Client")
+if [[ ! -x $client ]]; then
+  echo "run.sh: no FM_Client at $client" >&2
+  exit 2
+fi
+mkdir -p "$work/start"
+cp "$dir/../LocalData.mdb" "$work/start/"
+QT_QPA_PLATFORM=offscreen python3 - "$client" "$(realpath "$dir/bench_bare_window")" "$work/start" >"$work/startup.txt" <<'PY'
+import statistics
+import subprocess
+import sys
+import time
+
+client, bare, cwd = sys.argv[1:4]
+times = {client: [], bare: []}
+for _ in range(11):
+    for prog, args in ((client, ["--quit-at-login"]), (bare, [])):
+        t0 = time.perf_counter()
+        subprocess.run([prog] + args, cwd=cwd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        times[prog].append((time.perf_counter() - t0) * 1e3)
+c, b = statistics.median(times[client]), statistics.median(times[bare])
+print(f"start-up to the login window shown (whole process, offscreen): {c:.1f} ms,"
+      f" floor {b:.1f} ms (bare Qt window), ratio {c / b:.1f}x")
+PY
+
+python3 - "$work"/bench_*.json <<'PY'
 import json
 import sys
 
@@ -62,3 +89,4 @@ if "rss_loaded_kib" in load:
     print(f"resident memory with the 10,000-booster tree loaded: {loaded / 1024:.1f} MiB"
           f" ({(loaded - before) / 1024:.1f} MiB over the {before / 1024:.1f} MiB before loading)")
 PY
+cat "$work/startup.txt"

@@ -566,7 +566,8 @@ QList<QWidget*> TfrmMain::pagePanels() const
 
 void TfrmMain::mountPages()
 {
-    m_typeForms->LoadTypeForm();
+    const QFont pageFont = pnParam1->font();
+    m_typeForms->LoadTypeForm(&pageFont);
     const QList<QWidget*> panels = pagePanels();
     for (QWidget* p : panels) {
         p->hide();

@@ -1,10 +1,11 @@
 #include "TypeForms.h"
 #include "PageDef.h"
 
-void TTypeForms::LoadTypeForm()
+void TTypeForms::LoadTypeForm(const QFont* font)
 {
     if (!m_list.isEmpty()) return;
     TPageBuilder builder(m_engine);
+    if (font) builder.SetFont(*font);
     QList<TDevicePage*> byType(EntryCount, nullptr);
     for (const TPageDef& def : PageCatalogue()) {
         m_pages.push_back(builder.Build(def));

@@ -6,14 +6,17 @@
 #include <memory>
 #include <vector>
 
+class QFont;
+
 class TTypeForms {
 public:
     static constexpr int EntryCount = 19;
 
     explicit TTypeForms(IPageEngine* engine) : m_engine(engine) {}
 
-    // Fills the empty list; later calls leave it as it is.
-    void LoadTypeForm();
+    // Fills the empty list; later calls leave it as it is. The pages are
+    // built in `font` when one is given (the window's that will show them).
+    void LoadTypeForm(const QFont* font = nullptr);
     const QList<TDevicePage*>& lstTypeForm() const { return m_list; }
     // The page of a two-hex-digit equipment type; nullptr for "00", a type
     // above the list or a text that is not hex.

@@ -72,6 +72,15 @@ TPageComboBox::TPageComboBox(bool simple, QWidget* parent) : QComboBox(parent), 
     if (simple) SetDisplayGrey(this);
 }
 
+void TPageComboBox::showEvent(QShowEvent* event)
+{
+    // Follows its items once shown. Asked for earlier, the policy builds the
+    // drop-down's container at once, for every combo of every page; the
+    // default measures the items at the first show all the same.
+    if (sizeAdjustPolicy() != QComboBox::AdjustToContents) setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    QComboBox::showEvent(event);
+}
+
 void TPageComboBox::paintEvent(QPaintEvent* event)
 {
     if (!m_simple) {
@@ -152,7 +161,6 @@ private:
             c->addItems(def.Items);
             c->setCurrentIndex(-1);
             c->setMinimumWidth(def.Items.isEmpty() ? 64 : 0);
-            c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             return c;
         }
         case TControlKind::Label: {
@@ -202,17 +210,11 @@ private:
         }
         QWidget* host = w;
         if (qobject_cast<QScrollArea*>(w)) {
-            host = new QWidget;
+            host = new QWidget(w);  // in its box from the start: same font, no change on setWidget
             SetTag(host, def.Tag);  // the walks enter the content like the box itself
         }
         QList<std::pair<const TControlDef*, QWidget*>> built;
-        for (const TControlDef& c : def.Children) {
-            QWidget* child = Build(c, host);
-            // Explicit on every child: the page is never shown, so isHidden()
-            // must carry the design flag by itself.
-            child->setVisible(!c.Hidden);
-            built.append({&c, child});
-        }
+        for (const TControlDef& c : def.Children) built.append({&c, Build(c, host)});
         // An edit that shares its code with a combo beside it only carries
         // the value for the walks: it takes no room.
         for (const auto& [c, child] : built)
@@ -223,6 +225,11 @@ private:
                         break;
                     }
         Lay(host, built);
+        // Only the hidden ones: a new child is not hidden (isHidden() is
+        // false until hide()), and showing one that has its own layout
+        // activates that layout, measuring the whole subtree again.
+        for (const auto& [c, child] : built)
+            if (c->Hidden) child->hide();
         if (auto* scroll = qobject_cast<QScrollArea*>(w)) scroll->setWidget(host);
     }
 
@@ -477,9 +484,10 @@ bool TDevicePage::eventFilter(QObject* watched, QEvent* event)
 std::unique_ptr<TDevicePage> TPageBuilder::Build(const TPageDef& def) const
 {
     std::unique_ptr<TDevicePage> page(new TDevicePage(def, m_engine));
+    if (m_font) page->setFont(*m_font);
     TPageBuildWalk walk(page.get());
     page->m_pnParam1 = walk.Build(def.Root, page.get());
-    page->m_pnParam1->setVisible(!def.Root.Hidden);
+    if (def.Root.Hidden) page->m_pnParam1->hide();  // shown, it would measure the whole page now
     auto* outer = new QVBoxLayout(page.get());
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(page->m_pnParam1);

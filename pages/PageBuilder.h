@@ -3,9 +3,11 @@
 // its widgets, and wires the page handlers to the page engine.
 #include "PageDef.h"
 #include <QComboBox>
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class IPageEngine;
 class TDIFrequencyF;
@@ -21,6 +23,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 signals:
     void DropDown();
@@ -84,8 +87,13 @@ class TPageBuilder {
 public:
     // engine may be nullptr (the handlers then do nothing that needs it).
     explicit TPageBuilder(IPageEngine* engine) : m_engine(engine) {}
+    // The font of the window the pages will be shown in. Built in it, a page
+    // moves there without every control taking a new font (and every combo
+    // building its drop-down for it).
+    void SetFont(const QFont& font) { m_font = font; }
     std::unique_ptr<TDevicePage> Build(const TPageDef& def) const;
 
 private:
     IPageEngine* m_engine;
+    std::optional<QFont> m_font;
 };

@@ -27,8 +27,12 @@ quint32 FontColor(const QWidget* w)
 
 void SetFontColor(QWidget* w, quint32 bgr)
 {
-    if (FontColor(w) == bgr && w->property("FontColor").isValid()) return;
+    const bool coloured = w->property("FontColor").isValid();
+    if (coloured && FontColor(w) == bgr) return;
     w->setProperty("FontColor", bgr);
+    // Never coloured, a control already draws in the window text colour; a
+    // palette of its own would only cost (pages clear thousands at start-up).
+    if (!coloured && bgr == TColors::clWindowText) return;
     QPalette p = w->palette();
     const QColor c = TColors::ToQColor(bgr);
     p.setColor(QPalette::Text, c);
