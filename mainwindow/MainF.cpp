@@ -701,8 +701,9 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     miTestParameter2->setVisible(false);
     TreeView->show();
     Splitter1->handle(1)->show();
-    // A wide page must not squeeze the tree away.
-    Panel1->setMinimumWidth(120);
+    // A wide page must not squeeze the tree below its width: booster names
+    // are what the user picks by.
+    Panel1->setMinimumWidth(167);
     Splitter1->setCollapsible(0, false);
     Panel1->setMaximumWidth(QWIDGETSIZE_MAX);
     m_engine->timIntervalClick().stop();

@@ -1,0 +1,157 @@
+// Pictures of the running client for review: the login window, the main
+// window in remote mode with the tree and a page with values, the super
+// user's tree, and local mode on a simulated serial unit. Drives the whole
+// client against orbelsim processes, offscreen.
+// Usage: client_screenshots DIR
+#include "ChannelTestSupport.h"
+#include "ClientApp.h"
+#include "LocalCom.h"
+#include "PublicU.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+QString g_out;
+int g_failures = 0;
+
+void save(QWidget* w, const QString& name)
+{
+    const QString path = g_out + QLatin1Char('/') + name;
+    if (!w->grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        ++g_failures;
+        return;
+    }
+    std::printf("%s\n", qPrintable(path));
+}
+
+void fail(const char* what)
+{
+    std::fprintf(stderr, "client_screenshots: %s\n", what);
+    ++g_failures;
+}
+
+bool writeIni(const QDir& dir, const QString& text)
+{
+    QFile f(dir.filePath(QStringLiteral("ClientConfig.ini")));
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.write(text.toUtf8());
+    return true;
+}
+
+bool pageFilled(TDevicePage* page)
+{
+    if (!page || page->pnParam1()->isHidden()) return false;
+    for (QLineEdit* e : page->pnParam1()->findChildren<QLineEdit*>())
+        if (e->isVisibleTo(page->pnParam1()) && !e->text().isEmpty()) return true;
+    return false;
+}
+
+std::unique_ptr<TClientApp> startClient(const QString& db, const QString& dir)
+{
+    auto app = std::make_unique<TClientApp>(db, dir);
+    app->Login().SetLocalComSetup([](TLocalCom& com) {
+        com.SetOpenSettleMs(0);
+        com.timGetProperty.setInterval(150);
+    });
+    app->Start(false);
+    app->Main().resize(1366, 768);
+    WaitFor([&] { return app->Login().isVisible(); });
+    return app;
+}
+
+void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& user, const QString& password,
+            bool pictures)
+{
+    ResetPublicState();
+    const QDir dir(tmp.path());
+    writeIni(dir, QStringLiteral("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=%1\nUserName=%2\n")
+                      .arg(port)
+                      .arg(user));
+    auto app = startClient(db, tmp.path());
+    app->Login().edtPassword->setText(password);
+    if (pictures) save(&app->Login(), QStringLiteral("login-remote.png"));
+    app->Login().btnLogin->click();
+    if (!WaitFor([&] { return app->Login().isHidden(); }, 8000)) return fail("the remote login did not finish");
+    QTreeWidget* tree = app->Main().TreeView;
+    auto firstOnline = [&]() -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if (TEquipmentTree::IsBooster(*it) && TEquipmentTree::NodeIcon(*it) == TEquipmentTree::IconOnline)
+                return *it;
+        return nullptr;
+    };
+    if (!WaitFor([&] { return firstOnline() != nullptr; }, 8000)) return fail("no booster came online");
+    tree->expandAll();
+    if (!pictures) {
+        save(&app->Main(), QStringLiteral("main-super-user.png"));
+        return;
+    }
+    QTreeWidgetItem* node = firstOnline();
+    app->Main().Engine().timIntervalClick().stop();
+    tree->setCurrentItem(node);
+    const QString data = TEquipmentTree::NodeData(node);
+    TDevicePage* page = app->Main().PageOf(data.mid(data.indexOf(QLatin1Char('@')) + 1, 2));
+    if (!WaitFor([&] { return pageFilled(page); }, 8000)) fail("the page did not fill");
+    save(&app->Main(), QStringLiteral("main-remote.png"));
+}
+
+void local(const QString& db, QTemporaryDir& tmp)
+{
+    ResetPublicState();
+    const QDir dir(tmp.path());
+    const QString pty = dir.filePath(QStringLiteral("ttyOrbel"));
+    TPeerProcess unit;
+    unit.Start({QStringLiteral("unit"), QStringLiteral("--pty"), pty, QStringLiteral("--type"), QStringLiteral("11"),
+                QStringLiteral("--code"), QStringLiteral("DEMO0011"), QStringLiteral("--db"),
+                QStringLiteral(ORBEL_LOCALDATA_PATH)});
+    if (!WaitFor([&] { return QFileInfo::exists(pty); })) return fail("the unit did not start");
+    writeIni(dir, QStringLiteral("[Set]\nRemoteMode=0\nExtraComPorts=%1\nComName=%1\n").arg(pty));
+    auto app = startClient(db, tmp.path());
+    save(&app->Login(), QStringLiteral("login-local.png"));
+    app->Login().btnLogin->click();
+    TDevicePage* page = app->Main().PageOf(QStringLiteral("11"));
+    if (!page || !WaitFor([&] { return !page->pnParam1()->isHidden(); }, 10000))
+        return fail("the unit was not discovered");
+    app->Main().Engine().timIntervalClick().stop();
+    if (auto* query = qobject_cast<QPushButton*>(page->Find(QStringLiteral("btnQuery2")))) query->click();
+    if (!WaitFor([&] { return pageFilled(page); }, 8000)) fail("the local page did not fill");
+    save(&app->Main(), QStringLiteral("main-local.png"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication qapp(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: client_screenshots DIR\n");
+        return 2;
+    }
+    g_out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(g_out);
+    QTemporaryDir tmp;
+    const QString db = QDir(tmp.path()).filePath(QStringLiteral("LocalData.mdb"));
+    QFile::copy(QStringLiteral(ORBEL_LOCALDATA_PATH), db);
+
+    TPeerProcess server;
+    quint16 port = 0;
+    if (!StartDemoServer(server, port, QDir(tmp.path()).filePath(QStringLiteral("server.db")))) {
+        std::fprintf(stderr, "the demo server did not start: %s\n", qPrintable(server.Stderr()));
+        return 1;
+    }
+    remote(db, tmp, port, QStringLiteral("demo"), QStringLiteral("demo1234"), true);
+    remote(db, tmp, port, QStringLiteral("super"), QStringLiteral("super1234"), false);
+    server.Stop();
+    local(db, tmp);
+    return g_failures == 0 ? 0 : 1;
+}
