@@ -54,6 +54,8 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
     pub.Settings.DictateTest = false;
 
     m_engine = std::make_unique<TPageEngine>(this);
+    // After the engine's own handler, which ends the spacing.
+    connect(&m_engine->timIntervalClick(), &QTimer::timeout, this, &TfrmMain::RunHeldSelectionQuery);
     m_typeForms = std::make_unique<TTypeForms>(m_engine.get());
     m_link = std::make_unique<TServerLink>();
     m_relay = std::make_unique<TRelay>(this, m_engine.get());
@@ -798,7 +800,16 @@ void TfrmMain::BoosterSelected(const TBoosterSelection& booster)
         hideAllPages();
         TDevicePage* page = showPage(booster.Type, booster.Online);
         const int replayed = m_relay->ReplayCache(booster.Code);
-        if (replayed == 0 && booster.Online && PageAreaVisible() && page) PressQueryButton(page->pnParam1());
+        m_heldSelectionQuery.clear();
+        if (replayed == 0 && booster.Online && PageAreaVisible() && page) {
+            // Within the request spacing the query would be dropped and the
+            // page left empty until the next refresh: it waits for the end
+            // of the spacing instead.
+            if (m_engine->timIntervalClick().isActive())
+                m_heldSelectionQuery = booster.Code;
+            else
+                PressQueryButton(page->pnParam1());
+        }
         btnQueryParam->setEnabled(booster.Online);
         btnSetParam->setEnabled(booster.Online);
         restartRepeatQuery(booster.Online);
@@ -827,7 +838,11 @@ void TfrmMain::CurrentBoosterState(const QString& type, bool online, bool query)
     restartRepeatQuery(online);
 }
 
-void TfrmMain::HideSite() { pnSite->hide(); }
+void TfrmMain::HideSite()
+{
+    pnSite->hide();
+    m_heldSelectionQuery.clear();
+}
 
 void TfrmMain::OnShowEquipmentWin(TLocalBase*, const QString& equipmentType, const QString& equipmentCode)
 {
@@ -889,7 +904,20 @@ QWidget* TfrmMain::PageOfCurrentType()
 
 bool TfrmMain::PageAreaVisible() { return !pnSite->isHidden() && !pnParam1->isHidden(); }
 
-void TfrmMain::StopIntervalClick() { m_engine->timIntervalClick().stop(); }
+void TfrmMain::StopIntervalClick()
+{
+    m_engine->timIntervalClick().stop();
+    RunHeldSelectionQuery();
+}
+
+void TfrmMain::RunHeldSelectionQuery()
+{
+    const QString code = m_heldSelectionQuery;
+    m_heldSelectionQuery.clear();
+    // Only for the booster still selected, with its page still shown.
+    if (code.isEmpty() || code != Public().Booster.OperateEquipmentCode || !PageAreaVisible()) return;
+    if (QWidget* page = PageOfCurrentType(); page && !page->isHidden()) PressQueryButton(page);
+}
 
 void TfrmMain::TreeIconCheckShow(const QString& equipmentCode, const QString& codeContent)
 {

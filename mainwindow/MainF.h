@@ -132,6 +132,11 @@ public:
     QString TestPanelCode() override;
     void SetTestPanelValue(const QString& text) override;
 
+    // The query a booster selection could not send within the request
+    // spacing, sent when the spacing ends.
+    void RunHeldSelectionQuery();
+    QString HeldSelectionQuery() const { return m_heldSelectionQuery; }
+
     // TEquipmentTreeHost
     void SendMessage(const QString& message) override;
     void HideSite() override;
@@ -223,4 +228,5 @@ private:
     std::unique_ptr<TRelay> m_relay;
     std::unique_ptr<TEquipmentTree> m_tree;
     int m_showRestartCount = 0;  // lblShowRestart's double clicks
+    QString m_heldSelectionQuery;  // booster code
 };

@@ -561,6 +561,51 @@ TEST_F(MainWindowAgainstServer, SelectingABoosterShowsItsValues)
     EXPECT_TRUE(query->isEnabled());
 }
 
+// A booster picked while the request spacing runs gets its query when the
+// spacing ends, not an empty page until the next refresh.
+TEST_F(MainWindowAgainstServer, SelectionWithinTheSpacingQueriesWhenItEnds)
+{
+    login("demo", "demo1234");
+    QList<QTreeWidgetItem*> nodes;
+    ASSERT_TRUE(WaitFor([&] {
+        nodes.clear();
+        for (QTreeWidgetItem* node : boosters(frm->TreeView))
+            if (online(node)) nodes << node;
+        return nodes.size() >= 2;
+    })) << server->Stderr().toStdString();
+    const QString data = TEquipmentTree::NodeData(nodes[1]);
+    TDevicePage* page = frm->PageOf(data.mid(data.indexOf('@') + 1, 2));
+    ASSERT_NE(page, nullptr);
+    // No cached replies: each selection has to query.
+    ASSERT_TRUE(WaitFor([&] { return !frm->Relay().lstRecQueryPack.isEmpty(); }, 8000));
+    frm->Relay().lstRecQueryPack.clear();
+    frm->Engine().SetIntervalClick(300);
+    frm->TreeView->setCurrentItem(nullptr);
+    frm->Engine().timIntervalClick().stop();
+    frm->TreeView->setCurrentItem(nodes[0]);  // queries, and the spacing starts
+    ASSERT_TRUE(frm->Engine().timIntervalClick().isActive());
+    frm->TreeView->setCurrentItem(nodes[1]);
+    EXPECT_EQ(frm->HeldSelectionQuery(), TEquipmentTree::NodeCode(nodes[1]));
+    const QString key = TEquipmentTree::NodeCode(nodes[1]) + "#";
+    auto answered = [&] {
+        return std::any_of(frm->Relay().lstRecQueryPack.begin(), frm->Relay().lstRecQueryPack.end(),
+                           [&](const QString& e) { return e.startsWith(key); });
+    };
+    ASSERT_TRUE(WaitFor([&] { return answered() && !filledEdits(page->pnParam1()).isEmpty(); }, 8000))
+        << server->Stderr().toStdString();
+    EXPECT_EQ(frm->HeldSelectionQuery(), "");
+
+    // Moving on to a folder before the spacing ends drops the held query.
+    frm->TreeView->setCurrentItem(nullptr);
+    frm->Engine().timIntervalClick().stop();
+    frm->Relay().lstRecQueryPack.clear();
+    frm->TreeView->setCurrentItem(nodes[0]);
+    frm->TreeView->setCurrentItem(nodes[1]);
+    frm->TreeView->setCurrentItem(nodes[1]->parent() ? nodes[1]->parent() : frm->TreeView->topLevelItem(0));
+    RunEventsFor(600);
+    for (const QString& e : frm->Relay().lstRecQueryPack) EXPECT_FALSE(e.startsWith(key)) << e.toStdString();
+}
+
 // The "Create Folder" button reaches the server and its reply adds the folder.
 TEST_F(MainWindowAgainstServer, CreateFolderButton)
 {
