@@ -43,12 +43,47 @@ QIcon makeIcon(int index)
 
 QList<QStringList> splitRecords(const QString& s)
 {
+    // One pass over the text; the two separators share no character, so
+    // this splits as records first and then fields would. Only the fields
+    // become strings of their own.
     QList<QStringList> out;
-    if (s.isEmpty()) return out;
-    for (const QString& r : s.split(RecordSep)) {
-        if (r.isEmpty()) continue;
-        out.append(r.split(FieldSep));
+    const QChar* d = s.constData();
+    const qsizetype n = s.size();
+    QStringList fields;
+    fields.reserve(8);  // a record has seven
+    qsizetype start = 0;
+    auto endRecord = [&](qsizetype end) {
+        if (end > start || !fields.isEmpty()) {
+            fields.append(QString(d + start, end - start));
+            out.append(std::move(fields));
+        }
+        fields = QStringList();
+        fields.reserve(8);
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = d[i].unicode();
+        if (c == u';' && i + 1 < n && d[i + 1] == u'@') {
+            fields.append(QString(d + start, i - start));
+            start = i + 2;
+            ++i;
+        } else if (c == u'#' && i + 3 < n && d[i + 1] == u'#' && d[i + 2] == u'@' && d[i + 3] == u'@') {
+            endRecord(i);
+            start = i + 4;
+            i += 3;
+        }
     }
+    endRecord(n);
+    return out;
+}
+
+// The booster rows of each user's folder, in table order: a folder's
+// boosters are found without a scan of the whole table per folder.
+QHash<QString, QList<const TUserEquipmentField*>> boostersByFolder(const QList<TUserEquipmentField>& rows)
+{
+    QHash<QString, QList<const TUserEquipmentField*>> out;
+    for (const TUserEquipmentField& b : rows)
+        if (!b.FolderClassify.isEmpty() && !b.EquipmentCode.isEmpty())
+            out[b.UserName + QChar(0) + b.FolderClassify].append(&b);
     return out;
 }
 
@@ -165,7 +200,16 @@ void TEquipmentTree::SetNodeIcon(QTreeWidgetItem* node, int normal, int selected
 QTreeWidgetItem* TEquipmentTree::addNode(QTreeWidgetItem* parent, const QString& text, const QString& data,
                                          int normal, int selected)
 {
-    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+    QTreeWidgetItem* node = newNode(text, data, normal, selected);
+    if (parent) parent->addChild(node);
+    else m_tree->addTopLevelItem(node);
+    return node;
+}
+
+QTreeWidgetItem* TEquipmentTree::newNode(const QString& text, const QString& data, int normal, int selected)
+{
+    // Filled before it joins the tree: no change signal per field.
+    auto* node = new QTreeWidgetItem;
     node->setText(0, text);
     if (!data.isEmpty()) node->setData(0, DataRole, data);
     SetNodeIcon(node, normal, selected);
@@ -240,20 +284,30 @@ void TEquipmentTree::ServerCdsLoadUserEquipment(const QString& s)
     }
     lstAlertImage.clear();
 
+    // Built apart, then put into the tree at once.
+    QList<QTreeWidgetItem*> nodes;
+    QHash<QString, QList<const TUserEquipmentField*>> inFolder;
+    for (const TUserEquipmentField& b : lstUserEquipmentTable)
+        if (!b.FolderClassify.isEmpty() && !b.EquipmentCode.isEmpty()) inFolder[b.FolderClassify].append(&b);
     for (const TUserEquipmentField& r : lstUserEquipmentTable) {
         const bool hasFolder = !r.FolderClassify.isEmpty();
         const bool hasCode = !r.EquipmentCode.isEmpty();
         if (hasFolder && hasCode) continue;
         if (!hasFolder) {
-            addNode(parent, r.EquipmentName, boosterData(r), IconOffline, IconOfflineSelected);
+            nodes.append(newNode(r.EquipmentName, boosterData(r), IconOffline, IconOfflineSelected));
             continue;
         }
-        QTreeWidgetItem* folder = addNode(parent, r.FolderClassify, QString(), IconFolder, IconFolder);
-        for (const TUserEquipmentField& b : lstUserEquipmentTable)
-            if (b.FolderClassify == r.FolderClassify && !b.EquipmentCode.isEmpty())
-                addNode(folder, b.EquipmentName, boosterData(b), IconOffline, IconOfflineSelected);
+        QTreeWidgetItem* folder = newNode(r.FolderClassify, QString(), IconFolder, IconFolder);
+        for (const TUserEquipmentField* b : inFolder.value(r.FolderClassify))
+            folder->addChild(newNode(b->EquipmentName, boosterData(*b), IconOffline, IconOfflineSelected));
+        nodes.append(folder);
     }
-    if (parent) parent->setExpanded(true);
+    if (parent) {
+        parent->addChildren(nodes);
+        parent->setExpanded(true);
+    } else {
+        m_tree->addTopLevelItems(nodes);
+    }
 
     selectFirst();
     m_host.SendMessage(QStringLiteral("*0000") + Public().Login.OperateUserName + QLatin1Char('*'));
@@ -278,25 +332,30 @@ void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
 
     m_tree->clear();
     lstAlertImage.clear();
+    // Built apart, then put into the tree at once.
+    const auto inFolder = boostersByFolder(lstAllUserEquipmentTable);
+    QList<QTreeWidgetItem*> users;
     QString currentUser;
     QTreeWidgetItem* userNode = nullptr;
     for (const TEquipmentRegisterField& r : lstAllEquipmentRegisterTable) {
         if (!userNode || r.UserName != currentUser) {
             currentUser = r.UserName;
             const int icon = r.UseState != 0 ? IconUserSuspended : IconUser;
-            userNode = addNode(nullptr, r.UserName, QString(), icon, icon);
+            userNode = newNode(r.UserName, QString(), icon, icon);
+            users.append(userNode);
         }
         if (!r.FolderClassify.isEmpty()) {
-            QTreeWidgetItem* folder = addNode(userNode, r.FolderClassify, QString(), IconFolder, IconFolder);
-            for (const TUserEquipmentField& b : lstAllUserEquipmentTable)
-                if (b.UserName == currentUser && b.FolderClassify == r.FolderClassify && !b.EquipmentCode.isEmpty())
-                    addNode(folder, b.EquipmentName, boosterData(b), IconOffline, IconOfflineSelected);
+            QTreeWidgetItem* folder = newNode(r.FolderClassify, QString(), IconFolder, IconFolder);
+            for (const TUserEquipmentField* b : inFolder.value(currentUser + QChar(0) + r.FolderClassify))
+                folder->addChild(newNode(b->EquipmentName, boosterData(*b), IconOffline, IconOfflineSelected));
+            userNode->addChild(folder);
         } else {
-            addNode(userNode, r.EquipmentName,
-                    r.EquipmentCode + QLatin1Char('@') + r.EquipmentType + r.InstallAddress, IconOffline,
-                    IconOfflineSelected);
+            userNode->addChild(newNode(r.EquipmentName,
+                                       r.EquipmentCode + QLatin1Char('@') + r.EquipmentType + r.InstallAddress,
+                                       IconOffline, IconOfflineSelected));
         }
     }
+    m_tree->addTopLevelItems(users);
     selectFirst();
     m_host.SendMessage(QStringLiteral("*0001") + Public().Login.SuperOperateUserName + QLatin1Char('*'));
 }

@@ -171,6 +171,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A node not yet in the tree, text, data and icons set.
+    QTreeWidgetItem* newNode(const QString& text, const QString& data, int normal, int selected);
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, const QString& data, int normal,
                              int selected);
     QTreeWidgetItem* copyNode(QTreeWidgetItem* node, QTreeWidgetItem* parent);
