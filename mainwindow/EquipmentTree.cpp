@@ -5,6 +5,7 @@
 #include "ServerLink.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,6 +17,48 @@ namespace {
 
 constexpr int DataRole = Qt::UserRole;
 constexpr int IconRole = Qt::UserRole + 1;
+
+// The tree's own node: its icon number, picture and colour are members the
+// view reads, so a state change is one change signal instead of three (a
+// "12" message changes every booster of a large tree at once).
+class TTreeNode : public QTreeWidgetItem {
+public:
+    static constexpr int NodeType = QTreeWidgetItem::UserType + 1;
+    TTreeNode() : QTreeWidgetItem(NodeType) {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && m_icon >= 0) {
+            if (role == IconRole) return m_icon;
+            if (role == Qt::DecorationRole) return m_picture;
+            if (role == Qt::ForegroundRole)
+                return QBrush(m_grey ? QColor(0x80, 0x80, 0x80) : QApplication::palette().color(QPalette::WindowText));
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (column == 0 && role == IconRole && m_icon >= 0) {
+            m_icon = value.toInt();
+            emitDataChanged();
+            return;
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+    int Icon() const { return m_icon; }
+    void SetIcon(int icon, const QIcon& picture, bool grey)
+    {
+        m_icon = icon;
+        m_picture = picture;
+        m_grey = grey;
+        emitDataChanged();
+    }
+
+private:
+    int m_icon = -1;
+    QIcon m_picture;
+    bool m_grey = false;
+};
 
 const QString FieldSep = QStringLiteral(";@");
 const QString RecordSep = QStringLiteral("##@@");
@@ -189,11 +232,17 @@ void TEquipmentTree::SetNodeIcon(QTreeWidgetItem* node, int normal, int selected
         icon.addPixmap(m_icons[selected].pixmap(16, 16), QIcon::Selected);
         it = m_pairIcons.insert(key, icon);
     }
+    // Offline boosters and suspended users are drawn grey.
+    const bool grey = normal == IconOffline || normal == IconUserSuspended;
+    if (node->type() == TTreeNode::NodeType) {
+        auto* own = static_cast<TTreeNode*>(node);
+        if (own->Icon() != normal) own->SetIcon(normal, *it, grey);
+        return;
+    }
     if (NodeIcon(node) == normal && node->data(0, IconRole).isValid()) return;  // nothing changes
     node->setIcon(0, *it);
     node->setData(0, IconRole, normal);
-    // Offline boosters and suspended users are drawn grey.
-    if (normal == IconOffline || normal == IconUserSuspended) node->setForeground(0, QColor(0x80, 0x80, 0x80));
+    if (grey) node->setForeground(0, QColor(0x80, 0x80, 0x80));
     else node->setForeground(0, QApplication::palette().color(QPalette::WindowText));
 }
 
@@ -209,7 +258,7 @@ QTreeWidgetItem* TEquipmentTree::addNode(QTreeWidgetItem* parent, const QString&
 QTreeWidgetItem* TEquipmentTree::newNode(const QString& text, const QString& data, int normal, int selected)
 {
     // Filled before it joins the tree: no change signal per field.
-    auto* node = new QTreeWidgetItem;
+    auto* node = new TTreeNode;
     node->setText(0, text);
     if (!data.isEmpty()) node->setData(0, DataRole, data);
     SetNodeIcon(node, normal, selected);
@@ -391,8 +440,10 @@ void TEquipmentTree::SiteLineState(const QString& s)
         bool ok = false;
         const int type = item.mid(at + 1, amp - at - 1).toInt(&ok, 16);
         if (!ok) return;
-        items.append({item.left(at), QStringLiteral("%1").arg(type & 0x7F, 2, 16, QLatin1Char('0')).toUpper(),
-                      item.mid(amp + 1, 2) == QLatin1String("01")});
+        static const char hex[] = "0123456789ABCDEF";
+        const int t = type & 0x7F;
+        const QChar typeText[2] = {QLatin1Char(hex[t >> 4]), QLatin1Char(hex[t & 15])};
+        items.append({item.left(at), QString(typeText, 2), QStringView(item).mid(amp + 1, 2) == u"01"});
     }
     // The first item of a code counts, as a scan from the front would find it.
     QHash<QString, qsizetype> firstOf;
@@ -430,12 +481,13 @@ void TEquipmentTree::SiteLineState(const QString& s)
 
     for (QTreeWidgetItem* node : boosterNodes()) {
         const QString data = NodeData(node);
-        const QString code = data.section(QLatin1Char('@'), 0, 0);
+        const qsizetype at = data.indexOf(QLatin1Char('@'));
+        const QString code = at < 0 ? data : data.left(at);
         const TItem* i = find(code);
         if (!i) continue;
-        const QString rest = data.mid(code.size() + 1);
+        const QStringView rest = QStringView(data).mid(code.size() + 1);
         if (rest.left(2) != i->Type)
-            node->setData(0, DataRole, code + QLatin1Char('@') + i->Type + rest.mid(2).trimmed());
+            node->setData(0, DataRole, code + QLatin1Char('@') + i->Type + rest.mid(2).trimmed().toString());
         if (i->Online) SetNodeIcon(node, IconOnline, IconOnlineSelected);
         else SetNodeIcon(node, IconOffline, IconOfflineSelected);
     }
