@@ -561,24 +561,33 @@ void TfrmMain::MainWindowTextDisplay()
 QList<QWidget*> TfrmMain::pagePanels() const
 {
     QList<QWidget*> panels;
-    for (TDevicePage* page : m_typeForms->lstTypeForm())
-        if (page && page->pnParam1() && !panels.contains(page->pnParam1())) panels << page->pnParam1();
+    for (TDevicePage* page : m_typeForms->BuiltPages())
+        if (page->pnParam1() && !panels.contains(page->pnParam1())) panels << page->pnParam1();
     return panels;
+}
+
+void TfrmMain::mountPage(TDevicePage* page)
+{
+    QWidget* p = page->pnParam1();
+    if (!p) return;
+    p->hide();
+    if (p->parentWidget() != pnParam1) {
+        p->setParent(pnParam1);
+        pnParam1->layout()->addWidget(p);
+    }
 }
 
 void TfrmMain::mountPages()
 {
+    // Pages are built when a type first asks for one; each is mounted and
+    // styled as it comes.
     const QFont pageFont = pnParam1->font();
-    m_typeForms->LoadTypeForm(&pageFont);
-    const QList<QWidget*> panels = pagePanels();
-    for (QWidget* p : panels) {
-        p->hide();
-        if (p->parentWidget() != pnParam1) {
-            p->setParent(pnParam1);
-            pnParam1->layout()->addWidget(p);
-        }
-    }
-    m_engine->InterfaceStyle(panels, Public().Settings.StyleFlag);
+    m_typeForms->Prepare(&pageFont, [this](TDevicePage* page) {
+        mountPage(page);
+        if (page->pnParam1()) m_engine->InterfaceStyle({page->pnParam1()}, Public().Settings.StyleFlag);
+    });
+    for (TDevicePage* page : m_typeForms->BuiltPages()) mountPage(page);
+    m_engine->InterfaceStyle(pagePanels(), Public().Settings.StyleFlag);
 }
 
 void TfrmMain::miStyleClick(QAction* item)
@@ -763,8 +772,8 @@ void TfrmMain::setHeader(const QString& type, const QString& tail)
 
 void TfrmMain::hideAllPages()
 {
-    for (TDevicePage* page : m_typeForms->lstTypeForm())
-        if (page && page->pnParam1()) page->pnParam1()->hide();
+    for (TDevicePage* page : m_typeForms->BuiltPages())
+        if (page->pnParam1()) page->pnParam1()->hide();
 }
 
 void TfrmMain::setPageButtons(TDevicePage* page, bool enabled)
@@ -862,7 +871,7 @@ void TfrmMain::OnCommInfoHint(TLocalBase*, const QString& s, quint32 color) { Co
 void TfrmMain::LinkOutage()
 {
     m_tree->MarkAllOffline();
-    for (TDevicePage* page : m_typeForms->lstTypeForm()) setPageButtons(page, false);
+    for (TDevicePage* page : m_typeForms->BuiltPages()) setPageButtons(page, false);
     btnQueryParam->setEnabled(false);
     btnSetParam->setEnabled(false);
 }
@@ -887,8 +896,8 @@ bool TfrmMain::AutoRefreshOn() { return miOpenQuery->isChecked(); }
 
 void TfrmMain::PressQueryButton(QWidget* page)
 {
-    for (TDevicePage* p : m_typeForms->lstTypeForm())
-        if (p && p->pnParam1() == page) {
+    for (TDevicePage* p : m_typeForms->BuiltPages())
+        if (p->pnParam1() == page) {
             p->QueryClick();
             return;
         }

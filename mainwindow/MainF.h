@@ -211,6 +211,7 @@ private:
     void buildTreeMenu();
     void mountPages();
     QList<QWidget*> pagePanels() const;
+    void mountPage(TDevicePage* page);
     void hideAllPages();
     // Shows the page of a type cleared, its buttons enabled exactly when
     // `online`; nullptr when the type selects none.

@@ -1,18 +1,56 @@
 #include "TypeForms.h"
 #include "PageDef.h"
 
+void TTypeForms::Prepare(const QFont* font, std::function<void(TDevicePage*)> built)
+{
+    if (m_prepared) return;
+    m_prepared = true;
+    if (font) m_font = *font;
+    m_built = std::move(built);
+    const auto& catalogue = PageCatalogue();
+    m_pages.resize(catalogue.size());
+    m_defOfEntry = QList<int>(EntryCount, -1);
+    for (int d = 0; d < int(catalogue.size()); ++d)
+        for (int type : catalogue[d].EquipmentTypes)
+            if (type >= 1 && type <= EntryCount) m_defOfEntry[type - 1] = d;
+    m_list = QList<TDevicePage*>(EntryCount, nullptr);
+}
+
 void TTypeForms::LoadTypeForm(const QFont* font)
 {
-    if (!m_list.isEmpty()) return;
-    TPageBuilder builder(m_engine);
-    if (font) builder.SetFont(*font);
-    QList<TDevicePage*> byType(EntryCount, nullptr);
-    for (const TPageDef& def : PageCatalogue()) {
-        m_pages.push_back(builder.Build(def));
-        for (int type : def.EquipmentTypes)
-            if (type >= 1 && type <= EntryCount) byType[type - 1] = m_pages.back().get();
+    Prepare(font);
+    for (int i = 0; i < EntryCount; ++i) build(i);
+}
+
+const QList<TDevicePage*>& TTypeForms::lstTypeForm() const
+{
+    for (int i = 0; i < m_list.size(); ++i) build(i);
+    return m_list;
+}
+
+QList<TDevicePage*> TTypeForms::BuiltPages() const
+{
+    QList<TDevicePage*> out;
+    for (const auto& page : m_pages)
+        if (page) out << page.get();
+    return out;
+}
+
+TDevicePage* TTypeForms::build(int entry) const
+{
+    if (m_list[entry]) return m_list[entry];
+    const int d = m_defOfEntry[entry];
+    if (d < 0) return nullptr;
+    if (!m_pages[d]) {
+        TPageBuilder builder(m_engine);
+        if (m_font) builder.SetFont(*m_font);
+        m_pages[d] = builder.Build(PageCatalogue()[d]);
+        if (m_built) m_built(m_pages[d].get());
     }
-    m_list = byType;
+    // Every entry of the same model gets the same page object.
+    for (int i = 0; i < EntryCount; ++i)
+        if (m_defOfEntry[i] == d) m_list[i] = m_pages[d].get();
+    return m_list[entry];
 }
 
 TDevicePage* TTypeForms::PageOfType(const QString& equipmentType) const
@@ -20,5 +58,5 @@ TDevicePage* TTypeForms::PageOfType(const QString& equipmentType) const
     bool ok = false;
     const int n = equipmentType.toInt(&ok, 16);
     if (!ok || n < 1 || n > m_list.size()) return nullptr;
-    return m_list[n - 1];
+    return build(n - 1);
 }

@@ -1,12 +1,16 @@
 #pragma once
-// The page list: one page window per model, built once, in the order the
-// equipment types select them (type n is entry n; 9 and 11 share Brava7).
+// The page list: one page window per model, in the order the equipment types
+// select them (type n is entry n; 9 and 11 share Brava7). A page is built
+// the first time its type is asked for: most runs show a few models of the
+// nineteen, and building them all made the start-up wait for thousands of
+// controls no one would see.
 #include "PageBuilder.h"
+#include <QFont>
 #include <QList>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
-
-class QFont;
 
 class TTypeForms {
 public:
@@ -14,16 +18,29 @@ public:
 
     explicit TTypeForms(IPageEngine* engine) : m_engine(engine) {}
 
-    // Fills the empty list; later calls leave it as it is. The pages are
-    // built in `font` when one is given (the window's that will show them).
+    // Makes the pages available, to be built on demand in `font` when one is
+    // given (the window's that will show them); each new page is handed to
+    // `built`. Later calls change nothing.
+    void Prepare(const QFont* font = nullptr, std::function<void(TDevicePage*)> built = {});
+    // Prepares and builds every page at once.
     void LoadTypeForm(const QFont* font = nullptr);
-    const QList<TDevicePage*>& lstTypeForm() const { return m_list; }
-    // The page of a two-hex-digit equipment type; nullptr for "00", a type
-    // above the list or a text that is not hex.
+    // The 19 entries, every page built; empty before the first Prepare.
+    const QList<TDevicePage*>& lstTypeForm() const;
+    // The pages built so far, each once.
+    QList<TDevicePage*> BuiltPages() const;
+    // The page of a two-hex-digit equipment type (built now if it was not
+    // yet); nullptr for "00", a type above the list, a text that is not hex,
+    // or before the first Prepare.
     TDevicePage* PageOfType(const QString& equipmentType) const;
 
 private:
+    TDevicePage* build(int entry) const;
+
     IPageEngine* m_engine;
-    std::vector<std::unique_ptr<TDevicePage>> m_pages;  // owners, one per page object
-    QList<TDevicePage*> m_list;                         // the 19 entries
+    bool m_prepared = false;
+    std::optional<QFont> m_font;
+    std::function<void(TDevicePage*)> m_built;
+    QList<int> m_defOfEntry;                                    // catalogue index per entry, -1 for none
+    mutable std::vector<std::unique_ptr<TDevicePage>> m_pages;  // owners, by catalogue index
+    mutable QList<TDevicePage*> m_list;                         // the 19 entries, nullptr until built
 };

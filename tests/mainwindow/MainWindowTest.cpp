@@ -72,6 +72,8 @@ TEST_F(MainWindowTest, CreationSetsTheStartState)
     EXPECT_EQ(Public().Settings.FParamIni, frm->Config().FParamIni.get());
     EXPECT_EQ(Public().Settings.ServerPort, 5212);
     frm->show();
+    EXPECT_TRUE(frm->TypeForms().BuiltPages().isEmpty()) << "pages come when a type first asks";
+    // Built later, every page is mounted hidden in the page area all the same.
     EXPECT_EQ(frm->TypeForms().lstTypeForm().size(), TTypeForms::EntryCount);
     for (TDevicePage* page : frm->TypeForms().lstTypeForm()) {
         ASSERT_NE(page, nullptr);

@@ -28,4 +28,29 @@ TEST(TypeForms, NineteenEntriesInTypeOrder)
     for (const char* none : {"00", "14", "FF", "", "zz"}) EXPECT_EQ(forms.PageOfType(none), nullptr) << none;
 }
 
+// Pages come when their type first asks: each built once, handed over once.
+TEST(TypeForms, PagesAreBuiltOnFirstUse)
+{
+    TTypeForms forms(nullptr);
+    EXPECT_EQ(forms.PageOfType("01"), nullptr) << "nothing before the list is prepared";
+    QList<TDevicePage*> handed;
+    forms.Prepare(nullptr, [&](TDevicePage* page) { handed << page; });
+    EXPECT_TRUE(forms.BuiltPages().isEmpty());
+
+    TDevicePage* brava7 = forms.PageOfType("09");
+    ASSERT_NE(brava7, nullptr);
+    EXPECT_EQ(forms.PageOfType("0B"), brava7);
+    EXPECT_EQ(forms.PageOfType("09"), brava7);
+    EXPECT_EQ(handed, QList<TDevicePage*>{brava7});
+    EXPECT_EQ(forms.BuiltPages(), QList<TDevicePage*>{brava7});
+    EXPECT_EQ(forms.PageOfType("zz"), nullptr);
+    EXPECT_EQ(handed.size(), 1);
+
+    // The whole list builds the rest, each handed over once.
+    EXPECT_EQ(forms.lstTypeForm().size(), TTypeForms::EntryCount);
+    EXPECT_EQ(handed.size(), forms.BuiltPages().size());
+    EXPECT_EQ(forms.BuiltPages().size(), 18) << "19 entries, 18 page objects";
+    EXPECT_EQ(forms.lstTypeForm()[8], brava7);
+}
+
 }  // namespace
