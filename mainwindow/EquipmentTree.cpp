@@ -142,8 +142,10 @@ TUserEquipmentField layoutA(const QStringList& f)
 
 QList<TUserEquipmentField> parseLayoutA(const QString& s)
 {
+    const QList<QStringList> records = splitRecords(s);
     QList<TUserEquipmentField> out;
-    for (const QStringList& f : splitRecords(s)) out.append(layoutA(f));
+    out.reserve(records.size());
+    for (const QStringList& f : records) out.append(layoutA(f));
     return out;
 }
 
@@ -336,9 +338,9 @@ void TEquipmentTree::ServerCdsLoadUserEquipment(const QString& s)
     // Built apart, then put into the tree at once.
     QList<QTreeWidgetItem*> nodes;
     QHash<QString, QList<const TUserEquipmentField*>> inFolder;
-    for (const TUserEquipmentField& b : lstUserEquipmentTable)
+    for (const TUserEquipmentField& b : std::as_const(lstUserEquipmentTable))
         if (!b.FolderClassify.isEmpty() && !b.EquipmentCode.isEmpty()) inFolder[b.FolderClassify].append(&b);
-    for (const TUserEquipmentField& r : lstUserEquipmentTable) {
+    for (const TUserEquipmentField& r : std::as_const(lstUserEquipmentTable)) {
         const bool hasFolder = !r.FolderClassify.isEmpty();
         const bool hasCode = !r.EquipmentCode.isEmpty();
         if (hasFolder && hasCode) continue;
@@ -370,14 +372,16 @@ void TEquipmentTree::ServerCdsLoadAllUserEquipment1(const QString& s)
 
 void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
 {
+    const QList<QStringList> records = splitRecords(s);
     QList<TEquipmentRegisterField> rows;
-    for (const QStringList& f : splitRecords(s)) {
+    rows.reserve(records.size());
+    for (const QStringList& f : records) {
         bool ok = false;
         const int state = field(f, 1).toInt(&ok);
         if (!ok) return;  // a state that is not a number ends the handler
         rows.append({field(f, 0), state, field(f, 2), field(f, 3), field(f, 4), field(f, 5), field(f, 6)});
     }
-    lstAllEquipmentRegisterTable = rows;
+    lstAllEquipmentRegisterTable = std::move(rows);
 
     m_tree->clear();
     lstAlertImage.clear();
@@ -386,7 +390,7 @@ void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
     QList<QTreeWidgetItem*> users;
     QString currentUser;
     QTreeWidgetItem* userNode = nullptr;
-    for (const TEquipmentRegisterField& r : lstAllEquipmentRegisterTable) {
+    for (const TEquipmentRegisterField& r : std::as_const(lstAllEquipmentRegisterTable)) {
         if (!userNode || r.UserName != currentUser) {
             currentUser = r.UserName;
             const int icon = r.UseState != 0 ? IconUserSuspended : IconUser;
