@@ -486,15 +486,21 @@ void TfrmMain::AutoLoadDropDown(const QString& code)
     cboSetValue->setCurrentIndex(-1);
 }
 
-void TfrmMain::btnQueryParamClick()
+QString TfrmMain::testPanelCodeOrAsk()
 {
     lblQueryValue->clear();
     const QString code = edtParameterCode->text().trimmed();
     if (code.isEmpty()) {
         Dialogs().Information(QString(), QStringLiteral("Please input parameter code."));
         edtParameterCode->setFocus();
-        return;
     }
+    return code;
+}
+
+void TfrmMain::btnQueryParamClick()
+{
+    const QString code = testPanelCodeOrAsk();
+    if (code.isEmpty()) return;
     if (!Public().Dict.lstParamProperty.contains(code)) {
         Dialogs().Information(QString(), QStringLiteral("Invalid parameter code."));
         edtParameterCode->setFocus();
@@ -506,13 +512,8 @@ void TfrmMain::btnQueryParamClick()
 
 void TfrmMain::btnSetParamClick()
 {
-    lblQueryValue->clear();
-    const QString code = edtParameterCode->text().trimmed();
-    if (code.isEmpty()) {
-        Dialogs().Information(QString(), QStringLiteral("Please input parameter code."));
-        edtParameterCode->setFocus();
-        return;
-    }
+    const QString code = testPanelCodeOrAsk();
+    if (code.isEmpty()) return;
     const QString value = cboSetValue->currentText();
     if (value.isEmpty()) {
         Dialogs().Information(QString(), QStringLiteral("Please input set parameter."));

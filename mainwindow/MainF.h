@@ -212,6 +212,8 @@ private:
     void mountPages();
     QList<QWidget*> pagePanels() const;
     void mountPage(TDevicePage* page);
+    // The test panel's code, trimmed, its value cleared; empty after asking for one.
+    QString testPanelCodeOrAsk();
     void hideAllPages();
     // Shows the page of a type cleared, its buttons enabled exactly when
     // `online`; nullptr when the type selects none.
