@@ -4,6 +4,8 @@
 #include "Widgets.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -70,6 +72,8 @@ TClientApp::~TClientApp()
 void TClientApp::Start(bool modalLogin)
 {
     m_modal = modalLogin;
+    // The whole screen even where no window manager maximizes (a bare X server).
+    if (QScreen* screen = QGuiApplication::primaryScreen()) m_main->setGeometry(screen->availableGeometry());
     m_main->showMaximized();
     // The login opens once the main window is up, as its show handler would.
     QTimer::singleShot(0, m_login.get(), [this] { showLogin(); });

@@ -574,7 +574,8 @@ void TfrmMain::mountPage(TDevicePage* page)
     p->hide();
     if (p->parentWidget() != pnParam1) {
         p->setParent(pnParam1);
-        pnParam1->layout()->addWidget(p);
+        // The page takes the whole area, so its scroll box grows with the window.
+        static_cast<QBoxLayout*>(pnParam1->layout())->addWidget(p, 1);
     }
 }
 
@@ -713,9 +714,9 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     miTestParameter2->setVisible(false);
     TreeView->show();
     Splitter1->handle(1)->show();
-    // A wide page must not squeeze the tree below its width: booster names
-    // are what the user picks by.
-    Panel1->setMinimumWidth(167);
+    // A wide page must not squeeze the tree away; on a narrow screen the
+    // page's columns (alarms among them) win over the tree's last pixels.
+    Panel1->setMinimumWidth(120);
     Splitter1->setCollapsible(0, false);
     Panel1->setMaximumWidth(QWIDGETSIZE_MAX);
     m_engine->timIntervalClick().stop();
@@ -748,6 +749,7 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     pnAddBooster->hide();
     Splitter1->handle(1)->hide();
     Panel1->setFixedWidth(5);
+    Splitter1->setSizes({5, qMax(width() - 5, 1)});  // the room the tree had goes to the page
     pnSite->show();
     btnQueryParam->setEnabled(true);
     btnSetParam->setEnabled(true);

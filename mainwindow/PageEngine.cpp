@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <algorithm>
 #include <functional>
@@ -673,8 +674,36 @@ void TPageEngine::pnAlignSize(QWidget* pn)
     QWidget* sbGrid = ChildNamed(pnGrid, QStringLiteral("sbGrid"));
     if (!pnGrid || !pnQuerySet || !sbGrid) return;
     int sum = 50;
-    for (QWidget* c : ContentOf(sbGrid))
-        if (!c->isHidden()) sum += c->height();
+    // Panels under a layout may not have been placed yet when the page is
+    // first sized: their height is then what the layout will give them, and
+    // the head, margins and scroll frame are what they measure here (the 50
+    // stands for them in a page of fixed heights; ours are taller).
+    auto* scroll = qobject_cast<QScrollArea*>(sbGrid);
+    QWidget* content = scroll ? scroll->widget() : sbGrid;
+    const bool bandsLaidOut = content && content->layout() && pnGrid->layout();
+    if (bandsLaidOut) {
+        const QMargins outer = pnGrid->layout()->contentsMargins();
+        const QMargins inner = content->layout()->contentsMargins();
+        int overhead = outer.top() + outer.bottom() + inner.top() + inner.bottom();
+        if (scroll) overhead += 2 * scroll->frameWidth() + scroll->horizontalScrollBar()->sizeHint().height();
+        for (QObject* o : pnGrid->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w == sbGrid || w->isHidden() || w->isWindow()) continue;
+            if (pnGrid->layout()->indexOf(w) < 0) continue;  // floating, e.g. the band selector
+            overhead += w->sizeHint().height() + std::max(0, pnGrid->layout()->spacing());
+        }
+        int shown = 0;
+        const int spacing = std::max(0, content->layout()->spacing());
+        for (QWidget* c : ContentOf(sbGrid))
+            if (!c->isHidden()) {
+                overhead += shown++ > 0 ? spacing : 0;
+                overhead += c->sizeHint().height();
+            }
+        sum = std::max(sum, overhead);
+    } else {
+        for (QWidget* c : ContentOf(sbGrid))
+            if (!c->isHidden()) sum += c->height();
+    }
     // Under a layout a height holds only as a fixed height; the other panel
     // is freed again.
     const bool laidOut = pnGrid->parentWidget() && pnGrid->parentWidget()->layout();

@@ -149,7 +149,7 @@ private:
         }
         case TControlKind::Edit: {
             auto* e = new QLineEdit(parent);
-            e->setFixedWidth(58);
+            e->setFixedWidth(def.Width > 0 ? def.Width : 58);
             if (def.ReadOnly) {
                 e->setReadOnly(true);
                 SetDisplayGrey(e);

@@ -547,6 +547,7 @@ TControlDef TExpander::QuerySet(bool bandPage)
         case TStripKind::Display: {
             TControlDef e = Ctl("edt" + s.Code, K::Edit, 1, 0, col++);
             e.ReadOnly = true;
+            if (s.Code == QLatin1String("000A")) e.Width = 96;  // a version text such as "ORB-3.2.7"
             strip.Children << e;
             if (!s.Unit.isEmpty()) strip.Children << Caption(s.Unit, 0, col++);
             break;

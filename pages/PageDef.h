@@ -33,6 +33,7 @@ struct TControlDef {
     bool Simple = false;    // simple-style combos (no drop-down, grey)
     bool Hidden = false;    // not visible at start
     bool Checked = false;   // check boxes ticked at start
+    int Width = 0;          // edits: 0 is the standard width of a number
     QString Caption;        // labels, buttons, check boxes, tabs
     QStringList Items;      // combo items
     QList<TPageHandler> Handlers;

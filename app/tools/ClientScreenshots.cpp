@@ -65,7 +65,8 @@ std::unique_ptr<TClientApp> startClient(const QString& db, const QString& dir)
         com.timGetProperty.setInterval(150);
     });
     app->Start(false);
-    app->Main().resize(1366, 768);
+    app->Main().showNormal();
+    app->Main().resize(1440, 800);
     WaitFor([&] { return app->Login().isVisible(); });
     return app;
 }
