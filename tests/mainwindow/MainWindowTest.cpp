@@ -5,6 +5,7 @@
 #include "NetD.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
+#include "Widgets.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -561,6 +562,44 @@ TEST_F(MainWindowAgainstServer, SelectingABoosterShowsItsValues)
     EXPECT_FALSE(page->Find("btnSet2")->isEnabled());
     emit frm->Link().Restored();
     EXPECT_TRUE(query->isEnabled());
+}
+
+// A changed value set on the page reaches the unit; the answer of the set
+// re-queries the page, which then shows what the unit keeps.
+TEST_F(MainWindowAgainstServer, SetTakesEffectAndThePageIsQueriedAgain)
+{
+    login("demo", "demo1234");
+    QTreeWidgetItem* node = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (QTreeWidgetItem* n : boosters(frm->TreeView))
+            if (online(n) && TEquipmentTree::NodeData(n).contains("@01")) node = n;
+        return node != nullptr;
+    })) << server->Stderr().toStdString();
+    frm->TreeView->setCurrentItem(nullptr);
+    frm->Engine().timIntervalClick().stop();
+    frm->TreeView->setCurrentItem(node);
+    TDevicePage* page = frm->PageOf("01");
+    ASSERT_NE(page, nullptr);
+    QLineEdit* att = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (QLineEdit* e : page->pnParam1()->findChildren<QLineEdit*>())
+            if (!e->isReadOnly() && e->objectName().size() == 7 && !e->text().isEmpty() &&
+                e->isVisibleTo(page->pnParam1()))
+                return (att = e) != nullptr;
+        return false;
+    }, 8000)) << server->Stderr().toStdString();
+    const QString wanted = QString::number((att->text().toInt() + 1) % 20);
+
+    frm->Engine().timIntervalClick().stop();
+    att->selectAll();
+    QTest::keyClicks(att, wanted);
+    ASSERT_EQ(FontColor(att), TColors::clBlue) << "typing marks the value as changed";
+    TDialogRecorder dialogs;
+    static_cast<QPushButton*>(page->Find("btnSet2"))->click();
+    ASSERT_TRUE(WaitFor([&] { return FontColor(att) != TColors::clBlue && att->text() == wanted; }, 8000))
+        << att->objectName().toStdString() << "=" << att->text().toStdString() << " "
+        << server->Stderr().toStdString();
+    EXPECT_EQ(dialogs.Verify(), "");
 }
 
 // A booster picked while the request spacing runs gets its query when the
