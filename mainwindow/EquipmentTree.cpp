@@ -119,14 +119,22 @@ QList<QStringList> splitRecords(const QString& s)
     return out;
 }
 
-// The booster rows of each user's folder, in table order: a folder's
-// boosters are found without a scan of the whole table per folder.
-QHash<QString, QList<const TUserEquipmentField*>> boostersByFolder(const QList<TUserEquipmentField>& rows)
+// The key of a folder in boostersByFolder: the folder's name, after its
+// user's when the table holds several users.
+QString folderKey(const QString& user, const QString& folder, bool perUser)
+{
+    return perUser ? user + QChar(0) + folder : folder;
+}
+
+// The booster rows of each folder, in table order: a folder's boosters are
+// found without a scan of the whole table per folder.
+QHash<QString, QList<const TUserEquipmentField*>> boostersByFolder(const QList<TUserEquipmentField>& rows,
+                                                                   bool perUser)
 {
     QHash<QString, QList<const TUserEquipmentField*>> out;
     for (const TUserEquipmentField& b : rows)
         if (!b.FolderClassify.isEmpty() && !b.EquipmentCode.isEmpty())
-            out[b.UserName + QChar(0) + b.FolderClassify].append(&b);
+            out[folderKey(b.UserName, b.FolderClassify, perUser)].append(&b);
     return out;
 }
 
@@ -337,9 +345,7 @@ void TEquipmentTree::ServerCdsLoadUserEquipment(const QString& s)
 
     // Built apart, then put into the tree at once.
     QList<QTreeWidgetItem*> nodes;
-    QHash<QString, QList<const TUserEquipmentField*>> inFolder;
-    for (const TUserEquipmentField& b : std::as_const(lstUserEquipmentTable))
-        if (!b.FolderClassify.isEmpty() && !b.EquipmentCode.isEmpty()) inFolder[b.FolderClassify].append(&b);
+    const auto inFolder = boostersByFolder(lstUserEquipmentTable, false);
     for (const TUserEquipmentField& r : std::as_const(lstUserEquipmentTable)) {
         const bool hasFolder = !r.FolderClassify.isEmpty();
         const bool hasCode = !r.EquipmentCode.isEmpty();
@@ -386,7 +392,7 @@ void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
     m_tree->clear();
     lstAlertImage.clear();
     // Built apart, then put into the tree at once.
-    const auto inFolder = boostersByFolder(lstAllUserEquipmentTable);
+    const auto inFolder = boostersByFolder(lstAllUserEquipmentTable, true);
     QList<QTreeWidgetItem*> users;
     QString currentUser;
     QTreeWidgetItem* userNode = nullptr;
@@ -399,7 +405,7 @@ void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
         }
         if (!r.FolderClassify.isEmpty()) {
             QTreeWidgetItem* folder = newNode(r.FolderClassify, QString(), IconFolder, IconFolder);
-            for (const TUserEquipmentField* b : inFolder.value(currentUser + QChar(0) + r.FolderClassify))
+            for (const TUserEquipmentField* b : inFolder.value(folderKey(currentUser, r.FolderClassify, true)))
                 folder->addChild(newNode(b->EquipmentName, boosterData(*b), IconOffline, IconOfflineSelected));
             userNode->addChild(folder);
         } else {
