@@ -595,7 +595,9 @@ TEST_F(TreeAgainstServer, LoadsTheSeedAndAgreesAfterEdits)
     ASSERT_TRUE(WaitFor([&] { return !bin.isEmpty(); }));
     EXPECT_TRUE(bin.startsWith("Parking Garage;@OBL020002;@")) << bin.toStdString();
     const QString log = server->Stderr();
-    EXPECT_FALSE(log.contains("05 ") || log.contains("06 ")) << log.toStdString();
+    // The server's lines about statements it refused or ignored ("<peer>: 05 ...");
+    // a bare "05 " would also match a port number in its start-up line.
+    EXPECT_FALSE(log.contains(": 05 ") || log.contains(": 06 ")) << log.toStdString();
 }
 
 }  // namespace
