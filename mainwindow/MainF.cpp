@@ -556,6 +556,8 @@ void TfrmMain::miRestartComputerClick()
 
 void TfrmMain::MainWindowTextDisplay()
 {
+    // The application title: captionless message boxes are titled with it.
+    QGuiApplication::setApplicationDisplayName(kTitle);
     setWindowTitle(kTitle + QLatin1Char('(') + Public().Settings.SoftWareVerNumber + QLatin1Char(')'));
 }
 

@@ -7,6 +7,7 @@
 
 namespace {
 TDialogService* g_service = nullptr;
+TDialogRecorder::TUnexpectedHook g_unexpectedHook;
 
 TQtDialogService& QtService()
 {
@@ -125,6 +126,8 @@ int TDialogRecorder::UnexpectedCount() const
     return n;
 }
 
+void TDialogRecorder::SetUnexpectedHook(TUnexpectedHook hook) { g_unexpectedHook = std::move(hook); }
+
 QString TDialogRecorder::Verify() const
 {
     QStringList problems;
@@ -152,6 +155,13 @@ const TDialogRecorder::TExpected* TDialogRecorder::Take(TDialogKind kind, const 
         shown.Expected = true;
     }
     m_shown.append(shown);
+    if (!match && m_strict && g_unexpectedHook) {
+        QString description = QStringLiteral("unexpected %1 \"%2\": \"%3\"").arg(DialogKindName(kind), caption, text);
+        if (!m_expected.isEmpty())
+            description += QStringLiteral(" (next expected: %1 \"%2\")")
+                               .arg(DialogKindName(m_expected.front().Kind), m_expected.front().Text);
+        g_unexpectedHook(description);
+    }
     return match ? &m_taken : nullptr;
 }
 

@@ -5,6 +5,7 @@
 // from a script and keeps what was shown.
 #include <QList>
 #include <QString>
+#include <functional>
 
 enum class TConfirmButtons { YesNo, YesCancel };
 enum class TDialogAnswer { Yes, No, Cancel };
@@ -43,7 +44,9 @@ QString DialogKindName(TDialogKind kind);
 // Test stand-in. A test declares the dialogs it expects, in order, each with
 // its scripted answer; every dialog shown is recorded. A dialog that does not
 // match the next expectation (kind, and text when one was given) is recorded
-// as unexpected and answered with No / Cancel / empty text.
+// as unexpected and answered with No / Cancel / empty text; a strict recorder
+// (the default) also reports it at once through the unexpected hook, so a
+// test fails with the dialog's text instead of waiting for a click.
 class TDialogRecorder : public TDialogService {
 public:
     struct TShown {
@@ -75,6 +78,12 @@ public:
     QString Verify() const;
     void Clear();
 
+    // The test main points this at a test failure; empty means only record.
+    using TUnexpectedHook = std::function<void(const QString& description)>;
+    static void SetUnexpectedHook(TUnexpectedHook hook);
+    // A test that checks unexpected dialogs itself turns strictness off.
+    void SetStrict(bool strict) { m_strict = strict; }
+
     void Information(const QString& caption, const QString& text) override;
     void Error(const QString& caption, const QString& text) override;
     TDialogAnswer Confirm(const QString& caption, const QString& text, TConfirmButtons buttons) override;
@@ -97,4 +106,5 @@ private:
     QList<TShown> m_shown;
     TExpected m_taken;
     TDialogService* m_previous = nullptr;
+    bool m_strict = true;
 };

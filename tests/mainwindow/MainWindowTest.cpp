@@ -20,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -87,6 +88,8 @@ TEST_F(MainWindowTest, CreationSetsTheStartState)
     EXPECT_FALSE(frm->miRestartComputer->isVisible());
     EXPECT_FALSE(frm->miTestParameter2->isVisible());
     EXPECT_TRUE(frm->windowTitle().startsWith("Orbel Remote Monitoring and Control System("));
+    // Message boxes without a caption carry the application's title, not the program file's name.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Orbel Remote Monitoring and Control System");
 }
 
 TEST_F(MainWindowTest, CommunicationLog)

@@ -1,5 +1,6 @@
 #include "DialogService.h"
 #include "QtGTest.h"
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 TEST(DialogRecorder, InstallsItselfAndRestoresThePreviousService)
@@ -15,7 +16,20 @@ TEST(DialogRecorder, InstallsItselfAndRestoresThePreviousService)
         EXPECT_EQ(&Dialogs(), &outer);
     }
     EXPECT_EQ(&Dialogs(), before);
-    EXPECT_NE(dynamic_cast<TQtDialogService*>(&Dialogs()), nullptr);
+    // The test main keeps a strict recorder installed: no test ever reaches the Qt dialogs.
+    EXPECT_NE(dynamic_cast<TDialogRecorder*>(&Dialogs()), nullptr);
+}
+
+TEST(DialogRecorder, AnUnexpectedDialogFailsTheTestAtOnceWithItsText)
+{
+    EXPECT_NONFATAL_FAILURE(Dialogs().Information("hint", "Surprise"), "unexpected information \"hint\": \"Surprise\"");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            TDialogRecorder own;
+            own.Expect(TDialogKind::Error, "Refused");
+            Dialogs().Confirm("c", "Delete?", TConfirmButtons::YesNo);
+        },
+        "unexpected confirm \"c\": \"Delete?\" (next expected: error \"Refused\")");
 }
 
 TEST(DialogRecorder, ExpectedDialogsGetTheirScriptedAnswers)
@@ -49,6 +63,7 @@ TEST(DialogRecorder, ExpectedDialogsGetTheirScriptedAnswers)
 TEST(DialogRecorder, UnexpectedAndMissingDialogsAreFailures)
 {
     TDialogRecorder rec;
+    rec.SetStrict(false);  // this test reads the record itself
     rec.Expect(TDialogKind::Error, "Connection lost");
     // Wrong kind, then wrong text: neither consumes the expectation.
     Dialogs().Information("hint", "Connection lost");
