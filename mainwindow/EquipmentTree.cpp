@@ -61,6 +61,8 @@ private:
     bool m_grey = false;
 };
 
+using ServerText::Quoted;
+
 const QString FieldSep = QStringLiteral(";@");
 const QString RecordSep = QStringLiteral("##@@");
 
@@ -649,8 +651,8 @@ void TEquipmentTree::miDelFolderClick()
         return;
     }
     m_host.SendMessage(QStringLiteral("*05delete from UserEquipment where UserName = ") +
-                       ServerText::Quoted(Public().Login.OperateUserName) + QStringLiteral(" and FolderClassify = ") +
-                       ServerText::Quoted(node->text(0)) + QLatin1Char('*'));
+                       Quoted(Public().Login.OperateUserName) + QStringLiteral(" and FolderClassify = ") +
+                       Quoted(node->text(0)) + QLatin1Char('*'));
     delete node;
 }
 
@@ -665,14 +667,14 @@ void TEquipmentTree::miDelEquipmentClick()
                           TConfirmButtons::YesNo) != TDialogAnswer::Yes)
         return;
     const QString delTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    const QString where = QStringLiteral(" where UserName = ") + ServerText::Quoted(Public().Login.OperateUserName) +
-                          QStringLiteral(" and EquipmentCode = ") + ServerText::Quoted(Public().Booster.OperateEquipmentCode);
+    const QString where = QStringLiteral(" where UserName = ") + Quoted(Public().Login.OperateUserName) +
+                          QStringLiteral(" and EquipmentCode = ") + Quoted(Public().Booster.OperateEquipmentCode);
     const QString columns =
         QStringLiteral("UserName, FolderClassify, EquipmentCode, EquipmentName, InstallAddress, AddTime");
     m_host.SendMessage(QStringLiteral("*05delete from RecycleUserEquipment") + where + FieldSep +
                        QStringLiteral("insert into RecycleUserEquipment (") + columns +
                        QStringLiteral(", DelTime, EquipmentType) select ") + columns + QStringLiteral(", ") +
-                       ServerText::Quoted(delTime) + QStringLiteral(", EquipmentType from UserEquipment") + where + FieldSep +
+                       Quoted(delTime) + QStringLiteral(", EquipmentType from UserEquipment") + where + FieldSep +
                        QStringLiteral("delete from UserEquipment") + where + QLatin1Char('*'));
     const int a = alertIndex(Public().Booster.OperateEquipmentCode);
     if (a >= 0) lstAlertImage.removeAt(a);
@@ -698,26 +700,26 @@ void TEquipmentTree::miMoveUpClick(int tag)
                    {QStringLiteral("User name"), Public().Login.OperateUserName}}))
         return;
 
-    const QString user = QStringLiteral("UserName = ") + ServerText::Quoted(Public().Login.OperateUserName);
+    const QString user = QStringLiteral("UserName = ") + Quoted(Public().Login.OperateUserName);
     const QString emptyName = QStringLiteral("coalesce(EquipmentName, '') = ''");
     auto boosterAndFolder = [&](QTreeWidgetItem* booster, QTreeWidgetItem* folder) {
-        return user + QStringLiteral(" and (EquipmentName = ") + ServerText::Quoted(booster->text(0)) + QStringLiteral(" or (") +
-               emptyName + QStringLiteral(" and FolderClassify = ") + ServerText::Quoted(folder->text(0)) +
+        return user + QStringLiteral(" and (EquipmentName = ") + Quoted(booster->text(0)) + QStringLiteral(" or (") +
+               emptyName + QStringLiteral(" and FolderClassify = ") + Quoted(folder->text(0)) +
                QStringLiteral("))");
     };
     QString condition;
     const bool nodeBooster = IsBooster(node);
     const bool neighbourBooster = IsBooster(neighbour);
     if (nodeBooster && neighbourBooster)
-        condition = user + QStringLiteral(" and (EquipmentName = ") + ServerText::Quoted(neighbour->text(0)) +
-                    QStringLiteral(" or EquipmentName = ") + ServerText::Quoted(node->text(0)) + QLatin1Char(')');
+        condition = user + QStringLiteral(" and (EquipmentName = ") + Quoted(neighbour->text(0)) +
+                    QStringLiteral(" or EquipmentName = ") + Quoted(node->text(0)) + QLatin1Char(')');
     else if (nodeBooster)
         condition = boosterAndFolder(node, neighbour);
     else if (neighbourBooster)
         condition = boosterAndFolder(neighbour, node);
     else
-        condition = user + QStringLiteral(" and (FolderClassify = ") + ServerText::Quoted(neighbour->text(0)) +
-                    QStringLiteral(" or FolderClassify = ") + ServerText::Quoted(node->text(0)) + QStringLiteral(") and ") +
+        condition = user + QStringLiteral(" and (FolderClassify = ") + Quoted(neighbour->text(0)) +
+                    QStringLiteral(" or FolderClassify = ") + Quoted(node->text(0)) + QStringLiteral(") and ") +
                     emptyName;
     m_host.SendMessage(QStringLiteral("*06") + condition + QLatin1Char('*'));
 
@@ -749,8 +751,8 @@ void TEquipmentTree::miOutofFolderClick()
         return;
     QTreeWidgetItem* copy = copyNode(node, Public().Login.SuperUser ? folderParent : nullptr);
     m_host.SendMessage(QStringLiteral("*05update UserEquipment set FolderClassify = '' where UserName = ") +
-                       ServerText::Quoted(Public().Login.OperateUserName) + QStringLiteral(" and EquipmentCode = ") +
-                       ServerText::Quoted(Public().Booster.OperateEquipmentCode) + QLatin1Char('*'));
+                       Quoted(Public().Login.OperateUserName) + QStringLiteral(" and EquipmentCode = ") +
+                       Quoted(Public().Booster.OperateEquipmentCode) + QLatin1Char('*'));
     delete node;
     selectNode(copy);
 }
@@ -768,9 +770,9 @@ void TEquipmentTree::miIntoFolderClick()
                    {QStringLiteral("User name"), Public().Login.OperateUserName}}))
         return;
     QTreeWidgetItem* copy = copyNode(node, folder);
-    m_host.SendMessage(QStringLiteral("*05update UserEquipment set FolderClassify = ") + ServerText::Quoted(folder->text(0)) +
-                       QStringLiteral(" where UserName = ") + ServerText::Quoted(Public().Login.OperateUserName) +
-                       QStringLiteral(" and EquipmentCode = ") + ServerText::Quoted(Public().Booster.OperateEquipmentCode) +
+    m_host.SendMessage(QStringLiteral("*05update UserEquipment set FolderClassify = ") + Quoted(folder->text(0)) +
+                       QStringLiteral(" where UserName = ") + Quoted(Public().Login.OperateUserName) +
+                       QStringLiteral(" and EquipmentCode = ") + Quoted(Public().Booster.OperateEquipmentCode) +
                        QLatin1Char('*'));
     delete node;
     folder->setExpanded(true);
