@@ -531,7 +531,7 @@ void TEquipmentTree::takePackageSize(const QString& text)
     if (m_packageSizeLogged) return;
     m_packageSizeLogged = true;
     m_host.CommInfoHint(QStringLiteral("Package size \"%1\" from the server ignored (allowed %2 to %3); %4 kept")
-                            .arg(text)
+                            .arg(text.left(32))  // whatever follows "#", however long
                             .arg(PackageLenMin)
                             .arg(PackageLenMax)
                             .arg(Public().Counters.MaxPackageLen),
