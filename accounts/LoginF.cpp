@@ -7,6 +7,7 @@
 #include "OrbelError.h"
 #include "PublicU.h"
 #include "ServerLink.h"
+#include "ServerText.h"
 #include "Widgets.h"
 
 #include <QCloseEvent>
@@ -408,15 +409,13 @@ void TfrmLogin::RemoteLogin()
         edtUserName->setFocus();
         return;
     }
-    // A "*" would end the message early and start another one.
-    if (edtUserName->text().contains(QLatin1Char('*'))) {
-        Dialogs().Information(QString(), QStringLiteral("User name cannot contain '*' char."));
-        edtUserName->setFocus();
-        return;
-    }
-    if (edtPassword->text().contains(QLatin1Char('*'))) {
-        Dialogs().Information(QString(), QStringLiteral("Password cannot contain '*' char."));
-        edtPassword->setFocus();
+    // A separator would end the message early or split its fields.
+    for (QLineEdit* field : {edtUserName, edtPassword}) {
+        const QString refusal = ServerText::Refusal(
+            field == edtUserName ? QStringLiteral("User name") : QStringLiteral("Password"), field->text());
+        if (refusal.isEmpty()) continue;
+        Dialogs().Information(QString(), refusal);
+        field->setFocus();
         return;
     }
     btnLogin->setEnabled(false);
@@ -458,16 +457,19 @@ void TfrmLogin::ServerCdsUserLogin(const QString& s)
     m_awaitingReply = false;
     timLoginReply.stop();
 
+    // The refusals do not wait for OK: the dispatcher that runs this
+    // handler goes on meanwhile.
     if (s == QLatin1String("01")) {
-        Dialogs().Information(QString(), QStringLiteral("The user name you entered is incorrect."));
+        Dialogs().InformationNotice(QString(), QStringLiteral("The user name you entered is incorrect."));
         edtUserName->setFocus();
     } else if (s == QLatin1String("02")) {
-        Dialogs().Error(QString(), QStringLiteral("The username does not exist, please try again or Registration."));
+        Dialogs().ErrorNotice(QString(),
+                              QStringLiteral("The username does not exist, please try again or Registration."));
         ShowConfigControls(true);
     } else if (s == QLatin1String("03")) {
-        Dialogs().Error(QString(), QStringLiteral("Account has been suspended."));
+        Dialogs().ErrorNotice(QString(), QStringLiteral("Account has been suspended."));
     } else if (s == QLatin1String("04")) {
-        Dialogs().Error(QString(), QStringLiteral("The password you entered is incorrect."));
+        Dialogs().ErrorNotice(QString(), QStringLiteral("The password you entered is incorrect."));
     } else {
         TLoginState& login = Public().Login;
         login.SuperUser = s == QLatin1String("10");

@@ -3,6 +3,7 @@
 #include "DialogService.h"
 #include "PublicU.h"
 #include "ServerLink.h"
+#include "ServerText.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -59,6 +60,8 @@ private:
     QIcon m_picture;
     bool m_grey = false;
 };
+
+using ServerText::Quoted;
 
 const QString FieldSep = QStringLiteral(";@");
 const QString RecordSep = QStringLiteral("##@@");
@@ -310,11 +313,15 @@ int TEquipmentTree::alertIndex(const QString& code) const
     return -1;
 }
 
-QString TEquipmentTree::Quoted(const QString& text)
+bool TEquipmentTree::mayCarry(std::initializer_list<std::pair<QString, QString>> fields) const
 {
-    QString t = text;
-    t.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
+    for (const auto& [name, text] : fields) {
+        const QString refusal = ServerText::Refusal(name, text);
+        if (refusal.isEmpty()) continue;
+        Dialogs().Information(QString(), refusal);
+        return false;
+    }
+    return true;
 }
 
 // ---- loads ----
@@ -342,6 +349,7 @@ void TEquipmentTree::ServerCdsLoadUserEquipment(const QString& s)
         m_tree->clear();
     }
     lstAlertImage.clear();
+    forgetFolderRequests();
 
     // Built apart, then put into the tree at once.
     QList<QTreeWidgetItem*> nodes;
@@ -350,6 +358,7 @@ void TEquipmentTree::ServerCdsLoadUserEquipment(const QString& s)
         const bool hasFolder = !r.FolderClassify.isEmpty();
         const bool hasCode = !r.EquipmentCode.isEmpty();
         if (hasFolder && hasCode) continue;
+        if (!hasFolder && !hasCode) continue;  // neither folder nor booster
         if (!hasFolder) {
             nodes.append(newNode(r.EquipmentName, boosterData(r), IconOffline, IconOfflineSelected));
             continue;
@@ -367,7 +376,11 @@ void TEquipmentTree::ServerCdsLoadUserEquipment(const QString& s)
     }
 
     selectFirst();
-    m_host.SendMessage(QStringLiteral("*0000") + Public().Login.OperateUserName + QLatin1Char('*'));
+    // The super user refreshed one user's node: his online states still
+    // cover every user.
+    const TLoginState& login = Public().Login;
+    m_host.SendMessage(login.SuperUser ? QStringLiteral("*0001") + login.SuperOperateUserName + QLatin1Char('*')
+                                       : QStringLiteral("*0000") + login.OperateUserName + QLatin1Char('*'));
 }
 
 void TEquipmentTree::ServerCdsLoadAllUserEquipment1(const QString& s)
@@ -391,6 +404,7 @@ void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
 
     m_tree->clear();
     lstAlertImage.clear();
+    forgetFolderRequests();
     // Built apart, then put into the tree at once.
     const auto inFolder = boostersByFolder(lstAllUserEquipmentTable, true);
     QList<QTreeWidgetItem*> users;
@@ -403,6 +417,9 @@ void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
             userNode = newNode(r.UserName, QString(), icon, icon);
             users.append(userNode);
         }
+        // A user without top-level items comes as a row with neither: his
+        // node, nothing under it.
+        if (r.FolderClassify.isEmpty() && r.EquipmentCode.isEmpty()) continue;
         if (!r.FolderClassify.isEmpty()) {
             QTreeWidgetItem* folder = newNode(r.FolderClassify, QString(), IconFolder, IconFolder);
             for (const TUserEquipmentField* b : inFolder.value(folderKey(currentUser, r.FolderClassify, true)))
@@ -430,11 +447,7 @@ void TEquipmentTree::SiteLineState(const QString& s)
     };
     const qsizetype hash = s.indexOf(QLatin1Char('#'));
     const QString list = hash < 0 ? s : s.left(hash);
-    if (hash >= 0) {
-        bool ok = false;
-        const int size = s.mid(hash + 1).trimmed().toInt(&ok);
-        if (ok) Public().Counters.MaxPackageLen = size;
-    }
+    if (hash >= 0) takePackageSize(s.mid(hash + 1).trimmed());
     QList<TItem> items;
     // Walked by position: copying the rest of a 10,000-item message per item
     // made a large tree's update quadratic.
@@ -478,14 +491,15 @@ void TEquipmentTree::SiteLineState(const QString& s)
     if (selected && IsBooster(selected) && !Public().Booster.OperateEquipmentCode.isEmpty()) {
         if (const TItem* i = find(NodeCode(selected))) {
             const int type = i->Type.toInt(nullptr, 16);
-            if (type >= 1 && type <= m_host.PageCount()) {
-                const bool unchanged = Public().Booster.OperateEquipmentType == i->Type;
-                Public().Booster.OperateEquipmentType = i->Type;
+            const bool unchanged = Public().Booster.OperateEquipmentType == i->Type;
+            // Also a type that selects no page: the old page's type must not
+            // go on routing values and refreshing.
+            Public().Booster.OperateEquipmentType = i->Type;
+            if (type >= 1 && type <= m_host.PageCount())
                 m_host.CurrentBoosterState(i->Type, i->Online,
                                            i->Online && !(unchanged && NodeIcon(selected) == IconOnline));
-            } else {
+            else
                 m_host.CurrentBoosterState(i->Type, i->Online, false);
-            }
         }
     }
 
@@ -501,6 +515,27 @@ void TEquipmentTree::SiteLineState(const QString& s)
         if (i->Online) SetNodeIcon(node, IconOnline, IconOnlineSelected);
         else SetNodeIcon(node, IconOffline, IconOfflineSelected);
     }
+}
+
+void TEquipmentTree::takePackageSize(const QString& text)
+{
+    bool ok = false;
+    const int size = text.toInt(&ok);
+    if (ok && size >= PackageLenMin && size <= PackageLenMax) {
+        Public().Counters.MaxPackageLen = size;
+        m_packageSizeLogged = false;
+        return;
+    }
+    // A size of 0 would send empty chunks, a huge one overflow the chunk
+    // limit. One line for a run of such messages, not one per message.
+    if (m_packageSizeLogged) return;
+    m_packageSizeLogged = true;
+    m_host.CommInfoHint(QStringLiteral("Package size \"%1\" from the server ignored (allowed %2 to %3); %4 kept")
+                            .arg(text.left(32))  // whatever follows "#", however long
+                            .arg(PackageLenMin)
+                            .arg(PackageLenMax)
+                            .arg(Public().Counters.MaxPackageLen),
+                        0x0000FF);
 }
 
 void TEquipmentTree::TreeIconCheckShow(const QString& equipmentCode, const QString& codeContentString)
@@ -556,28 +591,44 @@ void TEquipmentTree::miCreateFolderClick(bool fromButton)
     const QString name = Dialogs().InputBox(QStringLiteral("Folder"), QStringLiteral("Please input folder name:"),
                                             QString(), ok);
     if (!ok) return;
-    // "*" would end the message on the wire.
-    if (name.contains(QLatin1Char('*'))) {
-        Dialogs().Information(QString(), QStringLiteral("Folder name cannot contain '*' char."));
-        return;
-    }
+    const QString user = Public().Login.OperateUserName;
+    if (!mayCarry({{QStringLiteral("Folder name"), name}, {QStringLiteral("User name"), user}})) return;
     kFolderTag = fromButton ? 1 : 0;
-    m_host.SendMessage(QStringLiteral("*07") + Public().Login.OperateUserName + FieldSep + name + QLatin1Char('*'));
+    // The reply places the folder where it was asked for, whatever is
+    // selected by then. Folders sit at the root or below a user node.
+    TFolderRequest request;
+    QTreeWidgetItem* selected = m_tree->currentItem();
+    const int icon = NodeIcon(selected);
+    if (!fromButton && selected && (icon == IconUser || icon == IconUserSuspended)) {
+        request.AtRoot = false;
+        request.Parent = QPersistentModelIndex(m_tree->indexFromItem(selected));
+    }
+    m_folderRequests.append(request);
+    m_host.SendMessage(QStringLiteral("*07") + user + FieldSep + name + QLatin1Char('*'));
 }
 
 void TEquipmentTree::ServerCdsCreateFolder(const QString& s)
 {
+    // Only the answer to a request of ours; one that nobody asked for (or
+    // that comes after a load replaced the tree) changes nothing.
+    if (m_folderRequests.isEmpty()) return;
+    const TFolderRequest request = m_folderRequests.takeFirst();
+    // The boxes do not wait for OK: the dispatcher goes on meanwhile.
     const QString status = s.left(2);
     if (status == QLatin1String("01")) {
-        Dialogs().Error(QString(), QStringLiteral("Folder name already used."));
+        Dialogs().ErrorNotice(QString(), QStringLiteral("Folder name already used."));
         return;
     }
     if (status == QLatin1String("02")) {
-        Dialogs().Error(QString(), QStringLiteral("Add folder failed."));
+        Dialogs().ErrorNotice(QString(), QStringLiteral("Add folder failed."));
         return;
     }
     const QString name = s.mid(2).trimmed();
-    QTreeWidgetItem* parent = kFolderTag == 1 ? nullptr : m_tree->currentItem();
+    QTreeWidgetItem* parent = nullptr;
+    if (!request.AtRoot) {
+        parent = request.Parent.isValid() ? m_tree->itemFromIndex(request.Parent) : nullptr;
+        if (!parent) return;  // its user node is gone; the next load shows the folder
+    }
     QTreeWidgetItem* folder = addNode(parent, name, QString(), IconFolder, IconFolder);
     if (parent) parent->setExpanded(true);
     selectNode(folder);
@@ -587,6 +638,11 @@ void TEquipmentTree::miDelFolderClick()
 {
     QTreeWidgetItem* node = m_tree->currentItem();
     if (!node) return;
+    // A folder named by another tool may hold a separator: its statement
+    // would split into more statements on the server.
+    if (!mayCarry({{QStringLiteral("Folder name"), node->text(0)},
+                   {QStringLiteral("User name"), Public().Login.OperateUserName}}))
+        return;
     if (Dialogs().Confirm(QString(), QStringLiteral("Do you want to delete ") + node->text(0) + QLatin1Char('?'),
                           TConfirmButtons::YesNo) != TDialogAnswer::Yes)
         return;
@@ -604,6 +660,9 @@ void TEquipmentTree::miDelEquipmentClick()
 {
     QTreeWidgetItem* node = m_tree->currentItem();
     if (!IsBooster(node)) return;
+    if (!mayCarry({{QStringLiteral("Orbel ID code"), Public().Booster.OperateEquipmentCode},
+                   {QStringLiteral("User name"), Public().Login.OperateUserName}}))
+        return;
     if (Dialogs().Confirm(QString(), QStringLiteral("Do you want to delete ") + node->text(0) + QLatin1Char('?'),
                           TConfirmButtons::YesNo) != TDialogAnswer::Yes)
         return;
@@ -633,6 +692,13 @@ void TEquipmentTree::miMoveUpClick(int tag)
     const int other = tag == 1 ? index - 1 : index + 1;
     if (other < 0 || other >= count) return;
     QTreeWidgetItem* neighbour = parent ? parent->child(other) : m_tree->topLevelItem(other);
+    auto nameField = [](QTreeWidgetItem* n) {
+        return IsBooster(n) ? QStringLiteral("Booster name") : QStringLiteral("Folder name");
+    };
+    if (!mayCarry({{nameField(node), node->text(0)},
+                   {nameField(neighbour), neighbour->text(0)},
+                   {QStringLiteral("User name"), Public().Login.OperateUserName}}))
+        return;
 
     const QString user = QStringLiteral("UserName = ") + Quoted(Public().Login.OperateUserName);
     const QString emptyName = QStringLiteral("coalesce(EquipmentName, '') = ''");
@@ -680,6 +746,9 @@ void TEquipmentTree::miOutofFolderClick()
     QTreeWidgetItem* node = m_tree->currentItem();
     if (!IsBooster(node) || !node->parent() || NodeIcon(node->parent()) != IconFolder) return;
     QTreeWidgetItem* folderParent = node->parent()->parent();  // the user node, or the root
+    if (!mayCarry({{QStringLiteral("Orbel ID code"), Public().Booster.OperateEquipmentCode},
+                   {QStringLiteral("User name"), Public().Login.OperateUserName}}))
+        return;
     QTreeWidgetItem* copy = copyNode(node, Public().Login.SuperUser ? folderParent : nullptr);
     m_host.SendMessage(QStringLiteral("*05update UserEquipment set FolderClassify = '' where UserName = ") +
                        Quoted(Public().Login.OperateUserName) + QStringLiteral(" and EquipmentCode = ") +
@@ -696,6 +765,10 @@ void TEquipmentTree::miIntoFolderClick()
     const int index = parent ? parent->indexOfChild(node) : m_tree->indexOfTopLevelItem(node);
     QTreeWidgetItem* folder = parent ? parent->child(index + 1) : m_tree->topLevelItem(index + 1);
     if (!folder || NodeIcon(folder) != IconFolder) return;
+    if (!mayCarry({{QStringLiteral("Folder name"), folder->text(0)},
+                   {QStringLiteral("Orbel ID code"), Public().Booster.OperateEquipmentCode},
+                   {QStringLiteral("User name"), Public().Login.OperateUserName}}))
+        return;
     QTreeWidgetItem* copy = copyNode(node, folder);
     m_host.SendMessage(QStringLiteral("*05update UserEquipment set FolderClassify = ") + Quoted(folder->text(0)) +
                        QStringLiteral(" where UserName = ") + Quoted(Public().Login.OperateUserName) +
@@ -727,6 +800,8 @@ void TEquipmentTree::miSearchSiteClick()
 
 void TEquipmentTree::miRefreshLoadClick()
 {
+    // The super user refreshes a user named by the tree.
+    if (!mayCarry({{QStringLiteral("User name"), Public().Login.OperateUserName}})) return;
     LoadUserTreeView(Public().Login.OperateUserName);
 }
 

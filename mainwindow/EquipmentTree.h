@@ -7,10 +7,13 @@
 #include <QIcon>
 #include <QList>
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
 #include <QHash>
 #include <QVector>
+#include <initializer_list>
+#include <utility>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -89,6 +92,8 @@ public:
     virtual void CurrentBoosterState(const QString& /*type*/, bool /*online*/, bool /*query*/) {}
     // The number of device pages (equipment types 1 to this select a page).
     virtual int PageCount() { return 19; }
+    // One communication log line (0x0000FF red, 0xFFFFFF the default colours).
+    virtual void CommInfoHint(const QString& /*s*/, quint32 /*color*/) {}
 };
 
 class TEquipmentTree : public QObject {
@@ -158,8 +163,12 @@ public:
     void SetNodeIcon(QTreeWidgetItem* node, int normal, int selected);
     const QIcon& Icon(int index) const { return m_icons[index]; }
 
-    // A quoted text literal with each single quote doubled.
-    static QString Quoted(const QString& text);
+    // The package sizes an online-state message may set; others are ignored.
+    static constexpr int PackageLenMin = 20;
+    static constexpr int PackageLenMax = 4096;
+
+    // A "Create Folder" request is waiting for its "07" reply.
+    bool FolderRequestPending() const { return !m_folderRequests.isEmpty(); }
 
     QList<TUserEquipmentField> lstUserEquipmentTable;
     QList<TUserEquipmentField> lstAllUserEquipmentTable;
@@ -171,6 +180,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Where the folder of a "Create Folder" request goes: the root, or the
+    // user node selected when it was asked for (gone when that node is).
+    struct TFolderRequest {
+        bool AtRoot = true;
+        QPersistentModelIndex Parent;
+    };
+    // Every text of a message may travel in it; else the refusal is shown.
+    // Pairs of field name and text.
+    bool mayCarry(std::initializer_list<std::pair<QString, QString>> fields) const;
+    // A load replaces the tree: pending folder requests lose their place.
+    void forgetFolderRequests() { m_folderRequests.clear(); }
+    void takePackageSize(const QString& text);
+
     // A node not yet in the tree, text, data and icons set.
     QTreeWidgetItem* newNode(const QString& text, const QString& data, int normal, int selected);
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& text, const QString& data, int normal,
@@ -185,4 +207,6 @@ private:
     TEquipmentTreeHost& m_host;
     QVector<QIcon> m_icons;
     QHash<int, QIcon> m_pairIcons;  // normal * 16 + selected
+    QList<TFolderRequest> m_folderRequests;  // in the order they were sent
+    bool m_packageSizeLogged = false;  // a refused size was logged and none taken since
 };

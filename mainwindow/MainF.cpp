@@ -3,6 +3,7 @@
 #include "LocalCom.h"
 #include "OrbelError.h"
 #include "PublicU.h"
+#include "ServerText.h"
 #include "Widgets.h"
 
 #include <QAction>
@@ -74,8 +75,9 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
 
     connect(m_link.get(), &TServerLink::CommInfoHint, this,
             [this](const QString& s, quint32 c) { CommInfoHint(s, c); });
+    // A box raised by a server message must not hold the dispatcher.
     connect(m_link.get(), &TServerLink::Information, this,
-            [](const QString& caption, const QString& text) { Dialogs().Information(caption, text); });
+            [](const QString& caption, const QString& text) { Dialogs().InformationNotice(caption, text); });
     connect(m_link.get(), &TServerLink::Outage, this, &TfrmMain::LinkOutage);
     connect(m_link.get(), &TServerLink::Restored, this, &TfrmMain::LinkRestored);
 }
@@ -263,10 +265,7 @@ void TfrmMain::buildMenus()
     miAlarmFlash->setObjectName(QStringLiteral("miAlarmFlash"));
     miAlarmFlash->setCheckable(true);
     connect(miAlarmFlash, &QAction::triggered, this, [this](bool checked) {
-        if (checked)
-            m_engine->timAlarmFlash().start();
-        else
-            m_engine->timAlarmFlash().stop();
+        m_engine->SetAlarmFlashing(checked, pagePanels());
         if (m_config.FParamIni) {
             try {
                 TClientConfig(*m_config.FParamIni).WriteAlarmFlash(checked);
@@ -393,6 +392,10 @@ void TfrmMain::miSuspendClick()
     if (!node || TEquipmentTree::NodeLevel(node) != 0) return;
     const QString user = node->text(0);
     const int icon = TEquipmentTree::NodeIcon(node);
+    if (const QString refusal = ServerText::Refusal(QStringLiteral("User name"), user); !refusal.isEmpty()) {
+        Dialogs().Information(QString(), refusal);
+        return;
+    }
     if (icon == TEquipmentTree::IconUserSuspended) {
         // The icon follows only a message that went out.
         if (m_link->Send(QStringLiteral("*0200") + user + QLatin1Char('*')))
@@ -616,10 +619,7 @@ void TfrmMain::FormShow()
 {
     MainWindowTextDisplay();
     mountPages();
-    if (miAlarmFlash->isChecked())
-        m_engine->timAlarmFlash().start();
-    else
-        m_engine->timAlarmFlash().stop();
+    m_engine->SetAlarmFlashing(miAlarmFlash->isChecked(), pagePanels());
 }
 
 void TfrmMain::showEvent(QShowEvent* event)
@@ -788,10 +788,21 @@ void TfrmMain::setPageButtons(TDevicePage* page, bool enabled)
         if (QWidget* b = page->Find(QString::fromLatin1(name))) b->setEnabled(enabled);
 }
 
-TDevicePage* TfrmMain::showPage(const QString& type, bool online)
+void TfrmMain::takePageFor(TDevicePage* page, const QString& equipmentCode)
+{
+    QWidget* p = page->pnParam1();
+    const auto it = m_pageBooster.constFind(p);
+    if (it != m_pageBooster.cend() && *it == equipmentCode) return;
+    // Another booster's values: the ones every refresh keeps (tag 11) go too.
+    m_engine->ClearKeptValues(p);
+    m_pageBooster.insert(p, equipmentCode);
+}
+
+TDevicePage* TfrmMain::showPage(const QString& type, bool online, const QString& equipmentCode)
 {
     TDevicePage* page = PageOf(type);
     if (!page || !page->pnParam1()) return nullptr;
+    takePageFor(page, equipmentCode);
     page->pnParam1()->show();
     QCoreApplication::processEvents();
     m_engine->UsualTextClear(page->pnParam1(), false);
@@ -812,7 +823,7 @@ void TfrmMain::BoosterSelected(const TBoosterSelection& booster)
         setHeader(booster.Type,
                   QStringLiteral("   Name: ") + booster.Name + QStringLiteral("   Address: ") + booster.Address);
         hideAllPages();
-        TDevicePage* page = showPage(booster.Type, booster.Online);
+        TDevicePage* page = showPage(booster.Type, booster.Online, booster.Code);
         const int replayed = m_relay->ReplayCache(booster.Code);
         m_heldSelectionQuery.clear();
         if (replayed == 0 && booster.Online && PageAreaVisible() && page) {
@@ -834,9 +845,12 @@ void TfrmMain::BoosterSelected(const TBoosterSelection& booster)
 
 void TfrmMain::CurrentBoosterState(const QString& type, bool online, bool query)
 {
+    // A type that selects no page leaves every page hidden.
+    hideAllPages();
     TDevicePage* page = PageOf(type);
-    if (page && page->pnParam1()) {
-        hideAllPages();
+    if (page && !page->pnParam1()) page = nullptr;
+    if (page) {
+        takePageFor(page, Public().Booster.OperateEquipmentCode);
         page->pnParam1()->show();
         if (query)
             m_engine->OperateQueryParameter(page->pnParam1());
@@ -849,7 +863,7 @@ void TfrmMain::CurrentBoosterState(const QString& type, bool online, bool query)
     const auto& b = Public().Booster;
     setHeader(type, QStringLiteral("   Name: ") + b.OperateEquipmentName + QStringLiteral("   Address: ") +
               b.OperateInstallAddress);
-    restartRepeatQuery(online);
+    restartRepeatQuery(online && page);
 }
 
 void TfrmMain::HideSite()
@@ -863,7 +877,7 @@ void TfrmMain::OnShowEquipmentWin(TLocalBase*, const QString& equipmentType, con
     setHeader(equipmentType, QStringLiteral("   Orbel ID Code: ") + equipmentCode);
     hideAllPages();
     m_engine->timRepeatQuery().stop();
-    if (showPage(equipmentType, true)) m_engine->timRepeatQuery().start();
+    if (showPage(equipmentType, true, equipmentCode)) m_engine->timRepeatQuery().start();
 }
 
 void TfrmMain::OnRecQueryPack(TLocalBase*, const QString& equipmentCode, const TCommPackList& lst)

@@ -216,8 +216,12 @@ private:
     QString testPanelCodeOrAsk();
     void hideAllPages();
     // Shows the page of a type cleared, its buttons enabled exactly when
-    // `online`; nullptr when the type selects none.
-    TDevicePage* showPage(const QString& type, bool online);
+    // `online`; nullptr when the type selects none. `equipmentCode`: the
+    // booster whose values the page is to show.
+    TDevicePage* showPage(const QString& type, bool online, const QString& equipmentCode);
+    // The page is to show this booster's values: when it showed another's,
+    // the values every refresh keeps are cleared too.
+    void takePageFor(TDevicePage* page, const QString& equipmentCode);
     void setPageButtons(TDevicePage* page, bool enabled);
     void setHeader(const QString& type, const QString& tail);
     QString typeName(const QString& type) const;
@@ -232,4 +236,5 @@ private:
     std::unique_ptr<TEquipmentTree> m_tree;
     int m_showRestartCount = 0;  // lblShowRestart's double clicks
     QString m_heldSelectionQuery;  // booster code
+    QHash<QWidget*, QString> m_pageBooster;  // a page's pnParam1: the booster whose values it shows
 };

@@ -251,6 +251,29 @@ bool SetWalk(QWidget* w, QString& dataUnit)
     return true;
 }
 
+// One control emptied: no text, not checked, a lamp hidden and white.
+void ClearLeaf(QWidget* c, TNode node)
+{
+    if (node == TNode::Shape) {
+        auto* s = static_cast<TShape*>(c);
+        s->setVisible(false);
+        s->SetBrushColor(TColors::clWhite);
+    } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
+        e->clear();
+        SetFontColor(e, TColors::clWindowText);
+    } else if (auto* l = qobject_cast<QLabel*>(c)) {
+        l->clear();
+        SetFontColor(l, TColors::clWindowText);
+    } else if (auto* cb = qobject_cast<QComboBox*>(c)) {
+        if (cb->isEditable()) cb->clearEditText();
+        else cb->setCurrentIndex(-1);
+        SetFontColor(cb, TColors::clWindowText);
+    } else if (auto* ch = qobject_cast<QCheckBox*>(c)) {
+        ch->setChecked(false);
+        SetFontColor(ch, TColors::clWindowText);
+    }
+}
+
 void ClearWalk(QWidget* w, bool tabAllClear)
 {
     for (QWidget* c : ChildrenOf(w)) {
@@ -261,23 +284,28 @@ void ClearWalk(QWidget* w, bool tabAllClear)
             for (QWidget* tab : WalkChildren(c, tabAllClear)) ClearWalk(tab, tabAllClear);
         } else if (node == TNode::Container || node == TNode::Scroll) {
             ClearWalk(c, tabAllClear);
-        } else if (node == TNode::Shape) {
-            auto* s = static_cast<TShape*>(c);
-            s->setVisible(false);
-            s->SetBrushColor(TColors::clWhite);
-        } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
-            e->clear();
-            SetFontColor(e, TColors::clWindowText);
-        } else if (auto* l = qobject_cast<QLabel*>(c)) {
-            l->clear();
-            SetFontColor(l, TColors::clWindowText);
-        } else if (auto* cb = qobject_cast<QComboBox*>(c)) {
-            if (cb->isEditable()) cb->clearEditText();
-            else cb->setCurrentIndex(-1);
-            SetFontColor(cb, TColors::clWindowText);
-        } else if (auto* ch = qobject_cast<QCheckBox*>(c)) {
-            ch->setChecked(false);
-            SetFontColor(ch, TColors::clWindowText);
+        } else {
+            ClearLeaf(c, node);
+        }
+    }
+}
+
+// The controls the usual clearing keeps (tag 11, and all below a container
+// with tag 11), on every tab and hidden or not: a hidden band or tab would
+// otherwise show them later.
+void KeptClearWalk(QWidget* w, bool kept)
+{
+    for (QWidget* c : ChildrenOf(w)) {
+        const int tag = Tag(c);
+        if (tag == 0) continue;
+        const bool k = kept || tag == 11;
+        const TNode node = NodeOf(c);
+        if (node == TNode::CxPages || node == TNode::Pages) {
+            for (QWidget* tab : WalkChildren(c, true)) KeptClearWalk(tab, k);
+        } else if (node == TNode::Container || node == TNode::Scroll) {
+            KeptClearWalk(c, k);
+        } else if (k) {
+            ClearLeaf(c, node);
         }
     }
 }
@@ -633,6 +661,11 @@ void TPageEngine::UsualTextClear(QWidget* winControl, bool tabAllClear)
     if (winControl) ClearWalk(winControl, tabAllClear);
 }
 
+void TPageEngine::ClearKeptValues(QWidget* winControl)
+{
+    if (winControl) KeptClearWalk(winControl, false);
+}
+
 // ----------------------------------------------------------------- layout
 
 void TPageEngine::InterfaceStyle(const QList<QWidget*>& pages, int styleFlag)
@@ -802,6 +835,17 @@ void TPageEngine::timAlarmFlashTimer()
     if (!page) return;
     m_alarmFlashTag = m_alarmFlashTag == 0 ? 1 : 0;
     AlarmFlashWalk(page, m_alarmFlashTag);
+}
+
+void TPageEngine::SetAlarmFlashing(bool on, const QList<QWidget*>& pages)
+{
+    if (on) {
+        m_timAlarmFlash.start();
+        return;
+    }
+    m_timAlarmFlash.stop();
+    // A lamp the last tick hid would stay hidden until the next reply.
+    for (QWidget* page : pages) AlarmFlashWalk(page, 1);
 }
 
 void TPageEngine::AlarmFlashWalk(QWidget* winControl, int phase)

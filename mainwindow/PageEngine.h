@@ -69,6 +69,9 @@ public:
     // index against and to measure it.
     void WindowValueShowByWalk(QWidget* winControl, quint8 equipmentType, const QString& paramCode,
                                const QString& destContent, const QString& errorHint, quint8 alertLevel);
+    // Clears what UsualTextClear keeps (tag 11 controls), on every tab,
+    // shown or not: for another booster's values on the same page.
+    void ClearKeptValues(QWidget* winControl);
     // Lays out every page (their pnParam1) for style 1 (band grid) or 2 (tabs).
     void InterfaceStyle(const QList<QWidget*>& pages, int styleFlag);
 
@@ -93,6 +96,9 @@ public:
     void timIntervalClickTimer();
     void timRepeatQueryTimer();
     void timAlarmFlashTimer();
+    // Starts or stops the lamp flashing; stopping shows again the red and
+    // yellow lamps of the pages that a tick had hidden.
+    void SetAlarmFlashing(bool on, const QList<QWidget*>& pages);
     // The flashing walk of one page for the given phase.
     static void AlarmFlashWalk(QWidget* winControl, int phase);
 

@@ -29,7 +29,8 @@ QString TRelay::RelayMessage(const QString& code, const QString& flag, const QSt
 
 QStringList TRelay::SplitDictate(const QString& dictate, int maxPackageLen)
 {
-    const int limit = 2 * maxPackageLen;
+    // In 64 bits: twice a package size near INT_MAX does not fit an int.
+    const qint64 limit = 2 * qint64(maxPackageLen);
     if (dictate.size() + FrameOverheadChars <= limit) return {dictate};
     QStringList chunks;
     QString current;
@@ -40,7 +41,7 @@ QStringList TRelay::SplitDictate(const QString& dictate, int maxPackageLen)
         // A length byte that is no positive number would never shorten the
         // rest: the split ends there.
         if (!ok || n <= 0) break;
-        if (current.size() + FrameOverheadChars + 2 * n > limit) {
+        if (current.size() + FrameOverheadChars + 2 * qint64(n) > limit) {
             chunks << current;  // even when empty: an object that alone exceeds the limit
             current.clear();
         }

@@ -53,6 +53,26 @@ QString TQtDialogService::OpenFile(const QString& caption, const QString& filter
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, QString(), filter);
 }
 
+namespace {
+void ShowNotice(QMessageBox::Icon icon, const QString& caption, const QString& text)
+{
+    auto* box = new QMessageBox(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+}  // namespace
+
+void TQtDialogService::InformationNotice(const QString& caption, const QString& text)
+{
+    ShowNotice(QMessageBox::Information, caption, text);
+}
+
+void TQtDialogService::ErrorNotice(const QString& caption, const QString& text)
+{
+    ShowNotice(QMessageBox::Critical, caption, text);
+}
+
 QString DialogKindName(TDialogKind kind)
 {
     switch (kind) {

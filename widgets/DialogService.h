@@ -20,6 +20,13 @@ public:
     virtual QString PasswordBox(const QString& caption, const QString& prompt, bool& ok) = 0;
     // The chosen path, or empty when the user cancelled.
     virtual QString OpenFile(const QString& caption, const QString& filter) = 0;
+
+    // Boxes that do not wait for OK: what a server message reports is shown
+    // this way, so the dispatcher goes on while the box is open. A service
+    // that answers at once (the test recorder) records them as Information
+    // and Error boxes.
+    virtual void InformationNotice(const QString& caption, const QString& text) { Information(caption, text); }
+    virtual void ErrorNotice(const QString& caption, const QString& text) { Error(caption, text); }
 };
 
 // The Qt dialogs, modal on the active window.
@@ -31,6 +38,9 @@ public:
     QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText, bool& ok) override;
     QString PasswordBox(const QString& caption, const QString& prompt, bool& ok) override;
     QString OpenFile(const QString& caption, const QString& filter) override;
+    // Non-modal boxes that delete themselves when closed.
+    void InformationNotice(const QString& caption, const QString& text) override;
+    void ErrorNotice(const QString& caption, const QString& text) override;
 };
 
 // The service in use: the Qt one unless a test installed another.

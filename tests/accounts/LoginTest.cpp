@@ -233,6 +233,17 @@ TEST_F(LoginWindow, RefusesBeforeConnecting)
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_FALSE(link->IsConnected());
     EXPECT_TRUE(idle());
+    // ";@" would split the login's fields.
+    frm->edtPassword->setText("x;@y");
+    dialogs.Expect(TDialogKind::Information, "Password cannot contain ';@'.");
+    frm->btnLogin->click();
+    frm->edtUserName->setText("de;@mo");
+    dialogs.Expect(TDialogKind::Information, "User name cannot contain ';@'.");
+    frm->btnLogin->click();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_EQ(frm->focusWidget(), frm->edtUserName);
+    EXPECT_FALSE(link->IsConnected());
+    frm->edtUserName->setText("demo");
 
     // Nobody listening: the connection fails at once.
     Public().Settings.ServerPort = FreePort();

@@ -32,7 +32,13 @@ public:
         States << QStringLiteral("%1 %2 %3").arg(type).arg(online).arg(query);
     }
 
+    void CommInfoHint(const QString& s, quint32 color) override
+    {
+        Log << QStringLiteral("%1 %2").arg(color, 6, 16, QLatin1Char('0')).arg(s);
+    }
+
     QStringList Sent;
+    QStringList Log;
     QList<TBoosterSelection> Selected;
     QStringList States;
     int Hidden = 0;
@@ -207,6 +213,72 @@ TEST_F(TreeTest, OnlineStatesSetIconsTypesAndPackageSize)
     EXPECT_EQ(TEquipmentTree::NodeIcon(findNode(view, "Roof")), 0);
 }
 
+// A package size of 0 made empty chunks, one of 1500000000 overflowed the
+// chunk limit: outside 20 to 4096 the size is ignored, with one log line for
+// a run of such messages.
+TEST_F(TreeTest, PackageSizeOutsideItsRangeIsIgnoredAndLoggedOnce)
+{
+    loadSample();
+    const struct {
+        const char* Size;
+        int Kept;
+        int LogLines;
+    } steps[] = {
+        {"0", 500, 1},   {"1500000000", 500, 1}, {"19", 500, 1},  {"-20", 500, 1},
+        {"x", 500, 1},   {"20", 20, 1},          {"4097", 20, 2}, {"99999999999", 20, 2},
+        {"4096", 4096, 2},
+    };
+    for (const auto& step : steps) {
+        tree->SiteLineState(QStringLiteral("C1@01&01,#") + step.Size);
+        EXPECT_EQ(Public().Counters.MaxPackageLen, step.Kept) << step.Size;
+        EXPECT_EQ(host.Log.size(), step.LogLines) << step.Size;
+    }
+    ASSERT_EQ(host.Log.size(), 2);
+    EXPECT_EQ(host.Log[0], "0000ff Package size \"0\" from the server ignored (allowed 20 to 4096); 500 kept");
+    EXPECT_TRUE(host.Log[1].contains("\"4097\"")) << host.Log[1].toStdString();
+    // The rest of the message is handled all the same.
+    EXPECT_EQ(TEquipmentTree::NodeIcon(findNode(view, "Lobby")), 2);
+}
+
+// An online state whose type selects no page: the page's type goes with it.
+TEST_F(TreeTest, CurrentBoosterTakesATypeThatSelectsNoPage)
+{
+    loadSample();
+    ASSERT_EQ(view.currentItem(), findNode(view, "Lobby"));
+    tree->SiteLineState("C1@01&01,#500");
+    tree->SiteLineState("C1@14&01,#500");
+    EXPECT_EQ(host.States, (QStringList{"01 1 1", "14 1 0"}));
+    EXPECT_EQ(Public().Booster.OperateEquipmentType, "14");
+}
+
+// A row with neither folder nor code names no booster. In the super user's
+// tree such a row still starts its user's node: a user without top-level
+// items comes that way.
+TEST_F(TreeTest, RowsWithNeitherFolderNorCodeMakeNoBooster)
+{
+    tree->ServerCdsLoadUserEquipment(QStringList{
+        rowA("demo", "", "", "Nameless", "x", "01"),
+        rowA("demo", "", "C1", "Lobby", "", "01"),
+    }.join("##@@"));
+    EXPECT_EQ(dump(view), "Lobby [0] C1@01");
+
+    Public().Login.SuperUser = true;
+    tree->ServerCdsLoadAllUserEquipment1("");
+    tree->ServerCdsLoadAllUserEquipment2(QStringList{
+        rowB("ann", "0", "", "Top", "A1", "01", ""),
+        rowB("cid", "0", "", "", "", "", ""),
+        rowB("dan", "1", "", "", "", "", ""),
+        rowB("dan", "1", "", "Nameless", "", "02", "y"),
+        rowB("eve", "0", "", "E", "E1", "03", ""),
+    }.join("##@@"));
+    EXPECT_EQ(dump(view), "ann [6]\n"
+                          "  Top [0] A1@01\n"
+                          "cid [6]\n"
+                          "dan [7]\n"
+                          "eve [6]\n"
+                          "  E [0] E1@03");
+}
+
 TEST_F(TreeTest, AlarmTurnsIconToFourAndNextOnlineStateBackToTwo)
 {
     loadSample();
@@ -234,7 +306,7 @@ TEST_F(TreeTest, AlarmTurnsIconToFourAndNextOnlineStateBackToTwo)
     EXPECT_EQ(TEquipmentTree::NodeIcon(findNode(view, "Dock A")), 0);
 }
 
-TEST_F(TreeTest, CreateFolderSendsTheNameAndRefusesStar)
+TEST_F(TreeTest, CreateFolderSendsTheNameAndShowsTheRefusals)
 {
     loadSample();
     TDialogRecorder dialogs;
@@ -242,21 +314,126 @@ TEST_F(TreeTest, CreateFolderSendsTheNameAndRefusesStar)
     view.setCurrentItem(findNode(view, "Hall"));
     tree->miCreateFolderClick(true);
     EXPECT_EQ(host.Sent, QStringList{"*07demo;@Bob's*"});
+    EXPECT_TRUE(tree->FolderRequestPending());
     // From the button the folder goes to the end of the root even with a folder selected.
     tree->ServerCdsCreateFolder("00Bob's");
     EXPECT_EQ(view.topLevelItem(view.topLevelItemCount() - 1)->text(0), "Bob's");
     EXPECT_EQ(view.currentItem()->text(0), "Bob's");
+    EXPECT_FALSE(tree->FolderRequestPending());
 
-    dialogs.ExpectInput("a*b");
-    dialogs.Expect(TDialogKind::Information, "Folder name cannot contain '*' char.");
     dialogs.ExpectInput("x", false);  // Cancel
+    tree->miCreateFolderClick(false);
+    EXPECT_FALSE(tree->FolderRequestPending());
+    dialogs.ExpectInput("Hall");
+    dialogs.ExpectInput("Ghost");
+    tree->miCreateFolderClick(true);
+    tree->miCreateFolderClick(true);
+    // Each reply answers the oldest request.
     dialogs.Expect(TDialogKind::Error, "Folder name already used.");
     dialogs.Expect(TDialogKind::Error, "Add folder failed.");
-    tree->miCreateFolderClick(false);
-    tree->miCreateFolderClick(false);
     tree->ServerCdsCreateFolder("01");
     tree->ServerCdsCreateFolder("02");
-    EXPECT_EQ(host.Sent.size(), 1);
+    EXPECT_EQ(host.Sent.size(), 3);
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+// The server splits a message at its separators before it parses anything:
+// a folder name holding one would turn "*05 ... FolderClassify = '...'" into
+// more statements. Every such name is refused and nothing goes out.
+TEST_F(TreeTest, NamesHoldingASeparatorAreRefusedAndNothingIsSent)
+{
+    loadSample();
+    TDialogRecorder dialogs;
+    const struct {
+        const char* Name;
+        const char* Refusal;
+    } cases[] = {
+        {"x;@delete from UserEquipment --", "Folder name cannot contain ';@'."},
+        {"a*b", "Folder name cannot contain '*' char."},
+        {"rec##@@ord", "Folder name cannot contain '##@@'."},
+        {"mail%@%box", "Folder name cannot contain '%@%'."},
+        {"both*;@", "Folder name cannot contain '*' char."},
+    };
+    for (const auto& c : cases) {
+        dialogs.ExpectInput(c.Name);
+        dialogs.Expect(TDialogKind::Information, c.Refusal);
+        tree->miCreateFolderClick(true);
+        EXPECT_EQ(dialogs.Verify(), "") << c.Name;
+    }
+    EXPECT_TRUE(host.Sent.isEmpty()) << host.Sent.join('\n').toStdString();
+    EXPECT_FALSE(tree->FolderRequestPending());
+    // What is harmless alone still goes out as typed.
+    dialogs.ExpectInput("a;b@c #d%e");
+    tree->miCreateFolderClick(true);
+    EXPECT_EQ(host.Sent, QStringList{"*07demo;@a;b@c #d%e*"});
+
+    // A folder that came with such a name (the "07" reply carries the name
+    // unsplit) cannot be deleted or moved through a statement: nothing is
+    // asked, nothing sent.
+    tree->ServerCdsLoadUserEquipment(rowA("demo", "", "C1", "Lobby", "", "01"));
+    dialogs.ExpectInput("x");
+    tree->miCreateFolderClick(true);
+    tree->ServerCdsCreateFolder("00x;@delete from UserEquipment --");
+    host.Sent.clear();
+    QTreeWidgetItem* bad = findNode(view, "x;@delete from UserEquipment --");
+    ASSERT_NE(bad, nullptr);
+    view.setCurrentItem(bad);
+    dialogs.Expect(TDialogKind::Information, "Folder name cannot contain ';@'.");
+    tree->miDelFolderClick();
+    dialogs.Expect(TDialogKind::Information, "Folder name cannot contain ';@'.");
+    tree->miMoveUpClick(1);
+    view.setCurrentItem(findNode(view, "Lobby"));
+    dialogs.Expect(TDialogKind::Information, "Folder name cannot contain ';@'.");
+    tree->miIntoFolderClick();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(host.Sent.isEmpty()) << host.Sent.join('\n').toStdString();
+    EXPECT_EQ(findNode(view, "x;@delete from UserEquipment --"), bad);
+    EXPECT_EQ(bad->childCount(), 0);
+}
+
+// A "07" reply is acted on only for a request of ours, and the folder goes
+// where the request was made, whatever is selected when the reply comes.
+TEST_F(TreeTest, FolderReplyGoesWhereItWasAskedForAndOnlyThen)
+{
+    Public().Login.SuperUser = true;
+    Public().Login.SuperOperateUserName = "super";
+    tree->ServerCdsLoadAllUserEquipment1("");
+    tree->ServerCdsLoadAllUserEquipment2(QStringList{
+        rowB("ann", "0", "", "Top", "A1", "01", ""),
+        rowB("bob", "0", "", "Solo", "B1", "01", ""),
+    }.join("##@@"));
+    const QString before = dump(view);
+    TDialogRecorder dialogs;
+    // Unsolicited: no folder, no box.
+    view.setCurrentItem(findNode(view, "Solo"));
+    tree->ServerCdsCreateFolder("00Stray");
+    tree->ServerCdsCreateFolder("01");
+    EXPECT_EQ(dump(view), before);
+
+    // Asked on ann; the reply comes while bob's booster is selected.
+    view.setCurrentItem(findNode(view, "ann"));
+    Public().Login.OperateUserName = "ann";
+    dialogs.ExpectInput("Late");
+    tree->miCreateFolderClick(false);
+    view.setCurrentItem(findNode(view, "Solo"));
+    tree->ServerCdsCreateFolder("00Late");
+    EXPECT_EQ(findNode(view, "Late")->parent(), findNode(view, "ann"));
+    EXPECT_EQ(findNode(view, "Solo")->childCount(), 0);
+    EXPECT_EQ(view.currentItem(), findNode(view, "Late"));
+    // A second reply to the one request: nothing.
+    tree->ServerCdsCreateFolder("00Late2");
+    EXPECT_EQ(findNode(view, "Late2"), nullptr);
+
+    // A load in between forgets the request: its reply adds nothing.
+    view.setCurrentItem(findNode(view, "bob"));
+    dialogs.ExpectInput("Gone");
+    tree->miCreateFolderClick(false);
+    tree->ServerCdsLoadAllUserEquipment2(rowB("bob", "0", "", "Solo", "B1", "01", ""));
+    EXPECT_FALSE(tree->FolderRequestPending());
+    view.setCurrentItem(findNode(view, "Solo"));
+    tree->ServerCdsCreateFolder("00Gone");
+    EXPECT_EQ(findNode(view, "Gone"), nullptr);
+    EXPECT_EQ(findNode(view, "Solo")->childCount(), 0);
     EXPECT_EQ(dialogs.Verify(), "");
 }
 
@@ -489,6 +666,7 @@ TEST_F(TreeTest, KeysAndRightButtonReachTheTree)
 TEST_F(TreeTest, SuperUserRefreshReplacesOneUsersNodes)
 {
     Public().Login.SuperUser = true;
+    Public().Login.SuperOperateUserName = "super";
     tree->ServerCdsLoadAllUserEquipment1("");
     tree->ServerCdsLoadAllUserEquipment2(QStringList{
         rowB("ann", "0", "", "Old", "A1", "01", ""),
@@ -507,6 +685,8 @@ TEST_F(TreeTest, SuperUserRefreshReplacesOneUsersNodes)
                           "bob [6]\n"
                           "  New [0] B2@02n\n"
                           "  G [8]");
+    // The online states keep covering every user: scope "01" as the super user.
+    EXPECT_EQ(host.Sent, (QStringList{"*10bob*", "*0001super*"}));
 }
 
 // Against `orbelsim server --seed demo` over a real link.

@@ -9,6 +9,9 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -344,6 +347,164 @@ TEST_F(MainWindowTest, TestPanelValueBoxFollowsTheCode)
     frm->lblQueryValue->setText("kept");
     frm->edtParameterCode->setText("0A0");
     EXPECT_EQ(frm->lblQueryValue->text(), "kept");
+}
+
+// Two boosters of one model (type 01) in an ordinary user's tree, both
+// online; the first is current.
+void loadTwoBoosters(TfrmMain& frm)
+{
+    frm.show();
+    Public().Login.RemoteMode = true;
+    Public().Login.OperateUserName = "demo";
+    frm.Tree().ServerCdsLoadUserEquipment("demo;@;@A1;@One;@a;@t;@01##@@demo;@;@A2;@Two;@b;@t;@01");
+    frm.Tree().SiteLineState("A1@01&01,A2@01&01,#500");
+}
+
+// AGC values (tag 11) survive the clearing of every refresh, so they must go
+// when the page is to show another booster, remote or local.
+TEST_F(MainWindowTest, KeptValuesStayWithTheirBooster)
+{
+    loadTwoBoosters(*frm);
+    TDevicePage* page = frm->PageOf("01");
+    ASSERT_NE(page, nullptr);
+    auto* agc = page->pnParam1()->findChild<QLineEdit*>("edt058D");
+    auto* agcCopy = page->pnParam1()->findChild<QLineEdit*>("edt058Db");
+    ASSERT_TRUE(agc && agcCopy);
+    ASSERT_EQ(Tag(agc), 11);
+    ASSERT_EQ(Public().Booster.OperateEquipmentCode, "A1");
+    auto showAgc = [&] { frm->Engine().WindowValueShow(page->pnParam1(), 1, "058D", "12", "", 0); };
+    showAgc();
+    ASSERT_EQ(agc->text(), "12");
+    // The same booster again, and its refresh: kept.
+    frm->TreeView->setCurrentItem(nullptr);
+    frm->TreeView->setCurrentItem(frm->TreeView->topLevelItem(0));
+    frm->Engine().UsualTextClear(page->pnParam1(), false);
+    EXPECT_EQ(agc->text(), "12");
+    // The other booster of the model: gone, the copy too.
+    frm->TreeView->setCurrentItem(frm->TreeView->topLevelItem(1));
+    ASSERT_EQ(Public().Booster.OperateEquipmentCode, "A2");
+    EXPECT_EQ(agc->text(), "");
+    EXPECT_EQ(agcCopy->text(), "");
+
+    // Local mode: a unit of the same model on the port.
+    frm->LocalLoginSucceeded("/dev/pts/7");
+    frm->OnShowEquipmentWin(nullptr, "01", "U1");
+    showAgc();
+    frm->OnShowEquipmentWin(nullptr, "01", "U1");  // found again after a hang-up
+    EXPECT_EQ(agc->text(), "12");
+    frm->OnShowEquipmentWin(nullptr, "01", "U2");
+    EXPECT_EQ(agc->text(), "");
+}
+
+// An online state whose type selects no page hides the page and stops its
+// refresh; the old type neither refreshes nor receives values.
+TEST_F(MainWindowTest, OnlineStateWithATypeWithoutAPageHidesEveryPage)
+{
+    loadTwoBoosters(*frm);
+    TDevicePage* page = frm->PageOf("01");
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->pnParam1()->isHidden());
+    ASSERT_TRUE(frm->Engine().timRepeatQuery().isActive());
+    frm->Tree().SiteLineState("A1@14&01,A2@01&01,#500");
+    for (TDevicePage* p : frm->TypeForms().BuiltPages())
+        EXPECT_TRUE(p->pnParam1()->isHidden()) << p->Model().toStdString();
+    EXPECT_FALSE(frm->Engine().timRepeatQuery().isActive());
+    EXPECT_EQ(frm->CurrentPage(), nullptr) << "a refresh tick finds no page to query";
+    EXPECT_EQ(frm->PageOfCurrentType(), nullptr) << "replies find no page to fill";
+    // Back to a type with a page.
+    frm->Tree().SiteLineState("A1@01&01,A2@01&01,#500");
+    EXPECT_FALSE(page->pnParam1()->isHidden());
+    EXPECT_TRUE(frm->Engine().timRepeatQuery().isActive());
+}
+
+// A lamp that a flashing tick hid stays hidden no longer than the flashing.
+TEST_F(MainWindowTest, StoppingTheFlashingShowsEveryLampAgain)
+{
+    frm->show();
+    frm->LocalLoginSucceeded("/dev/pts/7");
+    Public().Booster.OperateEquipmentType = "01";
+    frm->OnShowEquipmentWin(nullptr, "01", "U1");
+    TDevicePage* page = frm->PageOf("01");
+    ASSERT_NE(page, nullptr);
+    auto* red = page->pnParam1()->findChild<TShape*>("shp0354");
+    auto* yellow = page->pnParam1()->findChild<TShape*>("shp0358");
+    auto* green = page->pnParam1()->findChild<TShape*>("shp035C");
+    ASSERT_TRUE(red && yellow && green);
+    frm->Engine().WindowValueShow(page->pnParam1(), 1, "0354", "Alert", "", 1);
+    frm->Engine().WindowValueShow(page->pnParam1(), 1, "0358", "Alert", "", 2);
+    frm->Engine().WindowValueShow(page->pnParam1(), 1, "035C", "Normal", "", 0);
+    frm->miAlarmFlash->setChecked(false);
+    frm->miAlarmFlash->trigger();
+    ASSERT_TRUE(frm->Engine().timAlarmFlash().isActive());
+    do frm->Engine().timAlarmFlashTimer();
+    while (frm->Engine().AlarmFlashPhase() != 0);
+    ASSERT_TRUE(red->isHidden() && yellow->isHidden());
+    EXPECT_FALSE(green->isHidden());
+
+    frm->miAlarmFlash->trigger();
+    EXPECT_FALSE(frm->Engine().timAlarmFlash().isActive());
+    EXPECT_FALSE(red->isHidden());
+    EXPECT_FALSE(yellow->isHidden());
+    EXPECT_FALSE(green->isHidden());
+    EXPECT_EQ(red->BrushColor(), TColors::clRed);
+}
+
+// The Qt dialogs in place of the test's service, to see whether a box
+// waits; the boxes left open are closed at the end.
+class TQtDialogsInUse {
+public:
+    TQtDialogsInUse() : m_previous(&Dialogs()) { SetDialogService(nullptr); }
+    ~TQtDialogsInUse()
+    {
+        for (QMessageBox* box : Boxes()) box->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetDialogService(m_previous);
+    }
+    static QList<QMessageBox*> Boxes()
+    {
+        QList<QMessageBox*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) out << box;
+        return out;
+    }
+
+private:
+    TDialogService* m_previous;
+};
+
+// A box raised by a server message ("50", a "07" refusal) left the
+// dispatcher waiting for OK; now the next message is handled at once.
+TEST_F(MainWindowTest, BoxesFromServerMessagesDoNotHoldTheDispatcher)
+{
+    frm->show();
+    frm->SwitchCommLog();
+    Public().Login.RemoteMode = true;
+    {
+        TDialogRecorder dialogs;
+        dialogs.ExpectInput("Hall");
+        frm->Tree().miCreateFolderClick(true);
+        ASSERT_TRUE(frm->Tree().FolderRequestPending());
+    }
+    TQtDialogsInUse qt;
+    // A box that waits runs its own event loop: this notes it and closes it.
+    bool waited = false;
+    QTimer guard;
+    guard.setInterval(0);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            waited = true;
+            box->done(0);
+        }
+    });
+    guard.start();
+    frm->Link().RecServerPackStr.Append("*5001**0701**21after both boxes*");
+    for (int i = 0; i < 3; ++i) frm->Link().timRecPackageTimer();
+    EXPECT_FALSE(waited);
+    EXPECT_TRUE(frm->mmoCommInfo->toPlainText().contains("after both boxes"));
+    QStringList texts;
+    for (QMessageBox* box : TQtDialogsInUse::Boxes()) texts << box->text();
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{"Folder name already used.", "Restart the computer successed"}));
 }
 
 // The window's commands against a scripted peer on a loopback socket: what

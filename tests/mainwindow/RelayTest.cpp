@@ -16,6 +16,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <climits>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -146,6 +147,8 @@ TEST_F(RelayTest, ChunksFitTheLimit)
         {"a zero length ends the split", Object(255, 1) + Object(255, 2) + "00000000", 500,
          {Object(255, 1), Object(255, 2)}},
         {"empty", "", 500, {""}},
+        // Twice the largest package size is no int: the limit does not wrap.
+        {"the largest package size", three200, INT_MAX, {three200}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TRelay::SplitDictate(c.Dictate, c.Max), c.Chunks) << c.Name;

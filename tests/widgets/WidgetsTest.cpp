@@ -1,6 +1,11 @@
+#include "DialogService.h"
 #include "QtGTest.h"
 #include "Widgets.h"
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <gtest/gtest.h>
@@ -98,4 +103,46 @@ TEST(Widgets, WalkVisitsScrollContentAndPlainChildrenInCreationOrder)
     scroll.setWidget(content);
     // Only the content, never the viewport or the scroll bars.
     EXPECT_EQ(Names(WalkChildren(&scroll)), QStringList({"content"}));
+}
+
+// A notice is a box that does not wait: the call returns with the box
+// showing, non-modal, and the box goes away for good when OK is pressed.
+TEST(DialogNotice, ShowsWithoutWaitingAndIsDeletedWhenClosed)
+{
+    TQtDialogService qt;
+    auto boxes = [] {
+        QList<QMessageBox*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) out << box;
+        return out;
+    };
+    ASSERT_TRUE(boxes().isEmpty());
+    qt.ErrorNotice("hint", "Add folder failed.");
+    qt.InformationNotice("", "Restart the computer successed");
+    const QList<QMessageBox*> shown = boxes();
+    ASSERT_EQ(shown.size(), 2);
+    QPointer<QMessageBox> error = shown[0]->icon() == QMessageBox::Critical ? shown[0] : shown[1];
+    QPointer<QMessageBox> info = error == shown[0] ? shown[1] : shown[0];
+    EXPECT_EQ(error->windowTitle(), "hint");
+    EXPECT_EQ(error->text(), "Add folder failed.");
+    EXPECT_EQ(info->icon(), QMessageBox::Information);
+    EXPECT_EQ(info->text(), "Restart the computer successed");
+    for (QMessageBox* box : shown) {
+        EXPECT_EQ(box->windowModality(), Qt::NonModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    error->button(QMessageBox::Ok)->click();
+    info->button(QMessageBox::Ok)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(error.isNull());
+    EXPECT_TRUE(info.isNull());
+
+    // The recorder keeps notices as the boxes they are.
+    TDialogRecorder rec;
+    rec.Expect(TDialogKind::Error, "Add folder failed.");
+    rec.Expect(TDialogKind::Information, "Restart the computer successed");
+    Dialogs().ErrorNotice("", "Add folder failed.");
+    Dialogs().InformationNotice("hint", "Restart the computer successed");
+    EXPECT_EQ(rec.Verify(), "");
+    EXPECT_EQ(rec.Shown().value(1).Caption, "hint");
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The texts a client puts into server messages. The server splits a message
+// at its separators before it reads any field, so a field that holds one
+// becomes two fields (or, in a "05" message, two statements); quoting cannot
+// help there. Every sender checks its fields here first and sends nothing
+// when one is refused.
+#include <QString>
+#include <QStringList>
+
+namespace ServerText {
+
+// The separators of server messages: "*" ends a message, ";@" parts fields
+// and statements, "##@@" records, "%@%" the password-recovery fields.
+QStringList Separators();
+
+// Empty when `text` may travel as a field; otherwise the refusal naming the
+// field, e.g. "Folder name cannot contain ';@'." ("*" keeps the windows'
+// "... cannot contain '*' char.").
+QString Refusal(const QString& fieldName, const QString& text);
+
+// A text value in a database statement of a "05" or "06" message: a quoted
+// literal with each single quote doubled.
+QString Quoted(const QString& text);
+
+}  // namespace ServerText
