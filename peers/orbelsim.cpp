@@ -13,8 +13,10 @@ int main(int argc, char** argv)
     const QString mode = args.isEmpty() ? QString() : args.takeFirst();
     if (mode == QLatin1String("unit")) return RunUnitCommand(args);
     if (mode == QLatin1String("server")) return RunServerCommand(args);
-    std::fprintf(stderr,
+    const bool help = mode == QLatin1String("--help") || mode == QLatin1String("-h");
+    std::fprintf(help ? stdout : stderr,
                  "usage: orbelsim unit --pty LINK --type TT --code IDCODE [--site HEX] [--equip N] [faults]\n"
-                 "       orbelsim server [--port 5212] [--db FILE] [--seed demo] [--print-accounts] [faults]\n");
-    return 2;
+                 "       orbelsim server [--port 5212|0] [--db FILE] [--seed demo] [--print-accounts] [faults]\n"
+                 "       orbelsim unit --help | orbelsim server --help  (every option)\n");
+    return help ? 0 : 2;
 }

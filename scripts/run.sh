@@ -26,7 +26,7 @@ cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
 "$build/peers/orbelsim" server --port "$port" --db "$work/orbelsim-server.db" --seed demo \
-  --dict "$work/LocalData.mdb" --outbox "$work/outbox.txt" 2>"$work/server.log" &
+  --dict "$work/LocalData.mdb" --outbox "$work/outbox.txt" >"$work/server.out" 2>"$work/server.log" &
 pids+=($!)
 "$build/peers/orbelsim" unit --pty "$work/ttyOrbel" --type 01 --code DEMO0001 --site ABCDEF --equip 1 \
   --db "$work/LocalData.mdb" >"$work/unit.out" 2>"$work/unit.log" &

@@ -30,6 +30,10 @@ int RunServerCommand(const QStringList& args)
         std::fputs(ServerUsage().toLocal8Bit().constData(), stderr);
         return 2;
     }
+    if (o.Help) {
+        std::fputs(ServerUsage().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     if (o.PrintAccounts) {
         for (const TDemoAccount& a : DemoAccounts())
             std::printf("%s %s %s\n", a.UserName.toLocal8Bit().constData(), a.Password.toLocal8Bit().constData(),
@@ -84,6 +88,10 @@ int RunServerCommand(const QStringList& args)
         printLine(stderr, QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(o.Port).arg(error));
         return 1;
     }
+    // The first line of standard output is the port alone, for whoever
+    // started the server with --port 0.
+    std::printf("%u\n", unsigned(server.Port()));
+    std::fflush(stdout);
     printLine(stderr, QStringLiteral("listening on 127.0.0.1:%1 (%2 units, mail to %3)")
                           .arg(server.Port())
                           .arg(units.Codes().size())

@@ -149,13 +149,13 @@ bool TServerDatabase::HasUsers() const
     return run(q) && q.next();
 }
 
-std::optional<TServerUser> TServerDatabase::FindUser(const QString& userName) const
+namespace {
+
+constexpr char UserColumns[] =
+    "SELECT Id, UserName, Email, UserPhone, PurchasedFlag, PurchasedFrom, UseState, SuperUser FROM UserRegister";
+
+TServerUser userOf(const QSqlQuery& q)
 {
-    QSqlQuery q = prepared(m_connection,
-                           "SELECT Id, UserName, Email, UserPhone, PurchasedFlag, PurchasedFrom, UseState, SuperUser "
-                           "FROM UserRegister WHERE UserName = ?",
-                           {userName});
-    if (!run(q) || !q.next()) return std::nullopt;
     TServerUser u;
     u.Id = q.value(0).toLongLong();
     u.UserName = q.value(1).toString();
@@ -166,6 +166,24 @@ std::optional<TServerUser> TServerDatabase::FindUser(const QString& userName) co
     u.UseState = q.value(6).toInt();
     u.SuperUser = q.value(7).toInt() != 0;
     return u;
+}
+
+}  // namespace
+
+std::optional<TServerUser> TServerDatabase::FindUser(const QString& userName) const
+{
+    QSqlQuery q = prepared(m_connection, (QByteArray(UserColumns) + " WHERE UserName = ?").constData(), {userName});
+    if (!run(q) || !q.next()) return std::nullopt;
+    return userOf(q);
+}
+
+QList<TServerUser> TServerDatabase::AllUsers() const
+{
+    QList<TServerUser> users;
+    QSqlQuery q = prepared(m_connection, (QByteArray(UserColumns) + " ORDER BY Id").constData());
+    if (run(q))
+        while (q.next()) users.append(userOf(q));
+    return users;
 }
 
 bool TServerDatabase::EmailUsed(const QString& email, const QString& exceptUser) const

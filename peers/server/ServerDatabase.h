@@ -78,6 +78,8 @@ public:
     // Accounts.
     bool HasUsers() const;
     std::optional<TServerUser> FindUser(const QString& userName) const;
+    // Every account, in registration order.
+    QList<TServerUser> AllUsers() const;
     bool EmailUsed(const QString& email, const QString& exceptUser = QString()) const;
     bool AddUser(const TServerUser& user, const QString& password);
     bool PasswordMatches(const QString& userName, const QString& password) const;

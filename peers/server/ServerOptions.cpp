@@ -14,7 +14,11 @@ QString ServerUsage()
     return QStringLiteral(
         "usage: orbelsim server [--port 5212] [--db FILE] [--seed demo] [--print-accounts] [--dict FILE]\n"
         "                       [--outbox FILE] [--online-ms N] [--notice-ms N] [--tick-ms N] [--toggle-ms N]\n"
-        "                       [--drop-after N] [--fragment] [--garbage] [--delay MS] [--refuse-relogin]\n");
+        "                       [--drop-after N] [--fragment] [--garbage] [--delay MS] [--refuse-relogin]\n"
+        "  --port N    listen on 127.0.0.1:N; 0 takes any free port. The first line of standard\n"
+        "              output is the port listened on.\n"
+        "  The statements of a \"*05\" message are split at every \";@\" and run one by one;\n"
+        "  one that is refused or fails stops none of the others.\n");
 }
 
 bool ParseServerOptions(const QStringList& args, TServerOptions& o, QString& error)
@@ -55,6 +59,8 @@ bool ParseServerOptions(const QStringList& args, TServerOptions& o, QString& err
                 return false;
             }
             o.SeedDemo = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.Help = true;
         } else if (a == QLatin1String("--print-accounts")) {
             o.PrintAccounts = true;
         } else if (a == QLatin1String("--dict")) {

@@ -13,10 +13,11 @@ struct TServerFaults {
 };
 
 struct TServerOptions {
-    quint16 Port = 5212;
+    quint16 Port = 5212;  // 0: any free port (printed on the first line of standard output)
     QString DbPath = QStringLiteral("orbelsim-server.db");
     bool SeedDemo = false;
     bool PrintAccounts = false;
+    bool Help = false;
     QString DictPath = QStringLiteral("LocalData.mdb");
     QString OutboxPath;     // empty: orbelsim-outbox.txt next to the database
     int OnlineMs = 10000;   // online states to every client that asked for them

@@ -280,7 +280,6 @@ QStringList TServerSession::RunStatements(const TServerMessage& m)
 {
     const TStatementGuard::TOutcome o = m_ctx.Guard.RunStatements(m.Payload, {m_user, m_super});
     for (const QString& problem : o.Problems) Log(QStringLiteral("05 ") + problem);
-    if (!o.Done && o.Statements > 1) Log(QStringLiteral("05: none of the %1 statements took effect").arg(o.Statements));
     return {};
 }
 
@@ -321,8 +320,10 @@ QStringList TServerSession::CreateFolder(const TServerMessage& m)
         Log(QStringLiteral("07 refused: not user;@folder of this client"));
         return reply(QStringLiteral("02"));
     }
-    if (folder.isEmpty() || breaksRecords(folder)) {
-        Log(QStringLiteral("07 refused: the folder name is empty or holds a separator"));
+    // Any name the message can carry is taken, separators and quotes
+    // included, as the monitoring server takes it.
+    if (folder.isEmpty()) {
+        Log(QStringLiteral("07 refused: the folder name is empty"));
         return reply(QStringLiteral("02"));
     }
     if (m_ctx.Db.FolderExists(user, folder)) return reply(QStringLiteral("01"));
@@ -513,6 +514,37 @@ QStringList TServerSession::UserTree(const TServerMessage& m)
     return {Message(QStringLiteral("10"), ServerForms::UserEquipmentRecords(m_ctx.Db.EquipmentOf(m.Payload)))};
 }
 
+QList<TEquipmentRow> TServerSession::TopLevelRows() const
+{
+    // Every account the super user manages is listed, in registration order:
+    // with its top-level rows, or, when it has none, with one row that
+    // carries only its name and use state, as a join of the accounts with
+    // their rows gives. Super user accounts without rows are left out; rows
+    // whose owner has no account come last.
+    QHash<QString, QList<TEquipmentRow>> byUser;
+    QStringList owners;
+    for (const TEquipmentRow& r : m_ctx.Db.AllEquipment()) {
+        if (!r.IsFolder() && !r.FolderClassify.isEmpty()) continue;
+        if (!byUser.contains(r.UserName)) owners << r.UserName;
+        byUser[r.UserName] << r;
+    }
+    QList<TEquipmentRow> out;
+    for (const TServerUser& u : m_ctx.Db.AllUsers()) {
+        const QList<TEquipmentRow> rows = byUser.take(u.UserName);
+        owners.removeOne(u.UserName);
+        if (!rows.isEmpty()) {
+            out << rows;
+        } else if (!u.SuperUser) {
+            TEquipmentRow r;
+            r.UserName = u.UserName;
+            r.UseState = u.UseState;
+            out << r;
+        }
+    }
+    for (const QString& owner : std::as_const(owners)) out << byUser.value(owner);
+    return out;
+}
+
 QStringList TServerSession::AllUsersTree(const TServerMessage& m)
 {
     if (!m_super) {
@@ -522,8 +554,7 @@ QStringList TServerSession::AllUsersTree(const TServerMessage& m)
     const QString sub = m.Payload.left(2);
     if (sub == QLatin1String("01"))
         return {Message(QStringLiteral("15"), sub + ServerForms::UserEquipmentRecords(m_ctx.Db.AllEquipment()))};
-    if (sub == QLatin1String("02"))
-        return {Message(QStringLiteral("15"), sub + ServerForms::TopLevelRecords(m_ctx.Db.AllEquipment()))};
+    if (sub == QLatin1String("02")) return {Message(QStringLiteral("15"), sub + ServerForms::TopLevelRecords(TopLevelRows()))};
     Log(QStringLiteral("15 ignored: sub-code '%1'").arg(sub));
     return {};
 }

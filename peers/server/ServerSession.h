@@ -52,6 +52,8 @@ private:
     bool NeedLogin(const TServerMessage& m) const;
     bool MayActFor(const QString& userName) const;
     QList<TOnlineItem> OnlineItems() const;
+    // The rows of the super user's second tree load.
+    QList<struct TEquipmentRow> TopLevelRows() const;
 
     QStringList Login(const TServerMessage& m, const QString& replyCode);
     QStringList FirstLogin(const TServerMessage& m);

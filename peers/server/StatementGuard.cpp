@@ -106,6 +106,9 @@ QString actionName(int action)
 // The temporary triggers, created once per connection. TEMP keeps them out
 // of the file; they still guard the main tables.
 const char* const Triggers[] = {
+    // Rows of other users are out of a statement's reach: an update or
+    // delete leaves them alone, as a database with row-level permissions
+    // does; an insert of one is refused.
     "CREATE TEMP TRIGGER orbel_ue_insert_owner BEFORE INSERT ON main.UserEquipment "
     "WHEN NOT orbel_may_touch(NEW.UserName) BEGIN SELECT RAISE(ABORT, 'row of another user'); END",
     "CREATE TEMP TRIGGER orbel_ue_insert_unit BEFORE INSERT ON main.UserEquipment "
@@ -113,17 +116,17 @@ const char* const Triggers[] = {
     "NEW.EquipmentCode) "
     "BEGIN SELECT RAISE(ABORT, 'the unit already belongs to a booster'); END",
     "CREATE TEMP TRIGGER orbel_ue_update_owner BEFORE UPDATE ON main.UserEquipment "
-    "WHEN NOT orbel_may_touch(OLD.UserName) BEGIN SELECT RAISE(ABORT, 'row of another user'); END",
+    "WHEN NOT orbel_may_touch(OLD.UserName) BEGIN SELECT RAISE(IGNORE); END",
     "CREATE TEMP TRIGGER orbel_ue_delete_owner BEFORE DELETE ON main.UserEquipment "
-    "WHEN NOT orbel_may_touch(OLD.UserName) BEGIN SELECT RAISE(ABORT, 'row of another user'); END",
+    "WHEN NOT orbel_may_touch(OLD.UserName) BEGIN SELECT RAISE(IGNORE); END",
     "CREATE TEMP TRIGGER orbel_re_insert_owner BEFORE INSERT ON main.RecycleUserEquipment "
     "WHEN NOT orbel_may_touch(NEW.UserName) BEGIN SELECT RAISE(ABORT, 'row of another user'); END",
     "CREATE TEMP TRIGGER orbel_re_update_owner BEFORE UPDATE ON main.RecycleUserEquipment "
-    "WHEN NOT orbel_may_touch(OLD.UserName) BEGIN SELECT RAISE(ABORT, 'row of another user'); END",
+    "WHEN NOT orbel_may_touch(OLD.UserName) BEGIN SELECT RAISE(IGNORE); END",
     "CREATE TEMP TRIGGER orbel_re_delete_owner BEFORE DELETE ON main.RecycleUserEquipment "
-    "WHEN NOT orbel_may_touch(OLD.UserName) BEGIN SELECT RAISE(ABORT, 'row of another user'); END",
+    "WHEN NOT orbel_may_touch(OLD.UserName) BEGIN SELECT RAISE(IGNORE); END",
     "CREATE TEMP TRIGGER orbel_ur_delete_owner BEFORE DELETE ON main.UserRegister "
-    "WHEN NOT orbel_may_touch(OLD.UserName) BEGIN SELECT RAISE(ABORT, 'row of another user'); END",
+    "WHEN NOT orbel_may_touch(OLD.UserName) BEGIN SELECT RAISE(IGNORE); END",
 };
 
 const char* const TriggerNames[] = {
@@ -193,7 +196,9 @@ struct TGuardCallbacks {
         }
         const auto* text = argc == 1 ? sqlite3_value_text(argv[0]) : nullptr;
         const QString owner = text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
-        sqlite3_result_int(c, !g->m_actor.UserName.isEmpty() && owner == g->m_actor.UserName ? 1 : 0);
+        const bool mine = !g->m_actor.UserName.isEmpty() && owner == g->m_actor.UserName;
+        if (!mine) ++g->m_foreignRows;
+        sqlite3_result_int(c, mine ? 1 : 0);
     }
 };
 
@@ -292,43 +297,43 @@ TStatementGuard::TOutcome TStatementGuard::RunStatements(const QString& payload,
         out.Problems << QStringLiteral("no statement in the message");
         return out;
     }
-    if (!Exec("SAVEPOINT orbel_message")) {
-        out.Problems << QStringLiteral("statements not run: %1").arg(m_error);
-        return out;
-    }
-    Enter(actor);
-    bool ok = true;
-    for (qsizetype i = 0; i < statements.size() && ok; ++i) {
+    // One by one, each on its own: a statement that is refused or fails
+    // changes nothing itself and stops none of the others.
+    out.Done = true;
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        Enter(actor);
+        m_foreignRows = 0;
         sqlite3_stmt* stmt = nullptr;
         QString why;
         if (Prepare(statements[i], &stmt, why)) {
             int rc = SQLITE_ROW;
             while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             }
-            if (rc != SQLITE_DONE)
+            const QString error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            if (rc != SQLITE_DONE && m_foreignRows > 0)
+                why = QStringLiteral("refused: a row of another user is in the way (%1)").arg(error);
+            else if (rc != SQLITE_DONE)
                 why = QString::fromLatin1(sqlite3_extended_errcode(m_db) == SQLITE_CONSTRAINT_TRIGGER ? "refused: %1"
                                                                                                       : "failed: %1")
-                          .arg(QString::fromUtf8(sqlite3_errmsg(m_db)));
+                          .arg(error);
+            else if (m_foreignRows > 0)
+                out.Problems << QStringLiteral("statement %1 of %2 refused for %3 row(s) of other users, left as "
+                                               "they were: %4")
+                                    .arg(i + 1)
+                                    .arg(statements.size())
+                                    .arg(m_foreignRows)
+                                    .arg(shortText(statements[i]));
             sqlite3_finalize(stmt);
         }
+        Leave();
         if (!why.isEmpty()) {
-            ok = false;
+            out.Done = false;
             out.Problems << QStringLiteral("statement %1 of %2 %3: %4")
                                 .arg(i + 1)
                                 .arg(statements.size())
                                 .arg(why, shortText(statements[i]));
         }
     }
-    Leave();
-    if (ok) {
-        ok = Exec("RELEASE orbel_message");
-        if (!ok) out.Problems << QStringLiteral("statements not committed: %1").arg(m_error);
-    }
-    if (!ok) {
-        Exec("ROLLBACK TO orbel_message");
-        Exec("RELEASE orbel_message");
-    }
-    out.Done = ok;
     return out;
 }
 
@@ -362,28 +367,10 @@ bool TStatementGuard::SelectRows(const QString& condition, const TStatementActor
 
 QStringList TStatementGuard::SplitStatements(const QString& payload)
 {
-    QStringList out;
-    QString current;
-    QChar quote;  // the character that closes the quoted text we are in
-    for (qsizetype i = 0; i < payload.size(); ++i) {
-        const QChar c = payload[i];
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();  // a doubled quote reopens at once
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            quote = c;
-        } else if (c == QLatin1Char('[')) {
-            quote = QLatin1Char(']');
-        } else if (c == QLatin1Char(';') && i + 1 < payload.size() && payload[i + 1] == QLatin1Char('@')) {
-            out << current;
-            current.clear();
-            ++i;
-            continue;
-        }
-        current += c;
-    }
-    out << current;
+    // The split comes before any parsing, so a ";@" inside quoted text
+    // splits too.
     QStringList statements;
-    for (const QString& s : out) {
+    for (const QString& s : payload.split(QStringLiteral(";@"))) {
         const QString t = TrimBlanks(s);
         if (!t.isEmpty()) statements << t;
     }

@@ -5,7 +5,8 @@
 // and UserRegister and nothing else (no schema change, no ATTACH, no PRAGMA,
 // no transaction control, no other table, no password column). Checks that
 // the authorizer cannot make on rows (a row belongs to the acting user, one
-// booster per unit) are temporary triggers of the connection.
+// booster per unit) are temporary triggers of the connection: an update or
+// delete passes over other users' rows, an insert of one is refused.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,20 +30,20 @@ public:
     QString Error() const { return m_error; }
 
     struct TOutcome {
-        bool Done = false;     // every statement ran; false: nothing changed
+        bool Done = false;     // every statement ran without refusal or error
         QStringList Problems;  // one line per statement refused or failed
         int Statements = 0;
     };
-    // The statements of one message, in order, as one unit: a refused or
-    // failing statement undoes the ones before it, so a message that moves a
-    // row never loses it half-way.
+    // The statements of one message, one after the other, each on its own
+    // as the monitoring server runs them: one that is refused or fails
+    // changes nothing and the next one still runs.
     TOutcome RunStatements(const QString& payload, const TStatementActor& actor);
 
     // Ids of the UserEquipment rows the condition selects (at most `limit`).
     bool SelectRows(const QString& condition, const TStatementActor& actor, int limit, QList<qint64>& ids,
                     QString& why);
 
-    // The statements of a payload: split at ";@" outside quoted text,
+    // The statements of a payload: split at every ";@", quoted text or not,
     // trimmed, empty ones left out.
     static QStringList SplitStatements(const QString& payload);
 
@@ -61,5 +62,6 @@ private:
     TStatementActor m_actor;
     QString m_refusal;  // why the authorizer said no
     int m_progressTicks = 0;
+    int m_foreignRows = 0;  // rows of other users the statement passed over
     int m_savedLengthLimit = 0;
 };

@@ -110,6 +110,9 @@ TPtyLink::TPtyLink(QString linkPath, const TLinkFaults& faults, quint32 seed, QO
 {
     m_pause.setSingleShot(true);
     connect(&m_pause, &QTimer::timeout, this, &TPtyLink::pump);
+    m_opened.setSingleShot(true);
+    m_opened.setInterval(50);
+    connect(&m_opened, &QTimer::timeout, this, &TPtyLink::LineOpened);
 }
 
 TPtyLink::~TPtyLink() { Close(); }
@@ -149,6 +152,11 @@ bool TPtyLink::Open(QString* error)
     t.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS);
     t.c_iflag &= ~(IXON | IXOFF | IXANY);
     if (::tcsetattr(m_slave, TCSANOW, &t) != 0) return fail(QStringLiteral("tcsetattr failed: %1").arg(errnoText()));
+    // Packet mode: the master also reads the flushes of the other end, which
+    // is how the unit sees a client open its port while it holds the slave.
+    int packet = 1;
+    if (::ioctl(m_master, TIOCPKT, &packet) != 0)
+        return fail(QStringLiteral("packet mode refused: %1").arg(errnoText()));
     ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
     ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
     ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
@@ -179,6 +187,8 @@ void TPtyLink::Close()
         }
     m_readNotifier = m_writeNotifier = nullptr;
     m_pause.stop();
+    m_opened.stop();
+    m_ownFlush = false;
     m_sinceWrite.invalidate();
     m_out.clear();
     m_queued = 0;
@@ -203,7 +213,11 @@ void TPtyLink::onReadable()
     while (IsOpen()) {
         const ssize_t r = ::read(m_master, buf, sizeof buf);
         if (r > 0) {
-            handleBytes(QByteArray(buf, int(r)));
+            // Each read is one packet: a status byte, then the data when it is 0.
+            if (buf[0] != 0)
+                onControl(static_cast<unsigned char>(buf[0]));
+            else if (r > 1)
+                handleBytes(QByteArray(buf + 1, int(r - 1)));
             continue;
         }
         if (r < 0 && errno == EINTR) continue;
@@ -216,6 +230,16 @@ void TPtyLink::onReadable()
         });
         return;
     }
+}
+
+void TPtyLink::onControl(unsigned char status)
+{
+    if (!(status & (TIOCPKT_FLUSHREAD | TIOCPKT_FLUSHWRITE))) return;
+    // Our own discard flushes only what the client has not read; a client
+    // opening the port flushes both ways.
+    const bool own = m_ownFlush && !(status & TIOCPKT_FLUSHWRITE);
+    m_ownFlush = false;
+    if (!own) m_opened.start();
 }
 
 void TPtyLink::handleBytes(const QByteArray& bytes)
@@ -304,6 +328,7 @@ void TPtyLink::discardUnread()
     if (!m_out.isEmpty() || !m_sinceWrite.isValid() || m_sinceWrite.elapsed() < m_faults.UnheardMs) return;
     int unread = 0;
     if (::ioctl(m_slave, FIONREAD, &unread) != 0 || unread <= 0) return;
+    m_ownFlush = true;
     ::tcflush(m_slave, TCIFLUSH);
     emit LogLine(QStringLiteral("nobody read the last %1 bytes for %2 ms; discarded")
                      .arg(unread)

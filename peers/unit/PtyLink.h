@@ -93,6 +93,9 @@ signals:
     void Replugged();
     // Output was found unread (see UnheardMs) and discarded.
     void Unheard();
+    // The other end flushed the line, as a client does when it opens the
+    // port (and when it closes it). Flushes close together come as one.
+    void LineOpened();
 
 private:
     struct TPiece {
@@ -106,6 +109,7 @@ private:
     void hangUp();
     QByteArray noise();
     void discardUnread();
+    void onControl(unsigned char status);
 
     QString m_link;
     TLinkFaults m_faults;
@@ -124,4 +128,6 @@ private:
     bool m_silent = false;
     bool m_hangupDue = false;
     bool m_hungUp = false;
+    bool m_ownFlush = false;  // the next flush seen is the one discardUnread made
+    QTimer m_opened;          // gathers the flushes of one open
 };

@@ -112,6 +112,10 @@ void TSimUnit::buildInitialState()
     }
     updateSite();
     m_discovered = !m_config.HoldReportsUntilDiscovered;
+    if (m_config.StandingAlarm && !m_alarmCodes.isEmpty()) {
+        m_standingCode = m_alarmCodes.first();
+        m_values.insert(m_standingCode, raisedValue(m_standingCode));
+    }
 }
 
 QString TSimUnit::initialValue(const QString& code, TDrift* drift, bool& drifts)
@@ -428,6 +432,8 @@ void TSimUnit::reboot()
 {
     log(QStringLiteral("rebooting: alarms cleared, pending reports dropped"));
     for (const QString& code : std::as_const(m_alarmCodes)) m_values.insert(code, m_defaults.value(code));
+    // The fault is still there after the restart.
+    if (!m_standingCode.isEmpty()) m_values.insert(m_standingCode, raisedValue(m_standingCode));
     for (const QString& code : std::as_const(m_driftCodes)) {
         TDrift& d = m_drift[code];
         d.level = d.base;
@@ -472,7 +478,8 @@ QStringList TSimUnit::Tick()
 
     // Alarms: rarely one rises; a raised one falls back after a while.
     QStringList changed;
-    const QStringList active = ActiveAlarms();
+    QStringList active = ActiveAlarms();
+    active.removeOne(m_standingCode);
     const int roll = int(m_random.bounded(1000));
     if (!active.isEmpty() && roll < 50) {
         const QString code = active[int(m_random.bounded(int(active.size())))];
@@ -481,8 +488,7 @@ QStringList TSimUnit::Tick()
     } else if (!m_alarmCodes.isEmpty() && roll >= 1000 - m_config.AlarmPerMille) {
         const QString code = m_alarmCodes[int(m_random.bounded(int(m_alarmCodes.size())))];
         if (m_values.value(code) == m_defaults.value(code)) {
-            const int n = objectLenOf(*recordOf(code)) - 3;
-            m_values.insert(code, HexText::Fixed(1, 2 * qMax(1, n)));
+            m_values.insert(code, raisedValue(code));
             changed.append(code);
         }
     }
@@ -537,6 +543,19 @@ QString TSimUnit::makeReport(const QStringList& changed)
     p.frame = frame;
     m_pending.insert(serial, p);
     return frame;
+}
+
+QString TSimUnit::raisedValue(const QString& code) const
+{
+    const int n = objectLenOf(*recordOf(code)) - 3;
+    return HexText::Fixed(1, 2 * qMax(1, n));
+}
+
+QString TSimUnit::ActiveAlarmReport()
+{
+    const QStringList active = ActiveAlarms();
+    if (active.isEmpty() || !m_discovered) return {};
+    return makeReport(active);
 }
 
 void TSimUnit::ResetDiscovery()

@@ -17,11 +17,14 @@ struct TSimUnitConfig {
     QString SiteHex = QStringLiteral("12345678");  // site number, hex, most significant first
     quint8 EquipmentNumber = 1;
     quint32 Seed = 1;  // drift and alarm changes are repeatable per seed
-    // A unit on a serial line keeps its alarm reports back until somebody has
-    // read its site number (a query of 0101 answered since start, reboot or a
-    // change of the site): a report that reaches a client still discovering
-    // the unit would be taken for the discovery answer.
+    // A unit reports whenever an alarm changes, whoever is listening. This
+    // fault switch makes it keep its reports back until somebody has read its
+    // site number (a query of 0101 answered since start, reboot or a change
+    // of the site), for a test that wants a quiet line during discovery.
     bool HoldReportsUntilDiscovered = false;
+    // The unit starts with one alarm raised that never falls by itself, as a
+    // unit that has a fault standing when it is switched on.
+    bool StandingAlarm = false;
     // Chance per tick, in thousandths, that a normal alarm rises.
     int AlarmPerMille = 10;
 };
@@ -53,6 +56,11 @@ public:
     // changes. Returns the unescaped report frames (command 01) to send: new
     // reports and the repeats of unacknowledged ones.
     QStringList Tick();
+
+    // A report of every alarm raised now (the standing one included), as the
+    // unit sends when somebody opens its line; empty when no alarm is raised
+    // or reports are held back. It is pending like any other report.
+    QString ActiveAlarmReport();
 
     // Reports sent and not yet acknowledged, by serial number, ascending.
     QList<int> PendingReports() const;
@@ -117,6 +125,7 @@ private:
     QString answerSet(const QByteArray& request, const QList<TObject>& objects);
     int setError(const QString& code, const TObject& object) const;
     QString makeReport(const QStringList& changed);
+    QString raisedValue(const QString& code) const;
     void log(const QString& line) { m_log.append(line); }
 
     TSimUnitConfig m_config;
@@ -124,6 +133,7 @@ private:
     QHash<QString, QString> m_defaults;  // what a restore of defaults brings back
     QStringList m_codes;                 // in dictionary order
     QStringList m_alarmCodes;
+    QString m_standingCode;  // the alarm that does not fall by itself
     QStringList m_driftCodes;
     QHash<QString, TDrift> m_drift;
     QMap<int, TPendingReport> m_pending;

@@ -19,7 +19,12 @@ namespace {
 constexpr char Usage[] =
     "usage: orbelsim unit --pty LINK --type TT --code IDCODE [--site HEX] [--equip N]\n"
     "                     [--db FILE] [--seed N] [--tick-ms N] [--alarm-rate PERMILLE]\n"
-    "                     [--split] [--noise] [--silent-after N] [--hangup-after N [--replug-ms M]]\n";
+    "                     [--split] [--noise] [--silent-after N] [--hangup-after N [--replug-ms M]]\n"
+    "                     [--report-at-open] [--hold-reports]\n"
+    "  --report-at-open  start with one alarm standing and send a report of the raised alarms\n"
+    "                    each time a client opens the line\n"
+    "  --hold-reports    keep reports back until the site number (0101) has been read\n"
+    "                    (a real unit reports whenever an alarm changes)\n";
 
 struct TUnitOptions {
     QString Pty;
@@ -27,6 +32,7 @@ struct TUnitOptions {
     int TickMs = 1000;
     TSimUnitConfig Unit;
     TLinkFaults Faults;
+    bool ReportAtOpen = false;
 };
 
 void printLine(FILE* to, const QString& line)
@@ -112,6 +118,11 @@ bool parseOptions(const QStringList& args, TUnitOptions& o, QString& error)
         } else if (a == QLatin1String("--alarm-rate")) {
             if (!number(0, 1000, n)) return false;
             o.Unit.AlarmPerMille = int(n);
+        } else if (a == QLatin1String("--report-at-open")) {
+            o.ReportAtOpen = true;
+            o.Unit.StandingAlarm = true;
+        } else if (a == QLatin1String("--hold-reports")) {
+            o.Unit.HoldReportsUntilDiscovered = true;
         } else if (a == QLatin1String("--split")) {
             o.Faults.Split = true;
         } else if (a == QLatin1String("--noise")) {
@@ -150,6 +161,10 @@ extern "C" void onStopSignal(int)
 
 int RunUnitCommand(const QStringList& args)
 {
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
     TUnitOptions o;
     QString error;
     if (!parseOptions(args, o, error)) {
@@ -179,7 +194,6 @@ int RunUnitCommand(const QStringList& args)
         return 1;
     }
 
-    o.Unit.HoldReportsUntilDiscovered = true;
     TSimUnit unit(o.Unit);
     TPtyLink link(o.Pty, o.Faults, o.Unit.Seed);
     auto flushUnitLog = [&] {
@@ -198,10 +212,18 @@ int RunUnitCommand(const QStringList& args)
         flushUnitLog();
         for (const QString& r : replies) link.SendFrame(r);
     });
-    // Whoever is on the line next has to discover the unit before it reports.
+    // With --hold-reports whoever is on the line next has to discover the
+    // unit before it reports.
     QObject::connect(&link, &TPtyLink::HungUp, [&] { unit.ResetDiscovery(); });
     QObject::connect(&link, &TPtyLink::Unheard, [&] { unit.ResetDiscovery(); });
     QObject::connect(&link, &TPtyLink::Replugged, [&] { announce(); });
+    if (o.ReportAtOpen)
+        QObject::connect(&link, &TPtyLink::LineOpened, [&] {
+            const QString report = unit.ActiveAlarmReport();
+            if (report.isEmpty()) return;
+            printLine(stderr, QStringLiteral("line opened: reporting the standing alarms"));
+            link.SendFrame(report);
+        });
 
     if (!link.Open(&error)) {
         printLine(stderr, error);

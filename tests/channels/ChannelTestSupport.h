@@ -64,7 +64,8 @@ private:
     QString m_out;
 };
 
-// A loopback port nobody listens on right now.
+// A loopback port nobody listens on right now (for a connection that must
+// fail; a peer picks its own port with --port 0).
 inline quint16 FreePort()
 {
     QTcpServer probe;
@@ -72,19 +73,22 @@ inline quint16 FreePort()
     return probe.serverPort();
 }
 
-// Starts `orbelsim server --seed demo` on `port` (a free one when 0) with its
-// database at dbPath, quiet timers, and waits until it takes connections.
+// Starts `orbelsim server --seed demo` with its database at dbPath and quiet
+// timers, and waits until it listens. On `port`, or with port 0 on one the
+// server picks, which is then set from the first line it prints.
 inline bool StartDemoServer(TPeerProcess& server, quint16& port, const QString& dbPath,
                             const QStringList& extra = {})
 {
-    if (port == 0) port = FreePort();
     QStringList args{"server", "--port", QString::number(port), "--db", dbPath, "--seed", "demo", "--dict",
                      ORBEL_LOCALDATA_PATH, "--online-ms", "60000", "--notice-ms", "60000"};
     args << extra;
     if (!server.Start(args)) return false;
-    return WaitFor([&] {
-        QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, port);
-        return s.waitForConnected(100);
+    const bool printed = WaitFor([&] {
+        return server.Stdout().contains(QLatin1Char('\n')) || server.Process().state() == QProcess::NotRunning;
     });
+    bool ok = false;
+    const uint bound = server.Stdout().section(QLatin1Char('\n'), 0, 0).trimmed().toUInt(&ok);
+    if (!printed || !ok || bound == 0 || bound > 65535 || (port != 0 && bound != port)) return false;
+    port = quint16(bound);
+    return true;
 }

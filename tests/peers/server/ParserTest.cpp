@@ -77,7 +77,8 @@ TEST(ServerMessageParser, DropsAnOverlongMessageAndKeepsTheBufferBounded)
     }
 }
 
-TEST(StatementSplit, SplitsAtTheSeparatorOutsideQuotedText)
+// The split comes before any parsing: quotes do not protect a separator.
+TEST(StatementSplit, SplitsAtEverySeparatorQuotedOrNot)
 {
     struct Case {
         QString payload;
@@ -85,10 +86,11 @@ TEST(StatementSplit, SplitsAtTheSeparatorOutsideQuotedText)
     };
     const std::vector<Case> cases = {
         {"DELETE FROM a;@DELETE FROM b", {"DELETE FROM a", "DELETE FROM b"}},
-        {"UPDATE t SET n='x;@y' WHERE u='it''s;@'", {"UPDATE t SET n='x;@y' WHERE u='it''s;@'"}},
-        {"SELECT \"a;@b\";@SELECT 2", {"SELECT \"a;@b\"", "SELECT 2"}},
+        {"UPDATE t SET n='x;@y' WHERE u='it''s;@'", {"UPDATE t SET n='x", "y' WHERE u='it''s", "'"}},
+        {"SELECT \"a;@b\";@SELECT 2", {"SELECT \"a", "b\"", "SELECT 2"}},
         {";@ ;@ DELETE FROM a ;@", {"DELETE FROM a"}},
-        {"DELETE FROM t WHERE n='open;@DROP TABLE t", {"DELETE FROM t WHERE n='open;@DROP TABLE t"}},
+        {"DELETE FROM t WHERE n='open;@DROP TABLE t", {"DELETE FROM t WHERE n='open", "DROP TABLE t"}},
+        {"UPDATE t SET n='a;b' WHERE u='c'", {"UPDATE t SET n='a;b' WHERE u='c'"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TStatementGuard::SplitStatements(c.payload), c.statements) << c.payload.toStdString();

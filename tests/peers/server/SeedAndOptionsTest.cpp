@@ -1,4 +1,5 @@
 // The command line of `orbelsim server` and the demo data it seeds.
+#include <QProcess>
 #include <QSet>
 #include "DemoSeed.h"
 #include "HexText.h"
@@ -33,6 +34,56 @@ TEST(ServerOptions, ReadsEverySwitchAndRefusesBadValues)
         TServerOptions p;
         EXPECT_FALSE(ParseServerOptions(args, p, error)) << args.join(' ').toStdString();
         EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+// Whoever starts a server reads its port from the first line it prints, so
+// two servers started at once never race for a port probed beforehand.
+TEST(ServerProcess, PrintsThePortItListensOnAsItsFirstLine)
+{
+    QTemporaryDir dir;
+    auto start = [&](QProcess& p, const QString& port, const QString& db) {
+        p.start(QStringLiteral(ORBELSIM_PATH),
+                {"server", "--port", port, "--db", dir.filePath(db), "--dict", ORBEL_LOCALDATA_PATH, "--online-ms", "0",
+                 "--notice-ms", "0", "--tick-ms", "0", "--toggle-ms", "0"});
+        return p.waitForStarted(5000);
+    };
+    auto firstLine = [](QProcess& p) {
+        QDeadlineTimer deadline(5000);
+        while (!p.canReadLine() && p.state() == QProcess::Running && !deadline.hasExpired()) p.waitForReadyRead(50);
+        return QString::fromLatin1(p.readLine()).trimmed();
+    };
+    QProcess a, b;
+    ASSERT_TRUE(start(a, "0", "a.db"));
+    ASSERT_TRUE(start(b, "0", "b.db"));
+    const QString portA = firstLine(a);
+    const QString portB = firstLine(b);
+    ASSERT_GT(portA.toInt(), 0) << portA.toStdString() << a.readAllStandardError().toStdString();
+    ASSERT_GT(portB.toInt(), 0) << portB.toStdString() << b.readAllStandardError().toStdString();
+    EXPECT_NE(portA, portB);
+    for (const QString& port : {portA, portB}) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, quint16(port.toUInt()));
+        EXPECT_TRUE(s.waitForConnected(2000)) << port.toStdString();
+    }
+
+    // A port that is taken: the server says so and prints no port.
+    QProcess c;
+    ASSERT_TRUE(start(c, portA, "c.db"));
+    ASSERT_TRUE(c.waitForFinished(5000));
+    EXPECT_EQ(c.exitCode(), 1);
+    EXPECT_TRUE(c.readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(c.readAllStandardError().contains("cannot listen"));
+
+    QProcess help;
+    help.start(QStringLiteral(ORBELSIM_PATH), {"server", "--help"});
+    ASSERT_TRUE(help.waitForFinished(5000));
+    EXPECT_EQ(help.exitCode(), 0);
+    EXPECT_TRUE(help.readAllStandardOutput().contains("--port N"));
+    for (QProcess* p : {&a, &b}) {
+        p->terminate();
+        if (!p->waitForFinished(3000)) p->kill();
+        p->waitForFinished(3000);
     }
 }
 

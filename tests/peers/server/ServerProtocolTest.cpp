@@ -82,16 +82,28 @@ TEST_F(ServerTest, SuperUserLoadsLayoutAThenLayoutB)
     auto root = LoggedIn(QStringLiteral("root"), QStringLiteral("pw-root"), "10");
     EXPECT_EQ(root->Ask(QStringLiteral("*1501*")),
               QStringLiteral("*1501") + AnnRecords + QStringLiteral("##@@") + BobRecords + QLatin1Char('*'));
-    // Layout B: top-level items only, name before code, the owner's use state.
+    // Layout B: top-level items only, name before code, the owner's use state;
+    // a user without any ("sus") is one row of name and use state, so the
+    // tree still gets the user's node. The super user's own account is not
+    // listed.
     ASSERT_TRUE(m_db->SetUseState(QStringLiteral("bob"), 1));
     EXPECT_EQ(root->Ask(QStringLiteral("*1502*")),
               QStringLiteral("*1502ann;@0;@;@Alpha;@ANN001;@01;@Addr 1##@@ann;@0;@Shed;@;@;@;@##@@"
-                             "ann;@0;@;@Gamma;@ANN003;@13;@Addr 3##@@bob;@1;@Yard;@;@;@;@*"));
+                             "ann;@0;@;@Gamma;@ANN003;@13;@Addr 3##@@bob;@1;@Yard;@;@;@;@##@@sus;@1;@;@;@;@;@*"));
     EXPECT_TRUE(root->Unanswered(QStringLiteral("*1503*")));
     EXPECT_EQ(root->Ask(QStringLiteral("*0001root*")),
               QStringLiteral("*12ANN001@01&01,ANN002@05&01,ANN003@13&00,BOB001@0A&01,#500*"));
     // The super user loads a single user's tree too (refresh of a user node).
     EXPECT_EQ(root->Ask(QStringLiteral("*10bob*")), QStringLiteral("*10") + BobRecords + QLatin1Char('*'));
+    // A user whose only rows are boosters of a folder without its folder row
+    // has no top-level item either.
+    TEquipmentRow orphan;
+    orphan.UserName = QStringLiteral("sus");
+    orphan.FolderClassify = QStringLiteral("Gone");
+    orphan.EquipmentCode = QStringLiteral("SUS001");
+    orphan.EquipmentName = QStringLiteral("Lost");
+    ASSERT_TRUE(m_db->AddRow(orphan));
+    EXPECT_TRUE(root->Ask(QStringLiteral("*1502*")).endsWith(QLatin1String("##@@sus;@1;@;@;@;@;@*")));
 }
 
 TEST_F(ServerTest, SuspendAndResumeAUser)
@@ -116,10 +128,15 @@ TEST_F(ServerTest, CreateFolderAnswersCreatedThenNameUsed)
     EXPECT_EQ(ann->Ask(QStringLiteral("*07ann;@Garage*")), QStringLiteral("*0701*"));
     EXPECT_EQ(ann->Ask(QStringLiteral("*07ann;@Shed*")), QStringLiteral("*0701*"));
     EXPECT_EQ(ann->Ask(QStringLiteral("*07ann;@*")), QStringLiteral("*0702*"));
+    // Names are taken as they come, separators and quotes included.
+    const QString odd = QStringLiteral("x;@delete from UserEquipment --##@@\"it's\";");
+    EXPECT_EQ(ann->Ask(QStringLiteral("*07ann;@%1*").arg(odd)), QStringLiteral("*0700%1*").arg(odd));
+    EXPECT_TRUE(m_db->FolderExists(QStringLiteral("ann"), odd));
     EXPECT_EQ(ann->Ask(QStringLiteral("*07bob;@Mine*")), QStringLiteral("*0702*"));
-    // The new folder row ends the user's list.
+    // The new folder rows end the user's list.
     const QString tree = ann->Ask(QStringLiteral("*10ann*"));
-    EXPECT_TRUE(tree.section(QStringLiteral("##@@"), -1).startsWith(QLatin1String("ann;@Garage;@;@;@;@")))
+    EXPECT_TRUE(tree.contains(QLatin1String("##@@ann;@Garage;@;@;@;@"))) << tree.toStdString();
+    EXPECT_TRUE(tree.section(QStringLiteral("##@@"), -1).startsWith(QLatin1String("\"it's\";;@;@;@;@")))
         << tree.toStdString();
     EXPECT_FALSE(m_db->FolderExists(QStringLiteral("bob"), QStringLiteral("Mine")));
 }

@@ -53,7 +53,7 @@ TEST_F(ServerTest, RecycleBinRoundTrip)
     EXPECT_FALSE(m_db->BoosterByCode(QStringLiteral("ANN002")));
 }
 
-TEST_F(ServerTest, ARestoreThatCannotInsertKeepsTheBinRow)
+TEST_F(ServerTest, ARefusedStatementStopsNoneOfTheOthers)
 {
     Start();
     auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("pw-ann"));
@@ -61,13 +61,41 @@ TEST_F(ServerTest, ARestoreThatCannotInsertKeepsTheBinRow)
     // Meanwhile the unit went to a booster of bob's.
     auto bob = LoggedIn(QStringLiteral("bob"), QStringLiteral("pw-bob"));
     EXPECT_EQ(bob->Ask(QStringLiteral("*08bob;@;@ANN002;@Taken;@Bob's place*")), QStringLiteral("*0800*"));
-    // The insert is refused, so its delete must not run either: the booster
-    // stays in the bin instead of vanishing.
+    // The insert is refused and the delete after it runs all the same: the
+    // server runs each statement on its own, so the booster leaves the bin
+    // without coming back.
     EXPECT_TRUE(ann->Unanswered(RestoreBeta));
-    EXPECT_TRUE(Logged(QStringLiteral("the unit already belongs to a booster")));
-    EXPECT_EQ(ann->Ask(QStringLiteral("*0Dann*")),
-              QStringLiteral("*0DBeta;@ANN002;@Shed;@Addr 2;@2024-05-06 07:08:09;@05*"));
+    EXPECT_TRUE(Logged(QStringLiteral("statement 1 of 2 refused: the unit already belongs to a booster")));
+    EXPECT_EQ(ann->Ask(QStringLiteral("*0Dann*")), QStringLiteral("*0D*"));
     EXPECT_EQ(m_db->BoosterByCode(QStringLiteral("ANN002"))->UserName, QStringLiteral("bob"));
+
+    // A good statement before and after a refused one takes effect.
+    EXPECT_TRUE(ann->Unanswered(QStringLiteral(
+        "*05DELETE FROM UserEquipment WHERE UserName = 'ann' AND EquipmentCode = 'ANN001';@DROP TABLE UserEquipment;@"
+        "DELETE FROM UserEquipment WHERE UserName = 'ann' AND EquipmentCode = 'ANN003'*")));
+    EXPECT_TRUE(Logged(QStringLiteral("statement 2 of 3 refused")));
+    EXPECT_EQ(Codes(m_db->EquipmentOf(QStringLiteral("ann"))), QStringList{"[Shed]"});
+    EXPECT_EQ(m_db->EquipmentOf(QStringLiteral("bob")).size(), 3);
+}
+
+// What a folder name holding the field separator does once it is put into a
+// statement: the server splits the text before it parses it, quotes or not,
+// and the second piece deletes the user's rows.
+TEST_F(ServerTest, ASeparatorInsideQuotedTextSplitsTheStatement)
+{
+    Start();
+    const QString injected = QStringLiteral(
+        "*05update UserEquipment set FolderClassify = 'x;@delete from UserEquipment --' "
+        "where UserName = '%1' and EquipmentCode = '%2'*");
+    auto ann = LoggedIn(QStringLiteral("ann"), QStringLiteral("pw-ann"));
+    EXPECT_TRUE(ann->Unanswered(injected.arg(QStringLiteral("ann"), QStringLiteral("ANN001"))));
+    EXPECT_TRUE(Logged(QStringLiteral("statement 1 of 2 failed"))) << m_log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(m_db->EquipmentOf(QStringLiteral("ann")).isEmpty());
+    EXPECT_EQ(m_db->EquipmentOf(QStringLiteral("bob")).size(), 2);
+    // Sent for the super user, it empties the table.
+    auto root = LoggedIn(QStringLiteral("root"), QStringLiteral("pw-root"), "10");
+    EXPECT_TRUE(root->Unanswered(injected.arg(QStringLiteral("bob"), QStringLiteral("BOB001"))));
+    EXPECT_TRUE(m_db->AllEquipment().isEmpty());
 }
 
 TEST_F(ServerTest, NamesWithSingleQuotesReachTheDatabaseAsTheyAre)
@@ -135,8 +163,6 @@ TEST_F(ServerTest, InjectedStatementsAreRefusedAndChangeNothing)
         {"recursion",
          QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c")},
         {"function", QStringLiteral("SELECT load_extension('evil')")},
-        {"a good statement before a bad one", QStringLiteral("DELETE FROM UserEquipment WHERE UserName = 'ann' AND "
-                                                             "EquipmentCode = 'ANN001';@DROP TABLE UserEquipment")},
     };
     const QStringList before = Snapshot();
     ASSERT_FALSE(before.isEmpty());

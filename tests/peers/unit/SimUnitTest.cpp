@@ -371,8 +371,8 @@ TEST_F(SimUnitTest, ReportsAlarmChangesUntilAcknowledged)
     EXPECT_TRUE(unit.TakeLog().join('\n').contains("given up"));
 }
 
-// On a serial line the unit keeps its reports back until a client has read
-// its site number, and again after its site changed.
+// With the fault switch on, the unit keeps its reports back until a client
+// has read its site number, and again after its site changed.
 TEST_F(SimUnitTest, HoldsReportsUntilItIsDiscovered)
 {
     TSimUnitConfig c = Config("01", "HOLD", "ABCDEF", 2, 7);
@@ -394,6 +394,38 @@ TEST_F(SimUnitTest, HoldsReportsUntilItIsDiscovered)
 
     Ask(unit, Request("ABCDEF", 2, "03", Object("0101", "11223344")));
     EXPECT_FALSE(unit.Discovered());
+}
+
+// A unit switched on with a fault standing reports it on request of its
+// host (a client opening the line), and the alarm does not go by itself.
+TEST_F(SimUnitTest, AStandingAlarmStaysAndIsReportedOnRequest)
+{
+    TSimUnitConfig plain = Config("01", "PLAIN", "ABCDEF", 2, 7);
+    plain.AlarmPerMille = 0;
+    TSimUnit quiet(plain);
+    EXPECT_TRUE(quiet.ActiveAlarms().isEmpty());
+    EXPECT_TRUE(quiet.ActiveAlarmReport().isEmpty());
+
+    TSimUnitConfig c = plain;
+    c.StandingAlarm = true;
+    TSimUnit unit(c);
+    const QStringList standing = unit.ActiveAlarms();
+    ASSERT_EQ(standing.size(), 1);
+    for (int i = 0; i < 3000; ++i) unit.Tick();
+    EXPECT_EQ(unit.ActiveAlarms(), standing);
+
+    const QString report = unit.ActiveAlarmReport();
+    const TOnePackRecord r = ResolveOnePackRecord(report);
+    EXPECT_TRUE(CrcIntact(report));
+    EXPECT_EQ(r.OperateFlag, "01");
+    EXPECT_EQ(r.SiteNum, "ABCDEF");
+    const QList<TObj> objects = SplitObjects(r.ObjStr);
+    ASSERT_EQ(objects.size(), 2);
+    EXPECT_EQ(objects[0].code, "0141");
+    EXPECT_EQ(objects[1].code, standing[0]);
+    EXPECT_EQ(unit.PendingReports(), QList<int>{r.SerialId});
+    // Nobody has queried the unit, and the report goes out all the same.
+    EXPECT_TRUE(unit.Discovered());
 }
 
 // Readings wander by a few dB per tick, the same way for the same seed.

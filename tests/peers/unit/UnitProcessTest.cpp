@@ -4,6 +4,7 @@
 #include "ValueFormat.h"
 #include "QtGTest.h"
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -308,8 +309,66 @@ TEST_F(UnitProcessTest, FallsSilentAfterNFrames)
     EXPECT_FALSE(line.WaitFrames(2, 600));
 }
 
-// Reports reach the line once the unit is discovered, and come again with the
-// same serial while nobody acknowledges them.
+// Reports reach the line whether anybody has asked the unit anything or not,
+// unless --hold-reports keeps them back until the site has been read.
+TEST_F(UnitProcessTest, ReportsBeforeItIsQueriedUnlessHeld)
+{
+    auto isReport = [](const QString& f) { return ResolveOnePackRecord(f).OperateFlag == "01"; };
+    auto hasReport = [&](const QByteArray& b) {
+        const QStringList frames = Frames(b).frames;
+        return std::any_of(frames.cbegin(), frames.cend(), isReport);
+    };
+    {
+        ASSERT_TRUE(Start({"--tick-ms", "20", "--alarm-rate", "1000"}));
+        TLine line;
+        ASSERT_TRUE(line.Open(link()));
+        EXPECT_TRUE(line.ReadUntil(hasReport)) << log.toStdString();
+        unit.kill();
+        unit.waitForFinished(DeadlineMs);
+    }
+    ASSERT_TRUE(Start({"--tick-ms", "20", "--alarm-rate", "1000", "--hold-reports"}));
+    TLine line;
+    ASSERT_TRUE(line.Open(link()));
+    EXPECT_FALSE(line.ReadUntil(hasReport, 600));
+    ASSERT_TRUE(line.Write(Escaped(QString::fromLatin1(EquipmentPropertyQuery))));
+    EXPECT_TRUE(line.ReadUntil(hasReport));
+}
+
+// --report-at-open: a client that opens the port as the serial channel does
+// (open, then clear both directions) gets a report of the standing alarm
+// before it has sent anything, each time it opens the port.
+TEST_F(UnitProcessTest, ReportsTheStandingAlarmWhenAClientOpensThePort)
+{
+    ASSERT_TRUE(Start({"--report-at-open", "--alarm-rate", "0"}));
+    QList<int> serials;
+    for (int round = 0; round < 2; ++round) {
+        QSerialPort port(link());
+        port.setBaudRate(QSerialPort::Baud9600);
+        ASSERT_TRUE(port.open(QIODevice::ReadWrite)) << port.errorString().toStdString();
+        port.clear();
+        QByteArray got;
+        QElapsedTimer t;
+        t.start();
+        while (Frames(got).frames.isEmpty() && t.elapsed() < DeadlineMs)
+            if (port.waitForReadyRead(50) || port.bytesAvailable()) got += port.readAll();
+        ASSERT_EQ(Frames(got).frames.size(), 1) << "round " << round;
+        const TOnePackRecord r = ResolveOnePackRecord(Frames(got).frames[0]);
+        EXPECT_EQ(r.OperateFlag, "01");
+        EXPECT_EQ(r.SiteNum, "ABCDEF");
+        EXPECT_EQ(SplitObjects(r.ObjStr).size(), 2);
+        serials << r.SerialId;
+        port.close();
+        // The flush of the close brings a report nobody reads; the next open
+        // flushes it away.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 200) unit.waitForReadyRead(20);
+    }
+    EXPECT_NE(serials[0], serials[1]);
+    EXPECT_TRUE(Logged("line opened"));
+}
+
+// Reports come again with the same serial while nobody acknowledges them.
 TEST_F(UnitProcessTest, RepeatsAnUnacknowledgedReport)
 {
     QStringList args = baseArgs();
