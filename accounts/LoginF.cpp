@@ -421,6 +421,8 @@ void TfrmLogin::RemoteLogin()
     }
     btnLogin->setEnabled(false);
     btnExit->setEnabled(false);
+    // This login replaces whatever the reconnect timer would do.
+    m_link.StopReconnect();
     if (m_link.IsConnected() || m_link.ConnectToSocketServer(edtServerIp->text())) {
         lblLoadHint->setText(QStringLiteral("Please wait,login..."));
         if (m_link.Send(QStringLiteral("*09") + edtUserName->text() + QStringLiteral(";@") + edtPassword->text() +

@@ -58,9 +58,11 @@ void TServerLink::Close()
 
 bool TServerLink::ConnectToSocketServer(const QString& server)
 {
-    Close();
+    // The tag first: closing a link that is up must not start the
+    // reconnect cycle, whose next tick would abort this connection.
     ClientSocketTag = 0;
-    m_reconnecting = false;
+    StopReconnect();
+    Close();
     // An address is used as it is; anything else is resolved as a host name.
     m_host = server.trimmed();
     m_port = quint16(Public().Settings.ServerPort);
@@ -136,6 +138,15 @@ void TServerLink::ServerDisconnect()
     timTryConnect.stop();
     TryConnectTag = 0;
     timTryConnect.start();
+}
+
+void TServerLink::StopReconnect()
+{
+    timTryConnect.stop();
+    TryConnectTag = 0;
+    m_reconnecting = false;
+    m_failedAttempts = 0;
+    m_outage = false;
 }
 
 void TServerLink::timTryConnectTimer()

@@ -49,6 +49,9 @@ public:
     void timKeepConnectTimer();
     void timTryConnectTimer();
     void ServerDisconnect();
+    // A fresh login takes over from the reconnect cycle: the timer stops,
+    // with its counter and the outage it may have declared.
+    void StopReconnect();
 
     QTcpSocket ClientSocket;
     int ClientSocketTag = 0;   // 1 once ConnectToSocketServer's connection is up
