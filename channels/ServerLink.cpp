@@ -3,6 +3,7 @@
 #include "MessageWait.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
+#include <QElapsedTimer>
 #include <exception>
 
 TServerLink::TServerLink(QObject* parent) : QObject(parent)
@@ -169,13 +170,41 @@ void TServerLink::RestartKeepAlive()
 
 void TServerLink::timRecPackageTimer()
 {
-    int code = 0;
-    QString payload;
-    if (RecServerPackStr.Take(code, payload) != TTakeResult::Message) return;
+    // Every complete message waiting, in order, as long as the tick's budget
+    // lasts; the rest waits for the next tick, so a busy server neither
+    // builds a backlog nor freezes the window.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        int code = 0;
+        QString payload;
+        const TTakeResult r = RecServerPackStr.Take(code, payload);
+        if (r == TTakeResult::Incomplete) break;
+        if (r == TTakeResult::Overlong) {
+            if (!m_overlongShown)
+                emit CommInfoHint(QStringLiteral("Dropped a server message that did not end within %1 characters")
+                                      .arg(TServerBuffer::MaxPendingChars),
+                                  0x0000FF);
+            m_overlongShown = true;
+            break;
+        }
+        if (r == TTakeResult::Message) {
+            m_overlongShown = false;
+            dispatch(code, payload);
+        }
+        if (clock.elapsed() >= m_dispatchBudgetMs) break;
+    }
+    RecServerPackStr.Compact();
+}
+
+void TServerLink::dispatch(int code, const QString& payload)
+{
     const auto it = m_handlers.constFind(code);
     if (it == m_handlers.cend()) return;
+    // A copy: a handler may replace the handlers, its own among them.
+    const THandler handler = *it;
     try {
-        (*it)(payload);
+        handler(payload);
     } catch (const std::exception&) {
         // A handler that fails on a malformed payload loses only that message.
     }

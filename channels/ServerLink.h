@@ -1,8 +1,9 @@
 #pragma once
 // The link to the monitoring server: one TCP connection, messages framed by
-// "*", a receive buffer emptied by a dispatcher one message per tick,
-// keep-alive, and reconnect with automatic re-login. Windows register a
-// handler per message code; a code without a handler is dropped.
+// "*", a receive buffer emptied by a dispatcher that hands out every
+// complete message on each tick (within a time budget), keep-alive, and
+// reconnect with automatic re-login. Windows register a handler per message
+// code; a code without a handler is dropped.
 #include "CodePage.h"
 #include "MessageFraming.h"
 
@@ -40,6 +41,9 @@ public:
     // Test hooks: the timers' intervals and the connect polls.
     void SetIntervals(int dispatchMs, int keepAliveMs, int reconnectMs);
     void SetConnectPolls(int polls, int pollMs);
+    // How long one dispatcher tick may hand messages out (50 ms); 0 hands
+    // out one message per tick.
+    void SetDispatchBudgetMs(int ms) { m_dispatchBudgetMs = ms; }
 
     // Restarts the keep-alive when a request goes out, so it is sent only
     // after a quiet spell.
@@ -81,6 +85,7 @@ private:
     void ServerCdsAgainConnectServer(const QString& payload);
     void OperateServerComputer(const QString& payload);
     void lostLink();
+    void dispatch(int code, const QString& payload);
 
     QHash<int, THandler> m_handlers;
     TCodePage m_codePage;
@@ -91,4 +96,6 @@ private:
     bool m_reconnecting = false;   // an attempt of the reconnect timer is under way
     int m_failedAttempts = 0;      // reconnect attempts in a row that failed
     bool m_outage = false;
+    int m_dispatchBudgetMs = 50;
+    bool m_overlongShown = false;  // one log line for a run of overlong drops
 };

@@ -61,17 +61,52 @@ protected:
     QTcpSocket* peer = nullptr;
 };
 
-TEST_F(Dispatcher, OneMessagePerTickInOrder)
+TEST_F(Dispatcher, EveryCompleteMessageOnOneTickInOrder)
+{
+    rec.attach(*link, {0x09, 0x10, 0x21});
+    EXPECT_EQ(link->ClientSocketTag, 1);
+    serve("*0901*\r\n*10demo;@@**2101*  *09");
+    link->timRecPackageTimer();
+    EXPECT_EQ(rec.seen, (QStringList{"09:01", "10:demo;@@", "21:01"}));
+    EXPECT_EQ(link->RecServerPackStr.Text(), "*09") << "the unended message waits";
+    serve("02*");
+    link->timRecPackageTimer();
+    EXPECT_EQ(rec.seen.last(), "09:02");
+    EXPECT_TRUE(link->RecServerPackStr.IsEmpty());
+
+    // Past its budget a tick leaves the rest, in order, to the next one.
+    link->SetDispatchBudgetMs(0);
+    serve("*0903**0904*");
+    link->timRecPackageTimer();
+    EXPECT_EQ(rec.seen.last(), "09:03");
+    link->timRecPackageTimer();
+    EXPECT_EQ(rec.seen.last(), "09:04");
+    EXPECT_EQ(rec.seen.size(), 6);
+}
+
+TEST_F(ServerLinkBase, AnUnendedMessageIsDroppedPastItsLimitWithOneRedLine)
 {
     rec.attach(*link, {0x09, 0x10});
-    EXPECT_EQ(link->ClientSocketTag, 1);
-    serve("*0901*\r\n*10demo;@@*");
-    link->timRecPackageTimer();
+    QList<quint32> colours;
+    QObject::connect(link.get(), &TServerLink::CommInfoHint, [&](const QString&, quint32 c) { colours << c; });
+    const QString block(1024 * 1024, QLatin1Char('A'));
+    link->RecServerPackStr.Append("*0901**10");
+    for (int i = 0; i < 4; ++i) {
+        link->RecServerPackStr.Append(i < 3 ? block : block.left(block.size() - 3));
+        link->timRecPackageTimer();
+    }
     EXPECT_EQ(rec.seen, QStringList{"09:01"});
+    EXPECT_EQ(link->RecServerPackStr.Text().size(), TServerBuffer::MaxPendingChars);
+    EXPECT_TRUE(colours.isEmpty()) << "4 MB may still end";
+    link->RecServerPackStr.Append("A");
     link->timRecPackageTimer();
-    EXPECT_EQ(rec.seen, (QStringList{"09:01", "10:demo;@@"}));
+    EXPECT_TRUE(link->RecServerPackStr.IsEmpty());
+    link->RecServerPackStr.Append(block);  // more of it: no second line
     link->timRecPackageTimer();
-    EXPECT_EQ(rec.seen.size(), 2);
+    link->RecServerPackStr.Append(block + "**0902*");
+    link->timRecPackageTimer();
+    EXPECT_EQ(colours, QList<quint32>{0x0000FF});
+    EXPECT_EQ(rec.seen, (QStringList{"09:01", "09:02"})) << "the stream finds its step again";
 }
 
 TEST_F(Dispatcher, SurvivesGarbageEmptyMessagesAndBadCodes)
