@@ -39,6 +39,12 @@ void TServerLink::SetHandler(int code, THandler handler) { m_handlers.insert(cod
 
 void TServerLink::RemoveHandler(int code) { m_handlers.remove(code); }
 
+void TServerLink::SetCodePage(const TCodePage& codePage)
+{
+    m_codePage = codePage;
+    m_decoder = TStreamDecoder(codePage);
+}
+
 void TServerLink::SetIntervals(int dispatchMs, int keepAliveMs, int reconnectMs)
 {
     timRecPackage.setInterval(dispatchMs);
@@ -89,6 +95,8 @@ bool TServerLink::Send(const QString& message)
 
 void TServerLink::ClientSocketConnect()
 {
+    // Half a character left over from the last connection is no part of this one.
+    m_decoder.Reset();
     m_failedAttempts = 0;
     if (ClientSocketTag == 0) {
         ClientSocketTag = 1;  // the caller logs in itself
@@ -103,7 +111,7 @@ void TServerLink::ClientSocketConnect()
 
 void TServerLink::ClientSocketRead()
 {
-    RecServerPackStr.Append(m_codePage.Decode(ClientSocket.readAll()));
+    RecServerPackStr.Append(m_decoder.Decode(ClientSocket.readAll()));
 }
 
 void TServerLink::lostLink()

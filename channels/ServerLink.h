@@ -37,7 +37,7 @@ public:
     bool IsConnected() const { return ClientSocket.state() == QAbstractSocket::ConnectedState; }
     void Close();
 
-    void SetCodePage(const TCodePage& codePage) { m_codePage = codePage; }
+    void SetCodePage(const TCodePage& codePage);
     // Test hooks: the timers' intervals and the connect polls.
     void SetIntervals(int dispatchMs, int keepAliveMs, int reconnectMs);
     void SetConnectPolls(int polls, int pollMs);
@@ -89,6 +89,7 @@ private:
 
     QHash<int, THandler> m_handlers;
     TCodePage m_codePage;
+    TStreamDecoder m_decoder;  // of the current connection
     QString m_host;
     quint16 m_port = 0;
     int m_connectPolls = 21;

@@ -70,7 +70,11 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
 
     m_config = LoadClientConfig(programDir, [](const QString& text) { Dialogs().Error(QString(), text); });
     miAlarmFlash->setChecked(m_config.AlarmFlash);
-    m_link->SetCodePage(TCodePage(TClientConfig(*m_config.FParamIni).CodePage()));
+    const QString codePageName = TClientConfig(*m_config.FParamIni).CodePage();
+    const TCodePage codePage(codePageName);
+    // Said at start, not found out from garbled names in the tree.
+    if (!codePage.Known()) Dialogs().Error(QString(), TCodePage::UnknownNameMessage(codePageName));
+    m_link->SetCodePage(codePage);
 
     connect(m_link.get(), &TServerLink::CommInfoHint, this,
             [this](const QString& s, quint32 c) { CommInfoHint(s, c); });

@@ -165,6 +165,23 @@ TEST_F(Dispatcher, RefusesTextTheCodePageCannotCarry)
     EXPECT_EQ(got, QByteArray("*07demo;@Caf\xE9*"));
 }
 
+TEST_F(Dispatcher, ACharacterSplitBetweenTwoReadsArrivesWhole)
+{
+    link->SetCodePage(TCodePage("UTF-8"));
+    rec.attach(*link, {0x21});
+    peer->write("*21Caf\xC3");
+    peer->flush();
+    ASSERT_TRUE(WaitFor([&] { return link->RecServerPackStr.Text().startsWith("*21Caf"); }));
+    peer->write("\xA9 \xE2\x82");
+    peer->flush();
+    ASSERT_TRUE(WaitFor([&] { return link->RecServerPackStr.Text().size() >= 8; }));
+    peer->write("\xAC*");
+    peer->flush();
+    ASSERT_TRUE(WaitFor([&] { return link->RecServerPackStr.Text().endsWith('*'); }));
+    link->timRecPackageTimer();
+    EXPECT_EQ(rec.seen, QStringList{QString::fromUtf8("21:Caf\u00e9 \u20ac")});
+}
+
 // The link against `orbelsim server`.
 class LinkToServer : public ServerLinkBase {
 protected:

@@ -7,6 +7,7 @@
 #include "PublicU.h"
 #include "Widgets.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
@@ -341,6 +342,23 @@ TEST_F(MainWindowTest, TestPanelValueBoxFollowsTheCode)
     frm->lblQueryValue->setText("kept");
     frm->edtParameterCode->setText("0A0");
     EXPECT_EQ(frm->lblQueryValue->text(), "kept");
+}
+
+TEST_F(MainWindowTest, AnUnknownCodePageIsRefusedAtStart)
+{
+    frm.reset();
+    {
+        QFile f(dir.filePath("ClientConfig.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Set]\nCodePage=Klingon\n");
+    }
+    TDialogRecorder dialogs;
+    dialogs.Expect(TDialogKind::Error, "The setting \"CodePage\" names the unknown code page \"Klingon\". Known code "
+                                       "pages: Windows-1252, ISO-8859-1, UTF-8. Windows-1252 is used.");
+    frm = std::make_unique<TfrmMain>(dir.path());
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(frm->Link().CanSend(QString::fromUtf8("Caf\u00e9 \u20ac")));
+    EXPECT_FALSE(frm->Link().CanSend(QString::fromUtf8("\u4e2d")));
 }
 
 // The window's commands against a scripted peer on a loopback socket: what
