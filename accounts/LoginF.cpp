@@ -461,15 +461,13 @@ void TfrmLogin::ServerCdsUserLogin(const QString& s)
     timLoginReply.stop();
 
     if (s == QLatin1String("01")) {
-        Dialogs().Information(QString(), QStringLiteral("The user name you entered is incorrect."));
+        Dialogs().Information(QString(), LoginFailureText(s));
         edtUserName->setFocus();
     } else if (s == QLatin1String("02")) {
-        Dialogs().Error(QString(), QStringLiteral("The username does not exist, please try again or Registration."));
+        Dialogs().Error(QString(), LoginFailureText(s));
         ShowConfigControls(true);
-    } else if (s == QLatin1String("03")) {
-        Dialogs().Error(QString(), QStringLiteral("Account has been suspended."));
-    } else if (s == QLatin1String("04")) {
-        Dialogs().Error(QString(), QStringLiteral("The password you entered is incorrect."));
+    } else if (s == QLatin1String("03") || s == QLatin1String("04")) {
+        Dialogs().Error(QString(), LoginFailureText(s));
     } else {
         TLoginState& login = Public().Login;
         login.SuperUser = s == QLatin1String("10");

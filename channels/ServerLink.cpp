@@ -218,12 +218,26 @@ void TServerLink::dispatch(int code, const QString& payload)
     }
 }
 
+QString LoginFailureText(const QString& status)
+{
+    if (status == QLatin1String("01")) return QStringLiteral("The user name you entered is incorrect.");
+    if (status == QLatin1String("02")) return QStringLiteral("The username does not exist, please try again or Registration.");
+    if (status == QLatin1String("03")) return QStringLiteral("Account has been suspended.");
+    if (status == QLatin1String("04")) return QStringLiteral("The password you entered is incorrect.");
+    return QString();
+}
+
 void TServerLink::ServerCdsAgainConnectServer(const QString& payload)
 {
     emit ReloginAnswered(payload);
-    if (payload == QLatin1String("01") || payload == QLatin1String("02") || payload == QLatin1String("03") ||
-        payload == QLatin1String("04"))
-        return;  // not logged in again; nothing is shown and nothing retried
+    if (const QString reason = LoginFailureText(payload); !reason.isEmpty()) {
+        // Not logged in again and nothing retried: the window shows the
+        // session as lost until the user logs in anew. A later re-login
+        // that succeeds (after another drop) ends it as an outage would.
+        m_outage = true;
+        emit ReloginRefused(payload, reason);
+        return;
+    }
     TLoginState& login = Public().Login;
     login.SuperUser = payload == QLatin1String("10");
     if (login.SuperUser)

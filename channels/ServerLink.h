@@ -13,6 +13,10 @@
 #include <QTimer>
 #include <functional>
 
+// The text that a login refused with this status ("01" to "04") reports;
+// empty for every other status, which is a success.
+QString LoginFailureText(const QString& status);
+
 class TServerLink : public QObject {
     Q_OBJECT
 public:
@@ -76,6 +80,9 @@ signals:
     void Restored();
     // The server's answer to the automatic re-login.
     void ReloginAnswered(const QString& status);
+    // The server refused the automatic re-login: the session is dead until
+    // the user logs in again. reason: the login failure text of the status.
+    void ReloginRefused(const QString& status, const QString& reason);
 
 private:
     void ClientSocketConnect();

@@ -103,6 +103,7 @@ public:
     // The link's outage and its end.
     void LinkOutage();
     void LinkRestored();
+    void LinkReloginRefused(const QString& reason);
 
     TServerLink& Link() { return *m_link; }
     TPageEngine& Engine() { return *m_engine; }
@@ -232,4 +233,5 @@ private:
     std::unique_ptr<TEquipmentTree> m_tree;
     int m_showRestartCount = 0;  // lblShowRestart's double clicks
     QString m_heldSelectionQuery;  // booster code
+    QString m_statusBeforeRefusal;  // the login's status line while a refused re-login is shown
 };

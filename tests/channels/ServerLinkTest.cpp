@@ -239,7 +239,7 @@ TEST_F(LinkToServer, OutageAndRestore)
     ASSERT_TRUE(WaitFor([&] { return rec.has("10:"); }));
 }
 
-TEST_F(LinkToServer, RefusedReloginLeavesTheLinkSilent)
+TEST_F(LinkToServer, RefusedReloginIsReportedAndNotRetried)
 {
     startServer({"--drop-after", "2", "--refuse-relogin"});
     rec.attach(*link, {0x09, 0x10});
@@ -247,10 +247,14 @@ TEST_F(LinkToServer, RefusedReloginLeavesTheLinkSilent)
     QStringList relogins;
     QObject::connect(link.get(), &TServerLink::Restored, [&] { ++restores; });
     QObject::connect(link.get(), &TServerLink::ReloginAnswered, [&](const QString& s) { relogins << s; });
+    QStringList refusals;
+    QObject::connect(link.get(), &TServerLink::ReloginRefused,
+                     [&](const QString& s, const QString& reason) { refusals << s + " " + reason; });
     login();
     link->Send("*10demo*");  // the second message: the server drops the link after it
     ASSERT_TRUE(WaitFor([&] { return !relogins.isEmpty(); }, 8000)) << server->Stderr().toStdString();
     EXPECT_EQ(relogins, QStringList{"03"});
+    EXPECT_EQ(refusals, QStringList{"03 Account has been suspended."}) << "the window is told, with the reason";
     const qsizetype seen = rec.seen.size();
     RunEventsFor(300);
     EXPECT_TRUE(link->IsConnected()) << "connected but not logged in";
