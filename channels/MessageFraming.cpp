@@ -31,6 +31,18 @@ void TServerBuffer::Compact()
     }
 }
 
+void TServerBuffer::DropUnended()
+{
+    // What is left after taking every complete message is the unended tail.
+    TServerBuffer probe = *this;
+    int code = 0;
+    QString payload;
+    while (probe.Take(code, payload) != TTakeResult::Incomplete) {
+    }
+    m_text.chop(probe.m_text.size() - probe.m_pos);
+    if (m_pos >= m_text.size()) Clear();
+}
+
 TTakeResult TServerBuffer::Take(int& code, QString& payload)
 {
     const qsizetype n = m_text.size();

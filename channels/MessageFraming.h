@@ -25,6 +25,9 @@ public:
     // buffer stays linear.
     TTakeResult Take(int& code, QString& payload);
     void Compact();
+    // Drops the unended message at the end, if any, keeping every complete
+    // one: a new connection never finishes what the last one began.
+    void DropUnended();
     // What is still waiting, as text.
     QString Text() const { return m_text.mid(m_pos); }
     bool IsEmpty() const { return m_pos >= m_text.size(); }

@@ -95,8 +95,10 @@ bool TServerLink::Send(const QString& message)
 
 void TServerLink::ClientSocketConnect()
 {
-    // Half a character left over from the last connection is no part of this one.
+    // Half a character or half a message left over from the last connection
+    // is no part of this one: the first message here would swallow it.
     m_decoder.Reset();
+    RecServerPackStr.DropUnended();
     m_failedAttempts = 0;
     if (ClientSocketTag == 0) {
         ClientSocketTag = 1;  // the caller logs in itself

@@ -72,6 +72,27 @@ TEST(ServerFraming, HalfMessageWaits)
     EXPECT_EQ(payload, "01");
 }
 
+TEST(ServerFraming, DropUnendedKeepsEveryCompleteMessage)
+{
+    const struct {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"*0901**10a;@", "*0901*"},
+        {"*0901*  *1", "*0901*  "},
+        {"*0901*", "*0901*"},
+        {"junk", ""},
+        {"*1*", "*"},
+        {"*0901**", "*0901*"},
+    };
+    for (const auto& c : cases) {
+        TServerBuffer buffer;
+        buffer.Append(c.before);
+        buffer.DropUnended();
+        EXPECT_EQ(buffer.Text(), c.after) << c.before;
+    }
+}
+
 TEST(ServerFraming, LongStreamsStayLinear)
 {
     TServerBuffer buffer;

@@ -182,6 +182,23 @@ TEST_F(Dispatcher, ACharacterSplitBetweenTwoReadsArrivesWhole)
     EXPECT_EQ(rec.seen, QStringList{QString::fromUtf8("21:Caf\u00e9 \u20ac")});
 }
 
+TEST_F(Dispatcher, AMessageCutOffByADropIsNotFinishedByTheNextConnection)
+{
+    rec.attach(*link, {0x09, 0x10});
+    QStringList relogins;
+    QObject::connect(link.get(), &TServerLink::ReloginAnswered, [&](const QString& s) { relogins << s; });
+    serve("*0901* *10demo;@Off");
+    QTcpSocket* old = peer;
+    old->disconnectFromHost();
+    ASSERT_TRUE(WaitFor([&] { return peer != old; }));  // the reconnect timer's connection
+    ASSERT_TRUE(WaitFor([&] { return link->IsConnected(); }));
+    EXPECT_EQ(link->RecServerPackStr.Text(), "*0901* ");
+    serve("*1600*");
+    link->timRecPackageTimer();
+    EXPECT_EQ(rec.seen, QStringList{"09:01"});
+    EXPECT_EQ(relogins, QStringList{"00"});
+}
+
 // The link against `orbelsim server`.
 class LinkToServer : public ServerLinkBase {
 protected:
