@@ -420,6 +420,8 @@ void TfrmLogin::RemoteLogin()
     }
     btnLogin->setEnabled(false);
     btnExit->setEnabled(false);
+    // This login replaces whatever the reconnect timer would do.
+    m_link.StopReconnect();
     if (m_link.IsConnected() || m_link.ConnectToSocketServer(edtServerIp->text())) {
         lblLoadHint->setText(QStringLiteral("Please wait,login..."));
         if (m_link.Send(QStringLiteral("*09") + edtUserName->text() + QStringLiteral(";@") + edtPassword->text() +
@@ -460,16 +462,13 @@ void TfrmLogin::ServerCdsUserLogin(const QString& s)
     // The refusals do not wait for OK: the dispatcher that runs this
     // handler goes on meanwhile.
     if (s == QLatin1String("01")) {
-        Dialogs().InformationNotice(QString(), QStringLiteral("The user name you entered is incorrect."));
+        Dialogs().InformationNotice(QString(), LoginFailureText(s));
         edtUserName->setFocus();
     } else if (s == QLatin1String("02")) {
-        Dialogs().ErrorNotice(QString(),
-                              QStringLiteral("The username does not exist, please try again or Registration."));
+        Dialogs().ErrorNotice(QString(), LoginFailureText(s));
         ShowConfigControls(true);
-    } else if (s == QLatin1String("03")) {
-        Dialogs().ErrorNotice(QString(), QStringLiteral("Account has been suspended."));
-    } else if (s == QLatin1String("04")) {
-        Dialogs().ErrorNotice(QString(), QStringLiteral("The password you entered is incorrect."));
+    } else if (s == QLatin1String("03") || s == QLatin1String("04")) {
+        Dialogs().ErrorNotice(QString(), LoginFailureText(s));
     } else {
         TLoginState& login = Public().Login;
         login.SuperUser = s == QLatin1String("10");

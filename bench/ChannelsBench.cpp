@@ -34,6 +34,7 @@ void BM_ServerStream(benchmark::State& state)
         int code = 0, n = 0;
         QString payload;
         while (buffer.Take(code, payload) != TTakeResult::Incomplete) ++n;
+        buffer.Compact();
         benchmark::DoNotOptimize(n);
     }
 }

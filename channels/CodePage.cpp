@@ -36,6 +36,18 @@ QString TCodePage::Name() const
     }
 }
 
+QStringList TCodePage::KnownNames()
+{
+    return {QStringLiteral("Windows-1252"), QStringLiteral("ISO-8859-1"), QStringLiteral("UTF-8")};
+}
+
+QString TCodePage::UnknownNameMessage(const QString& name)
+{
+    return QStringLiteral("The setting \"CodePage\" names the unknown code page \"%1\". Known code pages: %2. "
+                          "Windows-1252 is used.")
+        .arg(name, KnownNames().join(QStringLiteral(", ")));
+}
+
 std::optional<QByteArray> TCodePage::Encode(const QString& text) const
 {
     if (m_kind == Kind::Utf8) return text.toUtf8();
@@ -75,3 +87,13 @@ QString TCodePage::Decode(const QByteArray& bytes) const
     }
     return out;
 }
+
+TStreamDecoder::TStreamDecoder(const TCodePage& codePage) : m_codePage(codePage) {}
+
+QString TStreamDecoder::Decode(const QByteArray& bytes)
+{
+    // The single-byte code pages have no state to keep.
+    return m_codePage.MultiByte() ? m_utf8.decode(bytes) : m_codePage.Decode(bytes);
+}
+
+void TStreamDecoder::Reset() { m_utf8.resetState(); }

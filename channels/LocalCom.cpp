@@ -40,23 +40,37 @@ QString shownText(const QString& source, const QString& trueFrame)
 
 }  // namespace
 
-void TLocalBase::discover(const QString& dataUnit)
+bool TLocalBase::discover(const QString& dataUnit)
 {
-    TCurrentBooster& booster = Public().Booster;
+    // Only the answer to the property query ends discovery: it names the
+    // type and the ID code. Anything else (a report of a standing alarm, a
+    // late reply to an earlier query) leaves the poll running.
+    QString type, code, site, equipment;
+    bool hasType = false, hasCode = false;
     for (const TCommPackInfo& item : ResolveCommPack(dataUnit, QStringLiteral("01"))) {
-        if (!item.ErrorHint.isEmpty()) return;  // discovery goes on with the next poll
-        if (item.ParamCode == QLatin1String("0003"))
-            booster.OperateEquipmentType = HexText::Byte(quint8(HexText::Value(item.SourceContent) & 0x7F));
-        else if (item.ParamCode == QLatin1String("0022"))
-            booster.OperateEquipmentCode = item.DestContent;
-        else if (item.ParamCode == QLatin1String("0101"))
-            OperateSiteNumber = item.DestContent;
-        else if (item.ParamCode == QLatin1String("0102"))
-            OperateEquipmentNumber = item.SourceContent;
+        if (!item.ErrorHint.isEmpty()) return false;  // discovery goes on with the next poll
+        if (item.ParamCode == QLatin1String("0003")) {
+            type = HexText::Byte(quint8(HexText::Value(item.SourceContent) & 0x7F));
+            hasType = true;
+        } else if (item.ParamCode == QLatin1String("0022")) {
+            code = item.DestContent;
+            hasCode = true;
+        } else if (item.ParamCode == QLatin1String("0101")) {
+            site = item.DestContent;
+        } else if (item.ParamCode == QLatin1String("0102")) {
+            equipment = item.SourceContent;
+        }
     }
+    if (!hasType || !hasCode) return false;
+    TCurrentBooster& booster = Public().Booster;
+    booster.OperateEquipmentType = type;
+    booster.OperateEquipmentCode = code;
+    if (!site.isNull()) OperateSiteNumber = site;
+    if (!equipment.isNull()) OperateEquipmentNumber = equipment;
     timGetProperty.stop();
     CheckGetEquipmentProperty = false;
     if (FShowEquipmentWin) FShowEquipmentWin(this, booster.OperateEquipmentType, booster.OperateEquipmentCode);
+    return true;
 }
 
 void TLocalBase::ComPackageShow(const QString& source)
@@ -77,16 +91,31 @@ void TLocalBase::ComPackageShow(const QString& source)
         if (!ResponseFlagAccepted(r))
             error = QStringLiteral(" Answer symbol error:") + GetResponseFlag(r.ResponseFlag);
 
+        // A report is acknowledged in every phase: a unit with a standing
+        // alarm repeats it until it is.
+        if (report) {
+            if (dataUnit.mid(6, 2) != QLatin1String("01")) return;
+            if (!CheckGetEquipmentProperty) {
+                SendToEquipment(QStringLiteral("01"), trueFrame.mid(16, 4));
+                return;
+            }
+            // Before discovery the channel does not know the unit's address
+            // yet (or still has the one of a unit unplugged): the
+            // acknowledgement goes to where the report came from.
+            const QString site = OperateSiteNumber, equipment = OperateEquipmentNumber;
+            OperateSiteNumber = r.SiteNum.isEmpty() ? QStringLiteral("0") : r.SiteNum;
+            OperateEquipmentNumber = HexText::Byte(r.EquipmentNum);
+            SendToEquipment(QStringLiteral("01"), trueFrame.mid(16, 4));
+            OperateSiteNumber = site;
+            OperateEquipmentNumber = equipment;
+            return;
+        }
         if (CheckGetEquipmentProperty) {
-            discover(dataUnit);
+            if (r.OperateFlag == QLatin1String("02")) discover(dataUnit);
             return;
         }
 
         const QString shown = shownText(source, trueFrame);
-        if (report) {
-            if (dataUnit.mid(6, 2) == QLatin1String("01")) SendToEquipment(QStringLiteral("01"), trueFrame.mid(16, 4));
-            return;
-        }
         if (r.OperateFlag == QLatin1String("02") || r.OperateFlag == QLatin1String("03")) {
             const TCommPackList lst = ResolveCommPack(dataUnit, Public().Booster.OperateEquipmentType);
             if (FRecQueryPack) FRecQueryPack(this, Public().Booster.OperateEquipmentCode, lst);

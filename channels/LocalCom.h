@@ -57,7 +57,8 @@ protected:
     TCommInfoHint FCommInfoHint;
 
 private:
-    void discover(const QString& dataUnit);
+    // True when the frame was the unit's property reply and ended discovery.
+    bool discover(const QString& dataUnit);
 };
 
 class TLocalCom : public TLocalBase {

@@ -15,14 +15,32 @@ void TServerBuffer::Clear()
     m_pos = 0;
 }
 
-void TServerBuffer::compact()
+void TServerBuffer::Append(const QString& text)
+{
+    if (m_pos > 0 && m_pos >= m_text.size()) Clear();
+    m_text += text;
+}
+
+void TServerBuffer::Compact()
 {
     if (m_pos >= m_text.size()) {
         Clear();
-    } else if (m_pos > 4096 && m_pos > m_text.size() / 2) {
+    } else if (m_pos > 0) {
         m_text.remove(0, m_pos);
         m_pos = 0;
     }
+}
+
+void TServerBuffer::DropUnended()
+{
+    // What is left after taking every complete message is the unended tail.
+    TServerBuffer probe = *this;
+    int code = 0;
+    QString payload;
+    while (probe.Take(code, payload) != TTakeResult::Incomplete) {
+    }
+    m_text.chop(probe.m_text.size() - probe.m_pos);
+    if (m_pos >= m_text.size()) Clear();
 }
 
 TTakeResult TServerBuffer::Take(int& code, QString& payload)
@@ -32,11 +50,16 @@ TTakeResult TServerBuffer::Take(int& code, QString& payload)
     qsizetype r = open < 0 ? m_pos : open + 1;  // the text after the first "*"
     while (r < n && m_text[r].unicode() <= ' ') ++r;
     const qsizetype close = m_text.indexOf(QLatin1Char('*'), r);
-    if (close < 0) return TTakeResult::Incomplete;
+    if (close < 0) {
+        if (n - m_pos <= MaxPendingChars) return TTakeResult::Incomplete;
+        // Its end would come in later reads; their text is resynchronised
+        // like any text outside messages.
+        Clear();
+        return TTakeResult::Overlong;
+    }
 
     if (close - r < 2) {
         m_pos = r;  // the closing "*" opens the next attempt
-        compact();
         return TTakeResult::Dropped;
     }
     const QStringView m = QStringView(m_text).mid(r, close - r);
@@ -48,6 +71,6 @@ TTakeResult TServerBuffer::Take(int& code, QString& payload)
         code = int(value);
         payload = TrimControls(m.mid(2));
     }
-    compact();
+    if (m_pos >= n) Clear();
     return hex ? TTakeResult::Message : TTakeResult::Dropped;
 }

@@ -3,6 +3,7 @@
 #include "MessageWait.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
+#include <QElapsedTimer>
 #include <exception>
 
 TServerLink::TServerLink(QObject* parent) : QObject(parent)
@@ -38,6 +39,12 @@ void TServerLink::SetHandler(int code, THandler handler) { m_handlers.insert(cod
 
 void TServerLink::RemoveHandler(int code) { m_handlers.remove(code); }
 
+void TServerLink::SetCodePage(const TCodePage& codePage)
+{
+    m_codePage = codePage;
+    m_decoder = TStreamDecoder(codePage);
+}
+
 void TServerLink::SetIntervals(int dispatchMs, int keepAliveMs, int reconnectMs)
 {
     timRecPackage.setInterval(dispatchMs);
@@ -58,9 +65,11 @@ void TServerLink::Close()
 
 bool TServerLink::ConnectToSocketServer(const QString& server)
 {
-    Close();
+    // The tag first: closing a link that is up must not start the
+    // reconnect cycle, whose next tick would abort this connection.
     ClientSocketTag = 0;
-    m_reconnecting = false;
+    StopReconnect();
+    Close();
     // An address is used as it is; anything else is resolved as a host name.
     m_host = server.trimmed();
     m_port = quint16(Public().Settings.ServerPort);
@@ -86,6 +95,10 @@ bool TServerLink::Send(const QString& message)
 
 void TServerLink::ClientSocketConnect()
 {
+    // Half a character or half a message left over from the last connection
+    // is no part of this one: the first message here would swallow it.
+    m_decoder.Reset();
+    RecServerPackStr.DropUnended();
     m_failedAttempts = 0;
     if (ClientSocketTag == 0) {
         ClientSocketTag = 1;  // the caller logs in itself
@@ -100,7 +113,7 @@ void TServerLink::ClientSocketConnect()
 
 void TServerLink::ClientSocketRead()
 {
-    RecServerPackStr.Append(m_codePage.Decode(ClientSocket.readAll()));
+    RecServerPackStr.Append(m_decoder.Decode(ClientSocket.readAll()));
 }
 
 void TServerLink::lostLink()
@@ -138,6 +151,15 @@ void TServerLink::ServerDisconnect()
     timTryConnect.start();
 }
 
+void TServerLink::StopReconnect()
+{
+    timTryConnect.stop();
+    TryConnectTag = 0;
+    m_reconnecting = false;
+    m_failedAttempts = 0;
+    m_outage = false;
+}
+
 void TServerLink::timTryConnectTimer()
 {
     timTryConnect.stop();
@@ -158,24 +180,66 @@ void TServerLink::RestartKeepAlive()
 
 void TServerLink::timRecPackageTimer()
 {
-    int code = 0;
-    QString payload;
-    if (RecServerPackStr.Take(code, payload) != TTakeResult::Message) return;
+    // Every complete message waiting, in order, as long as the tick's budget
+    // lasts; the rest waits for the next tick, so a busy server neither
+    // builds a backlog nor freezes the window.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        int code = 0;
+        QString payload;
+        const TTakeResult r = RecServerPackStr.Take(code, payload);
+        if (r == TTakeResult::Incomplete) break;
+        if (r == TTakeResult::Overlong) {
+            if (!m_overlongShown)
+                emit CommInfoHint(QStringLiteral("Dropped a server message that did not end within %1 characters")
+                                      .arg(TServerBuffer::MaxPendingChars),
+                                  0x0000FF);
+            m_overlongShown = true;
+            break;
+        }
+        if (r == TTakeResult::Message) {
+            m_overlongShown = false;
+            dispatch(code, payload);
+        }
+        if (clock.elapsed() >= m_dispatchBudgetMs) break;
+    }
+    RecServerPackStr.Compact();
+}
+
+void TServerLink::dispatch(int code, const QString& payload)
+{
     const auto it = m_handlers.constFind(code);
     if (it == m_handlers.cend()) return;
+    // A copy: a handler may replace the handlers, its own among them.
+    const THandler handler = *it;
     try {
-        (*it)(payload);
+        handler(payload);
     } catch (const std::exception&) {
         // A handler that fails on a malformed payload loses only that message.
     }
 }
 
+QString LoginFailureText(const QString& status)
+{
+    if (status == QLatin1String("01")) return QStringLiteral("The user name you entered is incorrect.");
+    if (status == QLatin1String("02")) return QStringLiteral("The username does not exist, please try again or Registration.");
+    if (status == QLatin1String("03")) return QStringLiteral("Account has been suspended.");
+    if (status == QLatin1String("04")) return QStringLiteral("The password you entered is incorrect.");
+    return QString();
+}
+
 void TServerLink::ServerCdsAgainConnectServer(const QString& payload)
 {
     emit ReloginAnswered(payload);
-    if (payload == QLatin1String("01") || payload == QLatin1String("02") || payload == QLatin1String("03") ||
-        payload == QLatin1String("04"))
-        return;  // not logged in again; nothing is shown and nothing retried
+    if (const QString reason = LoginFailureText(payload); !reason.isEmpty()) {
+        // Not logged in again and nothing retried: the window shows the
+        // session as lost until the user logs in anew. A later re-login
+        // that succeeds (after another drop) ends it as an outage would.
+        m_outage = true;
+        emit ReloginRefused(payload, reason);
+        return;
+    }
     TLoginState& login = Public().Login;
     login.SuperUser = payload == QLatin1String("10");
     if (login.SuperUser)

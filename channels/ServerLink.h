@@ -1,8 +1,9 @@
 #pragma once
 // The link to the monitoring server: one TCP connection, messages framed by
-// "*", a receive buffer emptied by a dispatcher one message per tick,
-// keep-alive, and reconnect with automatic re-login. Windows register a
-// handler per message code; a code without a handler is dropped.
+// "*", a receive buffer emptied by a dispatcher that hands out every
+// complete message on each tick (within a time budget), keep-alive, and
+// reconnect with automatic re-login. Windows register a handler per message
+// code; a code without a handler is dropped.
 #include "CodePage.h"
 #include "MessageFraming.h"
 
@@ -11,6 +12,10 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <functional>
+
+// The text that a login refused with this status ("01" to "04") reports;
+// empty for every other status, which is a success.
+QString LoginFailureText(const QString& status);
 
 class TServerLink : public QObject {
     Q_OBJECT
@@ -36,10 +41,13 @@ public:
     bool IsConnected() const { return ClientSocket.state() == QAbstractSocket::ConnectedState; }
     void Close();
 
-    void SetCodePage(const TCodePage& codePage) { m_codePage = codePage; }
+    void SetCodePage(const TCodePage& codePage);
     // Test hooks: the timers' intervals and the connect polls.
     void SetIntervals(int dispatchMs, int keepAliveMs, int reconnectMs);
     void SetConnectPolls(int polls, int pollMs);
+    // How long one dispatcher tick may hand messages out (50 ms); 0 hands
+    // out one message per tick.
+    void SetDispatchBudgetMs(int ms) { m_dispatchBudgetMs = ms; }
 
     // Restarts the keep-alive when a request goes out, so it is sent only
     // after a quiet spell.
@@ -49,6 +57,9 @@ public:
     void timKeepConnectTimer();
     void timTryConnectTimer();
     void ServerDisconnect();
+    // A fresh login takes over from the reconnect cycle: the timer stops,
+    // with its counter and the outage it may have declared.
+    void StopReconnect();
 
     QTcpSocket ClientSocket;
     int ClientSocketTag = 0;   // 1 once ConnectToSocketServer's connection is up
@@ -69,6 +80,9 @@ signals:
     void Restored();
     // The server's answer to the automatic re-login.
     void ReloginAnswered(const QString& status);
+    // The server refused the automatic re-login: the session is dead until
+    // the user logs in again. reason: the login failure text of the status.
+    void ReloginRefused(const QString& status, const QString& reason);
 
 private:
     void ClientSocketConnect();
@@ -78,9 +92,11 @@ private:
     void ServerCdsAgainConnectServer(const QString& payload);
     void OperateServerComputer(const QString& payload);
     void lostLink();
+    void dispatch(int code, const QString& payload);
 
     QHash<int, THandler> m_handlers;
     TCodePage m_codePage;
+    TStreamDecoder m_decoder;  // of the current connection
     QString m_host;
     quint16 m_port = 0;
     int m_connectPolls = 21;
@@ -88,4 +104,6 @@ private:
     bool m_reconnecting = false;   // an attempt of the reconnect timer is under way
     int m_failedAttempts = 0;      // reconnect attempts in a row that failed
     bool m_outage = false;
+    int m_dispatchBudgetMs = 50;
+    bool m_overlongShown = false;  // one log line for a run of overlong drops
 };

@@ -71,7 +71,11 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
 
     m_config = LoadClientConfig(programDir, [](const QString& text) { Dialogs().Error(QString(), text); });
     miAlarmFlash->setChecked(m_config.AlarmFlash);
-    m_link->SetCodePage(TCodePage(TClientConfig(*m_config.FParamIni).CodePage()));
+    const QString codePageName = TClientConfig(*m_config.FParamIni).CodePage();
+    const TCodePage codePage(codePageName);
+    // Said at start, not found out from garbled names in the tree.
+    if (!codePage.Known()) Dialogs().Error(QString(), TCodePage::UnknownNameMessage(codePageName));
+    m_link->SetCodePage(codePage);
 
     connect(m_link.get(), &TServerLink::CommInfoHint, this,
             [this](const QString& s, quint32 c) { CommInfoHint(s, c); });
@@ -80,6 +84,8 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
             [](const QString& caption, const QString& text) { Dialogs().InformationNotice(caption, text); });
     connect(m_link.get(), &TServerLink::Outage, this, &TfrmMain::LinkOutage);
     connect(m_link.get(), &TServerLink::Restored, this, &TfrmMain::LinkRestored);
+    connect(m_link.get(), &TServerLink::ReloginRefused, this,
+            [this](const QString&, const QString& reason) { LinkReloginRefused(reason); });
 }
 
 TfrmMain::~TfrmMain()
@@ -724,6 +730,7 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     m_engine->timIntervalClick().stop();
     m_link->timKeepConnect.stop();
     Splitter1->setSizes({167, qMax(width() - 167, 1)});
+    m_statusBeforeRefusal.clear();
     lblStatus->setText(QStringLiteral(" Server Address:") + serverAddress + QStringLiteral("   UserName:") +
                        (login.SuperUser ? QStringLiteral("SuperUser") : login.OperateUserName) +
                        QStringLiteral("   LoginTime:") +
@@ -893,10 +900,23 @@ void TfrmMain::LinkOutage()
     for (TDevicePage* page : m_typeForms->BuiltPages()) setPageButtons(page, false);
     btnQueryParam->setEnabled(false);
     btnSetParam->setEnabled(false);
+    m_engine->timRepeatQuery().stop();  // the automatic refresh would only empty the page
+}
+
+void TfrmMain::LinkReloginRefused(const QString& reason)
+{
+    // The session is dead: nothing on the screen may look alive, and the
+    // user is told why and what brings it back.
+    LinkOutage();
+    if (m_statusBeforeRefusal.isEmpty()) m_statusBeforeRefusal = lblStatus->text();
+    lblStatus->setText(QStringLiteral(" The server refused the re-login: ") + reason +
+                       QStringLiteral("   Use Change User to log in again."));
 }
 
 void TfrmMain::LinkRestored()
 {
+    if (!m_statusBeforeRefusal.isEmpty()) lblStatus->setText(m_statusBeforeRefusal);
+    m_statusBeforeRefusal.clear();
     // The re-login reloads the tree; its online states then set the
     // buttons of the current page again booster by booster.
     if (TDevicePage* page = PageOf(Public().Booster.OperateEquipmentType)) setPageButtons(page, true);

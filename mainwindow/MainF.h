@@ -103,6 +103,7 @@ public:
     // The link's outage and its end.
     void LinkOutage();
     void LinkRestored();
+    void LinkReloginRefused(const QString& reason);
 
     TServerLink& Link() { return *m_link; }
     TPageEngine& Engine() { return *m_engine; }
@@ -237,4 +238,5 @@ private:
     int m_showRestartCount = 0;  // lblShowRestart's double clicks
     QString m_heldSelectionQuery;  // booster code
     QHash<QWidget*, QString> m_pageBooster;  // a page's pnParam1: the booster whose values it shows
+    QString m_statusBeforeRefusal;  // the login's status line while a refused re-login is shown
 };

@@ -266,6 +266,7 @@ protected:
         Public().Settings.ServerPort = server.serverPort();
         QObject::connect(&server, &QTcpServer::newConnection, [this] {
             peer = server.nextPendingConnection();
+            ++connections;
             QObject::connect(peer, &QTcpSocket::readyRead, [this] { got += peer->readAll(); });
         });
         writeIni("[Set]\nServerIp=127.0.0.1\nUserName=demo\n");
@@ -289,6 +290,7 @@ protected:
     QTcpServer server;
     QTcpSocket* peer = nullptr;
     QByteArray got;
+    int connections = 0;
 };
 
 TEST_F(ScriptedServer, NoReplyTimesOutAndALateReplyChangesNothing)
@@ -343,6 +345,34 @@ TEST_F(ScriptedServer, EveryStatusAndItsMessage)
     ASSERT_TRUE(WaitFor([&] { return !host.logins.isEmpty(); }));
     EXPECT_FALSE(Public().Login.SuperUser);
     EXPECT_EQ(dialogs.Shown().size(), 1);
+}
+
+TEST_F(ScriptedServer, ChangeUserWhileTheLinkIsDownKeepsOneConnection)
+{
+    Public().Login.RemoteMode = true;
+    link->timTryConnect.setInterval(150);
+    login("pw", "*09demo;@pw*");
+    reply("*0900*");
+    ASSERT_TRUE(WaitFor([&] { return host.logins.size() == 1; }));
+
+    // The server drops the link: the reconnect cycle starts.
+    peer->disconnectFromHost();
+    ASSERT_TRUE(WaitFor([&] { return link->timTryConnect.isActive(); }));
+
+    // "Change User" before the reconnect timer fires: the new login's
+    // connection is the only one, and nobody logs in again behind it.
+    SetTag(frm->lblUserName, 1);
+    frm->show();
+    frm->edtUserName->setText("field");
+    login("pw2", "*09field;@pw2*");
+    EXPECT_FALSE(link->timTryConnect.isActive());
+    reply("*0900*");
+    ASSERT_TRUE(WaitFor([&] { return host.logins.size() == 2; }));
+    RunEventsFor(600);  // four reconnect intervals
+    EXPECT_EQ(connections, 2);
+    EXPECT_TRUE(link->IsConnected());
+    EXPECT_FALSE(got.contains("*16")) << got.toStdString();
+    EXPECT_EQ(dialogs.Verify(), "");
 }
 
 // Against `orbelsim server --seed demo`.

@@ -72,6 +72,27 @@ TEST(ServerFraming, HalfMessageWaits)
     EXPECT_EQ(payload, "01");
 }
 
+TEST(ServerFraming, DropUnendedKeepsEveryCompleteMessage)
+{
+    const struct {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"*0901**10a;@", "*0901*"},
+        {"*0901*  *1", "*0901*  "},
+        {"*0901*", "*0901*"},
+        {"junk", ""},
+        {"*1*", "*"},
+        {"*0901**", "*0901*"},
+    };
+    for (const auto& c : cases) {
+        TServerBuffer buffer;
+        buffer.Append(c.before);
+        buffer.DropUnended();
+        EXPECT_EQ(buffer.Text(), c.after) << c.before;
+    }
+}
+
 TEST(ServerFraming, LongStreamsStayLinear)
 {
     TServerBuffer buffer;
@@ -102,6 +123,28 @@ TEST(CodePage, Windows1252RoundTripAndRefusal)
     EXPECT_FALSE(TCodePage("klingon").Known());
     EXPECT_FALSE(TCodePage("latin1").Encode(QString::fromUtf8("\u20ac")).has_value());
     EXPECT_EQ(TCodePage("UTF-8").Decode(QByteArray("\xc3\xa9")), QString::fromUtf8("\u00e9"));
+}
+
+TEST(CodePage, AStreamKeepsCharactersSplitBetweenReads)
+{
+    const QString text = QString::fromUtf8("*10Caf\u00e9;@\u20ac5;@\u4e2d\u6587 \U0001F4E1*");
+    const QByteArray utf8 = text.toUtf8();
+    for (qsizetype cut = 1; cut < utf8.size(); ++cut) {
+        TStreamDecoder d(TCodePage("UTF-8"));
+        const QString first = d.Decode(utf8.left(cut));
+        EXPECT_EQ(first + d.Decode(utf8.mid(cut)), text) << "cut at byte " << cut;
+    }
+    // A new connection starts clean: half a character left over is dropped.
+    TStreamDecoder d(TCodePage("UTF-8"));
+    EXPECT_EQ(d.Decode("*21\xE2\x82"), "*21");
+    d.Reset();
+    EXPECT_EQ(d.Decode("*2101*"), "*2101*");
+    // The single-byte pages decode every byte at once.
+    TStreamDecoder cp1252;
+    EXPECT_EQ(cp1252.Decode("\x80\xE9"), QString::fromUtf8("\u20ac\u00e9"));
+
+    EXPECT_EQ(TCodePage::KnownNames(), (QStringList{"Windows-1252", "ISO-8859-1", "UTF-8"}));
+    for (const QString& name : TCodePage::KnownNames()) EXPECT_TRUE(TCodePage(name).Known()) << name.toStdString();
 }
 
 QByteArray bytes(const char* hex) { return QByteArray::fromHex(hex); }

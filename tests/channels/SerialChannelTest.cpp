@@ -1,5 +1,6 @@
 #include "ChannelTestSupport.h"
 #include "FrameCodec.h"
+#include "HexText.h"
 #include "LocalCom.h"
 #include "NetD.h"
 #include "PublicU.h"
@@ -7,6 +8,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -160,6 +166,126 @@ TEST_F(SerialChannel, HangupClearsTheBoosterAndRediscovers)
     EXPECT_EQ(shown[1].code, "");
     EXPECT_TRUE(com->CheckGetEquipmentProperty);
     ASSERT_TRUE(WaitFor([&] { return shown.size() >= 3; }, 8000)) << unit.Stderr().toStdString();
+    EXPECT_EQ(shown[2].type, "01");
+    EXPECT_EQ(Public().Booster.OperateEquipmentCode, "DEMO0001");
+}
+
+// A unit played by the test on the master side of a pseudo-terminal: it
+// answers only what the test tells it to, and at the moment it chooses.
+class TPtyUnit {
+public:
+    TPtyUnit()
+    {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (m_master >= 0 && grantpt(m_master) == 0 && unlockpt(m_master) == 0) m_path = QString::fromLocal8Bit(ptsname(m_master));
+    }
+    ~TPtyUnit()
+    {
+        if (m_master >= 0) close(m_master);
+    }
+    QString Path() const { return m_path; }
+
+    void Write(const QString& frame)
+    {
+        QByteArray buf;
+        SendTransFormatBuf(frame, buf);
+        ASSERT_EQ(write(m_master, buf.constData(), size_t(buf.size())), buf.size());
+    }
+    // The frames the channel has written so far, unescaped, as hex text.
+    QStringList Frames()
+    {
+        char b[4096];
+        for (ssize_t n; (n = read(m_master, b, sizeof b)) > 0;) m_in.append(b, qsizetype(n));
+        QStringList frames;
+        for (const QByteArray& part : m_in.split(char(0x7E)))
+            if (!part.isEmpty()) frames << ReceiveTransFormat("7E" + HexText::FromBytes(part) + "7E");
+        return frames;
+    }
+    QStringList FramesWithCommand(const char* command)
+    {
+        QStringList out;
+        for (const QString& f : Frames())
+            if (ResolveOnePackRecord(f).OperateFlag == command) out << f;
+        return out;
+    }
+
+private:
+    int m_master = -1;
+    QString m_path;
+    QByteArray m_in;
+};
+
+// A frame of the unit at site ABCDEF, equipment 1.
+QString unitFrame(const char* serial, const char* np, const char* command, const char* response,
+                  const QString& dataUnit)
+{
+    const QString hex = QStringLiteral("0101EFCDAB0001") + serial + np + "01" + command + response + dataUnit;
+    const QString crc = GetCRC16(hex);
+    return "7E" + hex + crc.mid(2, 2) + crc.left(2) + "7E";
+}
+
+// A standing alarm: report 8000, report type "alarm" first.
+QString alarmReport() { return unitFrame("0080", "80", "01", "FF", "04410101" "04700401"); }
+
+// The answer to the property query: type 01, ID code DEMO0001, site, equipment.
+QString propertyReply()
+{
+    const QString id = HexText::FromBytes(QByteArray("DEMO0001").leftJustified(24, '\0'));
+    return unitFrame("0100", "00", "02", "00", "04030001" "1B2200" + id + "070101EFCDAB00" "04020101");
+}
+
+// A late answer to an ordinary page query.
+QString pageReply() { return unitFrame("0700", "00", "02", "00", "04700407" "04710400"); }
+
+TEST_F(SerialChannel, OnlyThePropertyReplyEndsDiscovery)
+{
+    TPtyUnit unit;
+    ASSERT_FALSE(unit.Path().isEmpty());
+    com->OpenCom(unit.Path());
+    ASSERT_EQ(opened, QList<quint8>{0});
+
+    // A report before the first poll is answered: acknowledged with its own
+    // serial, to the address it came from, and discovery goes on.
+    unit.Write(alarmReport());
+    ASSERT_TRUE(WaitFor([&] { return !unit.FramesWithCommand("01").isEmpty(); }));
+    const TOnePackRecord ack = ResolveOnePackRecord(unit.FramesWithCommand("01")[0]);
+    EXPECT_EQ(ack.SerialId, 0x8000);
+    EXPECT_EQ(ack.SiteNum, "ABCDEF");
+    EXPECT_EQ(ack.EquipmentNum, 1);
+    EXPECT_EQ(com->OperateSiteNumber, "00") << "the channel's own address is still unknown";
+    const qsizetype polls = unit.FramesWithCommand("02").size();
+    ASSERT_TRUE(WaitFor([&] { return unit.FramesWithCommand("02").size() > polls + 1; }))
+        << "the poll keeps going";
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(com->CheckGetEquipmentProperty);
+
+    // A stray page reply is not the unit's answer either.
+    unit.Write(pageReply());
+    RunEventsFor(300);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(replies.isEmpty()) << "replies are dispatched only once the unit is known";
+
+    unit.Write(propertyReply());
+    ASSERT_TRUE(WaitFor([&] { return !shown.isEmpty(); }));
+    EXPECT_EQ(shown[0].type, "01");
+    EXPECT_EQ(shown[0].code, "DEMO0001");
+    EXPECT_EQ(com->OperateSiteNumber, "ABCDEF");
+    EXPECT_FALSE(com->timGetProperty.isActive());
+
+    // Unplugged and back: the answer to a query sent before the hang-up comes
+    // in late and must not stand for the property reply.
+    emit com->Comm().RequestHangup();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1].type, "00");
+    unit.Write(pageReply());
+    unit.Write(alarmReport());
+    const qsizetype acks = unit.FramesWithCommand("01").size();
+    ASSERT_TRUE(WaitFor([&] { return unit.FramesWithCommand("01").size() > acks; }));
+    RunEventsFor(300);
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_TRUE(com->CheckGetEquipmentProperty);
+    unit.Write(propertyReply());
+    ASSERT_TRUE(WaitFor([&] { return shown.size() == 3; }));
     EXPECT_EQ(shown[2].type, "01");
     EXPECT_EQ(Public().Booster.OperateEquipmentCode, "DEMO0001");
 }

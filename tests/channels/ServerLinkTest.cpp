@@ -61,17 +61,52 @@ protected:
     QTcpSocket* peer = nullptr;
 };
 
-TEST_F(Dispatcher, OneMessagePerTickInOrder)
+TEST_F(Dispatcher, EveryCompleteMessageOnOneTickInOrder)
+{
+    rec.attach(*link, {0x09, 0x10, 0x21});
+    EXPECT_EQ(link->ClientSocketTag, 1);
+    serve("*0901*\r\n*10demo;@@**2101*  *09");
+    link->timRecPackageTimer();
+    EXPECT_EQ(rec.seen, (QStringList{"09:01", "10:demo;@@", "21:01"}));
+    EXPECT_EQ(link->RecServerPackStr.Text(), "*09") << "the unended message waits";
+    serve("02*");
+    link->timRecPackageTimer();
+    EXPECT_EQ(rec.seen.last(), "09:02");
+    EXPECT_TRUE(link->RecServerPackStr.IsEmpty());
+
+    // Past its budget a tick leaves the rest, in order, to the next one.
+    link->SetDispatchBudgetMs(0);
+    serve("*0903**0904*");
+    link->timRecPackageTimer();
+    EXPECT_EQ(rec.seen.last(), "09:03");
+    link->timRecPackageTimer();
+    EXPECT_EQ(rec.seen.last(), "09:04");
+    EXPECT_EQ(rec.seen.size(), 6);
+}
+
+TEST_F(ServerLinkBase, AnUnendedMessageIsDroppedPastItsLimitWithOneRedLine)
 {
     rec.attach(*link, {0x09, 0x10});
-    EXPECT_EQ(link->ClientSocketTag, 1);
-    serve("*0901*\r\n*10demo;@@*");
-    link->timRecPackageTimer();
+    QList<quint32> colours;
+    QObject::connect(link.get(), &TServerLink::CommInfoHint, [&](const QString&, quint32 c) { colours << c; });
+    const QString block(1024 * 1024, QLatin1Char('A'));
+    link->RecServerPackStr.Append("*0901**10");
+    for (int i = 0; i < 4; ++i) {
+        link->RecServerPackStr.Append(i < 3 ? block : block.left(block.size() - 3));
+        link->timRecPackageTimer();
+    }
     EXPECT_EQ(rec.seen, QStringList{"09:01"});
+    EXPECT_EQ(link->RecServerPackStr.Text().size(), TServerBuffer::MaxPendingChars);
+    EXPECT_TRUE(colours.isEmpty()) << "4 MB may still end";
+    link->RecServerPackStr.Append("A");
     link->timRecPackageTimer();
-    EXPECT_EQ(rec.seen, (QStringList{"09:01", "10:demo;@@"}));
+    EXPECT_TRUE(link->RecServerPackStr.IsEmpty());
+    link->RecServerPackStr.Append(block);  // more of it: no second line
     link->timRecPackageTimer();
-    EXPECT_EQ(rec.seen.size(), 2);
+    link->RecServerPackStr.Append(block + "**0902*");
+    link->timRecPackageTimer();
+    EXPECT_EQ(colours, QList<quint32>{0x0000FF});
+    EXPECT_EQ(rec.seen, (QStringList{"09:01", "09:02"})) << "the stream finds its step again";
 }
 
 TEST_F(Dispatcher, SurvivesGarbageEmptyMessagesAndBadCodes)
@@ -128,6 +163,40 @@ TEST_F(Dispatcher, RefusesTextTheCodePageCannotCarry)
         return got.endsWith('*');
     }));
     EXPECT_EQ(got, QByteArray("*07demo;@Caf\xE9*"));
+}
+
+TEST_F(Dispatcher, ACharacterSplitBetweenTwoReadsArrivesWhole)
+{
+    link->SetCodePage(TCodePage("UTF-8"));
+    rec.attach(*link, {0x21});
+    peer->write("*21Caf\xC3");
+    peer->flush();
+    ASSERT_TRUE(WaitFor([&] { return link->RecServerPackStr.Text().startsWith("*21Caf"); }));
+    peer->write("\xA9 \xE2\x82");
+    peer->flush();
+    ASSERT_TRUE(WaitFor([&] { return link->RecServerPackStr.Text().size() >= 8; }));
+    peer->write("\xAC*");
+    peer->flush();
+    ASSERT_TRUE(WaitFor([&] { return link->RecServerPackStr.Text().endsWith('*'); }));
+    link->timRecPackageTimer();
+    EXPECT_EQ(rec.seen, QStringList{QString::fromUtf8("21:Caf\u00e9 \u20ac")});
+}
+
+TEST_F(Dispatcher, AMessageCutOffByADropIsNotFinishedByTheNextConnection)
+{
+    rec.attach(*link, {0x09, 0x10});
+    QStringList relogins;
+    QObject::connect(link.get(), &TServerLink::ReloginAnswered, [&](const QString& s) { relogins << s; });
+    serve("*0901* *10demo;@Off");
+    QTcpSocket* old = peer;
+    old->disconnectFromHost();
+    ASSERT_TRUE(WaitFor([&] { return peer != old; }));  // the reconnect timer's connection
+    ASSERT_TRUE(WaitFor([&] { return link->IsConnected(); }));
+    EXPECT_EQ(link->RecServerPackStr.Text(), "*0901* ");
+    serve("*1600*");
+    link->timRecPackageTimer();
+    EXPECT_EQ(rec.seen, QStringList{"09:01"});
+    EXPECT_EQ(relogins, QStringList{"00"});
 }
 
 // The link against `orbelsim server`.
@@ -187,7 +256,7 @@ TEST_F(LinkToServer, OutageAndRestore)
     ASSERT_TRUE(WaitFor([&] { return rec.has("10:"); }));
 }
 
-TEST_F(LinkToServer, RefusedReloginLeavesTheLinkSilent)
+TEST_F(LinkToServer, RefusedReloginIsReportedAndNotRetried)
 {
     startServer({"--drop-after", "2", "--refuse-relogin"});
     rec.attach(*link, {0x09, 0x10});
@@ -195,10 +264,14 @@ TEST_F(LinkToServer, RefusedReloginLeavesTheLinkSilent)
     QStringList relogins;
     QObject::connect(link.get(), &TServerLink::Restored, [&] { ++restores; });
     QObject::connect(link.get(), &TServerLink::ReloginAnswered, [&](const QString& s) { relogins << s; });
+    QStringList refusals;
+    QObject::connect(link.get(), &TServerLink::ReloginRefused,
+                     [&](const QString& s, const QString& reason) { refusals << s + " " + reason; });
     login();
     link->Send("*10demo*");  // the second message: the server drops the link after it
     ASSERT_TRUE(WaitFor([&] { return !relogins.isEmpty(); }, 8000)) << server->Stderr().toStdString();
     EXPECT_EQ(relogins, QStringList{"03"});
+    EXPECT_EQ(refusals, QStringList{"03 Account has been suspended."}) << "the window is told, with the reason";
     const qsizetype seen = rec.seen.size();
     RunEventsFor(300);
     EXPECT_TRUE(link->IsConnected()) << "connected but not logged in";

@@ -7,6 +7,7 @@
 #include "PublicU.h"
 #include "Widgets.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -507,6 +508,23 @@ TEST_F(MainWindowTest, BoxesFromServerMessagesDoNotHoldTheDispatcher)
     EXPECT_EQ(texts, (QStringList{"Folder name already used.", "Restart the computer successed"}));
 }
 
+TEST_F(MainWindowTest, AnUnknownCodePageIsRefusedAtStart)
+{
+    frm.reset();
+    {
+        QFile f(dir.filePath("ClientConfig.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Set]\nCodePage=Klingon\n");
+    }
+    TDialogRecorder dialogs;
+    dialogs.Expect(TDialogKind::Error, "The setting \"CodePage\" names the unknown code page \"Klingon\". Known code "
+                                       "pages: Windows-1252, ISO-8859-1, UTF-8. Windows-1252 is used.");
+    frm = std::make_unique<TfrmMain>(dir.path());
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(frm->Link().CanSend(QString::fromUtf8("Caf\u00e9 \u20ac")));
+    EXPECT_FALSE(frm->Link().CanSend(QString::fromUtf8("\u4e2d")));
+}
+
 // The window's commands against a scripted peer on a loopback socket: what
 // the link sends is what the peer reads.
 class MainWindowWithPeer : public MainWindowTest {
@@ -609,6 +627,58 @@ TEST_F(MainWindowWithPeer, SuperUserSuspendsAndResumesAUser)
     frm->miSuspend->trigger();
     EXPECT_EQ(TEquipmentTree::NodeIcon(bob), TEquipmentTree::IconUser);
     EXPECT_EQ(dialogs.Verify(), "");
+}
+
+TEST_F(MainWindowWithPeer, RefusedReloginShowsTheSessionLost)
+{
+    {
+        TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH));
+        LoadLocalParameterList(db.qryLocal());
+    }
+    frm->Link().SetIntervals(5, 100000, 20);
+    Public().Login.OperateUserName = "demo";
+    Public().Login.OperatePassword = "pw";
+    frm->show();
+    frm->RemoteLoginSucceeded("127.0.0.1");
+    const QString loginStatus = frm->StatusText();
+    ASSERT_EQ(nextMessage(), "*10demo*");
+    peer->write("*10demo;@;@OBL000001;@Shed;@Main St;@2026-01-01;@01##@@"
+                "demo;@;@OBL000002;@Barn;@Farm Rd;@2026-01-01;@01*"
+                "*12OBL000001@01&01,OBL000002@01&01,#500*");
+    ASSERT_TRUE(WaitFor([&] {
+        const auto nodes = boosters(frm->TreeView);
+        return nodes.size() == 2 && std::all_of(nodes.begin(), nodes.end(), online);
+    }));
+    frm->TreeView->setCurrentItem(boosters(frm->TreeView)[0]);
+    TDevicePage* page = frm->PageOf("01");
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->Find("btnQuery2")->isEnabled());
+
+    // The server drops the link and refuses the automatic re-login.
+    auto reconnect = [&] {
+        QTcpSocket* old = peer;
+        old->disconnectFromHost();
+        ASSERT_TRUE(WaitFor([&] { return peer != old; }));
+        received.clear();
+        ASSERT_EQ(nextMessage(), "*16demo;@pw*");
+    };
+    reconnect();
+    peer->write("*1603*");
+    ASSERT_TRUE(WaitFor([&] { return frm->StatusText() != loginStatus; }));
+    EXPECT_EQ(frm->StatusText(),
+              " The server refused the re-login: Account has been suspended.   Use Change User to log in again.");
+    for (QTreeWidgetItem* node : boosters(frm->TreeView)) EXPECT_FALSE(online(node)) << node->text(0).toStdString();
+    EXPECT_FALSE(page->Find("btnQuery2")->isEnabled());
+    EXPECT_FALSE(page->Find("btnSet2")->isEnabled());
+    EXPECT_FALSE(frm->btnQueryParam->isEnabled());
+    EXPECT_FALSE(frm->Engine().timRepeatQuery().isActive());
+    EXPECT_TRUE(frm->Link().IsConnected()) << "connected, not logged in";
+
+    // A re-login that succeeds after a later drop ends it.
+    reconnect();
+    peer->write("*1600*");
+    ASSERT_EQ(nextMessage(), "*10demo*");
+    EXPECT_EQ(frm->StatusText(), loginStatus);
 }
 
 // Against `orbelsim server --seed demo`.
