@@ -117,11 +117,37 @@ TEST_F(SerialChannel, DiscoversTheUnitAndAnswersQueries)
     EXPECT_EQ(replies[2][0].DestContent, "7");
 }
 
+// A unit with a standing alarm reports it the moment the port opens, before
+// it has answered a single poll: discovery still ends on its property reply,
+// and the report is acknowledged all the same.
+TEST_F(SerialChannel, AUnitReportingAtOpenIsStillDiscovered)
+{
+    startUnit({"--report-at-open", "--alarm-rate", "0", "--tick-ms", "200"});
+    openAndDiscover();
+    EXPECT_EQ(shown[0].type, "01");
+    EXPECT_EQ(shown[0].code, "DEMO0001");
+    EXPECT_EQ(com->OperateSiteNumber, "ABCDEF");
+    EXPECT_FALSE(com->CheckGetEquipmentProperty);
+    auto acked = [&] {
+        for (const QString& line : log) {
+            const qsizetype cr = line.indexOf('\r');
+            if (line.startsWith("Client->Equipment") && cr >= 0 &&
+                ResolveOnePackRecord(ReceiveTransFormat(line.mid(cr + 1).section('(', 0, 0))).OperateFlag == "01")
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitFor(acked, 8000)) << log.join('\n').toStdString() << unit.Stderr().toStdString();
+    // (A poll that crossed the property reply on the line may be answered too.)
+    com->SendToEquipment("02", "04700400");
+    ASSERT_TRUE(WaitFor([&] { return !replies.isEmpty() && codesOf(replies.last()) == QStringList{"0470"}; }))
+        << unit.Stderr().toStdString();
+}
+
 TEST_F(SerialChannel, AcknowledgesReportsWithTheirOwnSerial)
 {
     startUnit({"--tick-ms", "200", "--alarm-rate", "1000"});
     openAndDiscover();
-    // Reports wait until the unit's site has been read by a query.
     com->SendToEquipment("02", "07010100000000");
     auto acks = [&] {
         QList<int> serials;
