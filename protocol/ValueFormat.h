@@ -27,7 +27,9 @@ TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType);
 QString FromAscToNormal(const QString& code, const QString& paramSetValue, int dataType, const QString& proportional,
                         quint8& alertLevel);
 // Value hex text for a set. Throws TConvertError for a text that does not
-// convert; the caller shows the message.
+// convert, and for a number outside what the type's value bytes carry (the
+// range after scaling; the message gives it in the units shown); the caller
+// shows the message.
 QString FromNormalToASC(const QString& code, const QString& paramSetValue, int dataType, const QString& proportional,
                         int len);
 
