@@ -562,7 +562,7 @@ QString FromNormalToASC(const QString& code, const QString& entered, int dataTyp
     }
 }
 
-TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType)
+TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TResolveStop* stop)
 {
     TCommPackList list;
     list.reserve(s.size() / 8 + 1);  // a typical object has a byte or two of value
@@ -571,14 +571,29 @@ TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType)
     QString code(4, QLatin1Char('0'));
     bool pending = false;  // the last item of the list is still being filled
     qsizetype pos = 0;
+    qsizetype start = 0;  // the object being taken
+    auto stopped = [&](const QString& reason) {
+        if (!stop) return;
+        stop->Byte = start / 2 + 1;
+        stop->Reason = reason;
+    };
+    if (stop) *stop = TResolveStop();
     try {
         while (pos < s.size()) {
+            start = pos;
             const quint64 L = HexText::Value(QStringView(s).mid(pos, 2));
             if (L < 3) {
                 list.clear();  // a length below the header rejects the whole unit
+                stopped(QStringLiteral("the length %1 is below the 3 bytes of an object header; "
+                                       "the whole data unit is rejected")
+                            .arg(L));
                 break;
             }
             const QStringView object = QStringView(s).mid(pos, qsizetype(2 * L));
+            if (object.size() < qsizetype(2 * L))
+                stopped(QStringLiteral("the object has %1 of the %2 bytes its length announces")
+                            .arg(object.size() / 2)
+                            .arg(L));
             if (object.size() < 6) break;
             pos += qsizetype(2 * L);
             // The object header's code, high byte first: bytes 2 then 1.
@@ -611,9 +626,10 @@ TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType)
             else if (hasError)
                 item.DestContent += QLatin1Char('!');
         }
-    } catch (const TAppError&) {
+    } catch (const TAppError& e) {
         // A value that does not convert ends the walk; what was resolved stays.
         if (pending) list.removeLast();
+        stopped(e.Message());
     }
     return list;
 }

@@ -19,8 +19,17 @@ struct TCommPackInfo {
 
 using TCommPackList = QList<TCommPackInfo>;
 
-// Never throws: a malformed data unit gives a shorter or empty list.
-TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType);
+// Where a walk over a data unit ended before its end, for tools that say
+// so: the byte of the object it could not take (counted from 1) and why.
+struct TResolveStop {
+    qsizetype Byte = 0;  // 0: the walk took the whole data unit
+    QString Reason;
+};
+
+// Never throws: a malformed data unit gives a shorter or empty list. With
+// `stop`, also tells where and why the walk ended early (a last object cut
+// short counts, though what it holds is still resolved).
+TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TResolveStop* stop = nullptr);
 
 // Display text of a value. Throws TConvertError for a scaled value that is
 // not a number and a type 66 value beyond 32 bits.

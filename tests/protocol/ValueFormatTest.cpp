@@ -289,6 +289,33 @@ TEST_F(ValueFormat, MalformedDataUnits)
     EXPECT_TRUE(ResolveCommPack("", "01").isEmpty());
 }
 
+// The walk still never raises, but says where it ended early and why.
+TEST_F(ValueFormat, ResolveReportsWhereTheWalkStopped)
+{
+    struct Case {
+        const char* unit;
+        qsizetype byte;  // 0: the whole unit was taken
+        const char* reason;
+        qsizetype items;
+    } cases[] = {
+        {"04030005" "04030007", 0, "", 2},
+        {"", 0, "", 0},
+        {"04990005", 0, "", 0},  // unknown codes are left out, not a stop
+        {"FF", 1, "has 1 of the 255 bytes", 0},
+        {"0403", 1, "has 2 of the 4 bytes", 0},
+        {"04030005" "0203", 5, "length 2 is below", 0},
+        {"04030005" "050300050", 5, "has 4 of the 5 bytes", 2},
+        {"04030005" "0B1500" "0000000001000000" "04030009", 5, "out of the 32-bit range", 1},
+        {"04030005" "ZZ", 5, "ZZ", 1},
+    };
+    for (const Case& c : cases) {
+        TResolveStop stop{99, QStringLiteral("old")};
+        EXPECT_EQ(ResolveCommPack(c.unit, "01", &stop).size(), c.items) << c.unit;
+        EXPECT_EQ(stop.Byte, c.byte) << c.unit;
+        EXPECT_TRUE(stop.Reason.contains(QLatin1String(c.reason))) << c.unit << ": " << stop.Reason.toStdString();
+    }
+}
+
 TEST_F(ValueFormat, DataTypeLabels)
 {
     EXPECT_EQ(DataTypeLabel(0, "0001"), "Source Data");
