@@ -101,11 +101,11 @@ public:
         if (!QFileInfo::exists(m_path)) throw TBadInput(QStringLiteral("no dictionary at %1").arg(m_path));
         QString failure;
         m_db = std::make_unique<TdmNet>(m_path, [&](const QString& e) { failure = e; });
-        if (!failure.isEmpty()) throw TBadInput(QStringLiteral("cannot read %1: %2").arg(m_path, failure));
+        if (!failure.isEmpty()) throw TBadInput(QStringLiteral("cannot read the dictionary: %1").arg(failure));  // names the file
         try {
             LoadLocalParameterList(m_db->qryLocal());
         } catch (const TAppError& e) {
-            throw TBadInput(QStringLiteral("cannot load the dictionary %1: %2").arg(m_path, e.Message()));
+            throw TBadInput(QStringLiteral("cannot load the dictionary: %1").arg(e.Message()));  // names the file
         }
         m_loaded = true;
     }
