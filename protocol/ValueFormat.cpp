@@ -276,7 +276,11 @@ int GetDecimalPlaces(const QString& raw)
     const QString s = raw.trimmed();
     qint64 i = 0;
     if (s.contains(QLatin1Char('.'))) {
-        i = qint64(std::trunc(StrToFloat(s))) + 1;
+        const double v = std::trunc(StrToFloat(s));
+        // A factor text of the database; one beyond 64 bits has no decimals
+        // to count.
+        if (std::fabs(v) >= 9e18) throw TConvertError(QStringLiteral("'%1' is not a valid scale factor").arg(raw));
+        i = qint64(v) + 1;
     } else {
         i = StrToInt(s);
     }

@@ -230,6 +230,7 @@ TEST_F(ValueFormat, DecimalPlaces)
     } cases[] = {{"10", 1}, {"100", 2}, {"1000", 3}, {"1", 0}, {"2", 1}, {"16", 2}, {"0.1", 1}, {" 10 ", 1}};
     for (const Case& c : cases) EXPECT_EQ(GetDecimalPlaces(c.s), c.k) << c.s;
     EXPECT_THROW(GetDecimalPlaces("ten"), TConvertError);
+    EXPECT_THROW(GetDecimalPlaces("1.5e300"), TConvertError) << "beyond 64 bits";
 }
 
 TEST_F(ValueFormat, FloatDisplay)
