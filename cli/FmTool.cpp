@@ -16,20 +16,62 @@ namespace {
 
 const char* const Usage =
     "usage: fmtool COMMAND ARGS [--db FILE] [--type TT]\n"
-    "  crc HEX                 CRC-16 of the bytes\n"
+    "  crc HEX                 CRC-16 of the bytes (\"\" gives 0000)\n"
     "  escape HEX | unescape HEX\n"
     "  build FLAG BODY --site HEX --equip HH [--serial N]\n"
-    "  analyze FRAME           the frame analyzer's tree\n"
+    "  analyze FRAME           the frame analyzer's tree, one node per line\n"
     "  resolve DATAUNIT        code, name, display, alert level, error hint per object\n"
     "  decode CODE VALUEHEX    display text and alert level\n"
     "  encode CODE TEXT        value hex text for a set\n"
     "  pages TT                the control tree of the page of equipment type TT (hex)\n"
-    "An argument '-' reads one item per line from standard input.";
+    "Bad input: a message on stderr, exit status 2. resolve also fails when its walk\n"
+    "stops before the end of the data unit (stderr names the byte); what it resolved\n"
+    "up to there is still printed.\n"
+    "An argument '-' reads one item per line from standard input and answers each\n"
+    "line with exactly one line, in order: the lines of a longer answer (analyze,\n"
+    "resolve, pages) are joined by \" | \", a '|' inside them written \\|; a refused\n"
+    "line gives an empty line, its message on stderr names the input line, and the\n"
+    "exit status is 2 at the end. In every answer a backslash is written \\\\ and a\n"
+    "control character \\xNN, so no value breaks a line or a tab-separated field.";
 
 class TBadInput : public TAppError {
 public:
     using TAppError::TAppError;
 };
+
+// An answer cut short: the lines that could be given, and why the rest
+// could not.
+class TPartialAnswer : public TAppError {
+public:
+    TPartialAnswer(QStringList lines, QString why) : TAppError(std::move(why)), Lines(std::move(lines)) {}
+    QStringList Lines;
+};
+
+// A value as one printable field: control characters (a line break or tab
+// in a stored text) would break the line or field structure scripts rely on.
+QString printable(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == '\\')
+            out += QLatin1String("\\\\");
+        else if (u < 0x20 || u == 0x7F)
+            out += QLatin1String("\\x") + HexText::Byte(quint8(u));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// One input line's answer as one output line.
+QString joinedAnswer(const QStringList& lines)
+{
+    QStringList parts;
+    for (QString l : lines) parts << l.replace(QLatin1Char('|'), QLatin1String("\\|"));
+    return parts.join(QLatin1String(" | "));
+}
 
 QString requireHex(const QString& text, const char* what)
 {
@@ -59,11 +101,11 @@ public:
         if (!QFileInfo::exists(m_path)) throw TBadInput(QStringLiteral("no dictionary at %1").arg(m_path));
         QString failure;
         m_db = std::make_unique<TdmNet>(m_path, [&](const QString& e) { failure = e; });
-        if (!failure.isEmpty()) throw TBadInput(QStringLiteral("cannot read %1: %2").arg(m_path, failure));
+        if (!failure.isEmpty()) throw TBadInput(QStringLiteral("cannot read the dictionary: %1").arg(failure));  // names the file
         try {
             LoadLocalParameterList(m_db->qryLocal());
         } catch (const TAppError& e) {
-            throw TBadInput(QStringLiteral("cannot load the dictionary %1: %2").arg(m_path, e.Message()));
+            throw TBadInput(QStringLiteral("cannot load the dictionary: %1").arg(e.Message()));  // names the file
         }
         m_loaded = true;
     }
@@ -82,7 +124,7 @@ private:
 void printTree(const QList<TAnalysisNode>& nodes, int depth, QStringList& out)
 {
     for (const TAnalysisNode& n : nodes) {
-        out << QString(2 * depth, QLatin1Char(' ')) + n.Text;
+        out << QString(2 * depth, QLatin1Char(' ')) + printable(n.Text);
         printTree(n.Children, depth + 1, out);
     }
 }
@@ -94,7 +136,8 @@ struct TCommand {
 
 }  // namespace
 
-TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QString&)>& readLine)
+TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QString&)>& readLine,
+                        const TFmToolStreams& streams)
 {
     TFmToolResult result;
     TFmToolOptions opt;
@@ -138,6 +181,8 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
     const QString command = positional.takeFirst();
     QHash<QString, TCommand> commands;
     commands[QStringLiteral("crc")] = {1, [](const QStringList& a) {
+        // No bytes have a CRC too: the initial value.
+        if (a[0].trimmed().isEmpty()) return QStringList{GetCRC16(QString())};
         return QStringList{GetCRC16(requireHex(a[0], "HEX"))};
     }};
     commands[QStringLiteral("escape")] = {1, [](const QStringList& a) {
@@ -164,17 +209,24 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
     commands[QStringLiteral("analyze")] = {1, [&dict](const QStringList& a) {
         dict.Optional();
         const TFrameAnalysis an = AnalyzeFrame(a[0]);
-        if (!an.Error.isEmpty()) throw TBadInput(an.Error);
         QStringList lines;
         printTree(an.Roots, 0, lines);
+        // The nodes built before a field failed still tell where it failed.
+        if (!an.Error.isEmpty()) throw TPartialAnswer(lines, an.Error);
         return lines;
     }};
     commands[QStringLiteral("resolve")] = {1, [&dict, &opt](const QStringList& a) {
         dict.Require();
         QStringList lines;
-        for (const TCommPackInfo& p : ResolveCommPack(requireHex(a[0], "DATAUNIT"), opt.EquipmentType))
-            lines << QStringList{p.ParamCode, p.Name, p.DestContent, QString::number(p.AlertLevel), p.ErrorHint}.join(
-                         QLatin1Char('\t'));
+        TResolveStop stop;
+        for (const TCommPackInfo& p : ResolveCommPack(requireHex(a[0], "DATAUNIT"), opt.EquipmentType, &stop))
+            lines << QStringList{p.ParamCode, printable(p.Name), printable(p.DestContent),
+                                 QString::number(p.AlertLevel), printable(p.ErrorHint)}
+                         .join(QLatin1Char('\t'));
+        if (stop.Byte > 0)
+            throw TPartialAnswer(lines, QStringLiteral("the walk stopped at byte %1 of the data unit: %2")
+                                            .arg(stop.Byte)
+                                            .arg(stop.Reason));
         return lines;
     }};
     commands[QStringLiteral("decode")] = {2, [&dict](const QStringList& a) {
@@ -184,7 +236,7 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         quint8 alert = 0;
         const QString text =
             FromAscToNormal(code, requireHex(a[1], "VALUEHEX"), int(HexText::Value(rec.ParamType)), rec.ParamUnit, alert);
-        return QStringList{text + QLatin1Char('\t') + QString::number(alert)};
+        return QStringList{printable(text) + QLatin1Char('\t') + QString::number(alert)};
     }};
     commands[QStringLiteral("encode")] = {2, [&dict](const QStringList& a) {
         dict.Require();
@@ -201,7 +253,9 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         const int type = t.toInt(&ok, 16);
         const TPageDef* page = ok && t.size() <= 2 && HexText::IsHex(t) ? PageForType(type) : nullptr;
         if (!page) throw TBadInput(QStringLiteral("no page for equipment type %1").arg(t));
-        return PrintControlTree(page->Root);
+        QStringList lines;
+        for (const QString& l : PrintControlTree(page->Root)) lines << printable(l);
+        return lines;
     }};
 
     const auto it = commands.constFind(command);
@@ -211,12 +265,36 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         return result;
     }
 
-    auto runItem = [&](const QStringList& itemArgs) {
+    // lineNo > 0: the item came from that line of standard input, and gets
+    // exactly one output line.
+    auto runItem = [&](const QStringList& itemArgs, int lineNo) {
+        const QString where = lineNo > 0 ? QStringLiteral("line %1: ").arg(lineNo) : QString();
+        QStringList lines;
         try {
-            result.Out << it->Run(itemArgs);
-        } catch (const TAppError& e) {
-            result.Err << QStringLiteral("fmtool %1: %2").arg(command, e.Message());
+            lines = it->Run(itemArgs);
+        } catch (const TPartialAnswer& e) {
+            lines = e.Lines;
+            result.Err << QStringLiteral("fmtool %1: %2%3").arg(command, where, e.Message());
             result.Status = 2;
+        } catch (const TAppError& e) {
+            result.Err << QStringLiteral("fmtool %1: %2%3").arg(command, where, e.Message());
+            result.Status = 2;
+        }
+        if (lineNo > 0)
+            result.Out << joinedAnswer(lines);
+        else
+            result.Out << lines;
+    };
+
+    // A script that writes a line and waits for its answer gets it at once.
+    auto flush = [&] {
+        if (streams.Out) {
+            for (const QString& l : std::as_const(result.Out)) streams.Out(l);
+            result.Out.clear();
+        }
+        if (streams.Err) {
+            for (const QString& l : std::as_const(result.Err)) streams.Err(l);
+            result.Err.clear();
         }
     };
 
@@ -226,7 +304,10 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         // holds all arguments, the last one taking the rest of the line.
         const QStringList fixed = positional.mid(0, positional.size() - 1);
         QString line;
+        int lineNo = 0;
         while (readLine(line)) {
+            ++lineNo;
+            if (line.endsWith(QLatin1Char('\r'))) line.chop(1);  // a file from Windows
             QStringList itemArgs = fixed;
             if (fixed.size() + 1 < arity) {
                 QString rest = line.trimmed();
@@ -240,11 +321,14 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
                 itemArgs << line;
             }
             if (itemArgs.size() != arity) {
-                result.Err << QStringLiteral("fmtool %1: wrong number of arguments").arg(command);
+                result.Err << QStringLiteral("fmtool %1: line %2: takes %3 argument(s)").arg(command).arg(lineNo).arg(arity);
+                result.Out << QString();
                 result.Status = 2;
+                flush();
                 continue;
             }
-            runItem(itemArgs);
+            runItem(itemArgs, lineNo);
+            flush();
         }
         return result;
     }
@@ -253,6 +337,6 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         result.Status = 2;
         return result;
     }
-    runItem(positional);
+    runItem(positional, 0);
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The field tool's commands, apart from main() so tests can run them in
-// process. Each command maps one input item to one output line.
+// process. Each item of input gets its answer; read from standard input,
+// each line gets exactly one output line.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,6 +20,14 @@ struct TFmToolResult {
     int Status = 0;   // 0 ok, 2 bad input
 };
 
+// Where the answers of standard input lines go as soon as each line is
+// answered; lines not handed out stay in the result.
+struct TFmToolStreams {
+    std::function<void(const QString&)> Out;
+    std::function<void(const QString&)> Err;
+};
+
 // args: the command and its arguments (program name excluded). readLine
 // gives standard input lines for "-" and returns false at the end.
-TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QString&)>& readLine);
+TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QString&)>& readLine,
+                        const TFmToolStreams& streams = {});

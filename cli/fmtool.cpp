@@ -18,7 +18,16 @@ int main(int argc, char** argv)
         line = QString::fromStdString(s);
         return true;
     };
-    const TFmToolResult r = RunFmTool(args, readLine);
+    TFmToolStreams streams;
+    streams.Out = [&](const QString& l) {
+        out << l << '\n';
+        out.flush();
+    };
+    streams.Err = [&](const QString& l) {
+        err << l << '\n';
+        err.flush();
+    };
+    const TFmToolResult r = RunFmTool(args, readLine, streams);
     for (const QString& l : r.Out) out << l << '\n';
     out.flush();
     for (const QString& l : r.Err) err << l << '\n';

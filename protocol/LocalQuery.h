@@ -28,4 +28,14 @@ public:
     virtual void Post() = 0;
 
     virtual void Close() = 0;
+
+    // The file the rows come from, for messages; empty when there is none.
+    virtual QString DatabaseName() const { return QString(); }
 };
+
+// Raises the error being handled again, of the same kind, with the place it
+// arose: the database file, the table and, when row > 0, the row (counted
+// from 1 in table order) and its key. A reader of a table calls it from a
+// catch block, so a broken database can be mended without guessing.
+[[noreturn]] void RethrowAtRow(const TLocalQuery& q, const QString& table, int row, const QString& keyColumn,
+                               const QString& key);

@@ -99,15 +99,47 @@ void insertUnique(QHash<QString, QString>& dict, const QString& key, const QStri
     dict.insert(key, value);
 }
 
+// An integer column, its name in the message when it is not one.
+qint64 integerColumn(TLocalQuery& q, const char* column)
+{
+    try {
+        return q.FieldAsInteger(QLatin1String(column));
+    } catch (const TConvertError& e) {
+        throw TConvertError(QStringLiteral("column %1: %2").arg(QLatin1String(column), e.Message()));
+    }
+}
+
+// Opens the table and hands each row with its key to perRow; any error
+// leaves at once, naming the table, and the row and key where it arose.
+template <typename F>
+void walkTable(TLocalQuery& q, const char* table, const char* keyColumn, F&& perRow)
+{
+    const QString tableName = QLatin1String(table);
+    const QString keyName = QLatin1String(keyColumn);
+    try {
+        openTable(q, table);
+    } catch (const TAppError&) {
+        RethrowAtRow(q, tableName, 0, QString(), QString());
+    }
+    for (int row = 1; !q.Eof(); q.Next(), ++row) {
+        QString key;
+        try {
+            key = q.FieldAsString(keyName);
+            perRow(key);
+        } catch (const TAppError&) {
+            RethrowAtRow(q, tableName, row, keyName, key);
+        }
+    }
+}
+
 void loadNamedTable(TLocalQuery& q, const char* table, const char* keyColumn, QHash<QString, QString>& dict,
                     bool namePartOnly)
 {
     dict.clear();
-    openTable(q, table);
-    for (; !q.Eof(); q.Next()) {
+    walkTable(q, table, keyColumn, [&](const QString& key) {
         const QString name = q.FieldAsString(QStringLiteral("Name"));
-        insertUnique(dict, q.FieldAsString(QLatin1String(keyColumn)), namePartOnly ? NamePart(name) : name);
-    }
+        insertUnique(dict, key, namePartOnly ? NamePart(name) : name);
+    });
 }
 
 }  // namespace
@@ -118,9 +150,7 @@ void LoadLocalParameterList(TLocalQuery& q)
     TQueryCloser closer{q};
 
     D.lstParamProperty.clear();
-    openTable(q, "ParamProperty");
-    for (; !q.Eof(); q.Next()) {
-        const QString code = q.FieldAsString(QStringLiteral("ParamCode"));
+    walkTable(q, "ParamProperty", "ParamCode", [&](const QString& code) {
         TParameterRecord r;
         r.Flag = q.FieldAsString(QStringLiteral("Flag"));
         r.ParamType = q.FieldAsString(QStringLiteral("ParamType"));
@@ -131,7 +161,7 @@ void LoadLocalParameterList(TLocalQuery& q)
         if (D.lstParamProperty.contains(code)) throw TDataError(QStringLiteral("Duplicates not allowed"));
         D.lstParamProperty.insert(code, r);
         D.lstHistorySelect.append(r.Flag + code);
-    }
+    });
 
     loadNamedTable(q, "MapCommFlag", "KeyNum", D.lstMapCommFlag, true);
     loadNamedTable(q, "ResponseFlag", "KeyNum", D.lstResponseFlag, true);
@@ -140,39 +170,37 @@ void LoadLocalParameterList(TLocalQuery& q)
     loadNamedTable(q, "CommError", "KeyNum", D.lstCommError, true);
 
     D.lstCodeNameParam.clear();
-    openTable(q, "CodeName");
-    for (; !q.Eof(); q.Next()) {
-        const QString code = q.FieldAsString(QStringLiteral("Code"));
+    walkTable(q, "CodeName", "Code", [&](const QString& code) {
         D.lstCodeNameParam[code].append(q.FieldAsString(QStringLiteral("KeyNum")) + QLatin1Char('#') +
                                         NamePart(q.FieldAsString(QStringLiteral("Name"))));
-    }
+    });
 
     D.lstEquipmentType.clear();
-    openTable(q, "EquipmentType");
-    for (; !q.Eof(); q.Next())
-        D.lstEquipmentType.append(q.FieldAsString(QStringLiteral("KeyNum")) + QLatin1Char('#') +
-                                  NamePart(q.FieldAsString(QStringLiteral("Name"))));
+    walkTable(q, "EquipmentType", "KeyNum", [&](const QString& keyNum) {
+        D.lstEquipmentType.append(keyNum + QLatin1Char('#') + NamePart(q.FieldAsString(QStringLiteral("Name"))));
+    });
 
     // One state character per five-character code unit, at most 86 of them.
     D.lstTypeParameterString.clear();
-    openTable(q, "TypeParameterString");
-    for (; !q.Eof(); q.Next()) {
+    walkTable(q, "TypeParameterString", "EquipmentType", [&](const QString& type) {
         const QString list = q.FieldAsString(QStringLiteral("ListStr"));
         const qsizetype states = qMin<qsizetype>(list.size() / 5, 86);
-        insertUnique(D.lstTypeParameterString, q.FieldAsString(QStringLiteral("EquipmentType")),
-                     list + QLatin1Char(';') + QString(states, QLatin1Char('0')));
-    }
+        insertUnique(D.lstTypeParameterString, type, list + QLatin1Char(';') + QString(states, QLatin1Char('0')));
+    });
 
     D.lstParameterHint1.clear();
-    openTable(q, "ParameterHint");
-    for (; !q.Eof(); q.Next()) {
+    walkTable(q, "ParameterHint", "ParameterCode", [&](const QString& codes) {
         auto rule = std::make_unique<TParameterHintInfo>();
-        rule->ParameterCodeStr = ExpandParameterCodeRange(q.FieldAsString(QStringLiteral("ParameterCode")));
-        rule->EquipmentType = quint8(StrToInt(q.FieldAsString(QStringLiteral("EquipmentType"))) & 0xFF);
+        rule->ParameterCodeStr = ExpandParameterCodeRange(codes);
+        const QString type = q.FieldAsString(QStringLiteral("EquipmentType"));
+        int typeNumber = 0;
+        if (!TryStrToInt(type, typeNumber))
+            throw TConvertError(QStringLiteral("column EquipmentType: '%1' is not a valid integer value").arg(type));
+        rule->EquipmentType = quint8(typeNumber & 0xFF);
         rule->ValueRange = q.FieldAsString(QStringLiteral("ValueRange"));
         rule->HintContent = q.FieldAsString(QStringLiteral("HintContent"));
-        if (q.FieldAsInteger(QStringLiteral("KeyNum")) == 1) D.lstParameterHint1.push_back(std::move(rule));
-    }
+        if (integerColumn(q, "KeyNum") == 1) D.lstParameterHint1.push_back(std::move(rule));
+    });
 }
 
 QString GetMapCommFlag(const QString& key) { return Public().Dict.lstMapCommFlag.value(key); }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 QString HexDelLeft0(const QString& hexStr)
 {
@@ -275,7 +276,11 @@ int GetDecimalPlaces(const QString& raw)
     const QString s = raw.trimmed();
     qint64 i = 0;
     if (s.contains(QLatin1Char('.'))) {
-        i = qint64(std::trunc(StrToFloat(s))) + 1;
+        const double v = std::trunc(StrToFloat(s));
+        // A factor text of the database; one beyond 64 bits has no decimals
+        // to count.
+        if (std::fabs(v) >= 9e18) throw TConvertError(QStringLiteral("'%1' is not a valid scale factor").arg(raw));
+        i = qint64(v) + 1;
     } else {
         i = StrToInt(s);
     }
@@ -405,17 +410,92 @@ QString twoStateHex(const QString& text, const char* zeroText, int len)
 // Two's complement pattern of n in `bytes` bytes, least significant first.
 QString littleEndian(qint64 n, int bytes) { return HexText::ReverseBytes(HexText::Fixed(quint64(n), 2 * bytes)); }
 
+// The integers a numeric type's value bytes carry, as the unit reads them
+// back: anything outside would arrive wrapped, as another value.
+struct TIntegerType {
+    qint64 Low;
+    qint64 High;
+    int Bytes;  // value bytes written
+};
+
+const TIntegerType* integerType(int dataType)
+{
+    static constexpr TIntegerType Int1{-128, 127, 1}, UInt1{0, 255, 1}, Int2{-32768, 32767, 2},
+        UInt2{0, 65535, 2}, Int4{-2147483648LL, 2147483647LL, 4}, UInt4{0, 4294967295LL, 4},
+        // Eight bytes on the wire, but read back as a signed 32-bit number.
+        Int4In8{-2147483648LL, 2147483647LL, 8};
+    switch (dataType) {
+    case 17: return &Int1;
+    case 18: return &UInt1;
+    case 20: return &Int2;
+    case 22: case 23: case 24: case 39: return &UInt2;
+    case 25: return &UInt4;
+    case 65: return &Int4;
+    case 66: return &Int4In8;
+    default: return nullptr;
+    }
+}
+
+// A decimal integer as StrToInt reads it, without its 32-bit limit (an
+// unsigned four-byte value goes up to 4294967295). False for anything that
+// is not one; a number too long for 64 bits is saturated, which still fails
+// every range check.
+bool tryDecimalInteger(const QString& s, qint64& value)
+{
+    const QString t = s.trimmed();
+    qsizetype i = 0;
+    const bool neg = !t.isEmpty() && t[0] == QLatin1Char('-');
+    if (!t.isEmpty() && (t[0] == QLatin1Char('+') || neg)) i = 1;
+    if (i >= t.size()) return false;
+    qint64 v = 0;
+    for (; i < t.size(); ++i) {
+        const ushort u = t[i].unicode();
+        if (u < '0' || u > '9') return false;
+        if (v < qint64(1) << 40) v = v * 10 + (u - '0');
+    }
+    value = neg ? -v : v;
+    return true;
+}
+
+[[noreturn]] void throwOutOfRange(const QString& entered, const QString& low, const QString& high)
+{
+    throw TConvertError(
+        QStringLiteral("'%1' is out of range: the value must be from %2 to %3").arg(entered.trimmed(), low, high));
+}
+
 }  // namespace
 
 QString FromNormalToASC(const QString& code, const QString& entered, int dataType, const QString& proportional,
                         int len)
 {
     QString text = entered;
+    const TIntegerType* integer = integerType(dataType);
+    qint64 raw = 0;  // the integer of an integer type, after scaling
     if (scales(proportional)) {
         const double f = scaleFactor(proportional);
         // Rounded to micro-units first: 0.29 x 100 must give 29, not 28.
-        const double product = std::round(StrToFloat(text) * f * 1e6) / 1e6;
-        text = QString::number(qint64(std::trunc(product)));
+        const double product = std::trunc(std::round(StrToFloat(text) * f * 1e6) / 1e6);
+        // The range applies to what is sent; the user reads it in the units
+        // shown, so the bounds are given divided by the factor.
+        // Other types only need the product to fit the integer it becomes.
+        const TIntegerType any{-(qint64(1) << 53), qint64(1) << 53, 8};
+        const TIntegerType& range = integer ? *integer : any;
+        if (product < double(range.Low) || product > double(range.High)) {
+            const int d = GetDecimalPlaces(GetProportional(proportional));
+            throwOutOfRange(entered, formatFixed(double(range.Low) / f, d), formatFixed(double(range.High) / f, d));
+        }
+        raw = qint64(product);
+        text = QString::number(raw);
+    } else if (integer) {
+        if (!tryDecimalInteger(text, raw))
+            throw TConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        if (raw < integer->Low || raw > integer->High)
+            throwOutOfRange(entered, QString::number(integer->Low), QString::number(integer->High));
+    }
+    if (integer) {
+        // Type 66 carries the 32-bit pattern, its upper four bytes zero.
+        if (dataType == 66) raw = qint64(quint32(raw));
+        return littleEndian(raw, integer->Bytes);
     }
 
     switch (dataType) {
@@ -433,11 +513,13 @@ QString FromNormalToASC(const QString& code, const QString& entered, int dataTyp
         if (!HexText::IsHex(t)) throw TConvertError(QStringLiteral("'%1' is not a valid hex value").arg(text));
         return HexText::ReverseBytes(t.rightJustified(2 * len, QLatin1Char('0')).right(2 * len));
     }
-    case 17: case 18: return littleEndian(StrToInt(text), 1);
-    case 20: case 22: case 23: case 24: case 39: return littleEndian(StrToInt(text), 2);
-    case 25: case 65: return littleEndian(StrToInt(text), 4);
-    case 66: return littleEndian(quint32(StrToInt(text)), 8);
-    case 113: return HexText::ReverseBytes(FloatToHex(float(StrToFloat(text)), 4));
+    case 113: {
+        // Beyond the single range the value would be sent as infinity.
+        const double v = StrToFloat(text);
+        if (std::fabs(v) > double(std::numeric_limits<float>::max()))
+            throwOutOfRange(entered, QStringLiteral("-3.4E38"), QStringLiteral("3.4E38"));
+        return HexText::ReverseBytes(FloatToHex(float(v), 4));
+    }
     case 33: {
         if (text == QLatin1String("NULL")) text.clear();
         QString out;
@@ -484,7 +566,7 @@ QString FromNormalToASC(const QString& code, const QString& entered, int dataTyp
     }
 }
 
-TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType)
+TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TResolveStop* stop)
 {
     TCommPackList list;
     list.reserve(s.size() / 8 + 1);  // a typical object has a byte or two of value
@@ -493,14 +575,29 @@ TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType)
     QString code(4, QLatin1Char('0'));
     bool pending = false;  // the last item of the list is still being filled
     qsizetype pos = 0;
+    qsizetype start = 0;  // the object being taken
+    auto stopped = [&](const QString& reason) {
+        if (!stop) return;
+        stop->Byte = start / 2 + 1;
+        stop->Reason = reason;
+    };
+    if (stop) *stop = TResolveStop();
     try {
         while (pos < s.size()) {
+            start = pos;
             const quint64 L = HexText::Value(QStringView(s).mid(pos, 2));
             if (L < 3) {
                 list.clear();  // a length below the header rejects the whole unit
+                stopped(QStringLiteral("the length %1 is below the 3 bytes of an object header; "
+                                       "the whole data unit is rejected")
+                            .arg(L));
                 break;
             }
             const QStringView object = QStringView(s).mid(pos, qsizetype(2 * L));
+            if (object.size() < qsizetype(2 * L))
+                stopped(QStringLiteral("the object has %1 of the %2 bytes its length announces")
+                            .arg(object.size() / 2)
+                            .arg(L));
             if (object.size() < 6) break;
             pos += qsizetype(2 * L);
             // The object header's code, high byte first: bytes 2 then 1.
@@ -533,9 +630,10 @@ TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType)
             else if (hasError)
                 item.DestContent += QLatin1Char('!');
         }
-    } catch (const TAppError&) {
+    } catch (const TAppError& e) {
         // A value that does not convert ends the walk; what was resolved stays.
         if (pending) list.removeLast();
+        stopped(e.Message());
     }
     return list;
 }

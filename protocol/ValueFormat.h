@@ -19,15 +19,26 @@ struct TCommPackInfo {
 
 using TCommPackList = QList<TCommPackInfo>;
 
-// Never throws: a malformed data unit gives a shorter or empty list.
-TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType);
+// Where a walk over a data unit ended before its end, for tools that say
+// so: the byte of the object it could not take (counted from 1) and why.
+struct TResolveStop {
+    qsizetype Byte = 0;  // 0: the walk took the whole data unit
+    QString Reason;
+};
+
+// Never throws: a malformed data unit gives a shorter or empty list. With
+// `stop`, also tells where and why the walk ended early (a last object cut
+// short counts, though what it holds is still resolved).
+TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TResolveStop* stop = nullptr);
 
 // Display text of a value. Throws TConvertError for a scaled value that is
 // not a number and a type 66 value beyond 32 bits.
 QString FromAscToNormal(const QString& code, const QString& paramSetValue, int dataType, const QString& proportional,
                         quint8& alertLevel);
 // Value hex text for a set. Throws TConvertError for a text that does not
-// convert; the caller shows the message.
+// convert, and for a number outside what the type's value bytes carry (the
+// range after scaling; the message gives it in the units shown); the caller
+// shows the message.
 QString FromNormalToASC(const QString& code, const QString& paramSetValue, int dataType, const QString& proportional,
                         int len);
 

@@ -6,12 +6,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <limits>
 
 namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF");
+const QByteArray kBomUtf16LE("\xFF\xFE");
+const QByteArray kBomUtf16BE("\xFE\xFF");
 
 enum class LineKind { Blank, Comment, Section, Key, Other };
 
@@ -144,8 +147,17 @@ TIniFile::Content TIniFile::Parse(const QByteArray& input)
     Content content;
     QByteArray bytes = input;
     if (bytes.startsWith(kBom)) {
-        content.bom = true;
+        content.encoding = Encoding::Utf8Bom;
         bytes.remove(0, kBom.size());
+    } else if (bytes.startsWith(kBomUtf16LE) || bytes.startsWith(kBomUtf16BE)) {
+        // Lines are kept as UTF-8 whatever the file holds, so one parser and
+        // one writer serve every encoding; Serialize turns them back.
+        const bool le = bytes.startsWith(kBomUtf16LE);
+        content.encoding = le ? Encoding::Utf16LE : Encoding::Utf16BE;
+        QStringDecoder utf16(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        const QString text = utf16(QByteArrayView(bytes).sliced(2));
+        bytes = text.toUtf8();
     }
     qsizetype pos = 0;
     while (pos < bytes.size()) {
@@ -171,11 +183,23 @@ TIniFile::Content TIniFile::Parse(const QByteArray& input)
 QByteArray TIniFile::Serialize(const Content& content) const
 {
     QByteArray out;
-    if (content.bom)
-        out += kBom;
     for (const Line& line : content.lines) {
         out += line.text;
         out += line.eol;
+    }
+    switch (content.encoding) {
+    case Encoding::Plain:
+        return out;
+    case Encoding::Utf8Bom:
+        return kBom + out;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        const bool le = content.encoding == Encoding::Utf16LE;
+        QStringEncoder utf16(le ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
+                             QStringEncoder::Flag::Stateless);
+        const QByteArray encoded = utf16(QString::fromUtf8(out));
+        return (le ? kBomUtf16LE : kBomUtf16BE) + encoded;
+    }
     }
     return out;
 }

@@ -4,6 +4,11 @@
 // "[Section]" headers). QSettings is not used: it turns values with commas
 // into lists and escapes characters on write.
 //
+// Encodings: UTF-8 with or without a byte-order mark (a line that is not
+// UTF-8 is read as ANSI), and UTF-16 little or big endian by its byte-order
+// mark, as Windows editors and tools save it. A write stores the file in the
+// encoding it had, mark included.
+//
 // Reading: the file is read once, when the object is made, and reads are
 // answered from memory (the file is ours for the run). Section and key names
 // compare case-insensitively, as the Windows profile API does; blanks around
@@ -18,7 +23,7 @@
 // value of the first matching key in place or adds the key at the end of its
 // section (the section is added at the end of the file when missing). Every
 // other byte of the file stays as it was: comments, blank lines, order, line
-// ends, a leading UTF-8 byte-order mark. A missing file is created by the
+// ends, the encoding. A missing file is created by the
 // first write, never by reading. A failed write throws TAppError and leaves
 // both the file and the object as they were.
 #include <QByteArray>
@@ -51,9 +56,12 @@ private:
         QByteArray text;  // without its line end
         QByteArray eol;   // "\r\n", "\n" or empty (last line without one)
     };
+    // How the file is stored; a write keeps it. Plain is UTF-8 or the ANSI
+    // code page line by line, as DecodeLine reads it.
+    enum class Encoding { Plain, Utf8Bom, Utf16LE, Utf16BE };
     struct Content {
-        bool bom = false;
-        std::vector<Line> lines;
+        Encoding encoding = Encoding::Plain;
+        std::vector<Line> lines;  // text in UTF-8 for the UTF-16 encodings
     };
 
     static Content Parse(const QByteArray& bytes);

@@ -86,6 +86,7 @@ public:
     void SetFieldText(const QString& column, const QString& value) override;
     void Post() override;
     void Close() override;
+    QString DatabaseName() const override;
 
 private:
     enum class State { Browse, Edit, Insert };
@@ -360,6 +361,8 @@ void TSqliteQuery::Close()
     m_pending.clear();
 }
 
+QString TSqliteQuery::DatabaseName() const { return QFileInfo(m_owner.Path()).absoluteFilePath(); }
+
 void TdmNet::Impl::OpenDatabase()
 {
     const QString absolutePath = QFileInfo(path).absoluteFilePath();
@@ -412,6 +415,8 @@ TdmNet::~TdmNet()
 
 TLocalQuery& TdmNet::qryLocal() { return *d->query; }
 
+const QString& TdmNet::Path() const { return d->path; }
+
 bool TdmNet::IsOpen() const { return d->openError.isEmpty() && d->db.isOpen(); }
 
 void TdmNet::DataModuleCreate()
@@ -426,16 +431,27 @@ void TdmNet::DataModuleCreate()
             throw;
         }
         TSettingsState& settings = Public().Settings;
+        const QString table = QStringLiteral("NormalParam");
+        const QString keyColumn = QStringLiteral("SetItem");
         q.Close();
-        q.Open(QStringLiteral("select * from NormalParam"));
-        while (!q.Eof()) {
-            const QString item = q.FieldAsString(QStringLiteral("SetItem"));
-            if (item == QLatin1String("SoftWareVerNumber"))
-                settings.SoftWareVerNumber = q.FieldAsString(QStringLiteral("SetValue"));
-            else if (item == QLatin1String("ServerPortStr"))
-                settings.ServerPortStr = q.FieldAsString(QStringLiteral("SetValue"));
-            else if (item == QLatin1String("CanvasSelect"))
-                settings.CanvasSelect = static_cast<quint8>(q.FieldAsInteger(QStringLiteral("SetValue")));
+        try {
+            q.Open(QStringLiteral("select * from NormalParam"));
+        } catch (const TAppError&) {
+            RethrowAtRow(q, table, 0, QString(), QString());
+        }
+        for (int row = 1; !q.Eof(); ++row) {
+            QString item;
+            try {
+                item = q.FieldAsString(keyColumn);
+                if (item == QLatin1String("SoftWareVerNumber"))
+                    settings.SoftWareVerNumber = q.FieldAsString(QStringLiteral("SetValue"));
+                else if (item == QLatin1String("ServerPortStr"))
+                    settings.ServerPortStr = q.FieldAsString(QStringLiteral("SetValue"));
+                else if (item == QLatin1String("CanvasSelect"))
+                    settings.CanvasSelect = static_cast<quint8>(q.FieldAsInteger(QStringLiteral("SetValue")));
+            } catch (const TAppError&) {
+                RethrowAtRow(q, table, row, keyColumn, item);
+            }
             q.Next();
         }
         q.Close();

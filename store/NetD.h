@@ -23,6 +23,7 @@ public:
     // The shared query; only one statement is in use at a time.
     TLocalQuery& qryLocal();
     bool IsOpen() const;
+    const QString& Path() const;  // as given
 
 private:
     void DataModuleCreate();

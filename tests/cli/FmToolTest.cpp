@@ -3,6 +3,7 @@
 #include "PublicU.h"
 #include "QtGTest.h"
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,17 +110,86 @@ TEST(FmTool, PrintsThePageOfAType)
     }
 }
 
+// Every input line gets exactly one output line, in order, so a script can
+// pair them; refusals leave an empty line and name the input line on stderr.
 TEST(FmTool, ReadsItemsFromStandardInput)
 {
     const TFmToolResult r = run({"crc", "-"}, {"313233343536373839", "zz", "", "00"});
-    EXPECT_EQ(r.Out, (QStringList{"31C3", "0000"}) );
-    EXPECT_EQ(r.Err.size(), 2);
+    EXPECT_EQ(r.Out, (QStringList{"31C3", "", "0000", "0000"}));
+    ASSERT_EQ(r.Err.size(), 1);
+    EXPECT_TRUE(r.Err[0].startsWith("fmtool crc: line 2: ")) << r.Err[0].toStdString();
     EXPECT_EQ(r.Status, 2);
 
-    const TFmToolResult pairs = run({"decode", "-"}, {"0003 01", "0003 02"});
-    EXPECT_EQ(pairs.Out.size(), 2) << pairs.Err.join('\n').toStdString();
+    const TFmToolResult pairs = run({"decode", "-"}, {"0003 01", "0003", "0003 02"});
+    EXPECT_EQ(pairs.Out.size(), 3) << pairs.Err.join('\n').toStdString();
+    EXPECT_EQ(pairs.Out[1], "");
+    EXPECT_EQ(pairs.Err.size(), 1);
     const TFmToolResult fixed = run({"encode", "000A", "-"}, {"AB"});
     EXPECT_EQ(fixed.Out.size(), 1) << fixed.Err.join('\n').toStdString();
+
+    // Answers of several lines become one, their lines joined by " | ".
+    const QString one = run({"resolve", "04030001"}).Out.value(0);
+    const QString two = run({"resolve", "04030002"}).Out.value(0);
+    ASSERT_FALSE(one.isEmpty());
+    const TFmToolResult resolved = run({"resolve", "-"}, {"0403000104030002", "FF", "", "0403000104"});
+    EXPECT_EQ(resolved.Out, (QStringList{one + " | " + two, "", "", one})) << resolved.Err.join('\n').toStdString();
+    ASSERT_EQ(resolved.Err.size(), 3);
+    EXPECT_TRUE(resolved.Err[0].contains("line 2: the walk stopped at byte 1")) << resolved.Err[0].toStdString();
+    EXPECT_TRUE(resolved.Err[2].contains("line 4: the walk stopped at byte 5")) << resolved.Err[2].toStdString();
+
+    const QStringList tree = run({"analyze", Query}).Out;
+    const TFmToolResult analyzed = run({"analyze", "-"}, {Query, "7F01", Query});
+    ASSERT_EQ(analyzed.Out.size(), 3);
+    EXPECT_EQ(analyzed.Out[0], tree.join(" | "));
+    EXPECT_EQ(analyzed.Out[1], "");
+    EXPECT_EQ(analyzed.Out[2], analyzed.Out[0]);
+
+    // A '|' inside an answer cannot be mistaken for the joint.
+    const QStringList page = run({"pages", "01"}).Out;
+    const TFmToolResult pages = run({"pages", "-"}, {"01"});
+    ASSERT_EQ(pages.Out.size(), 1);
+    EXPECT_EQ(pages.Out[0].split(QRegularExpression(R"((?<!\\) \| )")).size(), page.size());
+    EXPECT_TRUE(pages.Out[0].contains(R"(items=ON\|OFF)"));
+}
+
+TEST(FmTool, CrcOfNoBytes)
+{
+    const TFmToolResult r = run({"crc", ""});
+    EXPECT_EQ(r.Status, 0) << r.Err.join('\n').toStdString();
+    EXPECT_EQ(r.Out, QStringList{"0000"});
+}
+
+// The resolver never raises; the tool says where its walk ended early.
+TEST(FmTool, ResolveSaysWhereTheWalkStopped)
+{
+    struct Case {
+        const char* unit;
+        int lines;       // lines printed
+        const char* at;  // text of the message
+    } cases[] = {
+        {"FF", 0, "byte 1"},
+        {"0403", 0, "byte 1"},
+        {"0403000102", 0, "byte 5 of the data unit: the length 2 is below"},  // which drops it all
+        {"04030001" "0603000102", 2, "byte 5 of the data unit: the object has 5 of the 6 bytes"},
+    };
+    for (const Case& c : cases) {
+        const TFmToolResult r = run({"resolve", c.unit});
+        EXPECT_EQ(r.Status, 2) << c.unit;
+        ASSERT_EQ(r.Err.size(), 1) << c.unit;
+        EXPECT_TRUE(r.Err[0].contains(QLatin1String(c.at))) << r.Err[0].toStdString();
+        EXPECT_EQ(r.Out.size(), c.lines) << c.unit;
+    }
+    const TFmToolResult whole = run({"resolve", "0403000104030002"});
+    EXPECT_EQ(whole.Status, 0);
+    EXPECT_TRUE(whole.Err.isEmpty());
+    EXPECT_EQ(whole.Out.size(), 2);
+}
+
+// A stored text with a line break or tab stays one line and one field.
+TEST(FmTool, ControlCharactersAreWrittenAsEscapes)
+{
+    const TFmToolResult r = run({"decode", "000A", "41090A5C42"});
+    EXPECT_EQ(r.Out, QStringList{R"(A\x09\x0A\\B)" "\t0"}) << r.Err.join('\n').toStdString();
 }
 
 TEST(FmTool, ProgramExitStatusAndStreams)
@@ -137,6 +207,22 @@ TEST(FmTool, ProgramExitStatusAndStreams)
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(p.readAllStandardOutput(), "31C3\n0000\n");
+
+    // Each line is answered before the next is read: a script can talk to it.
+    p.start(QStringLiteral(FMTOOL_PATH), {"crc", "-"});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    p.write("zz\n");
+    QByteArray answer;
+    while (!answer.contains('\n') && p.waitForReadyRead(10000)) answer += p.readAllStandardOutput();
+    EXPECT_EQ(answer, "\n");
+    p.write("\r\n");
+    answer.clear();
+    while (!answer.contains('\n') && p.waitForReadyRead(10000)) answer += p.readAllStandardOutput();
+    EXPECT_EQ(answer, "0000\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(p.readAllStandardError().startsWith("fmtool crc: line 1: "));
 }
 
 }  // namespace

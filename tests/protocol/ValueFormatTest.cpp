@@ -112,10 +112,10 @@ TEST_F(ValueFormat, EncodeTable)
         {"0001", 16, "00", 4, "1234", "34120000"},
         {"0001", 16, "00", 2, "ABCDEF", "EFCD"},
         {"0001", 17, "00", 1, "-2", "FE"},
-        {"0001", 18, "00", 1, "300", "2C"},
+        {"0001", 18, "00", 1, "200", "C8"},
         {"0001", 20, "00", 2, "-2", "FEFF"},
         {"0001", 22, "00", 2, "4660", "3412"},
-        {"0001", 25, "00", 4, "-5", "FBFFFFFF"},
+        {"0001", 25, "00", 4, "4294967291", "FBFFFFFF"},
         {"0001", 65, "00", 4, "305419896", "78563412"},
         {"0001", 66, "00", 8, "-5", "FBFFFFFF00000000"},
         {"0001", 113, "00", 4, "1.23", "A4709D3F"},
@@ -147,7 +147,7 @@ TEST_F(ValueFormat, EncodeErrors)
         int len;
         const char* text;
     } cases[] = {
-        {"0001", 18, "00", 1, "abc"},      {"0001", 25, "00", 4, "2147483648"}, {"0001", 66, "00", 8, "99999999999"},
+        {"0001", 18, "00", 1, "abc"},      {"0001", 25, "00", 4, "4294967296"}, {"0001", 66, "00", 8, "99999999999"},
         {"0001", 18, "6F", 1, "5"},        {"0001", 18, "61", 1, "x"},          {"0001", 113, "00", 4, "1,5"},
         {"0001", 35, "00", 4, "1.2.3.300"}, {"0001", 35, "00", 4, "1.2.3"},      {"0001", 36, "00", 6, "00-11"},
         {"0001", 34, "00", 7, "yesterday"}, {"000F", 49, "00", 1, "Sideways"},   {"0001", 16, "00", 2, "XYZ"},
@@ -155,6 +155,71 @@ TEST_F(ValueFormat, EncodeErrors)
     for (const Case& c : cases)
         EXPECT_THROW(FromNormalToASC(c.code, c.text, c.type, c.unit, c.len), TConvertError)
             << "type " << c.type << " text " << c.text;
+}
+
+// A number the value bytes cannot carry is refused with the range, never
+// sent wrapped; with a scale the range is the raw one divided by the factor.
+TEST_F(ValueFormat, EncodeRangeBoundaries)
+{
+    struct Case {
+        int type;
+        const char* unit;
+        const char* text;
+        const char* hex;    // nullptr: refused
+        const char* range;  // the range the refusal names
+    } cases[] = {
+        {17, "00", "127", "7F", nullptr},
+        {17, "00", "-128", "80", nullptr},
+        {17, "00", "128", nullptr, "from -128 to 127"},
+        {17, "00", "-129", nullptr, "from -128 to 127"},
+        {18, "00", "0", "00", nullptr},
+        {18, "00", "255", "FF", nullptr},
+        {18, "00", "256", nullptr, "from 0 to 255"},
+        {18, "00", "-1", nullptr, "from 0 to 255"},
+        {20, "00", "32767", "FF7F", nullptr},
+        {20, "00", "-32768", "0080", nullptr},
+        {20, "00", "32768", nullptr, "from -32768 to 32767"},
+        {20, "00", "-32769", nullptr, "from -32768 to 32767"},
+        {22, "00", "65535", "FFFF", nullptr},
+        {22, "00", "70000", nullptr, "from 0 to 65535"},
+        {39, "00", "-1", nullptr, "from 0 to 65535"},
+        {25, "00", "4294967295", "FFFFFFFF", nullptr},
+        {25, "00", "4294967296", nullptr, "from 0 to 4294967295"},
+        {25, "00", "-5", nullptr, "from 0 to 4294967295"},
+        {65, "00", "2147483647", "FFFFFF7F", nullptr},
+        {65, "00", "-2147483648", "00000080", nullptr},
+        {65, "00", "2147483648", nullptr, "from -2147483648 to 2147483647"},
+        {66, "00", "-2147483648", "0000008000000000", nullptr},
+        {66, "00", "99999999999", nullptr, "from -2147483648 to 2147483647"},
+        {66, "00", "99999999999999999999999", nullptr, "from -2147483648 to 2147483647"},
+        {18, "61", "25.5", "FF", nullptr},
+        {18, "61", "25.6", nullptr, "from 0.0 to 25.5"},
+        {18, "61", "-0.1", nullptr, "from 0.0 to 25.5"},
+        {18, "61", "-0.09", "00", nullptr},  // truncated toward zero: raw 0
+        {17, "61", "-12.8", "80", nullptr},
+        {17, "61", "12.8", nullptr, "from -12.8 to 12.7"},
+        {20, "62", "-327.68", "0080", nullptr},
+        {20, "62", "327.68", nullptr, "from -327.68 to 327.67"},
+        {18, "65", "15.9375", "FF", nullptr},
+        {18, "65", "16", nullptr, "from 0.00 to 15.94"},
+        {18, "64", "256", nullptr, "from 0 to 255"},
+        {18, "61", "1e300", nullptr, "from 0.0 to 25.5"},
+        {113, "00", "1e39", nullptr, "from -3.4E38 to 3.4E38"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " unit " << c.unit << " text " << c.text);
+        if (c.hex) {
+            EXPECT_EQ(FromNormalToASC("0001", c.text, c.type, c.unit, c.type == 66 ? 8 : 4), QString::fromLatin1(c.hex));
+            continue;
+        }
+        try {
+            FromNormalToASC("0001", c.text, c.type, c.unit, 4);
+            ADD_FAILURE() << "not refused";
+        } catch (const TConvertError& e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.range))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.text))) << e.Message().toStdString();
+        }
+    }
 }
 
 TEST_F(ValueFormat, DecimalPlaces)
@@ -165,6 +230,7 @@ TEST_F(ValueFormat, DecimalPlaces)
     } cases[] = {{"10", 1}, {"100", 2}, {"1000", 3}, {"1", 0}, {"2", 1}, {"16", 2}, {"0.1", 1}, {" 10 ", 1}};
     for (const Case& c : cases) EXPECT_EQ(GetDecimalPlaces(c.s), c.k) << c.s;
     EXPECT_THROW(GetDecimalPlaces("ten"), TConvertError);
+    EXPECT_THROW(GetDecimalPlaces("1.5e300"), TConvertError) << "beyond 64 bits";
 }
 
 TEST_F(ValueFormat, FloatDisplay)
@@ -222,6 +288,33 @@ TEST_F(ValueFormat, MalformedDataUnits)
     EXPECT_EQ(ResolveCommPack("0403000504", "01").size(), 1);
     EXPECT_EQ(ResolveCommPack("040300", "01").size(), 0);
     EXPECT_TRUE(ResolveCommPack("", "01").isEmpty());
+}
+
+// The walk still never raises, but says where it ended early and why.
+TEST_F(ValueFormat, ResolveReportsWhereTheWalkStopped)
+{
+    struct Case {
+        const char* unit;
+        qsizetype byte;  // 0: the whole unit was taken
+        const char* reason;
+        qsizetype items;
+    } cases[] = {
+        {"04030005" "04030007", 0, "", 2},
+        {"", 0, "", 0},
+        {"04990005", 0, "", 0},  // unknown codes are left out, not a stop
+        {"FF", 1, "has 1 of the 255 bytes", 0},
+        {"0403", 1, "has 2 of the 4 bytes", 0},
+        {"04030005" "0203", 5, "length 2 is below", 0},
+        {"04030005" "050300050", 5, "has 4 of the 5 bytes", 2},
+        {"04030005" "0B1500" "0000000001000000" "04030009", 5, "out of the 32-bit range", 1},
+        {"04030005" "ZZ", 5, "ZZ", 1},
+    };
+    for (const Case& c : cases) {
+        TResolveStop stop{99, QStringLiteral("old")};
+        EXPECT_EQ(ResolveCommPack(c.unit, "01", &stop).size(), c.items) << c.unit;
+        EXPECT_EQ(stop.Byte, c.byte) << c.unit;
+        EXPECT_TRUE(stop.Reason.contains(QLatin1String(c.reason))) << c.unit << ": " << stop.Reason.toStdString();
+    }
 }
 
 TEST_F(ValueFormat, DataTypeLabels)

@@ -4,6 +4,9 @@
 #include "PublicU.h"
 #include "ValueFormat.h"
 #include "QtGTest.h"
+#include "StoreTestUtil.h"
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +46,49 @@ TEST(BundledDictionary, LoadsAndAnswers)
         EXPECT_TRUE(ok && len >= 3) << it.key().toStdString();
         it->ParamType.toInt(&ok, 16);
         EXPECT_TRUE(ok) << it.key().toStdString();
+    }
+}
+
+// A broken copy of the dictionary: the message names the file, the table
+// and the row (with its key) where the load stopped, and what was wrong.
+TEST(BundledDictionary, LoadErrorsNameFileTableAndRow)
+{
+    using storetest::RunOn;
+    using storetest::RowsOf;
+    struct Case {
+        const char* what;
+        const char* spoil;
+        QStringList expected;  // parts of the message
+    };
+    const QString source = QStringLiteral(ORBEL_LOCALDATA_PATH);
+    const QString params = QString::number(RowsOf(source, "select * from ParamProperty").size() + 1);
+    const QString firstRule = RowsOf(source, "select ParameterCode from ParameterHint").value(0);
+    const Case cases[] = {
+        {"missing table", "drop table CommError", {"table CommError: ", "no such table: CommError"}},
+        {"duplicate code", "insert into ParamProperty select * from ParamProperty where ParamCode = '0003'",
+         {"table ParamProperty, row " + params + " (ParamCode '0003'): Duplicates not allowed"}},
+        {"bad integer", "update ParameterHint set KeyNum = '' where rowid = (select min(rowid) from ParameterHint)",
+         {"table ParameterHint, row 1 (ParameterCode '" + firstRule.left(40),
+          "column KeyNum: '' is not a valid integer value"}},
+        {"missing column", "alter table ResponseFlag drop column Name",
+         {"table ResponseFlag, row 1 (KeyNum '", "Field 'Name' not found"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetPublicState();
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("LocalData.mdb"));
+        ASSERT_TRUE(QFile::copy(source, file));
+        RunOn(file, {{QString::fromLatin1(c.spoil), {}}});
+        TdmNet db(file);
+        try {
+            LoadLocalParameterList(db.qryLocal());
+            ADD_FAILURE() << "loaded";
+        } catch (const TAppError& e) {
+            EXPECT_TRUE(e.Message().startsWith(file + ": ")) << e.Message().toStdString();
+            for (const QString& part : c.expected)
+                EXPECT_TRUE(e.Message().contains(part)) << e.Message().toStdString() << "\n  lacks: " << part.toStdString();
+        }
     }
 }
 

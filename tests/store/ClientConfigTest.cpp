@@ -3,6 +3,7 @@
 #include "StoreTestUtil.h"
 
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -56,6 +57,23 @@ TEST_F(ClientConfigTest, ReadsStoredValuesAndLeavesACountOfTwoOrMoreAlone)
     EXPECT_EQ(Public().Settings.StyleFlag, 3);
     EXPECT_EQ(Public().Settings.RegisterServerDll, 5);
     EXPECT_EQ(ReadBytes(ini), text);
+}
+
+// Another tool left the file in UTF-16: the client reads its settings and
+// counts the registration in UTF-16 too.
+TEST_F(ClientConfigTest, ReadsAndUpdatesAFileSavedAsUtf16)
+{
+    const QString text = QStringLiteral("[Set]\r\nServerPort=6001\r\nStyleFlag=2\r\nAlarmFlash=1\r\nUserName=bob\r\n");
+    QStringEncoder utf16(QStringEncoder::Utf16LE);
+    WriteBytes(ini, QByteArray("\xFF\xFE") + QByteArray(utf16(text)));
+    TClientConfigState state = LoadClientConfig(dir.path());
+    EXPECT_EQ(Public().Settings.ServerPort, 6001);
+    EXPECT_EQ(Public().Settings.StyleFlag, 2);
+    EXPECT_TRUE(state.AlarmFlash);
+    EXPECT_EQ(TClientConfig(*state.FParamIni).UserName(), "bob");
+    EXPECT_EQ(Public().Settings.RegisterServerDll, 1);
+    QStringEncoder again(QStringEncoder::Utf16LE);
+    EXPECT_EQ(ReadBytes(ini), QByteArray("\xFF\xFE") + QByteArray(again(text + "RegisterServerDll=1\r\n")));
 }
 
 TEST_F(ClientConfigTest, ReleasingTheFileClearsTheGlobal)

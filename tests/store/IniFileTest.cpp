@@ -3,6 +3,7 @@
 #include "StoreTestUtil.h"
 
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,45 @@ TEST_F(IniFileTest, ReadsForeignFilesAsWritten)
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);
         EXPECT_EQ(ini.ReadString(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QStringLiteral("<default>")),
                   c.expected);
+    }
+}
+
+// The file in the encoding a tool saved it in, byte-order mark included.
+QByteArray Encoded(const QString& text, const char* encoding)
+{
+    const QByteArray name(encoding);
+    if (name == "UTF-8")
+        return text.toUtf8();
+    if (name == "UTF-8 BOM")
+        return "\xEF\xBB\xBF" + text.toUtf8();
+    if (name == "ANSI")
+        return text.toLatin1();
+    QStringEncoder enc(name == "UTF-16LE" ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
+                       QStringEncoder::Flag::Stateless);
+    return (name == "UTF-16LE" ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) + QByteArray(enc(text));
+}
+
+// Windows tools save INI files as UTF-16 or UTF-8 with a mark: each is read,
+// and a write keeps the file in its encoding instead of mixing in bytes of
+// another one.
+TEST_F(IniFileTest, ReadsAndWritesEachEncodingAsTheFileHasIt)
+{
+    const QString before = QString::fromUtf8("; J\u00fcrgen's settings\r\n[Set]\r\nUserName=J\u00fcrgen\r\nServerPort=6000\r\n");
+    for (const char* encoding : {"UTF-16LE", "UTF-16BE", "UTF-8 BOM", "UTF-8", "ANSI"}) {
+        SCOPED_TRACE(encoding);
+        WriteBytes(file, Encoded(before, encoding));
+        TIniFile ini(file);
+        EXPECT_EQ(ini.ReadString("Set", "UserName", "none"), QString::fromUtf8("J\u00fcrgen"));
+        EXPECT_EQ(ini.ReadInteger("set", "ServerPort", 0), 6000);
+
+        ini.WriteInteger("Set", "ServerPort", 6001);
+        ini.WriteString("Set", "ServerIp", "10.0.0.2");
+        const QString after = QString::fromUtf8(
+            "; J\u00fcrgen's settings\r\n[Set]\r\nUserName=J\u00fcrgen\r\nServerPort=6001\r\nServerIp=10.0.0.2\r\n");
+        EXPECT_EQ(ReadBytes(file), Encoded(after, encoding));
+        const TIniFile again(file);
+        EXPECT_EQ(again.ReadString("Set", "ServerIp", ""), "10.0.0.2");
+        EXPECT_EQ(again.ReadString("Set", "UserName", ""), QString::fromUtf8("J\u00fcrgen"));
     }
 }
 

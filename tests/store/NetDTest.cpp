@@ -101,6 +101,25 @@ TEST_F(NetDTest, SettingsTableLoadsIntoGlobals)
     }
 }
 
+// A database without the settings table, or with a bad row in it: the
+// message names the file, the table and the row.
+TEST_F(NetDTest, SettingsErrorsNameFileTableAndRow)
+{
+    RunOn(file, {{QStringLiteral("create table Other (x text)"), {}}});
+    {
+        auto net = Open(file);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors[0], QFileInfo(file).absoluteFilePath() + ": table NormalParam: no such table: NormalParam");
+    }
+    errors.clear();
+    QFile::remove(file);
+    RunOn(file, NormalParamTable({{"SoftWareVerNumber", "1.0"}, {"CanvasSelect", ""}}));
+    auto net = Open(file);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], QFileInfo(file).absoluteFilePath() +
+                             ": table NormalParam, row 2 (SetItem 'CanvasSelect'): '' is not a valid integer value");
+}
+
 TEST_F(NetDTest, MissingFileIsReportedAndNotCreated)
 {
     Public().Settings.SoftWareVerNumber = QStringLiteral("before");
