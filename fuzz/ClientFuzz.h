@@ -19,7 +19,8 @@
 //   c      relayed frames come without check code and flags: the target adds
 //          them, so changed frame bodies get past the check
 //   .      the next message is dispatched
-// The messages left after the script are dispatched at the end. After every
+// The messages left after the script are dispatched at the end; "15" goes to
+// the super user only, as the server sends it. After every
 // step the tree must have the shape of its kind and the alarm list its form;
 // a request must be cut into chunks that add up to what was asked.
 #include "DialogService.h"
@@ -308,6 +309,9 @@ private:
             m_link.RemoveHandler(0x10);
             m_link.RemoveHandler(0x15);
         }
+        // The server answers "15" to the super user only; "10" comes to
+        // both (the super user's refresh of one user).
+        if (!super) m_link.RemoveHandler(0x15);
         if (!(m_handlers & OnlineStates)) m_link.RemoveHandler(0x12);
         if (!(m_handlers & Relayed)) m_link.RemoveHandler(0x01);
         if (!(m_handlers & CreateFolder)) m_link.RemoveHandler(0x07);

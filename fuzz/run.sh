@@ -29,8 +29,11 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts"
   cp "$here/corpus/$target/"* "$corpus/"
   log=$work/$target.log
+  # A target's dictionary of separators and codes, when it has one.
+  dict=()
+  if [[ -f $here/$target.dict ]]; then dict=(-dict="$here/$target.dict"); fi
   # -timeout: a single input running this long is a hang, reported as a crash.
-  if "$bin" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  if "$bin" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${dict[@]}" \
       -artifact_prefix="$artifacts/" "$corpus" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     units=$(find "$corpus" -type f | wc -l)
