@@ -409,7 +409,7 @@ private:
         for (const QString& entry : m_tree->lstAlertImage) {
             const qsizetype hash = entry.indexOf(QLatin1Char('#'));
             const qsizetype semi = entry.indexOf(QLatin1Char(';'), hash + 1);
-            if (hash <= 0 || semi < 0) Fail("alarm entry of no form:", entry);
+            if (hash < 0 || semi < 0) Fail("alarm entry of no form:", entry);
             if (qMin<qsizetype>((semi - hash - 1) / 5, 86) != entry.size() - semi - 1) Fail("alarm states do not match the codes:", entry);
         }
     }
