@@ -40,7 +40,7 @@ for target in "${targets[@]}"; do
     echo "$target: ok, ${runs:-?} runs in ${seconds} s, corpus ${units} inputs"
   else
     echo "$target: CRASHED (input kept in $artifacts/)"
-    grep -E '^(==[0-9]+==|SUMMARY|.*runtime error|    #[0-9]+ )' "$log" | head -40
+    grep -E '^(==[0-9]+==|SUMMARY|.*runtime error|client fuzz:|    #[0-9]+ )' "$log" | head -40
     status=1
   fi
 done
