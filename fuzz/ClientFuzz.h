@@ -283,7 +283,6 @@ private:
         m_tree->lstAllUserEquipmentTable.clear();
         m_tree->lstAllEquipmentRegisterTable.clear();
         m_tree->lstAlertImage.clear();
-        m_tree->kFolderTag = 0;
         hideAllPages();
         m_engine.timIntervalClick().stop();
         m_engine.timRepeatQuery().stop();
