@@ -11,6 +11,8 @@ seconds=${2:-20}
 here=$(cd "$(dirname "$0")" && pwd)
 targets=(fuzz_frame fuzz_datunit fuzz_hint fuzz_ini fuzz_server_messages fuzz_link_stream fuzz_serial_receive)
 targets+=(fuzz_client_config fuzz_dictionary)
+# The main window's handlers of server messages (widgets, offscreen).
+targets+=(fuzz_tree_load fuzz_online_states fuzz_relay fuzz_create_folder)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -28,15 +30,18 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts"
   cp "$here/corpus/$target/"* "$corpus/"
   log=$work/$target.log
+  # A target's dictionary of separators and codes, when it has one.
+  dict=()
+  if [[ -f $here/$target.dict ]]; then dict=(-dict="$here/$target.dict"); fi
   # -timeout: a single input running this long is a hang, reported as a crash.
-  if "$bin" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  if "$bin" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${dict[@]}" \
       -artifact_prefix="$artifacts/" "$corpus" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     units=$(find "$corpus" -type f | wc -l)
     echo "$target: ok, ${runs:-?} runs in ${seconds} s, corpus ${units} inputs"
   else
     echo "$target: CRASHED (input kept in $artifacts/)"
-    grep -E '^(==[0-9]+==|SUMMARY|.*runtime error|    #[0-9]+ )' "$log" | head -40
+    grep -E '^(==[0-9]+==|SUMMARY|.*runtime error|client fuzz:|    #[0-9]+ )' "$log" | head -40
     status=1
   fi
 done
