@@ -276,8 +276,8 @@ private:
         // cache would grow by them on every input.
         m_relay.reset();
         if (!m_tree) m_tree = std::make_unique<TEquipmentTree>(&m_view, *this);
-        // A refusal ends a create-folder request the last input left open.
-        m_tree->ServerCdsCreateFolder(QStringLiteral("02"));
+        // Requests the last input left open are not answered in this one.
+        m_tree->ForgetPendingReplies();
         m_view.clear();
         m_tree->lstUserEquipmentTable.clear();
         m_tree->lstAllUserEquipmentTable.clear();

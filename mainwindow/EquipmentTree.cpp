@@ -328,6 +328,14 @@ bool TEquipmentTree::mayCarry(std::initializer_list<std::pair<QString, QString>>
 
 void TEquipmentTree::LoadUserTreeView(const QString& userName)
 {
+    if (Public().Login.SuperUser) {
+        // The reply rebuilds the user node selected now, whatever is selected
+        // when it comes.
+        QTreeWidgetItem* selected = m_tree->currentItem();
+        const int icon = NodeIcon(selected);
+        if (!selected || (icon != IconUser && icon != IconUserSuspended)) return;
+        m_userRefreshes.append({userName, QPersistentModelIndex(m_tree->indexFromItem(selected))});
+    }
     m_host.SendMessage(QStringLiteral("*10") + userName + QLatin1Char('*'));
 }
 
@@ -342,9 +350,13 @@ void TEquipmentTree::ServerCdsLoadUserEquipment(const QString& s)
 
     QTreeWidgetItem* parent = nullptr;
     if (Public().Login.SuperUser) {
-        // A refresh of the selected user's node.
-        parent = m_tree->currentItem();
-        if (parent) qDeleteAll(parent->takeChildren());
+        // A refresh of one user's node: only the answer to a request of ours,
+        // and only into the node it was asked for, while that node stands.
+        if (m_userRefreshes.isEmpty()) return;
+        const TUserRefresh request = m_userRefreshes.takeFirst();
+        parent = request.Node.isValid() ? m_tree->itemFromIndex(request.Node) : nullptr;
+        if (!parent || parent->text(0) != request.UserName) return;
+        qDeleteAll(parent->takeChildren());
     } else {
         m_tree->clear();
     }
@@ -405,6 +417,7 @@ void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
     m_tree->clear();
     lstAlertImage.clear();
     forgetFolderRequests();
+    m_userRefreshes.clear();
     // Built apart, then put into the tree at once.
     const auto inFolder = boostersByFolder(lstAllUserEquipmentTable, true);
     QList<QTreeWidgetItem*> users;

@@ -169,6 +169,14 @@ public:
 
     // A "Create Folder" request is waiting for its "07" reply.
     bool FolderRequestPending() const { return !m_folderRequests.isEmpty(); }
+    // A super user's refresh of a user node is waiting for its "10" reply.
+    bool UserRefreshPending() const { return !m_userRefreshes.isEmpty(); }
+    // Replies still awaited are no longer acted on (a new session).
+    void ForgetPendingReplies()
+    {
+        m_folderRequests.clear();
+        m_userRefreshes.clear();
+    }
 
     QList<TUserEquipmentField> lstUserEquipmentTable;
     QList<TUserEquipmentField> lstAllUserEquipmentTable;
@@ -185,6 +193,11 @@ private:
     struct TFolderRequest {
         bool AtRoot = true;
         QPersistentModelIndex Parent;
+    };
+    // A super user's refresh of one user node, waiting for its "10" reply.
+    struct TUserRefresh {
+        QString UserName;
+        QPersistentModelIndex Node;
     };
     // Every text of a message may travel in it; else the refusal is shown.
     // Pairs of field name and text.
@@ -208,5 +221,6 @@ private:
     QVector<QIcon> m_icons;
     QHash<int, QIcon> m_pairIcons;  // normal * 16 + selected
     QList<TFolderRequest> m_folderRequests;  // in the order they were sent
+    QList<TUserRefresh> m_userRefreshes;     // in the order they were sent
     bool m_packageSizeLogged = false;  // a refused size was logged and none taken since
 };

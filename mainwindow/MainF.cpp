@@ -736,6 +736,8 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
                        QStringLiteral("   LoginTime:") +
                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     m_link->timRecPackage.start();
+    // Replies awaited by the last session are not this one's.
+    m_tree->ForgetPendingReplies();
     if (login.SuperUser) {
         pnAddBooster->hide();
         m_tree->LoadAllTreeView();

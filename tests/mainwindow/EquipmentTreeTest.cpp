@@ -687,6 +687,35 @@ TEST_F(TreeTest, SuperUserRefreshReplacesOneUsersNodes)
                           "  G [8]");
     // The online states keep covering every user: scope "01" as the super user.
     EXPECT_EQ(host.Sent, (QStringList{"*10bob*", "*0001super*"}));
+    EXPECT_FALSE(tree->UserRefreshPending());
+
+    // A reply goes into the user node it was asked for, whatever is selected
+    // when it comes; one nobody asked for, or for a node a load replaced,
+    // changes nothing.
+    view.setCurrentItem(findNode(view, "bob"));
+    tree->miRefreshLoadClick();
+    view.setCurrentItem(findNode(view, "Old"));
+    tree->ServerCdsLoadUserEquipment(rowA("bob", "", "B3", "Newer", "", "01"));
+    tree->ServerCdsLoadUserEquipment(rowA("bob", "", "B4", "Stray", "", "01"));
+    view.setCurrentItem(findNode(view, "ann"));
+    tree->miRefreshLoadClick();
+    tree->ServerCdsLoadAllUserEquipment2(rowB("ann", "0", "", "Old", "A1", "01", ""));
+    EXPECT_FALSE(tree->UserRefreshPending());
+    tree->ServerCdsLoadUserEquipment(rowA("ann", "", "A9", "Late", "", "01"));
+    EXPECT_EQ(dump(view), "ann [6]\n"
+                          "  Old [0] A1@01");
+    tree->ServerCdsLoadAllUserEquipment2(QStringList{
+        rowB("ann", "0", "", "Old", "A1", "01", ""),
+        rowB("bob", "0", "", "Solo", "B1", "01", ""),
+    }.join("##@@"));
+    view.setCurrentItem(findNode(view, "bob"));
+    tree->miRefreshLoadClick();
+    view.setCurrentItem(findNode(view, "Old"));
+    tree->ServerCdsLoadUserEquipment(rowA("bob", "", "B3", "Newer", "", "01"));
+    EXPECT_EQ(dump(view), "ann [6]\n"
+                          "  Old [0] A1@01\n"
+                          "bob [6]\n"
+                          "  Newer [0] B3@01");
 }
 
 // Against `orbelsim server --seed demo` over a real link.
