@@ -156,7 +156,13 @@ QList<TUserEquipmentField> parseLayoutA(const QString& s)
     const QList<QStringList> records = splitRecords(s);
     QList<TUserEquipmentField> out;
     out.reserve(records.size());
-    for (const QStringList& f : records) out.append(layoutA(f));
+    for (const QStringList& f : records) {
+        TUserEquipmentField row = layoutA(f);
+        // A booster's data is code + "@" + type: a code holding "@" cannot
+        // be told apart from its type, so such a row is dropped.
+        if (row.EquipmentCode.contains(QLatin1Char('@'))) continue;
+        out.append(std::move(row));
+    }
     return out;
 }
 
@@ -433,6 +439,7 @@ void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
         // A user without top-level items comes as a row with neither: his
         // node, nothing under it.
         if (r.FolderClassify.isEmpty() && r.EquipmentCode.isEmpty()) continue;
+        if (r.EquipmentCode.contains(QLatin1Char('@'))) continue;  // see parseLayoutA
         if (!r.FolderClassify.isEmpty()) {
             QTreeWidgetItem* folder = newNode(r.FolderClassify, QString(), IconFolder, IconFolder);
             for (const TUserEquipmentField* b : inFolder.value(folderKey(currentUser, r.FolderClassify, true)))

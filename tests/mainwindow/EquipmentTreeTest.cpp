@@ -256,11 +256,16 @@ TEST_F(TreeTest, CurrentBoosterTakesATypeThatSelectsNoPage)
 // items comes that way.
 TEST_F(TreeTest, RowsWithNeitherFolderNorCodeMakeNoBooster)
 {
+    // Nor does a code that holds the "@" between code and type in a node's data.
     tree->ServerCdsLoadUserEquipment(QStringList{
         rowA("demo", "", "", "Nameless", "x", "01"),
         rowA("demo", "", "C1", "Lobby", "", "01"),
+        rowA("demo", "", "@2", "Odd", "", "05"),
+        rowA("demo", "F", "", "", "", ""),
+        rowA("demo", "F", "X@Y", "Odd too", "", "05"),
     }.join("##@@"));
-    EXPECT_EQ(dump(view), "Lobby [0] C1@01");
+    EXPECT_EQ(dump(view), "Lobby [0] C1@01\n"
+                          "F [8]");
 
     Public().Login.SuperUser = true;
     tree->ServerCdsLoadAllUserEquipment1("");
@@ -270,6 +275,7 @@ TEST_F(TreeTest, RowsWithNeitherFolderNorCodeMakeNoBooster)
         rowB("dan", "1", "", "", "", "", ""),
         rowB("dan", "1", "", "Nameless", "", "02", "y"),
         rowB("eve", "0", "", "E", "E1", "03", ""),
+        rowB("eve", "0", "", "Odd", "E@2", "03", ""),
     }.join("##@@"));
     EXPECT_EQ(dump(view), "ann [6]\n"
                           "  Top [0] A1@01\n"
