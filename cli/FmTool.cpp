@@ -234,8 +234,8 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         const QString code = requireCode(a[0]);
         const TParameterRecord& rec = Public().Dict.lstParamProperty[code];
         quint8 alert = 0;
-        const QString text =
-            FromAscToNormal(code, requireHex(a[1], "VALUEHEX"), int(HexText::Value(rec.ParamType)), rec.ParamUnit, alert);
+        const TDataType type = TDataType(int(HexText::Value(rec.ParamType)));
+        const QString text = FromAscToNormal(code, requireHex(a[1], "VALUEHEX"), type, rec.ParamUnit, alert);
         return QStringList{printable(text) + QLatin1Char('\t') + QString::number(alert)};
     }};
     commands[QStringLiteral("encode")] = {2, [&dict](const QStringList& a) {
@@ -243,7 +243,8 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         const QString code = requireCode(a[0]);
         const TParameterRecord& rec = Public().Dict.lstParamProperty[code];
         const int len = int(HexText::Value(rec.Len)) - 3;
-        const QString hex = FromNormalToASC(code, a[1], int(HexText::Value(rec.ParamType)), rec.ParamUnit, len);
+        const TDataType type = TDataType(int(HexText::Value(rec.ParamType)));
+        const QString hex = FromNormalToASC(code, a[1], type, rec.ParamUnit, len);
         if (hex.isEmpty()) throw TBadInput(QStringLiteral("code %1 has no encoding for its data type").arg(code));
         return QStringList{hex};
     }};

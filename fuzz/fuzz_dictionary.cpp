@@ -160,7 +160,7 @@ void useDictionary(const std::string& input)
         const TParameterRecord& rec = it.value();
         (void)rec.NameForType(QStringLiteral("01"));
         tolerant([&] {
-            const int type = rec.DataType();
+            const TDataType type = TDataType(rec.DataType());
             // An object length is one byte.
             const int len = int(HexText::Value(rec.Len) & 0xFF) - 3;
             quint8 alert = 0;

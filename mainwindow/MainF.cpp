@@ -1,4 +1,5 @@
 #include "MainF.h"
+#include "DataType.h"
 #include "DialogService.h"
 #include "LocalCom.h"
 #include "OrbelError.h"
@@ -472,21 +473,12 @@ void TfrmMain::AutoLoadDropDown(const QString& code)
     } catch (const TAppError&) {
         // A type that is not a number offers no list; the text box stays.
     }
-    switch (type) {
-    case 1: items = {QStringLiteral("OFF"), QStringLiteral("ON")}; break;
-    case 2: items = {QStringLiteral("Disable"), QStringLiteral("Enable")}; break;
-    case 3: items = {QStringLiteral("Normal"), QStringLiteral("Alert")}; break;
-    case 4: items = {QStringLiteral("Normal"), QStringLiteral("Bypass")}; break;
-    case 5: items = {QStringLiteral("Normal"), QStringLiteral("Abnormal")}; break;
-    case 6: items = {QStringLiteral("Normal"), QStringLiteral("Saturation")}; break;
-    case 7: items = {QStringLiteral("Locking"), QStringLiteral("Losinglock")}; break;
-    case 8: items = {QStringLiteral("Success"), QStringLiteral("Failure")}; break;
-    case 9: items = {QStringLiteral("Active"), QStringLiteral("Sleep"), QStringLiteral("OFF")}; break;
-    case 0x31:
+    if (TDataType(type) == TDataType::Enumeration) {
         for (const QString& entry : Public().Dict.lstCodeNameParam.value(code))
             items << entry.mid(entry.indexOf(QLatin1Char('#')) + 1).trimmed();
-        break;
-    default: break;
+    } else if (const TDataTypeRow* row = FindDataType(TDataType(type))) {
+        // The state types offer their states as a set takes them.
+        for (const TStateText& state : row->States) items << state.Entered.toString();
     }
     if (items.isEmpty()) return;
     cboSetValue->setEditable(false);
@@ -773,7 +765,7 @@ QString TfrmMain::typeName(const QString& type) const
 {
     quint8 alert = 0;
     try {
-        return FromAscToNormal(QStringLiteral("0003"), type, 48, QStringLiteral("00"), alert);
+        return FromAscToNormal(QStringLiteral("0003"), type, TDataType::EquipmentType, QStringLiteral("00"), alert);
     } catch (const TAppError&) {
         return QString();
     }

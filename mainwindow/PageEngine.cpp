@@ -577,7 +577,7 @@ QString TPageEngine::SetObject(const QString& code, const QString& value)
     bool ok = false;
     const int len = it->Len.toInt(&ok, 16);
     return it->Len + code.mid(2, 2) + code.left(2) +
-           FromNormalToASC(code, value, it->DataType(), it->ParamUnit, len - 3);
+           FromNormalToASC(code, value, TDataType(it->DataType()), it->ParamUnit, len - 3);
 }
 
 QString TPageEngine::QueryParameterSum(QWidget* winControl)
