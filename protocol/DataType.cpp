@@ -35,31 +35,6 @@ TDecodedValue integer(qint64 n)
     return d;
 }
 
-// Value of the (already reversed, most significant first) hex text.
-quint64 number(const QString& hex) { return HexText::Value(hex); }
-
-// number(HexText::ReverseBytes(text)) without building the reversed text:
-// pairs from the last one back, then an odd last digit.
-quint64 reversedNumber(QStringView text)
-{
-    const qsizetype n = text.size();
-    bool ok = n > 0 && n <= 16;
-    quint64 v = 0;
-    for (qsizetype i = n - n % 2; ok && i >= 2; i -= 2) {
-        const int hi = HexText::DigitValue(text[i - 2]);
-        const int lo = HexText::DigitValue(text[i - 1]);
-        ok = hi >= 0 && lo >= 0;
-        if (ok) v = (v << 8) | quint64((hi << 4) | lo);
-    }
-    if (ok && n % 2) {
-        const int d = HexText::DigitValue(text[n - 1]);
-        ok = d >= 0;
-        if (ok) v = (v << 4) | quint64(d);
-    }
-    // The error names the reversed text, as the conversion of that text does.
-    return ok ? v : HexText::Value(HexText::ReverseBytes(text));
-}
-
 // Source Data, and every type without a row: shown as received, no encoding.
 
 TDecodedValue decodeRaw(const TDataTypeRow&, const QString&, const QString&) { return {}; }
@@ -114,7 +89,7 @@ QString encodeReversedHex(const TDataTypeRow&, const QString&, const QString& te
 TDecodedValue decodeInteger(const TDataTypeRow& row, const QString&, const QString& value)
 {
     const auto mask = quint64(row.High - row.Low);
-    auto n = qint64(reversedNumber(value) & mask);
+    auto n = qint64(HexText::ReversedValue(value) & mask);
     if (n > row.High) n -= qint64(mask) + 1;
     return integer(n);
 }
@@ -122,7 +97,7 @@ TDecodedValue decodeInteger(const TDataTypeRow& row, const QString&, const QStri
 // Eight bytes, of which only a 32-bit number may be used.
 TDecodedValue decodeInt32In8(const TDataTypeRow&, const QString&, const QString& value)
 {
-    const quint64 n = reversedNumber(value);
+    const quint64 n = HexText::ReversedValue(value);
     if (n >> 32) throw TConvertError(QStringLiteral("'%1' is out of the 32-bit range").arg(value));
     return integer(qint32(quint32(n)));
 }
@@ -232,7 +207,7 @@ QString encodeDateTime(const TDataTypeRow&, const QString&, const QString& text,
 TDecodedValue decodeIpAddress(const TDataTypeRow&, const QString&, const QString& value)
 {
     QStringList parts;
-    for (int i = 0; i < 4; ++i) parts << QString::number(number(value.mid(2 * i, 2)));
+    for (int i = 0; i < 4; ++i) parts << QString::number(HexText::Value(value.mid(2 * i, 2)));
     return shown(parts.join(QLatin1Char('.')));
 }
 
@@ -269,7 +244,7 @@ QString encodeMacAddress(const TDataTypeRow&, const QString&, const QString& tex
 
 TDecodedValue decodeEquipmentType(const TDataTypeRow&, const QString&, const QString& value)
 {
-    return shown(EquipmentTypeToName(int(number(value))));
+    return shown(EquipmentTypeToName(int(HexText::Value(value))));
 }
 
 QString encodeEquipmentType(const TDataTypeRow&, const QString&, const QString& text, int)
@@ -280,7 +255,7 @@ QString encodeEquipmentType(const TDataTypeRow&, const QString&, const QString& 
 // The alert level is the entry's number, named or not.
 TDecodedValue decodeEnumeration(const TDataTypeRow&, const QString& code, const QString& value)
 {
-    const int key = int(quint8(number(value)));
+    const int key = int(quint8(HexText::Value(value)));
     return shown(CodeToParamName(code, key), quint8(key));
 }
 

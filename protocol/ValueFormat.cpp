@@ -7,13 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-QString HexDelLeft0(const QString& hexStr)
-{
-    qsizetype i = 0;
-    while (i < hexStr.size() && hexStr[i] == QLatin1Char('0')) ++i;
-    return i == hexStr.size() ? QStringLiteral("0") : hexStr.mid(i);
-}
-
 QString FloatToHex(float f, int k)
 {
     quint32 bits = 0;
@@ -199,21 +192,6 @@ QString decimalText(qint64 n)
     return QString::fromRawData(reinterpret_cast<const QChar*>(SmallDecimals.text[i]), SmallDecimals.size[i]);
 }
 
-bool isUpperHexDigit(QChar c)
-{
-    const ushort u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F');
-}
-
-// The text of a part of a larger text; a one-byte value comes from the
-// shared byte texts without an allocation.
-QString partText(QStringView v)
-{
-    if (v.size() == 2 && isUpperHexDigit(v[0]) && isUpperHexDigit(v[1]))
-        return HexText::Byte(quint8(HexText::DigitValue(v[0]) * 16 + HexText::DigitValue(v[1])));
-    return v.toString();
-}
-
 // The row that converts a type's values; a type without one converts as
 // Source Data.
 const TDataTypeRow& rowOf(TDataType t)
@@ -351,7 +329,7 @@ TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TR
             item.Len = decimalText(qint64(L));
             if (hasError) item.ErrorHint = GetCommError(QString(errorDigit));
             item.ParamCode = rec.key();
-            item.SourceContent = partText(object.mid(6).trimmed());
+            item.SourceContent = HexText::Field(object.mid(6).trimmed());
             item.Name = rec->NameForType(equipmentType);
             item.DestContent = FromAscToNormal(item.ParamCode, item.SourceContent, TDataType(rec->DataType()),
                                                rec->ParamUnit, item.AlertLevel);

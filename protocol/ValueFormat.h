@@ -43,7 +43,6 @@ QString FromAscToNormal(const QString& code, const QString& paramSetValue, TData
 QString FromNormalToASC(const QString& code, const QString& paramSetValue, TDataType dataType,
                         const QString& proportional, int len);
 
-QString HexDelLeft0(const QString& hexStr);
 QString FloatToHex(float f, int k);
 QString HexToFloat(const QString& s, int p);
 int GetDecimalPlaces(const QString& s);

@@ -248,9 +248,6 @@ TEST_F(ValueFormat, FloatDisplay)
     };
     for (const Case& c : cases) EXPECT_EQ(HexToFloat(c.hex, 2), c.text) << c.hex;
     EXPECT_EQ(FloatToHex(1.23f, 4), "3F9D70A4");
-    EXPECT_EQ(HexDelLeft0("000A0"), "A0");
-    EXPECT_EQ(HexDelLeft0("0000"), "0");
-    EXPECT_EQ(HexDelLeft0(""), "0");
 }
 
 TEST_F(ValueFormat, ResolvesDataUnits)
