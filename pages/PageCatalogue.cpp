@@ -887,7 +887,13 @@ TControlDef DiRfTab()
 
 TPageDef DiPage()
 {
-    TPageDef def{{19}, "TfrmDIFrequency", "DIFrequencyF", "DIFrequency", Ctl("pnParam1", K::Panel, 1)};
+    TPageDef def;
+    def.EquipmentTypes = {19};
+    def.ClassName = "TfrmDIFrequency";
+    def.UnitName = "DIFrequencyF";
+    def.Model = "DIFrequency";
+    def.Behaviour = "TDIFrequencyF";
+    def.Root = Ctl("pnParam1", K::Panel, 1);
     TControlDef grid = Ctl("pnGrid", K::Panel, 1);
     TControlDef box = Ctl("sbGrid", K::ScrollBox, 1);
     TControlDef tabs = Ctl("PageControl1", K::Pages, 1);
@@ -914,7 +920,13 @@ QList<TPageDef> BuildCatalogue()
     QList<TPageDef> pages;
     for (const TPageDesc& d : Descriptions()) {
         TExpander x(d);
-        pages << TPageDef{d.Types, d.ClassName, d.UnitName, d.Model, x.Page()};
+        TPageDef def;
+        def.EquipmentTypes = d.Types;
+        def.ClassName = d.ClassName;
+        def.UnitName = d.UnitName;
+        def.Model = d.Model;
+        def.Root = x.Page();
+        pages << def;
     }
     pages << DiPage();
     return pages;

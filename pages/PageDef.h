@@ -1,4 +1,8 @@
 #pragma once
+// pages/: every model's page as data (this header, on Qt Core and protocol/
+// only, so fmtool can use it), the builder that turns a page into widgets
+// (widgets/), and the page behaviours that register by class name.
+//
 // The device pages as plain data: each page is a tree of control
 // descriptions (name, kind, Tag, flags, caption, items, handlers) expanded
 // from one short declarative description per model. No widgets here, so
@@ -46,11 +50,12 @@ struct TControlDef {
 };
 
 struct TPageDef {
-    QList<int> EquipmentTypes;  // the types that select this page (9 and 11 share one)
-    QString ClassName;          // "TfrmBrava5"
-    QString UnitName;           // "BRAVA5F"
-    QString Model;              // "Brava5"
-    TControlDef Root;          // pnParam1
+    QList<int> EquipmentTypes = {};  // the types that select this page (9 and 11 share one)
+    QString ClassName = {};          // "TfrmBrava5"
+    QString UnitName = {};           // "BRAVA5F"
+    QString Model = {};              // "Brava5"
+    QString Behaviour = {};          // the page's own behaviour class ("TDIFrequencyF"), empty for none
+    TControlDef Root = {};           // pnParam1
 };
 
 // Every page, in the order of the page list; one entry per page object.

@@ -1,8 +1,10 @@
+#include "DIFrequencyF.h"
 #include "DialogService.h"
 #include "PageBuilder.h"
 #include "QtGTest.h"
 #include "RecordingEngine.h"
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -64,7 +66,7 @@ TEST(CatalogueBuild, TypesNineAndElevenShareOnePage)
     EXPECT_EQ(PageForType(0), nullptr);
     ASSERT_NE(PageForType(19), nullptr);
     auto page = TPageBuilder(nullptr).Build(*PageForType(19));
-    EXPECT_NE(page->DiFrequency(), nullptr);
+    EXPECT_NE(page->Behaviour<TDIFrequencyF>(), nullptr);
 }
 
 // The catalogue's DI page carries the names the page's own class works on.

@@ -1,4 +1,5 @@
 #include "PageBuilder.h"
+#include "PageControls.h"
 #include "QtGTest.h"
 #include "RecordingEngine.h"
 #include "DefDsl.h"
