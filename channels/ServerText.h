@@ -4,13 +4,21 @@
 // becomes two fields (or, in a "05" message, two statements); quoting cannot
 // help there. Every sender checks its fields here first and sends nothing
 // when one is refused.
+#include <QLatin1String>
 #include <QString>
 #include <QStringList>
 
 namespace ServerText {
 
-// The separators of server messages: "*" ends a message, ";@" parts fields
-// and statements, "##@@" records, "%@%" the password-recovery fields.
+// The separators of server messages: "*" opens and ends a message, ";@"
+// parts fields and statements, "##@@" records, "%@%" the password-recovery
+// fields.
+inline constexpr QLatin1String MessageEnd{"*"};
+inline constexpr QLatin1String FieldSep{";@"};
+inline constexpr QLatin1String RecordSep{"##@@"};
+inline constexpr QLatin1String RecoverySep{"%@%"};
+
+// The four, "*" first.
 QStringList Separators();
 
 // Empty when `text` may travel as a field; otherwise the refusal naming the
