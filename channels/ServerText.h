@@ -2,8 +2,8 @@
 // The texts a client puts into server messages. The server splits a message
 // at its separators before it reads any field, so a field that holds one
 // becomes two fields (or, in a "05" message, two statements); quoting cannot
-// help there. Every sender checks its fields here first and sends nothing
-// when one is refused.
+// help there. The composer (ServerMessages.h) checks every field here and
+// composes nothing when one is refused.
 #include <QLatin1String>
 #include <QString>
 #include <QStringList>
