@@ -436,4 +436,21 @@ TEST_F(UnitProcessTest, RefusesBadInvocations)
     EXPECT_EQ(file.readAll(), "not a tty");
 }
 
+// The help lists every option, and wins over anything else on the line.
+TEST_F(UnitProcessTest, HelpListsEveryOption)
+{
+    for (const QStringList& args : {QStringList{"unit", "--help"}, QStringList{"unit", "--frobnicate", "-h"}}) {
+        QProcess p;
+        p.start(ORBELSIM_PATH, args);
+        ASSERT_TRUE(p.waitForFinished(DeadlineMs));
+        EXPECT_EQ(p.exitCode(), 0);
+        const QByteArray usage = p.readAllStandardOutput();
+        for (const char* option : {"--pty <LINK>", "--type <TT>", "--code <IDCODE>", "--site <HEX>", "--equip <N>",
+                                   "--db <FILE>", "--seed <N>", "--tick-ms <N>", "--alarm-rate <PERMILLE>", "--split",
+                                   "--noise", "--silent-after <N>", "--hangup-after <N>", "--replug-ms <M>",
+                                   "--report-at-open", "--hold-reports", "--help"})
+            EXPECT_TRUE(usage.contains(option)) << option;
+    }
+}
+
 }  // namespace
