@@ -1,6 +1,8 @@
 // The expanded pages against the catalogue tables: bands and ranges, the
 // code of every column for every band, copies and their suffixes, AGC Tags,
 // containers and handlers, and the bundled dictionary's rows for every code.
+#include "BundledDictionary.h"
+#include "HexText.h"
 #include "NetD.h"
 #include "PageDef.h"
 #include "ParamDictionary.h"
@@ -610,16 +612,9 @@ TEST(PageCatalogue, DiFrequencyPage)
 // ---------------------------------------------------------------------------
 class PageDictionary : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        ResetPublicState();
-        QStringList errors;
-        TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH), [&](const QString& e) { errors << e; });
-        ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-        ASSERT_NO_THROW(LoadLocalParameterList(db.qryLocal()));
-    }
+    static void SetUpTestSuite() { LoadBundledDictionary(); }
     static const QHash<QString, TParameterRecord>& Dict() { return Public().Dict.lstParamProperty; }
-    static QString Tt(int type) { return QStringLiteral("%1").arg(type, 2, 16, QLatin1Char('0')).toUpper(); }
+    static QString Tt(int type) { return HexText::Fixed(quint64(type), 2); }
     // The parameter controls of a page: name, control, code.
     template <typename F>
     static void ForEachParam(const TPageDef& page, F&& f)

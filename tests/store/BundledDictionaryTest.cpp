@@ -1,3 +1,5 @@
+#include "BundledDictionary.h"
+#include "HexText.h"
 #include "NetD.h"
 #include "OrbelError.h"
 #include "ParamDictionary.h"
@@ -58,17 +60,10 @@ TEST(BundledDictionary, LoadsAndAnswers)
 // ---------------------------------------------------------------------------
 class BundledContent : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        ResetPublicState();
-        QStringList errors;
-        TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH), [&](const QString& e) { errors << e; });
-        ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-        ASSERT_NO_THROW(LoadLocalParameterList(db.qryLocal()));
-    }
+    static void SetUpTestSuite() { LoadBundledDictionary(); }
     static const TDictionaries& D() { return Public().Dict; }
     static QStringList Rows(const char* sql) { return storetest::RowsOf(ORBEL_LOCALDATA_PATH, QLatin1String(sql)); }
-    static QString Tt(int type) { return QStringLiteral("%1").arg(type, 2, 16, QLatin1Char('0')).toUpper(); }
+    static QString Tt(int type) { return HexText::Fixed(quint64(type), 2); }
     static bool Matches(const char* pattern, const QString& text)
     {
         return QRegularExpression(QLatin1String(pattern)).match(text).hasMatch();
