@@ -70,7 +70,7 @@ bool readOptions(const TPeerCommand& c, TUnitOptions& o, QString& error)
         out = std::remove_reference_t<decltype(out)>(n);
         return true;
     };
-    if (!set("pty") || !set("type") || !set("code")) {
+    if (value("pty").isEmpty() || !set("type") || !set("code")) {
         error = QStringLiteral("--pty, --type and --code are required");
         return false;
     }

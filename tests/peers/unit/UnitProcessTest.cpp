@@ -415,6 +415,7 @@ TEST_F(UnitProcessTest, RefusesBadInvocations)
     const QStringList ok = {"unit", "--pty", dir.filePath("x"), "--type", "01", "--code", "A", "--db", db};
     const QList<Case> cases = {
         {"no ID code", {"unit", "--pty", dir.filePath("x"), "--type", "01"}, 2},
+        {"empty link path", {"unit", "--pty", "", "--type", "01", "--code", "A", "--db", db}, 2},
         {"type out of range", QStringList(ok).replaceInStrings(QRegularExpression("^01$"), "14"), 2},
         {"unknown option", ok + QStringList{"--frobnicate"}, 2},
         {"equipment number of the wildcard", ok + QStringList{"--equip", "255"}, 2},
