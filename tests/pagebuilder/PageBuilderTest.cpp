@@ -90,6 +90,21 @@ QStringList ChildNames(QWidget* w)
 }
 
 void DoubleClick(QWidget* w) { QTest::mouseDClick(w, Qt::LeftButton); }
+
+// A behaviour the builder has never heard of: it takes "Set" over and
+// leaves the offset toggle to the page.
+class TTakesSet : public TPageBehaviour {
+public:
+    explicit TTakesSet(TDevicePage* page) : TPageBehaviour(page) {}
+    bool SetClick() override
+    {
+        ++Sets;
+        return true;
+    }
+    int Sets = 0;
+};
+[[maybe_unused]] const bool kTakesSet = RegisterPageBehaviour(
+    "TTakesSet", [](TDevicePage* page, IPageEngine*) -> TPageBehaviour* { return new TTakesSet(page); });
 }  // namespace
 
 class PageBuilderTest : public ::testing::Test {
@@ -220,6 +235,30 @@ TEST_F(PageBuilderTest, ButtonsCallTheEngineWithPnParam1)
     query->click();
     set->click();
     EXPECT_EQ(engine.Calls, QStringList({"Query(pnParam1)", "Set(pnParam1)"}));
+}
+
+TEST_F(PageBuilderTest, TheBehaviourTheDescriptionNamesTakesItsHooks)
+{
+    TPageDef def = FlatPage("Paxon");
+    def.Behaviour = "TTakesSet";
+    auto page = builder.Build(def);
+    auto* behaviour = dynamic_cast<TTakesSet*>(page->Behaviour());
+    ASSERT_NE(behaviour, nullptr);
+    auto* set = page->Find<QPushButton>("btnSet2");
+    set->setEnabled(true);
+    set->click();
+    EXPECT_EQ(behaviour->Sets, 1);
+    DoubleClick(page->Find<>("Label74"));
+    EXPECT_FALSE(page->Find<>("pnPowerOffset")->isHidden()) << "the page's own toggle still runs";
+    EXPECT_TRUE(engine.Calls.isEmpty());
+
+    // A name nothing registered: the page is built all the same, without one.
+    def.Behaviour = "TNotRegistered";
+    auto plain = builder.Build(def);
+    EXPECT_EQ(plain->Behaviour(), nullptr);
+    plain->Find<QPushButton>("btnSet2")->setEnabled(true);
+    plain->Find<QPushButton>("btnSet2")->click();
+    EXPECT_EQ(engine.Calls, QStringList{"Set(pnParam1)"});
 }
 
 TEST_F(PageBuilderTest, OffsetToggleOnFlatPagesAndVeltra)
