@@ -7,19 +7,6 @@
 #include <QKeyEvent>
 
 namespace {
-// The band-grid pages whose offset toggle is the engine's.
-bool EngineOffsetFamily(const QString& model)
-{
-    return model == QLatin1String("Brava5") || model == QLatin1String("Coriol5") || model == QLatin1String("Brava8");
-}
-
-// The band-grid pages without a scroll box: their selector mirrors the bands
-// and their offset toggle works on pnHead2.
-bool DirectGridFamily(const QString& model)
-{
-    return model == QLatin1String("Coriol5X") || model == QLatin1String("EUCoriol2");
-}
-
 // The behaviour classes by name; filled while the program starts.
 QHash<QString, TPageBehaviourFactory>& Behaviours()
 {
@@ -43,7 +30,11 @@ TPageBehaviour* CreatePageBehaviour(const QString& className, TDevicePage* page,
 }
 
 TDevicePage::TDevicePage(const TPageDef& def, IPageEngine* engine)
-    : m_engine(engine), m_model(def.Model), m_unitName(def.UnitName)
+    : m_engine(engine),
+      m_model(def.Model),
+      m_unitName(def.UnitName),
+      m_offsets(def.Offsets),
+      m_selectorMirrorsBands(def.SelectorMirrorsBands)
 {
     setObjectName(def.ClassName);
 }
@@ -64,11 +55,11 @@ void TDevicePage::SetClick()
 void TDevicePage::OffsetToggle()
 {
     if (m_behaviour && m_behaviour->OffsetToggle()) return;
-    if (EngineOffsetFamily(m_model)) {
+    if (m_offsets == TOffsetToggle::Engine) {
         if (m_engine) m_engine->ClickToShowOffset(Find<>(QStringLiteral("pnGrid")));
         return;
     }
-    if (DirectGridFamily(m_model)) {
+    if (m_offsets == TOffsetToggle::BandColumns) {
         QWidget* head = Find<>(QStringLiteral("pnHead2"));
         if (!head) return;
         head->setVisible(head->isHidden());
@@ -80,14 +71,14 @@ void TDevicePage::OffsetToggle()
     QWidget* offsets = Find<>(QStringLiteral("pnPowerOffset"));
     if (!offsets) return;
     offsets->setVisible(offsets->isHidden());
-    if (m_model == QLatin1String("Veltra") && m_engine) m_engine->UsualTextClear(offsets, false);
+    if (m_offsets == TOffsetToggle::PanelCleared && m_engine) m_engine->UsualTextClear(offsets, false);
 }
 
 void TDevicePage::BandSelectorShow()
 {
     QWidget* selector = Find<>(QStringLiteral("pnBandSelect"));
     if (!selector) return;
-    if (DirectGridFamily(m_model)) {
+    if (m_selectorMirrorsBands) {
         for (QCheckBox* chk : selector->findChildren<QCheckBox*>()) {
             const QString n = chk->objectName();
             if (!n.startsWith(QLatin1String("chk"))) continue;

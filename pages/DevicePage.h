@@ -12,9 +12,10 @@
 #include <functional>
 #include <memory>
 
+#include "PageDef.h"
+
 class IPageEngine;
 class TDevicePage;
-struct TPageDef;
 
 // What a behaviour may take over from the page's own handlers. Each hook
 // answers whether it handled the event; the page's default runs otherwise.
@@ -88,6 +89,8 @@ private:
     IPageEngine* m_engine;
     QString m_model;
     QString m_unitName;
+    TOffsetToggle m_offsets;
+    bool m_selectorMirrorsBands;
     QPointer<QWidget> m_pnParam1;  // re-parented by the main window, which may delete it first
     // A child of the page too, but gone before the controls it watches.
     std::unique_ptr<TPageBehaviour> m_behaviour;

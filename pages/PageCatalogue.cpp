@@ -964,13 +964,26 @@ TPageDef DiPage()
     return def;
 }
 
+// The offset switch follows the page's family: the engine's columns on a
+// band grid in a scroll box, the band panels' own columns on one without.
+TOffsetToggle OffsetsOf(const TPageDesc& d)
+{
+    switch (d.Family) {
+    case TFamily::BandScroll: return TOffsetToggle::Engine;
+    case TFamily::BandDirect: return TOffsetToggle::BandColumns;
+    case TFamily::Flat: break;
+    }
+    return d.Columns == TColumns::Veltra ? TOffsetToggle::PanelCleared : TOffsetToggle::Panel;
+}
+
 QList<TPageDef> BuildCatalogue()
 {
     QList<TPageDef> pages;
     for (const TPageDesc& d : Descriptions()) {
         TExpander x(d);
         pages << TPageDef{.EquipmentTypes = d.Types, .ClassName = d.ClassName, .UnitName = d.UnitName,
-                          .Model = d.Model, .Root = x.Page()};
+                          .Model = d.Model, .Offsets = OffsetsOf(d),
+                          .SelectorMirrorsBands = d.Family == TFamily::BandDirect, .Root = x.Page()};
     }
     pages << DiPage();
     return pages;

@@ -49,12 +49,22 @@ struct TControlDef {
     QList<TControlDef> Children;
 };
 
+// What the offset switch of a page (Label74) shows or hides.
+enum class TOffsetToggle {
+    Panel,         // pnPowerOffset
+    PanelCleared,  // pnPowerOffset, which the engine empties each time (Veltra)
+    Engine,        // the engine's offset columns of pnGrid (band grids in a scroll box)
+    BandColumns,   // pnHead2 and every band's pnN2 (band grids without a scroll box)
+};
+
 struct TPageDef {
     QList<int> EquipmentTypes = {};  // the types that select this page (9 and 11 share one)
     QString ClassName = {};          // "TfrmBrava5"
     QString UnitName = {};           // "BRAVA5F"
     QString Model = {};              // "Brava5"
     QString Behaviour = {};          // the page's own behaviour class ("TDIFrequencyF"), empty for none
+    TOffsetToggle Offsets = TOffsetToggle::Panel;
+    bool SelectorMirrorsBands = false;  // the band selector ticks the bands shown as it opens
     TControlDef Root = {};           // pnParam1
 };
 

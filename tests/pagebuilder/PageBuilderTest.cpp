@@ -64,7 +64,10 @@ TPageDef BandGridPage(const QString& model, bool scroll)
         S("SpeedButton2", K::Button).cap("X").on(H::BandSelectorHide),
     });
     S root = S("pnParam1", K::Panel, 1).on(H::ParamResize).on(H::BandSelectorHide).kids({grid, pages, Buttons(), selector});
-    return Page(model, "Tfrm" + model, root);
+    TPageDef def = Page(model, "Tfrm" + model, root);
+    def.Offsets = scroll ? TOffsetToggle::Engine : TOffsetToggle::BandColumns;
+    def.SelectorMirrorsBands = !scroll;
+    return def;
 }
 
 TPageDef FlatPage(const QString& model)
@@ -79,7 +82,9 @@ TPageDef FlatPage(const QString& model)
         S("pnPowerOffset", K::Panel, 1).hidden().at(1, 4).kids({S("edt0454", K::Edit, 1).on(H::ChangeMark)}),
         Buttons(),
     });
-    return Page(model, "Tfrm" + model, root);
+    TPageDef def = Page(model, "Tfrm" + model, root);
+    if (model == "Veltra") def.Offsets = TOffsetToggle::PanelCleared;
+    return def;
 }
 
 QStringList ChildNames(QWidget* w)
