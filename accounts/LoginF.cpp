@@ -377,7 +377,7 @@ void TfrmLogin::LocalLogin()
     }
     if (!Public().LocalCom) {
         try {
-            LoadLocalParameterList(m_dmNet.qryLocal());
+            Public().Dict.Load(m_dmNet.qryLocal());
         } catch (const TAppError& e) {
             Dialogs().Error(QString(), e.Message());
         }
@@ -476,7 +476,7 @@ void TfrmLogin::ServerCdsUserLogin(const QString& s)
         login.OperatePassword = edtPassword->text();
         lblLoadHint->setText(QStringLiteral("Please wait,loading database..."));
         try {
-            LoadLocalParameterList(m_dmNet.qryLocal());
+            Public().Dict.Load(m_dmNet.qryLocal());
         } catch (const TAppError& e) {
             Dialogs().Error(QString(), e.Message());
         }

@@ -27,7 +27,7 @@ inline void LoadSampleDictionaryOnce()
 {
     static const bool loaded = [] {
         TFakeQuery q = SampleDictionary();
-        LoadLocalParameterList(q);
+        Public().Dict.Load(q);
         return true;
     }();
     (void)loaded;

@@ -128,7 +128,7 @@ void TRelay::NetPackageShow(const QString& s)
             return;
         }
         if (!ResponseFlagAccepted(r)) {
-            Log(QStringLiteral("Response error:") + GetResponseFlag(r.ResponseFlag), LogRedColor);
+            Log(QStringLiteral("Response error:") + Public().Dict.GetResponseFlag(r.ResponseFlag), LogRedColor);
             bool ok = false;
             const int value = r.ResponseFlag.toInt(&ok, 16);
             if (!ok || value > 1) return;

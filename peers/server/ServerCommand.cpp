@@ -6,6 +6,7 @@
 #include "NetD.h"
 #include "OrbelError.h"
 #include "ParamDictionary.h"
+#include "PublicU.h"
 #include "ServerDatabase.h"
 #include "SimServer.h"
 #include "StatementGuard.h"
@@ -53,7 +54,7 @@ int RunServerCommand(const QStringList& args)
         return 1;
     }
     try {
-        LoadLocalParameterList(dict.qryLocal());
+        Public().Dict.Load(dict.qryLocal());
     } catch (const TAppError& e) {
         printLine(stderr, QStringLiteral("cannot load the dictionary from %1: %2").arg(o.DictPath, e.Message()));
         return 1;

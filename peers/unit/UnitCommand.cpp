@@ -184,12 +184,12 @@ int RunUnitCommand(const QStringList& args)
         return 1;
     }
     try {
-        LoadLocalParameterList(db.qryLocal());
+        Public().Dict.Load(db.qryLocal());
     } catch (const TAppError& e) {
         printLine(stderr, QStringLiteral("cannot load the dictionary from %1: %2").arg(o.Db, e.Message()));
         return 1;
     }
-    if (EquipmentTypeToName(int(HexText::Value(o.Unit.EquipmentType))).isEmpty()) {
+    if (Public().Dict.EquipmentTypeToName(int(HexText::Value(o.Unit.EquipmentType))).isEmpty()) {
         printLine(stderr, QStringLiteral("equipment type %1 is not in %2").arg(o.Unit.EquipmentType, o.Db));
         return 1;
     }

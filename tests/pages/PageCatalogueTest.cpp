@@ -612,7 +612,7 @@ TEST(PageCatalogue, EveryCodeHasADictionaryRowAndTheRightCanSet)
     QStringList errors;
     TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH), [&](const QString& e) { errors << e; });
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    ASSERT_NO_THROW(LoadLocalParameterList(db.qryLocal()));
+    ASSERT_NO_THROW(Public().Dict.Load(db.qryLocal()));
     const auto& dict = Public().Dict.lstParamProperty;
 
     QSet<QString> settable;
@@ -632,8 +632,8 @@ TEST(PageCatalogue, EveryCodeHasADictionaryRowAndTheRightCanSet)
             (sets ? settable : shown) << code;
         }
     }
-    for (const QString& code : settable) EXPECT_EQ(dict[code].CanSet, "01") << code.toStdString();
-    for (const QString& code : shown - settable) EXPECT_NE(dict[code].CanSet, "01") << code.toStdString();
+    for (const QString& code : settable) EXPECT_TRUE(dict[code].CanSet) << code.toStdString();
+    for (const QString& code : shown - settable) EXPECT_FALSE(dict[code].CanSet) << code.toStdString();
     EXPECT_TRUE(settable.contains("054B"));  // Veltra's power bias
     EXPECT_TRUE(shown.contains("0541"));
 }

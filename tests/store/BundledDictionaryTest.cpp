@@ -20,16 +20,16 @@ TEST(BundledDictionary, LoadsAndAnswers)
     TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH), [&](const QString& e) { errors << e; });
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_FALSE(Public().Settings.SoftWareVerNumber.isEmpty());
-    ASSERT_NO_THROW(LoadLocalParameterList(db.qryLocal()));
+    ASSERT_NO_THROW(Public().Dict.Load(db.qryLocal()));
 
     const TDictionaries& d = Public().Dict;
     EXPECT_EQ(d.lstEquipmentType.size(), 19);
-    for (int type = 1; type <= 19; ++type) EXPECT_FALSE(EquipmentTypeToName(type).isEmpty()) << type;
-    EXPECT_EQ(GetMapCommFlag("02").isEmpty(), false);
-    EXPECT_EQ(GetResponseFlag("00").isEmpty(), false);
+    for (int type = 1; type <= 19; ++type) EXPECT_FALSE(Public().Dict.EquipmentTypeToName(type).isEmpty()) << type;
+    EXPECT_EQ(Public().Dict.GetMapCommFlag("02").isEmpty(), false);
+    EXPECT_EQ(Public().Dict.GetResponseFlag("00").isEmpty(), false);
     EXPECT_FALSE(d.lstParameterHint1.empty());
-    EXPECT_EQ(ParamNameToCode("0410", "OFF"), 0);
-    EXPECT_EQ(ParamNameToCode("0410", "ON"), 1);
+    EXPECT_EQ(Public().Dict.ParamNameToCode("0410", "OFF"), 0);
+    EXPECT_EQ(Public().Dict.ParamNameToCode("0410", "ON"), 1);
     EXPECT_EQ(d.lstCodeNameParam.value("0309").size(), 7);
 
     // The discovery reply resolves for type 01 with every object named.
@@ -39,13 +39,11 @@ TEST(BundledDictionary, LoadsAndAnswers)
     EXPECT_EQ(items[1].DestContent, "12345678");
     EXPECT_EQ(items[2].DestContent, "1");
 
-    // Every parameter's declared length and type can encode and decode a value.
+    // Segments stand in ascending type order, so a reader finds a type at a
+    // glance (the loader only refuses a type given twice).
     for (auto it = d.lstParamProperty.cbegin(); it != d.lstParamProperty.cend(); ++it) {
-        bool ok = false;
-        const int len = it->Len.toInt(&ok, 16);
-        EXPECT_TRUE(ok && len >= 3) << it.key().toStdString();
-        it->ParamType.toInt(&ok, 16);
-        EXPECT_TRUE(ok) << it.key().toStdString();
+        for (qsizetype i = 1; i < it->Names.size(); ++i)
+            EXPECT_LT(it->Names[i - 1].Type, it->Names[i].Type) << it.key().toStdString();
     }
 }
 
@@ -62,6 +60,8 @@ TEST(BundledDictionary, LoadErrorsNameFileTableAndRow)
     };
     const QString source = QStringLiteral(ORBEL_LOCALDATA_PATH);
     const QString params = QString::number(RowsOf(source, "select * from ParamProperty").size() + 1);
+    const QString row0003 =
+        QString::number(RowsOf(source, "select ParamCode from ParamProperty").indexOf(QStringLiteral("0003")) + 1);
     const QString firstRule = RowsOf(source, "select ParameterCode from ParameterHint").value(0);
     const Case cases[] = {
         {"missing table", "drop table CommError", {"table CommError: ", "no such table: CommError"}},
@@ -72,6 +72,13 @@ TEST(BundledDictionary, LoadErrorsNameFileTableAndRow)
           "column KeyNum: '' is not a valid integer value"}},
         {"missing column", "alter table ResponseFlag drop column Name",
          {"table ResponseFlag, row 1 (KeyNum '", "Field 'Name' not found"}},
+        {"name segment without its end", "update ParamProperty set Name = '01*Brava5:Type' where ParamCode = '0003'",
+         {"table ParamProperty, row " + row0003 + " (ParamCode '0003'): column Name: Name is not a series of "
+          "TT*Model:Display name;& segments: '01*Brava5:Type'"}},
+        {"reversed range rule",
+         "update ParameterHint set KeyNum = 1, ValueRange = '>=<=:31 0;' "
+         "where rowid = (select min(rowid) from ParameterHint)",
+         {"table ParameterHint, row 1 (ParameterCode '", "range '31 0' is reversed"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,7 +89,7 @@ TEST(BundledDictionary, LoadErrorsNameFileTableAndRow)
         RunOn(file, {{QString::fromLatin1(c.spoil), {}}});
         TdmNet db(file);
         try {
-            LoadLocalParameterList(db.qryLocal());
+            Public().Dict.Load(db.qryLocal());
             ADD_FAILURE() << "loaded";
         } catch (const TAppError& e) {
             EXPECT_TRUE(e.Message().startsWith(file + ": ")) << e.Message().toStdString();
