@@ -91,7 +91,6 @@ TfrmLogin::TfrmLogin(TLoginHost& host, TServerLink& link, TdmNet& dmNet, QWidget
 TfrmLogin::~TfrmLogin()
 {
     m_link.RemoveHandler(0x09);
-    if (Public().LocalCom == m_localCom.get()) Public().LocalCom = nullptr;
 }
 
 void TfrmLogin::BuildControls()
@@ -375,7 +374,7 @@ void TfrmLogin::LocalLogin()
         cboCom->setFocus();
         return;
     }
-    if (!Public().LocalCom) {
+    if (!m_localCom) {
         try {
             Public().Dict.Load(m_dmNet.qryLocal());
         } catch (const TAppError& e) {
@@ -391,19 +390,18 @@ void TfrmLogin::LocalLogin()
                     host.OnRecQueryPack(owner, code, lst);
                 },
                 [&host](TLocalBase* owner, const QString& s, quint32 color) { host.CommInfoHint(owner, s, color); });
-        Public().LocalCom = m_localCom.get();
         if (m_localComSetup) m_localComSetup(*m_localCom);
     }
     lblLoadHint->setText(QStringLiteral("Please wait,login loading data..."));
     QCoreApplication::processEvents();
     m_localLoginPending = true;
-    Public().LocalCom->OpenCom(cboCom->currentText());
+    m_localCom->OpenCom(cboCom->currentText());
     m_localLoginPending = false;
 }
 
 void TfrmLogin::RemoteLogin()
 {
-    if (Public().LocalCom) Public().LocalCom->CloseCom();
+    if (m_localCom) m_localCom->CloseCom();
     if (edtUserName->text().isEmpty()) {
         Dialogs().Information(QString(), QStringLiteral("Please enter the user name."));
         edtUserName->setFocus();

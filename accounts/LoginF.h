@@ -76,6 +76,8 @@ public:
     // channel right after it is made (to shorten its waits).
     void SetReplyTimeoutMs(int ms) { timLoginReply.setInterval(ms); }
     void SetLocalComSetup(std::function<void(TLocalCom&)> setup) { m_localComSetup = std::move(setup); }
+    // The serial channel of local mode; nullptr before the first local login.
+    TLocalCom* LocalChannel() const { return m_localCom.get(); }
     bool AwaitingReply() const { return m_awaitingReply; }
 
     QLabel* Image1 = nullptr;

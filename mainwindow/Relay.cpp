@@ -9,8 +9,6 @@
 #include <QPointer>
 #include <QWidget>
 
-TLocalBase* TRelayHost::LocalChannel() { return Public().LocalCom; }
-
 TRelay::TRelay(TRelayHost* host, TPageEngine* engine, QObject* parent)
     : QObject(parent), m_host(host), m_engine(engine), m_wait(&WaitWithEvents)
 {

@@ -5,9 +5,7 @@
 #include "ParamDictionary.h"
 #include <QString>
 
-class TIniFile;   // the open ClientConfig.ini (store layer)
-class TLocalCom;  // the serial channel (channels layer)
-class TdmNet;     // the local database module (store layer)
+class TIniFile;  // the open ClientConfig.ini (store layer)
 
 struct TLoginState {
     QString SoftWareNameEnglish;
@@ -52,8 +50,6 @@ struct TPublicState {
     TSettingsState Settings;
     TCounters Counters;
     TDictionaries Dict;
-    TLocalCom* LocalCom = nullptr;
-    TdmNet* dmNet = nullptr;  // the one database module, owned by main()
 };
 
 // The one instance.
