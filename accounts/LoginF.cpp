@@ -74,11 +74,13 @@ void TComComboBox::keyPressEvent(QKeyEvent* event)
     QComboBox::keyPressEvent(event);
 }
 
-TfrmLogin::TfrmLogin(TLoginHost& host, TServerLink& link, TdmNet& dmNet, QWidget* parent)
+TfrmLogin::TfrmLogin(TLoginHost& host, TServerLink& link, TdmNet& dmNet, const TClientConfigState& config,
+                     QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       m_host(host),
       m_link(link),
-      m_dmNet(dmNet)
+      m_dmNet(dmNet),
+      m_config(config)
 {
     BuildControls();
     timLoginReply.setSingleShot(true);
@@ -181,7 +183,7 @@ void TfrmLogin::BuildControls()
 
 void TfrmLogin::WriteSetting(const std::function<void(const TClientConfig&)>& write)
 {
-    TIniFile* ini = Public().Settings.FParamIni;
+    TIniFile* ini = m_config.FParamIni.get();
     if (!ini) return;
     try {
         write(TClientConfig(*ini));
@@ -192,13 +194,13 @@ void TfrmLogin::WriteSetting(const std::function<void(const TClientConfig&)>& wr
 
 QStringList TfrmLogin::ComPorts() const
 {
-    TIniFile* ini = Public().Settings.FParamIni;
+    TIniFile* ini = m_config.FParamIni.get();
     return GetComPortList(ini ? TClientConfig(*ini).ExtraComPorts() : QString());
 }
 
 void TfrmLogin::FormCreate()
 {
-    TIniFile* ini = Public().Settings.FParamIni;
+    TIniFile* ini = m_config.FParamIni.get();
     const QString remote = ini ? TClientConfig(*ini).RemoteMode() : QString::fromLatin1(ClientConfigKeys::RemoteMode.Default);
     if (ini) {
         const TClientConfig config(*ini);
@@ -241,7 +243,7 @@ void TfrmLogin::FormShow()
         else
             edtPassword->setFocus();
     } else {
-        TIniFile* ini = Public().Settings.FParamIni;
+        TIniFile* ini = m_config.FParamIni.get();
         const QString saved = ini ? TClientConfig(*ini).ComName() : QString();
         const QStringList ports = ComPorts();
         cboCom->clear();

@@ -63,7 +63,6 @@ protected:
     {
         frm.reset();
         link.reset();
-        Public().Settings.FParamIni = nullptr;
     }
     void writeIni(const QString& text)
     {
@@ -73,9 +72,8 @@ protected:
     }
     void create()
     {
-        ini = std::make_unique<TIniFile>(iniPath);
-        Public().Settings.FParamIni = ini.get();
-        frm = std::make_unique<TfrmLogin>(host, *link, *db);
+        config.FParamIni = std::make_unique<TIniFile>(iniPath);
+        frm = std::make_unique<TfrmLogin>(host, *link, *db, config);
         frm->SetLocalComSetup([](TLocalCom& com) {
             com.SetOpenSettleMs(0);
             com.timGetProperty.setInterval(150);
@@ -99,7 +97,7 @@ protected:
     QTemporaryDir dir;
     QString iniPath;
     std::unique_ptr<TdmNet> db;
-    std::unique_ptr<TIniFile> ini;
+    TClientConfigState config;
     std::unique_ptr<TServerLink> link;
     std::unique_ptr<TfrmLogin> frm;
 };

@@ -75,7 +75,6 @@ TEST_F(MainWindowTest, CreationSetsTheStartState)
     EXPECT_EQ(Public().Counters.MaxPackageLen, 500);
     EXPECT_EQ(Public().Booster.OperateEquipmentType, "00");
     EXPECT_FALSE(Public().Settings.DictateTest);
-    EXPECT_EQ(Public().Settings.FParamIni, frm->Config().FParamIni.get());
     EXPECT_EQ(Public().Settings.ServerPort, 5212);
     frm->show();
     EXPECT_TRUE(frm->TypeForms().BuiltPages().isEmpty()) << "pages come when a type first asks";
@@ -170,11 +169,11 @@ TEST_F(MainWindowTest, ExitAsksFirst)
     dialogs.ExpectConfirm(TDialogAnswer::No, "Exit Software?");
     EXPECT_FALSE(frm->close());
     EXPECT_TRUE(frm->isVisible());
-    EXPECT_NE(Public().Settings.FParamIni, nullptr);
+    EXPECT_NE(frm->Config().FParamIni, nullptr);
     dialogs.ExpectConfirm(TDialogAnswer::Yes, "Exit Software?");
     frm->miExit->trigger();
     EXPECT_FALSE(frm->isVisible());
-    EXPECT_EQ(Public().Settings.FParamIni, nullptr) << "the configuration file object is released";
+    EXPECT_EQ(frm->Config().FParamIni, nullptr) << "the configuration file object is released";
     EXPECT_EQ(dialogs.Verify(), "");
 }
 
