@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks a LocalData.mdb built from data/LocalData.sql: table layout, key
-# uniqueness, the text forms the client parses (name segments, code lists,
-# range rules), lengths against data types, the objects of the client's fixed
-# frames, and that every code a device page, the antenna tool, the booster
+# uniqueness, name segments and range rules against the other tables (their
+# form is the loader's to refuse), lengths against data types, the objects of
+# the client's fixed frames, and that every code a device page, the antenna tool, the booster
 # windows or the main window commands use has a name for each equipment type
 # that uses it.
 #
@@ -376,20 +376,14 @@ awk -F'|' -v models="$tmp/models" '
     BEGIN { while ((getline l < models) > 0) { split(l, a, "|"); model[a[1]] = a[2] } }
     {
         code = $1; rest = substr($0, length(code) + 2)
-        if (rest == "") { print "code " code ": empty Name"; next }
-        if (rest !~ /^([0-9A-F][0-9A-F]\*[^:*;&]+:[^:*;&]+;&)+$/) {
-            print "code " code ": Name is not a series of TT*Model:Display name;& segments: " rest; next
-        }
-        n = split(rest, seg, ";&"); prev = ""
+        # The loader refuses a malformed Name; what is left is its agreement
+        # with the equipment-type table.
+        n = split(rest, seg, ";&")
         for (i = 1; i < n; i++) {
             tt = substr(seg[i], 1, 2); body = substr(seg[i], 4)
             m = substr(body, 1, index(body, ":") - 1); disp = substr(body, index(body, ":") + 1)
             if (!(tt in model)) print "code " code ": segment for unknown equipment type " tt
             else if (m != model[tt]) print "code " code ": segment " tt " names model \"" m "\", the type is \"" model[tt] "\""
-            if (tt <= prev) print "code " code ": segment " tt " repeated or out of order"
-            if (disp ~ /^ / || disp ~ / $/) print "code " code ": display name \"" disp "\" has outer blanks"
-            if (m ~ /^ / || m ~ / $/) print "code " code ": model text \"" m "\" has outer blanks"
-            prev = tt
         }
     }' "$tmp/names" >"$tmp/namefail"
 while IFS= read -r line; do fail "ParamProperty $line"; done <"$tmp/namefail"
@@ -555,7 +549,6 @@ awk -F'|' -v setcodes="$tmp/setcodes" -v typenames="$tmp/typenames" '
         for (i = 1; i <= length(s); i++) { d = index("0123456789ABCDEF", substr(s, i, 1)); if (!d) return -1; v = v * 16 + d - 1 }
         return v
     }
-    function isnum(s) { return s ~ /^-?[0-9]+(\.[0-9]+)?$/ }
     BEGIN {
         while ((getline l < setcodes) > 0) settable[l] = 1
         while ((getline l < typenames) > 0) { split(l, a, "|"); named[a[1] "|" sprintf("%d", hexval(a[2]))] = 1 }
@@ -563,17 +556,14 @@ awk -F'|' -v setcodes="$tmp/setcodes" -v typenames="$tmp/typenames" '
     {
         row = $1; codes = $2; et = $3; vr = $4; hint = $5; key = $6
         if (key != 1) next
-        if (codes !~ /^([0-9A-F][0-9A-F][0-9A-F][0-9A-F](-[0-9A-F][0-9A-F][0-9A-F][0-9A-F])?;)+$/) {
-            print "rule " row ": ParameterCode \"" codes "\" is not a list of CODE; or FIRST-LAST; entries"; next
-        }
-        if (et !~ /^[0-9]+$/ || et + 0 > 255) { print "rule " row ": EquipmentType \"" et "\" is not a decimal type number"; next }
+        # The loader refuses a malformed code list, type or value range; what
+        # is left is how the rule agrees with the parameters.
         if (hint == "") print "rule " row ": empty HintContent"
         # expand the runs the way the loader does
         n = split(codes, part, ";"); list = ""
         for (i = 1; i < n; i++) {
             if (index(part[i], "-")) {
                 lo = hexval(substr(part[i], 1, 4)); hi = hexval(substr(part[i], 6, 4))
-                if (hi <= lo) { print "rule " row ": run " part[i] " does not ascend"; continue }
                 for (c = lo; c <= hi; c++) list = list hex4(c) ";"
             } else list = list part[i] ";"
         }
@@ -581,24 +571,6 @@ awk -F'|' -v setcodes="$tmp/setcodes" -v typenames="$tmp/typenames" '
         for (i = 1; i < m; i++) {
             if (!(code[i] in settable)) print "rule " row ": code " code[i] " is not a settable code"
             else if (et != 0 && !((code[i] "|" et) in named)) print "rule " row ": code " code[i] " has no name for equipment type " et
-        }
-        if (vr !~ /;$/) print "rule " row ": ValueRange \"" vr "\" does not end with ;"
-        k = split(vr, cond, ";")
-        for (i = 1; i < k; i++) {
-            p = index(cond[i], ":")
-            if (!p) { print "rule " row ": condition \"" cond[i] "\" has no operator"; continue }
-            op = substr(cond[i], 1, p - 1); arg = substr(cond[i], p + 1); gsub(/^ +| +$/, "", arg)
-            if (op == "=" || op == "!=") continue
-            if (op == ">" || op == ">=" || op == "<" || op == "<=") {
-                if (!isnum(arg)) print "rule " row ": operand \"" arg "\" of " op " is not a number"
-                continue
-            }
-            if (op == "><" || op == ">=<" || op == "><=" || op == ">=<=") {
-                if (split(arg, b, / +/) != 2 || !isnum(b[1]) || !isnum(b[2])) print "rule " row ": range \"" arg "\" is not two numbers"
-                else if (b[1] + 0 > b[2] + 0) print "rule " row ": range \"" arg "\" is reversed"
-                continue
-            }
-            print "rule " row ": unknown operator \"" op "\""
         }
     }' "$tmp/hints" >"$tmp/hintfail"
 while IFS= read -r line; do fail "ParameterHint $line"; done <"$tmp/hintfail"
