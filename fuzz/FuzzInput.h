@@ -3,6 +3,7 @@
 #include "FakeQuery.h"
 #include "HexText.h"
 #include "ParamDictionary.h"
+#include "PublicU.h"
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
