@@ -14,14 +14,6 @@ QString TParameterRecord::NameForType(const QString& equipmentType) const
 
 namespace {
 
-bool isUpperHex(QStringView t)
-{
-    for (QChar c : t)
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
-            return false;
-    return true;
-}
-
 bool hasOuterBlank(const QString& t) { return t.startsWith(QLatin1Char(' ')) || t.endsWith(QLatin1Char(' ')); }
 
 // A decimal number as the rules write it: an optional "-", digits, and an

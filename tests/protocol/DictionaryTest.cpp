@@ -247,7 +247,7 @@ TEST_F(Dictionary, RuleForms)
     } bad[] = {
         {"<=:5", "does not end with ;"},     {"", "does not end with ;"},
         {"5;", "has no operator"},
-        {"??:5;", "unknown operator '??'"},  {">:five;", "operand 'five' of > is not a number"},
+        {"?\?:5;", "unknown operator '?\?'"},  {">:five;", "operand 'five' of > is not a number"},
         {">:1e3;", "is not a number"},       {">=<=:31;", "range '31' is not two numbers"},
         {"><:;", "is not two numbers"},      {">=<=:31 0;", "range '31 0' is reversed"},
         {">=<=:0 31 5;", "is not two numbers"},
