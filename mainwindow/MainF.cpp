@@ -464,21 +464,15 @@ void TfrmMain::AutoLoadDropDown(const QString& code)
     cboSetValue->setFixedHeight(24);
     cboSetValue->setEnabled(false);
     btnSetParam->setEnabled(false);
-    const auto it = Public().Dict.lstParamProperty.constFind(code);
-    if (it == Public().Dict.lstParamProperty.cend() || it->CanSet != QLatin1String("01")) return;
+    const TParameterRecord* rec = Public().Dict.Record(code);
+    if (!rec || !rec->CanSet) return;
     cboSetValue->setEnabled(true);
     btnSetParam->setEnabled(true);
     QStringList items;
-    int type = -1;
-    try {
-        type = it->DataType();
-    } catch (const TAppError&) {
-        // A type that is not a number offers no list; the text box stays.
-    }
-    if (TDataType(type) == TDataType::Enumeration) {
-        for (const QString& entry : Public().Dict.lstCodeNameParam.value(code))
-            items << entry.mid(entry.indexOf(QLatin1Char('#')) + 1).trimmed();
-    } else if (const TDataTypeRow* row = FindDataType(TDataType(type))) {
+    const auto type = TDataType(rec->DataType);
+    if (type == TDataType::Enumeration) {
+        for (const TEnumEntry& e : Public().Dict.Enumeration(code)) items << e.Name.trimmed();
+    } else if (const TDataTypeRow* row = FindDataType(type)) {
         // The state types offer their states as a set takes them.
         for (const TStateText& state : row->States) items << state.Entered.toString();
     }
@@ -924,6 +918,8 @@ void TfrmMain::SendDataToAdd(const QString& operateFlag, const QString& dictate)
 }
 
 void TfrmMain::RestartKeepConnect() { m_link->RestartKeepAlive(); }
+
+TLocalBase* TfrmMain::LocalChannel() { return LocalChannelSource ? LocalChannelSource() : nullptr; }
 
 QWidget* TfrmMain::CurrentPage() { return PageAreaVisible() ? PageOfCurrentType() : nullptr; }
 

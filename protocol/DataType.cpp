@@ -2,6 +2,7 @@
 #include "HexText.h"
 #include "OrbelError.h"
 #include "ParamDictionary.h"
+#include "PublicU.h"
 #include "ValueFormat.h"
 #include <array>
 #include <cmath>
@@ -244,24 +245,24 @@ QString encodeMacAddress(const TDataTypeRow&, const QString&, const QString& tex
 
 TDecodedValue decodeEquipmentType(const TDataTypeRow&, const QString&, const QString& value)
 {
-    return shown(EquipmentTypeToName(int(HexText::Value(value))));
+    return shown(Public().Dict.EquipmentTypeToName(int(HexText::Value(value))));
 }
 
 QString encodeEquipmentType(const TDataTypeRow&, const QString&, const QString& text, int)
 {
-    return HexText::Byte(quint8(NameToEquipmentType(text)));
+    return HexText::Byte(quint8(Public().Dict.NameToEquipmentType(text)));
 }
 
 // The alert level is the entry's number, named or not.
 TDecodedValue decodeEnumeration(const TDataTypeRow&, const QString& code, const QString& value)
 {
     const int key = int(quint8(HexText::Value(value)));
-    return shown(CodeToParamName(code, key), quint8(key));
+    return shown(Public().Dict.CodeToParamName(code, key), quint8(key));
 }
 
 QString encodeEnumeration(const TDataTypeRow&, const QString& code, const QString& text, int)
 {
-    const int n = ParamNameToCode(code, text);
+    const int n = Public().Dict.ParamNameToCode(code, text);
     if (n < 0) throw TConvertError(QStringLiteral("'%1' is not a listed value").arg(text));
     return HexText::Byte(quint8(n));
 }

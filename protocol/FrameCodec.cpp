@@ -184,7 +184,7 @@ TOnePackRecord ResolveOnePackRecord(const QString& text)
     r.ApplyFlag = HexText::Field(HexText::Copy(s, 23, 2));
     r.MapDataStr = HexText::Copy(s, 25, L - 30).toString();
     r.OperateFlag = HexText::Field(HexText::Copy(s, 25, 2));
-    r.AttributeName = GetMapCommFlag(r.OperateFlag);
+    r.AttributeName = Public().Dict.GetMapCommFlag(r.OperateFlag);
     r.ResponseFlag = HexText::Field(HexText::Copy(s, 27, 2));
     r.ObjStr = HexText::Copy(s, 29, L - 34).toString();
     quint16 crc = 0;

@@ -107,52 +107,19 @@ QString formatFixed(double value, int d)
     return roundDecimalText(QString::number(value, 'f', d + 1), d);
 }
 
-bool scales(const QString& proportional)
+const TDictionaries& dict() { return Public().Dict; }
+
+// The factor of a scaled code; its text's fault when it has none.
+double factorOf(const TValueScale& scale)
 {
-    // The usual code is two bare digits: read without trimming.
-    if (proportional.size() == 2) {
-        const int hi = HexText::DigitValue(proportional[0]);
-        const int lo = HexText::DigitValue(proportional[1]);
-        if (hi >= 0 && lo >= 0) return hi * 16 + lo > 0x60;
-    }
-    quint64 v = 0;
-    return HexText::TryValue(QStringView(proportional).trimmed(), v) && v > 0x60;
+    if (!scale.FactorError.isEmpty()) throw TConvertError(scale.FactorError);
+    return scale.Factor;
 }
 
-double scaleFactor(const QString& proportional)
+int decimalsOf(const TValueScale& scale)
 {
-    const QString f = GetProportional(proportional);
-    double v = 0;
-    if (!TryStrToFloat(f, v) || v <= 0)
-        throw TConvertError(QStringLiteral("'%1' is not a valid scale factor").arg(f));
-    return v;
-}
-
-struct TScale {
-    double factor = 0;
-    int decimals = 0;
-};
-
-// Factor and display decimals of a unit-and-scale code. Parsing the factor
-// text dominated the formatting of scaled readings, and a reply uses only a
-// few factors: the last ones parsed are kept.
-TScale scaleOf(const QString& proportional)
-{
-    struct TEntry {
-        QString text;
-        TScale scale;
-    };
-    thread_local std::array<TEntry, 4> kept;
-    thread_local std::size_t next = 0;
-    const QString f = GetProportional(proportional);
-    for (const TEntry& e : kept)
-        if (!e.text.isNull() && e.text == f) return e.scale;
-    TScale s;
-    s.factor = scaleFactor(proportional);
-    s.decimals = GetDecimalPlaces(f);
-    kept[next] = {f, s};
-    next = (next + 1) % kept.size();
-    return s;
+    if (!scale.DecimalsError.isEmpty()) throw TConvertError(scale.DecimalsError);
+    return scale.Decimals;
 }
 
 // Decimal texts of -128 to 255 (every one-byte reading and object length),
@@ -240,8 +207,10 @@ int GetDecimalPlaces(const QString& raw)
     return k;
 }
 
-QString FromAscToNormal(const QString& code, const QString& value, TDataType dataType,
-                        const QString& proportional, quint8& alertLevel)
+namespace {
+
+QString toNormal(const QString& code, const QString& value, TDataType dataType, const TValueScale& scale,
+                 quint8& alertLevel)
 {
     alertLevel = 0;
     const TDataTypeRow& type = rowOf(dataType);
@@ -249,18 +218,33 @@ QString FromAscToNormal(const QString& code, const QString& value, TDataType dat
     alertLevel = d.AlertLevel;
     if (d.Kind == TDecodedValue::TKind::Raw) return value;
     const bool integral = d.Kind == TDecodedValue::TKind::Integer;
-    if (!scales(proportional)) return integral ? decimalText(d.Integer) : std::move(d.Text);
-    const TScale scale = scaleOf(proportional);
+    if (!scale.Scales) return integral ? decimalText(d.Integer) : std::move(d.Text);
+    const double factor = factorOf(scale);
+    const int decimals = decimalsOf(scale);
     const double reading = integral ? double(d.Integer) : StrToFloat(d.Text);
-    return formatFixed(reading / scale.factor, scale.decimals);
+    return formatFixed(reading / factor, decimals);
 }
 
-QString FromNormalToASC(const QString& code, const QString& entered, TDataType dataType,
-                        const QString& proportional, int len)
+}  // namespace
+
+QString FromAscToNormal(const QString& code, const QString& value, TDataType dataType,
+                        const QString& proportional, quint8& alertLevel)
+{
+    return toNormal(code, value, dataType, dict().ScaleOf(proportional), alertLevel);
+}
+
+QString FromAscToNormal(const TParameterRecord& rec, const QString& code, const QString& value, quint8& alertLevel)
+{
+    return toNormal(code, value, TDataType(rec.DataType), rec.Scale, alertLevel);
+}
+
+namespace {
+
+QString toAsc(const QString& code, const QString& entered, TDataType dataType, const TValueScale& scale, int len)
 {
     const TDataTypeRow& type = rowOf(dataType);
-    if (!scales(proportional)) return type.Encode(type, code, entered, len);
-    const double f = scaleFactor(proportional);
+    if (!scale.Scales) return type.Encode(type, code, entered, len);
+    const double f = factorOf(scale);
     // Rounded to micro-units first: 0.29 x 100 must give 29, not 28.
     const double product = std::trunc(std::round(StrToFloat(entered) * f * 1e6) / 1e6);
     // The range applies to what is sent; the user reads it in the units
@@ -269,17 +253,31 @@ QString FromNormalToASC(const QString& code, const QString& entered, TDataType d
     const qint64 low = type.IsInteger() ? type.Low : -(qint64(1) << 53);
     const qint64 high = type.IsInteger() ? type.High : qint64(1) << 53;
     if (product < double(low) || product > double(high)) {
-        const int d = GetDecimalPlaces(GetProportional(proportional));
+        const int d = decimalsOf(scale);
         ThrowOutOfRange(entered, formatFixed(double(low) / f, d), formatFixed(double(high) / f, d));
     }
     return type.Encode(type, code, QString::number(qint64(product)), len);
+}
+
+}  // namespace
+
+QString FromNormalToASC(const QString& code, const QString& entered, TDataType dataType,
+                        const QString& proportional, int len)
+{
+    return toAsc(code, entered, dataType, dict().ScaleOf(proportional), len);
+}
+
+QString FromNormalToASC(const TParameterRecord& rec, const QString& code, const QString& entered)
+{
+    return toAsc(code, entered, TDataType(rec.DataType), rec.Scale, rec.Len - 3);
 }
 
 TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TResolveStop* stop)
 {
     TCommPackList list;
     list.reserve(s.size() / 8 + 1);  // a typical object has a byte or two of value
-    const auto& dict = Public().Dict.lstParamProperty;
+    const TDictionaries& d = dict();
+    const auto& records = d.lstParamProperty;
     // The lookup key is rewritten in place for every object: no allocation.
     QString code(4, QLatin1Char('0'));
     bool pending = false;  // the last item of the list is still being filled
@@ -320,19 +318,18 @@ TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TR
             if (hasError) c[0] = QLatin1Char('0');
 
             // Objects the dictionary does not know are left out.
-            const auto rec = dict.constFind(code);
-            if (rec == dict.cend()) continue;
+            const auto rec = records.constFind(code);
+            if (rec == records.cend()) continue;
 
             TCommPackInfo& item = list.emplaceBack();
             pending = true;
             item.Value = object.toString();
             item.Len = decimalText(qint64(L));
-            if (hasError) item.ErrorHint = GetCommError(QString(errorDigit));
+            if (hasError) item.ErrorHint = d.GetCommError(QString(errorDigit));
             item.ParamCode = rec.key();
             item.SourceContent = HexText::Field(object.mid(6).trimmed());
             item.Name = rec->NameForType(equipmentType);
-            item.DestContent = FromAscToNormal(item.ParamCode, item.SourceContent, TDataType(rec->DataType()),
-                                               rec->ParamUnit, item.AlertLevel);
+            item.DestContent = FromAscToNormal(*rec, item.ParamCode, item.SourceContent, item.AlertLevel);
             pending = false;
             if (item.Name.isEmpty())
                 list.removeLast();
@@ -351,8 +348,7 @@ QString DataTypeLabel(TDataType t, const QString& code)
 {
     if (t == TDataType::Enumeration) {
         QString names;
-        for (const QString& entry : Public().Dict.lstCodeNameParam.value(code))
-            names += QLatin1Char(' ') + entry.mid(entry.indexOf(QLatin1Char('#')) + 1);
+        for (const TEnumEntry& e : dict().Enumeration(code)) names += QLatin1Char(' ') + e.Name;
         return names;
     }
     const TDataTypeRow* row = FindDataType(t);
