@@ -89,8 +89,16 @@ QString encodeReversedHex(const TDataTypeRow&, const QString&, const QString& te
 // lies beyond them is not part of the value.
 TDecodedValue decodeInteger(const TDataTypeRow& row, const QString&, const QString& value)
 {
+    // Most readings are one byte: taken without the general reader.
+    quint64 raw = 0;
+    const int hi = value.size() == 2 ? HexText::DigitValue(value[0]) : -1;
+    const int lo = value.size() == 2 ? HexText::DigitValue(value[1]) : -1;
+    if (hi >= 0 && lo >= 0)
+        raw = quint64(hi * 16 + lo);
+    else
+        raw = HexText::ReversedValue(value);
     const auto mask = quint64(row.High - row.Low);
-    auto n = qint64(HexText::ReversedValue(value) & mask);
+    auto n = qint64(raw & mask);
     if (n > row.High) n -= qint64(mask) + 1;
     return integer(n);
 }
