@@ -1,0 +1,185 @@
+#include "TestParamPanel.h"
+#include "DialogService.h"
+#include "OrbelError.h"
+#include "PageEngine.h"
+#include "PublicU.h"
+#include "Relay.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TTestParamPanel::TTestParamPanel(TRelay& relay, QWidget* parent) : QFrame(parent), m_relay(relay)
+{
+    setObjectName(QStringLiteral("pnParam2"));
+    auto* test = new QHBoxLayout(this);
+    test->addWidget(new QLabel(QStringLiteral("Parameter Code 0x"), this));
+    edtParameterCode = new QLineEdit(this);
+    edtParameterCode->setObjectName(QStringLiteral("edtParameterCode"));
+    test->addWidget(edtParameterCode);
+    connect(edtParameterCode, &QLineEdit::textChanged, this, &TTestParamPanel::edtParameterCodeChange);
+    connect(edtParameterCode, &QLineEdit::returnPressed, this, &TTestParamPanel::btnQueryParamClick);
+    test->addWidget(new QLabel(QStringLiteral("Set Value"), this));
+    cboSetValue = new QComboBox(this);
+    cboSetValue->setObjectName(QStringLiteral("cboSetValue"));
+    cboSetValue->setEditable(true);
+    cboSetValue->setFixedHeight(24);
+    cboSetValue->setEnabled(false);
+    test->addWidget(cboSetValue);
+    btnQueryParam = new QPushButton(QStringLiteral("Query"), this);
+    btnQueryParam->setObjectName(QStringLiteral("btnQueryParam"));
+    btnQueryParam->setEnabled(false);
+    btnSetParam = new QPushButton(QStringLiteral("Set"), this);
+    btnSetParam->setObjectName(QStringLiteral("btnSetParam"));
+    btnSetParam->setEnabled(false);
+    connect(btnQueryParam, &QPushButton::clicked, this, &TTestParamPanel::btnQueryParamClick);
+    connect(btnSetParam, &QPushButton::clicked, this, &TTestParamPanel::btnSetParamClick);
+    test->addWidget(btnQueryParam);
+    test->addWidget(btnSetParam);
+    test->addWidget(new QLabel(QStringLiteral("Value:"), this));
+    lblQueryValue = new QLabel(this);
+    lblQueryValue->setObjectName(QStringLiteral("lblQueryValue"));
+    test->addWidget(lblQueryValue, 1);
+    SpeedButton1 = new QPushButton(QStringLiteral("X"), this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setFlat(true);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TTestParamPanel::SpeedButton1Click);
+    test->addWidget(SpeedButton1);
+    lblShowRestart = new QLabel(this);
+    lblShowRestart->setObjectName(QStringLiteral("lblShowRestart"));
+    lblShowRestart->setFixedSize(19, 18);
+    lblShowRestart->installEventFilter(this);
+    test->addWidget(lblShowRestart, 0, Qt::AlignTop);
+    hide();
+}
+
+TTestParamPanel::~TTestParamPanel() { lblShowRestart->removeEventFilter(this); }
+
+void TTestParamPanel::Open()
+{
+    show();
+    edtParameterCode->setFocus();
+}
+
+void TTestParamPanel::SetCommandsEnabled(bool enabled)
+{
+    btnQueryParam->setEnabled(enabled);
+    btnSetParam->setEnabled(enabled);
+}
+
+QString TTestParamPanel::Code() const { return edtParameterCode->text(); }
+
+void TTestParamPanel::SetValue(const QString& text) { lblQueryValue->setText(text); }
+
+bool TTestParamPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lblShowRestart && event->type() == QEvent::MouseButtonDblClick) {
+        emit ShowRestartDoubleClicked();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void TTestParamPanel::edtParameterCodeChange(const QString& text)
+{
+    if (text.length() != 4) return;
+    lblQueryValue->clear();
+    AutoLoadDropDown(text);
+}
+
+void TTestParamPanel::AutoLoadDropDown(const QString& code)
+{
+    cboSetValue->clear();
+    cboSetValue->setEditable(true);
+    cboSetValue->setFixedHeight(24);
+    cboSetValue->setEnabled(false);
+    btnSetParam->setEnabled(false);
+    const auto it = Public().Dict.lstParamProperty.constFind(code);
+    if (it == Public().Dict.lstParamProperty.cend() || it->CanSet != QLatin1String("01")) return;
+    cboSetValue->setEnabled(true);
+    btnSetParam->setEnabled(true);
+    QStringList items;
+    int type = -1;
+    try {
+        type = it->DataType();
+    } catch (const TAppError&) {
+        // A type that is not a number offers no list; the text box stays.
+    }
+    switch (type) {
+    case 1: items = {QStringLiteral("OFF"), QStringLiteral("ON")}; break;
+    case 2: items = {QStringLiteral("Disable"), QStringLiteral("Enable")}; break;
+    case 3: items = {QStringLiteral("Normal"), QStringLiteral("Alert")}; break;
+    case 4: items = {QStringLiteral("Normal"), QStringLiteral("Bypass")}; break;
+    case 5: items = {QStringLiteral("Normal"), QStringLiteral("Abnormal")}; break;
+    case 6: items = {QStringLiteral("Normal"), QStringLiteral("Saturation")}; break;
+    case 7: items = {QStringLiteral("Locking"), QStringLiteral("Losinglock")}; break;
+    case 8: items = {QStringLiteral("Success"), QStringLiteral("Failure")}; break;
+    case 9: items = {QStringLiteral("Active"), QStringLiteral("Sleep"), QStringLiteral("OFF")}; break;
+    case 0x31:
+        for (const QString& entry : Public().Dict.lstCodeNameParam.value(code))
+            items << entry.mid(entry.indexOf(QLatin1Char('#')) + 1).trimmed();
+        break;
+    default: break;
+    }
+    if (items.isEmpty()) return;
+    cboSetValue->setEditable(false);
+    cboSetValue->addItems(items);
+    cboSetValue->setMaxVisibleItems(int(items.size()));
+    cboSetValue->setCurrentIndex(-1);
+}
+
+QString TTestParamPanel::codeOrAsk()
+{
+    lblQueryValue->clear();
+    const QString code = edtParameterCode->text().trimmed();
+    if (code.isEmpty()) {
+        Dialogs().Information(QString(), QStringLiteral("Please input parameter code."));
+        edtParameterCode->setFocus();
+    }
+    return code;
+}
+
+void TTestParamPanel::btnQueryParamClick()
+{
+    const QString code = codeOrAsk();
+    if (code.isEmpty()) return;
+    if (!Public().Dict.lstParamProperty.contains(code)) {
+        Dialogs().Information(QString(), QStringLiteral("Invalid parameter code."));
+        edtParameterCode->setFocus();
+        return;
+    }
+    // Straight to the relay: no request spacing, no keep-alive restart.
+    m_relay.SendDataToAdd(QStringLiteral("02"), TPageEngine::QueryObject(code));
+}
+
+void TTestParamPanel::btnSetParamClick()
+{
+    const QString code = codeOrAsk();
+    if (code.isEmpty()) return;
+    const QString value = cboSetValue->currentText();
+    if (value.isEmpty()) {
+        Dialogs().Information(QString(), QStringLiteral("Please input set parameter."));
+        cboSetValue->setFocus();
+        return;
+    }
+    if (!Public().Dict.lstParamProperty.contains(code)) return;
+    QString object;
+    try {
+        object = TPageEngine::SetObject(code, value);
+    } catch (const TAppError& e) {
+        // A value the code's type cannot carry: shown, nothing sent.
+        Dialogs().Error(QString(), e.Message());
+        cboSetValue->setFocus();
+        return;
+    }
+    m_relay.SendDataToAdd(QStringLiteral("03"), object);
+}
+
+void TTestParamPanel::SpeedButton1Click()
+{
+    hide();
+    emit Closed();
+}
