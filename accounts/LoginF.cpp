@@ -7,7 +7,7 @@
 #include "OrbelError.h"
 #include "PublicU.h"
 #include "ServerLink.h"
-#include "ServerText.h"
+#include "ServerMessages.h"
 #include "Widgets.h"
 
 #include <QCloseEvent>
@@ -410,12 +410,10 @@ void TfrmLogin::RemoteLogin()
         return;
     }
     // A separator would end the message early or split its fields.
-    for (QLineEdit* field : {edtUserName, edtPassword}) {
-        const QString refusal = ServerText::Refusal(
-            field == edtUserName ? QStringLiteral("User name") : QStringLiteral("Password"), field->text());
-        if (refusal.isEmpty()) continue;
-        Dialogs().Information(QString(), refusal);
-        field->setFocus();
+    const ServerMessage::TMessage login = ServerMessage::Login(edtUserName->text(), edtPassword->text());
+    if (login.Refused()) {
+        Dialogs().Information(QString(), login.Refusal);
+        (login.Field == ServerMessage::Password ? edtPassword : edtUserName)->setFocus();
         return;
     }
     btnLogin->setEnabled(false);
@@ -424,8 +422,7 @@ void TfrmLogin::RemoteLogin()
     m_link.StopReconnect();
     if (m_link.IsConnected() || m_link.ConnectToSocketServer(edtServerIp->text())) {
         lblLoadHint->setText(QStringLiteral("Please wait,login..."));
-        if (m_link.Send(QStringLiteral("*09") + edtUserName->text() + QStringLiteral(";@") + edtPassword->text() +
-                        QStringLiteral("*"))) {
+        if (m_link.Send(login.Text)) {
             m_awaitingReply = true;
             timLoginReply.start();
             return;

@@ -3,6 +3,7 @@
 #include "MessageWait.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
+#include "ServerMessages.h"
 #include <QElapsedTimer>
 #include <exception>
 
@@ -105,7 +106,7 @@ void TServerLink::ClientSocketConnect()
     } else {
         const TLoginState& login = Public().Login;
         const QString user = login.SuperUser ? login.SuperOperateUserName : login.OperateUserName;
-        Send(QStringLiteral("*16") + user + QStringLiteral(";@") + login.OperatePassword + QLatin1Char('*'));
+        sendOrLog(ServerMessage::Relogin(user, login.OperatePassword));
     }
     m_reconnecting = false;
     emit CommInfoHint(QStringLiteral("Server Connected"), 0xFFFFFF);
@@ -169,7 +170,13 @@ void TServerLink::timTryConnectTimer()
     ClientSocket.connectToHost(m_host, m_port);
 }
 
-void TServerLink::timKeepConnectTimer() { Send(QString::fromLatin1(KeepAliveMessage)); }
+void TServerLink::sendOrLog(const ServerMessage::TMessage& message)
+{
+    if (message.Refused()) emit CommInfoHint(message.Refusal, 0x0000FF);
+    else Send(message.Text);
+}
+
+void TServerLink::timKeepConnectTimer() { Send(ServerMessage::KeepAlive()); }
 
 void TServerLink::RestartKeepAlive()
 {
@@ -242,10 +249,8 @@ void TServerLink::ServerCdsAgainConnectServer(const QString& payload)
     }
     TLoginState& login = Public().Login;
     login.SuperUser = payload == QLatin1String("10");
-    if (login.SuperUser)
-        Send(QStringLiteral("*1501*"));
-    else
-        Send(QStringLiteral("*10") + login.OperateUserName + QLatin1Char('*'));
+    if (login.SuperUser) Send(ServerMessage::AllUserEquipment());
+    else sendOrLog(ServerMessage::UserEquipment(login.OperateUserName));
     TryConnectTag = 0;
     if (m_outage) {
         m_outage = false;

@@ -1,4 +1,8 @@
 #pragma once
+// Folder channels/: the serial channel of local mode and the server link of
+// remote mode, with the server messages' framing, composer and tree records.
+// It uses protocol/ and store/ and Qt Core, Network and SerialPort; no widgets.
+//
 // The link to the monitoring server: one TCP connection, messages framed by
 // "*", a receive buffer emptied by a dispatcher that hands out every
 // complete message on each tick (within a time budget), keep-alive, and
@@ -17,12 +21,15 @@
 // empty for every other status, which is a success.
 QString LoginFailureText(const QString& status);
 
+namespace ServerMessage {
+struct TMessage;
+}
+
 class TServerLink : public QObject {
     Q_OBJECT
 public:
     using THandler = std::function<void(const QString& payload)>;
 
-    static constexpr char KeepAliveMessage[] = "*417E123456787E*";
 
     explicit TServerLink(QObject* parent = nullptr);
     ~TServerLink() override;
@@ -93,6 +100,8 @@ private:
     void OperateServerComputer(const QString& payload);
     void lostLink();
     void dispatch(int code, const QString& payload);
+    // Sends a message the link sends of itself; a refused one goes to the log.
+    void sendOrLog(const ServerMessage::TMessage& message);
 
     QHash<int, THandler> m_handlers;
     TCodePage m_codePage;

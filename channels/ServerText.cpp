@@ -5,14 +5,14 @@ namespace ServerText {
 QStringList Separators()
 {
     // "*" first: its refusal is the one the windows have always shown.
-    return {QStringLiteral("*"), QStringLiteral(";@"), QStringLiteral("##@@"), QStringLiteral("%@%")};
+    return {MessageEnd, FieldSep, RecordSep, RecoverySep};
 }
 
 QString Refusal(const QString& fieldName, const QString& text)
 {
     for (const QString& separator : Separators()) {
         if (!text.contains(separator)) continue;
-        if (separator == QLatin1String("*")) return fieldName + QStringLiteral(" cannot contain '*' char.");
+        if (separator == MessageEnd) return fieldName + QStringLiteral(" cannot contain '*' char.");
         return fieldName + QStringLiteral(" cannot contain '") + separator + QStringLiteral("'.");
     }
     return QString();

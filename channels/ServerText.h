@@ -2,15 +2,23 @@
 // The texts a client puts into server messages. The server splits a message
 // at its separators before it reads any field, so a field that holds one
 // becomes two fields (or, in a "05" message, two statements); quoting cannot
-// help there. Every sender checks its fields here first and sends nothing
-// when one is refused.
+// help there. The composer (ServerMessages.h) checks every field here and
+// composes nothing when one is refused.
+#include <QLatin1String>
 #include <QString>
 #include <QStringList>
 
 namespace ServerText {
 
-// The separators of server messages: "*" ends a message, ";@" parts fields
-// and statements, "##@@" records, "%@%" the password-recovery fields.
+// The separators of server messages: "*" opens and ends a message, ";@"
+// parts fields and statements, "##@@" records, "%@%" the password-recovery
+// fields.
+inline constexpr QLatin1String MessageEnd{"*"};
+inline constexpr QLatin1String FieldSep{";@"};
+inline constexpr QLatin1String RecordSep{"##@@"};
+inline constexpr QLatin1String RecoverySep{"%@%"};
+
+// The four, "*" first.
 QStringList Separators();
 
 // Empty when `text` may travel as a field; otherwise the refusal naming the

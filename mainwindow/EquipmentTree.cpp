@@ -3,7 +3,6 @@
 #include "DialogService.h"
 #include "PublicU.h"
 #include "ServerLink.h"
-#include "ServerText.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -61,10 +60,8 @@ private:
     bool m_grey = false;
 };
 
-using ServerText::Quoted;
-
-const QString FieldSep = QStringLiteral(";@");
-const QString RecordSep = QStringLiteral("##@@");
+using namespace TreeMessages;
+using ServerMessage::TMessage;
 
 // Plain coloured discs; a selected picture is the same disc with a ring.
 QIcon makeIcon(int index)
@@ -87,88 +84,9 @@ QIcon makeIcon(int index)
     return QIcon(pm);
 }
 
-QList<QStringList> splitRecords(const QString& s)
-{
-    // One pass over the text; the two separators share no character, so
-    // this splits as records first and then fields would. Only the fields
-    // become strings of their own.
-    QList<QStringList> out;
-    const QChar* d = s.constData();
-    const qsizetype n = s.size();
-    QStringList fields;
-    fields.reserve(8);  // a record has seven
-    qsizetype start = 0;
-    auto endRecord = [&](qsizetype end) {
-        if (end > start || !fields.isEmpty()) {
-            fields.append(QString(d + start, end - start));
-            out.append(std::move(fields));
-        }
-        fields = QStringList();
-        fields.reserve(8);
-    };
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = d[i].unicode();
-        if (c == u';' && i + 1 < n && d[i + 1] == u'@') {
-            fields.append(QString(d + start, i - start));
-            start = i + 2;
-            ++i;
-        } else if (c == u'#' && i + 3 < n && d[i + 1] == u'#' && d[i + 2] == u'@' && d[i + 3] == u'@') {
-            endRecord(i);
-            start = i + 4;
-            i += 3;
-        }
-    }
-    endRecord(n);
-    return out;
-}
-
-// The key of a folder in boostersByFolder: the folder's name, after its
-// user's when the table holds several users.
-QString folderKey(const QString& user, const QString& folder, bool perUser)
-{
-    return perUser ? user + QChar(0) + folder : folder;
-}
-
-// The booster rows of each folder, in table order: a folder's boosters are
-// found without a scan of the whole table per folder.
-QHash<QString, QList<const TUserEquipmentField*>> boostersByFolder(const QList<TUserEquipmentField>& rows,
-                                                                   bool perUser)
-{
-    QHash<QString, QList<const TUserEquipmentField*>> out;
-    for (const TUserEquipmentField& b : rows)
-        if (!b.FolderClassify.isEmpty() && !b.EquipmentCode.isEmpty())
-            out[folderKey(b.UserName, b.FolderClassify, perUser)].append(&b);
-    return out;
-}
-
-QString field(const QStringList& f, int i)
-{
-    return i < f.size() ? f[i] : QString();
-}
-
-TUserEquipmentField layoutA(const QStringList& f)
-{
-    return {field(f, 0), field(f, 1), field(f, 2), field(f, 3), field(f, 4), field(f, 5), field(f, 6)};
-}
-
-QList<TUserEquipmentField> parseLayoutA(const QString& s)
-{
-    const QList<QStringList> records = splitRecords(s);
-    QList<TUserEquipmentField> out;
-    out.reserve(records.size());
-    for (const QStringList& f : records) {
-        TUserEquipmentField row = layoutA(f);
-        // A booster's data is code + "@" + type: a code holding "@" cannot
-        // be told apart from its type, so such a row is dropped.
-        if (row.EquipmentCode.contains(QLatin1Char('@'))) continue;
-        out.append(std::move(row));
-    }
-    return out;
-}
-
 QString boosterData(const TUserEquipmentField& r)
 {
-    return r.EquipmentCode + QLatin1Char('@') + r.EquipmentType + r.InstallAddress;
+    return BoosterData(r.EquipmentCode, r.EquipmentType, r.InstallAddress);
 }
 
 }  // namespace
@@ -319,21 +237,32 @@ int TEquipmentTree::alertIndex(const QString& code) const
     return -1;
 }
 
-bool TEquipmentTree::mayCarry(std::initializer_list<std::pair<QString, QString>> fields) const
+bool TEquipmentTree::mayCarry(const TMessage& message) const
 {
-    for (const auto& [name, text] : fields) {
-        const QString refusal = ServerText::Refusal(name, text);
-        if (refusal.isEmpty()) continue;
-        Dialogs().Information(QString(), refusal);
-        return false;
-    }
-    return true;
+    if (!message.Refused()) return true;
+    Dialogs().Information(QString(), message.Refusal);
+    return false;
+}
+
+void TEquipmentTree::send(const TMessage& message)
+{
+    if (mayCarry(message)) m_host.SendMessage(message.Text);
+}
+
+void TEquipmentTree::sendAfterReply(const TMessage& message)
+{
+    // A receive path shows no box.
+    if (message.Refused()) m_host.CommInfoHint(message.Refusal, 0x0000FF);
+    else m_host.SendMessage(message.Text);
 }
 
 // ---- loads ----
 
 void TEquipmentTree::LoadUserTreeView(const QString& userName)
 {
+    // The super user refreshes a user named by the tree.
+    const TMessage message = ServerMessage::UserEquipment(userName);
+    if (!mayCarry(message)) return;
     if (Public().Login.SuperUser) {
         // The reply rebuilds the user node selected now, whatever is selected
         // when it comes.
@@ -342,17 +271,17 @@ void TEquipmentTree::LoadUserTreeView(const QString& userName)
         if (!selected || (icon != IconUser && icon != IconUserSuspended)) return;
         m_userRefreshes.append({userName, QPersistentModelIndex(m_tree->indexFromItem(selected))});
     }
-    m_host.SendMessage(QStringLiteral("*10") + userName + QLatin1Char('*'));
+    m_host.SendMessage(message.Text);
 }
 
 void TEquipmentTree::LoadAllTreeView()
 {
-    m_host.SendMessage(QStringLiteral("*1501*"));
+    m_host.SendMessage(ServerMessage::AllUserEquipment());
 }
 
 void TEquipmentTree::ServerCdsLoadUserEquipment(const QString& s)
 {
-    lstUserEquipmentTable = parseLayoutA(s);
+    lstUserEquipmentTable = ParseLayoutA(s);
 
     QTreeWidgetItem* parent = nullptr;
     if (Public().Login.SuperUser) {
@@ -371,7 +300,7 @@ void TEquipmentTree::ServerCdsLoadUserEquipment(const QString& s)
 
     // Built apart, then put into the tree at once.
     QList<QTreeWidgetItem*> nodes;
-    const auto inFolder = boostersByFolder(lstUserEquipmentTable, false);
+    const auto inFolder = BoostersByFolder(lstUserEquipmentTable, false);
     for (const TUserEquipmentField& r : std::as_const(lstUserEquipmentTable)) {
         const bool hasFolder = !r.FolderClassify.isEmpty();
         const bool hasCode = !r.EquipmentCode.isEmpty();
@@ -397,35 +326,28 @@ void TEquipmentTree::ServerCdsLoadUserEquipment(const QString& s)
     // The super user refreshed one user's node: his online states still
     // cover every user.
     const TLoginState& login = Public().Login;
-    m_host.SendMessage(login.SuperUser ? QStringLiteral("*0001") + login.SuperOperateUserName + QLatin1Char('*')
-                                       : QStringLiteral("*0000") + login.OperateUserName + QLatin1Char('*'));
+    sendAfterReply(ServerMessage::OnlineStates(login.SuperUser,
+                                               login.SuperUser ? login.SuperOperateUserName : login.OperateUserName));
 }
 
 void TEquipmentTree::ServerCdsLoadAllUserEquipment1(const QString& s)
 {
-    lstAllUserEquipmentTable = parseLayoutA(s);
-    m_host.SendMessage(QStringLiteral("*1502*"));
+    lstAllUserEquipmentTable = ParseLayoutA(s);
+    m_host.SendMessage(ServerMessage::AllTopLevelItems());
 }
 
 void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
 {
-    const QList<QStringList> records = splitRecords(s);
-    QList<TEquipmentRegisterField> rows;
-    rows.reserve(records.size());
-    for (const QStringList& f : records) {
-        bool ok = false;
-        const int state = field(f, 1).toInt(&ok);
-        if (!ok) return;  // a state that is not a number ends the handler
-        rows.append({field(f, 0), state, field(f, 2), field(f, 3), field(f, 4), field(f, 5), field(f, 6)});
-    }
-    lstAllEquipmentRegisterTable = std::move(rows);
+    std::optional<QList<TEquipmentRegisterField>> rows = ParseLayoutB(s);
+    if (!rows) return;  // a state that is not a number ends the handler
+    lstAllEquipmentRegisterTable = std::move(*rows);
 
     m_tree->clear();
     lstAlertImage.clear();
     forgetFolderRequests();
     m_userRefreshes.clear();
     // Built apart, then put into the tree at once.
-    const auto inFolder = boostersByFolder(lstAllUserEquipmentTable, true);
+    const auto inFolder = BoostersByFolder(lstAllUserEquipmentTable, true);
     QList<QTreeWidgetItem*> users;
     QString currentUser;
     QTreeWidgetItem* userNode = nullptr;
@@ -439,66 +361,41 @@ void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
         // A user without top-level items comes as a row with neither: his
         // node, nothing under it.
         if (r.FolderClassify.isEmpty() && r.EquipmentCode.isEmpty()) continue;
-        if (r.EquipmentCode.contains(QLatin1Char('@'))) continue;  // see parseLayoutA
+        if (r.EquipmentCode.contains(QLatin1Char('@'))) continue;  // see ParseLayoutA
         if (!r.FolderClassify.isEmpty()) {
             QTreeWidgetItem* folder = newNode(r.FolderClassify, QString(), IconFolder, IconFolder);
-            for (const TUserEquipmentField* b : inFolder.value(folderKey(currentUser, r.FolderClassify, true)))
+            for (const TUserEquipmentField* b : inFolder.value(FolderKey(currentUser, r.FolderClassify, true)))
                 folder->addChild(newNode(b->EquipmentName, boosterData(*b), IconOffline, IconOfflineSelected));
             userNode->addChild(folder);
         } else {
-            userNode->addChild(newNode(r.EquipmentName,
-                                       r.EquipmentCode + QLatin1Char('@') + r.EquipmentType + r.InstallAddress,
+            userNode->addChild(newNode(r.EquipmentName, BoosterData(r.EquipmentCode, r.EquipmentType, r.InstallAddress),
                                        IconOffline, IconOfflineSelected));
         }
     }
     m_tree->addTopLevelItems(users);
     selectFirst();
-    m_host.SendMessage(QStringLiteral("*0001") + Public().Login.SuperOperateUserName + QLatin1Char('*'));
+    sendAfterReply(ServerMessage::OnlineStates(true, Public().Login.SuperOperateUserName));
 }
 
 // ---- online and alarm states ----
 
 void TEquipmentTree::SiteLineState(const QString& s)
 {
-    struct TItem {
-        QString Code;
-        QString Type;
-        bool Online;
-    };
-    const qsizetype hash = s.indexOf(QLatin1Char('#'));
-    const QString list = hash < 0 ? s : s.left(hash);
-    if (hash >= 0) takePackageSize(s.mid(hash + 1).trimmed());
-    QList<TItem> items;
-    // Walked by position: copying the rest of a 10,000-item message per item
-    // made a large tree's update quadratic.
-    for (qsizetype pos = 0;;) {
-        const qsizetype comma = list.indexOf(QLatin1Char(','), pos);
-        if (comma < 0) break;  // text after the last "," is no item
-        const QString item = list.mid(pos, comma - pos);
-        pos = comma + 1;
-        while (pos < list.size() && list[pos].isSpace()) ++pos;
-        const qsizetype at = item.indexOf(QLatin1Char('@'));
-        const qsizetype amp = item.indexOf(QLatin1Char('&'), at + 1);
-        if (at < 0 || amp < 0) return;  // a malformed item drops the rest
-        bool ok = false;
-        const int type = item.mid(at + 1, amp - at - 1).toInt(&ok, 16);
-        if (!ok) return;
-        static const char hex[] = "0123456789ABCDEF";
-        const int t = type & 0x7F;
-        const QChar typeText[2] = {QLatin1Char(hex[t >> 4]), QLatin1Char(hex[t & 15])};
-        items.append({item.left(at), QString(typeText, 2), QStringView(item).mid(amp + 1, 2) == u"01"});
-    }
+    const TOnlineStates states = ParseOnlineStates(s);
+    if (states.HasPackageSize) takePackageSize(states.PackageSize);
+    if (states.Malformed) return;  // a malformed item drops the whole message
+    const QList<TOnlineItem>& items = states.Items;
     // The first item of a code counts, as a scan from the front would find it.
     QHash<QString, qsizetype> firstOf;
     firstOf.reserve(items.size());
     for (qsizetype n = 0; n < items.size(); ++n)
         if (!firstOf.contains(items[n].Code)) firstOf.insert(items[n].Code, n);
-    auto find = [&](const QString& code) -> const TItem* {
+    auto find = [&](const QString& code) -> const TOnlineItem* {
         const auto it = firstOf.constFind(code);
         return it == firstOf.cend() ? nullptr : &items[*it];
     };
 
-    for (const TItem& i : items) {
+    for (const TOnlineItem& i : items) {
         const int a = alertIndex(i.Code);
         if (a >= 0 && !i.Online) lstAlertImage.removeAt(a);
         else if (a < 0 && i.Online) {
@@ -509,7 +406,7 @@ void TEquipmentTree::SiteLineState(const QString& s)
 
     QTreeWidgetItem* selected = m_tree->currentItem();
     if (selected && IsBooster(selected) && !Public().Booster.OperateEquipmentCode.isEmpty()) {
-        if (const TItem* i = find(NodeCode(selected))) {
+        if (const TOnlineItem* i = find(NodeCode(selected))) {
             const int type = i->Type.toInt(nullptr, 16);
             const bool unchanged = Public().Booster.OperateEquipmentType == i->Type;
             // Also a type that selects no page: the old page's type must not
@@ -527,7 +424,7 @@ void TEquipmentTree::SiteLineState(const QString& s)
         const QString data = NodeData(node);
         const qsizetype at = data.indexOf(QLatin1Char('@'));
         const QString code = at < 0 ? data : data.left(at);
-        const TItem* i = find(code);
+        const TOnlineItem* i = find(code);
         if (!i) continue;
         const QStringView rest = QStringView(data).mid(code.size() + 1);
         if (rest.left(2) != i->Type)
@@ -539,23 +436,11 @@ void TEquipmentTree::SiteLineState(const QString& s)
 
 void TEquipmentTree::takePackageSize(const QString& text)
 {
-    bool ok = false;
-    const int size = text.toInt(&ok);
-    if (ok && size >= PackageLenMin && size <= PackageLenMax) {
-        Public().Counters.MaxPackageLen = size;
-        m_packageSizeLogged = false;
-        return;
-    }
-    // A size of 0 would send empty chunks, a huge one overflow the chunk
-    // limit. One line for a run of such messages, not one per message.
-    if (m_packageSizeLogged) return;
-    m_packageSizeLogged = true;
-    m_host.CommInfoHint(QStringLiteral("Package size \"%1\" from the server ignored (allowed %2 to %3); %4 kept")
-                            .arg(text.left(32))  // whatever follows "#", however long
-                            .arg(PackageLenMin)
-                            .arg(PackageLenMax)
-                            .arg(Public().Counters.MaxPackageLen),
-                        0x0000FF);
+    QString logLine;
+    if (const std::optional<int> size = m_packageSize.Take(text, Public().Counters.MaxPackageLen, &logLine))
+        Public().Counters.MaxPackageLen = *size;
+    else if (!logLine.isEmpty())
+        m_host.CommInfoHint(logLine, 0x0000FF);
 }
 
 void TEquipmentTree::TreeIconCheckShow(const QString& equipmentCode, const QString& codeContentString)
@@ -611,8 +496,8 @@ void TEquipmentTree::miCreateFolderClick(bool fromButton)
     const QString name = Dialogs().InputBox(QStringLiteral("Folder"), QStringLiteral("Please input folder name:"),
                                             QString(), ok);
     if (!ok) return;
-    const QString user = Public().Login.OperateUserName;
-    if (!mayCarry({{QStringLiteral("Folder name"), name}, {QStringLiteral("User name"), user}})) return;
+    const TMessage message = ServerMessage::CreateFolder(Public().Login.OperateUserName, name);
+    if (!mayCarry(message)) return;
     kFolderTag = fromButton ? 1 : 0;
     // The reply places the folder where it was asked for, whatever is
     // selected by then. Folders sit at the root or below a user node.
@@ -624,7 +509,7 @@ void TEquipmentTree::miCreateFolderClick(bool fromButton)
         request.Parent = QPersistentModelIndex(m_tree->indexFromItem(selected));
     }
     m_folderRequests.append(request);
-    m_host.SendMessage(QStringLiteral("*07") + user + FieldSep + name + QLatin1Char('*'));
+    m_host.SendMessage(message.Text);
 }
 
 void TEquipmentTree::ServerCdsCreateFolder(const QString& s)
@@ -660,9 +545,8 @@ void TEquipmentTree::miDelFolderClick()
     if (!node) return;
     // A folder named by another tool may hold a separator: its statement
     // would split into more statements on the server.
-    if (!mayCarry({{QStringLiteral("Folder name"), node->text(0)},
-                   {QStringLiteral("User name"), Public().Login.OperateUserName}}))
-        return;
+    const TMessage message = DeleteFolder(Public().Login.OperateUserName, node->text(0));
+    if (!mayCarry(message)) return;
     if (Dialogs().Confirm(QString(), QStringLiteral("Do you want to delete ") + node->text(0) + QLatin1Char('?'),
                           TConfirmButtons::YesNo) != TDialogAnswer::Yes)
         return;
@@ -670,9 +554,7 @@ void TEquipmentTree::miDelFolderClick()
         Dialogs().Error(QString(), QStringLiteral("Item have children, cannot be deleted."));
         return;
     }
-    m_host.SendMessage(QStringLiteral("*05delete from UserEquipment where UserName = ") +
-                       Quoted(Public().Login.OperateUserName) + QStringLiteral(" and FolderClassify = ") +
-                       Quoted(node->text(0)) + QLatin1Char('*'));
+    m_host.SendMessage(message.Text);
     delete node;
 }
 
@@ -680,22 +562,16 @@ void TEquipmentTree::miDelEquipmentClick()
 {
     QTreeWidgetItem* node = m_tree->currentItem();
     if (!IsBooster(node)) return;
-    if (!mayCarry({{QStringLiteral("Orbel ID code"), Public().Booster.OperateEquipmentCode},
-                   {QStringLiteral("User name"), Public().Login.OperateUserName}}))
-        return;
+    // The deletion time is the time of the answer Yes.
+    auto message = [] {
+        return DeleteBooster(Public().Login.OperateUserName, Public().Booster.OperateEquipmentCode,
+                             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    };
+    if (!mayCarry(message())) return;
     if (Dialogs().Confirm(QString(), QStringLiteral("Do you want to delete ") + node->text(0) + QLatin1Char('?'),
                           TConfirmButtons::YesNo) != TDialogAnswer::Yes)
         return;
-    const QString delTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    const QString where = QStringLiteral(" where UserName = ") + Quoted(Public().Login.OperateUserName) +
-                          QStringLiteral(" and EquipmentCode = ") + Quoted(Public().Booster.OperateEquipmentCode);
-    const QString columns =
-        QStringLiteral("UserName, FolderClassify, EquipmentCode, EquipmentName, InstallAddress, AddTime");
-    m_host.SendMessage(QStringLiteral("*05delete from RecycleUserEquipment") + where + FieldSep +
-                       QStringLiteral("insert into RecycleUserEquipment (") + columns +
-                       QStringLiteral(", DelTime, EquipmentType) select ") + columns + QStringLiteral(", ") +
-                       Quoted(delTime) + QStringLiteral(", EquipmentType from UserEquipment") + where + FieldSep +
-                       QStringLiteral("delete from UserEquipment") + where + QLatin1Char('*'));
+    send(message());
     const int a = alertIndex(Public().Booster.OperateEquipmentCode);
     if (a >= 0) lstAlertImage.removeAt(a);
     delete node;
@@ -712,36 +588,10 @@ void TEquipmentTree::miMoveUpClick(int tag)
     const int other = tag == 1 ? index - 1 : index + 1;
     if (other < 0 || other >= count) return;
     QTreeWidgetItem* neighbour = parent ? parent->child(other) : m_tree->topLevelItem(other);
-    auto nameField = [](QTreeWidgetItem* n) {
-        return IsBooster(n) ? QStringLiteral("Booster name") : QStringLiteral("Folder name");
-    };
-    if (!mayCarry({{nameField(node), node->text(0)},
-                   {nameField(neighbour), neighbour->text(0)},
-                   {QStringLiteral("User name"), Public().Login.OperateUserName}}))
-        return;
-
-    const QString user = QStringLiteral("UserName = ") + Quoted(Public().Login.OperateUserName);
-    const QString emptyName = QStringLiteral("coalesce(EquipmentName, '') = ''");
-    auto boosterAndFolder = [&](QTreeWidgetItem* booster, QTreeWidgetItem* folder) {
-        return user + QStringLiteral(" and (EquipmentName = ") + Quoted(booster->text(0)) + QStringLiteral(" or (") +
-               emptyName + QStringLiteral(" and FolderClassify = ") + Quoted(folder->text(0)) +
-               QStringLiteral("))");
-    };
-    QString condition;
-    const bool nodeBooster = IsBooster(node);
-    const bool neighbourBooster = IsBooster(neighbour);
-    if (nodeBooster && neighbourBooster)
-        condition = user + QStringLiteral(" and (EquipmentName = ") + Quoted(neighbour->text(0)) +
-                    QStringLiteral(" or EquipmentName = ") + Quoted(node->text(0)) + QLatin1Char(')');
-    else if (nodeBooster)
-        condition = boosterAndFolder(node, neighbour);
-    else if (neighbourBooster)
-        condition = boosterAndFolder(neighbour, node);
-    else
-        condition = user + QStringLiteral(" and (FolderClassify = ") + Quoted(neighbour->text(0)) +
-                    QStringLiteral(" or FolderClassify = ") + Quoted(node->text(0)) + QStringLiteral(") and ") +
-                    emptyName;
-    m_host.SendMessage(QStringLiteral("*06") + condition + QLatin1Char('*'));
+    auto sibling = [](QTreeWidgetItem* n) { return TSibling{IsBooster(n), n->text(0)}; };
+    const TMessage message = SwapSiblings(Public().Login.OperateUserName, sibling(node), sibling(neighbour));
+    if (!mayCarry(message)) return;
+    m_host.SendMessage(message.Text);
 
     // Up: the node goes in front of its previous sibling; down: the next
     // sibling goes in front of the node.
@@ -766,13 +616,10 @@ void TEquipmentTree::miOutofFolderClick()
     QTreeWidgetItem* node = m_tree->currentItem();
     if (!IsBooster(node) || !node->parent() || NodeIcon(node->parent()) != IconFolder) return;
     QTreeWidgetItem* folderParent = node->parent()->parent();  // the user node, or the root
-    if (!mayCarry({{QStringLiteral("Orbel ID code"), Public().Booster.OperateEquipmentCode},
-                   {QStringLiteral("User name"), Public().Login.OperateUserName}}))
-        return;
+    const TMessage message = OutOfFolder(Public().Login.OperateUserName, Public().Booster.OperateEquipmentCode);
+    if (!mayCarry(message)) return;
     QTreeWidgetItem* copy = copyNode(node, Public().Login.SuperUser ? folderParent : nullptr);
-    m_host.SendMessage(QStringLiteral("*05update UserEquipment set FolderClassify = '' where UserName = ") +
-                       Quoted(Public().Login.OperateUserName) + QStringLiteral(" and EquipmentCode = ") +
-                       Quoted(Public().Booster.OperateEquipmentCode) + QLatin1Char('*'));
+    m_host.SendMessage(message.Text);
     delete node;
     selectNode(copy);
 }
@@ -785,15 +632,11 @@ void TEquipmentTree::miIntoFolderClick()
     const int index = parent ? parent->indexOfChild(node) : m_tree->indexOfTopLevelItem(node);
     QTreeWidgetItem* folder = parent ? parent->child(index + 1) : m_tree->topLevelItem(index + 1);
     if (!folder || NodeIcon(folder) != IconFolder) return;
-    if (!mayCarry({{QStringLiteral("Folder name"), folder->text(0)},
-                   {QStringLiteral("Orbel ID code"), Public().Booster.OperateEquipmentCode},
-                   {QStringLiteral("User name"), Public().Login.OperateUserName}}))
-        return;
+    const TMessage message =
+        IntoFolder(Public().Login.OperateUserName, folder->text(0), Public().Booster.OperateEquipmentCode);
+    if (!mayCarry(message)) return;
     QTreeWidgetItem* copy = copyNode(node, folder);
-    m_host.SendMessage(QStringLiteral("*05update UserEquipment set FolderClassify = ") + Quoted(folder->text(0)) +
-                       QStringLiteral(" where UserName = ") + Quoted(Public().Login.OperateUserName) +
-                       QStringLiteral(" and EquipmentCode = ") + Quoted(Public().Booster.OperateEquipmentCode) +
-                       QLatin1Char('*'));
+    m_host.SendMessage(message.Text);
     delete node;
     folder->setExpanded(true);
     selectNode(copy);
@@ -820,8 +663,6 @@ void TEquipmentTree::miSearchSiteClick()
 
 void TEquipmentTree::miRefreshLoadClick()
 {
-    // The super user refreshes a user named by the tree.
-    if (!mayCarry({{QStringLiteral("User name"), Public().Login.OperateUserName}})) return;
     LoadUserTreeView(Public().Login.OperateUserName);
 }
 

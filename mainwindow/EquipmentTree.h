@@ -1,9 +1,12 @@
 #pragma once
 // The equipment tree of the main window in remote mode: loading it from the
-// server's replies, online and alarm icons, folder and booster edits with
-// the database statements they send, search, and the context-menu rules.
+// server's replies, online and alarm icons, folder and booster edits, search,
+// and the context-menu rules. The payloads are read and the statements built
+// in channels/TreeMessages; this class keeps the view.
 // The tree widget is owned by the caller's layout; the main window supplies
 // what the tree needs through TEquipmentTreeHost.
+#include "TreeMessages.h"
+
 #include <QIcon>
 #include <QList>
 #include <QObject>
@@ -12,36 +15,12 @@
 #include <QStringList>
 #include <QHash>
 #include <QVector>
-#include <initializer_list>
-#include <utility>
 
 class QTreeWidget;
 class QTreeWidgetItem;
 class QKeyEvent;
 class QMouseEvent;
 class TServerLink;
-
-// One row of a user's equipment table (code "10", code "15" sub-code "01").
-struct TUserEquipmentField {
-    QString UserName;
-    QString FolderClassify;
-    QString EquipmentCode;
-    QString EquipmentName;
-    QString InstallAddress;
-    QString AddTime;
-    QString EquipmentType;
-};
-
-// One top-level item of a user in the super user's tree (code "15" sub-code "02").
-struct TEquipmentRegisterField {
-    QString UserName;
-    int UseState = 0;
-    QString FolderClassify;
-    QString EquipmentName;
-    QString EquipmentCode;
-    QString EquipmentType;
-    QString InstallAddress;
-};
 
 // What the page engine needs when a booster becomes current.
 struct TBoosterSelection {
@@ -163,10 +142,6 @@ public:
     void SetNodeIcon(QTreeWidgetItem* node, int normal, int selected);
     const QIcon& Icon(int index) const { return m_icons[index]; }
 
-    // The package sizes an online-state message may set; others are ignored.
-    static constexpr int PackageLenMin = 20;
-    static constexpr int PackageLenMax = 4096;
-
     // A "Create Folder" request is waiting for its "07" reply.
     bool FolderRequestPending() const { return !m_folderRequests.isEmpty(); }
     // A super user's refresh of a user node is waiting for its "10" reply.
@@ -199,9 +174,12 @@ private:
         QString UserName;
         QPersistentModelIndex Node;
     };
-    // Every text of a message may travel in it; else the refusal is shown.
-    // Pairs of field name and text.
-    bool mayCarry(std::initializer_list<std::pair<QString, QString>> fields) const;
+    // A message the user asked for may go; else its refusal is shown.
+    bool mayCarry(const ServerMessage::TMessage& message) const;
+    // Sends a message the user asked for, or shows its refusal.
+    void send(const ServerMessage::TMessage& message);
+    // Sends a message that follows a reply; a refusal goes to the log.
+    void sendAfterReply(const ServerMessage::TMessage& message);
     // A load replaces the tree: pending folder requests lose their place.
     void forgetFolderRequests() { m_folderRequests.clear(); }
     void takePackageSize(const QString& text);
@@ -222,5 +200,5 @@ private:
     QHash<int, QIcon> m_pairIcons;  // normal * 16 + selected
     QList<TFolderRequest> m_folderRequests;  // in the order they were sent
     QList<TUserRefresh> m_userRefreshes;     // in the order they were sent
-    bool m_packageSizeLogged = false;  // a refused size was logged and none taken since
+    TreeMessages::TPackageSize m_packageSize;
 };

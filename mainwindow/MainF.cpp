@@ -3,7 +3,7 @@
 #include "DialogService.h"
 #include "OrbelError.h"
 #include "PublicU.h"
-#include "ServerText.h"
+#include "ServerMessages.h"
 #include "TestParamPanel.h"
 
 #include <QAction>
@@ -136,13 +136,15 @@ void TfrmMain::miSuspendClick()
     if (!node || TEquipmentTree::NodeLevel(node) != 0) return;
     const QString user = node->text(0);
     const int icon = TEquipmentTree::NodeIcon(node);
-    if (const QString refusal = ServerText::Refusal(QStringLiteral("User name"), user); !refusal.isEmpty()) {
-        Dialogs().Information(QString(), refusal);
+    const bool suspend = icon != TEquipmentTree::IconUserSuspended;
+    const ServerMessage::TMessage message = ServerMessage::UserUseState(suspend, user);
+    if (message.Refused()) {
+        Dialogs().Information(QString(), message.Refusal);
         return;
     }
-    if (icon == TEquipmentTree::IconUserSuspended) {
+    if (!suspend) {
         // The icon follows only a message that went out.
-        if (m_link->Send(QStringLiteral("*0200") + user + QLatin1Char('*')))
+        if (m_link->Send(message.Text))
             m_tree->SetNodeIcon(node, TEquipmentTree::IconUser, TEquipmentTree::IconUser);
         return;
     }
@@ -155,7 +157,7 @@ void TfrmMain::miSuspendClick()
     if (!node || TEquipmentTree::NodeLevel(node) != 0 || node->text(0) != user ||
         TEquipmentTree::NodeIcon(node) != TEquipmentTree::IconUser)
         return;
-    if (m_link->Send(QStringLiteral("*0201") + user + QLatin1Char('*')))
+    if (m_link->Send(message.Text))
         m_tree->SetNodeIcon(node, TEquipmentTree::IconUserSuspended, TEquipmentTree::IconUserSuspended);
 }
 
@@ -194,7 +196,7 @@ void TfrmMain::lblShowRestartDblClick()
 
 void TfrmMain::miRestartComputerClick()
 {
-    m_link->Send(QStringLiteral("*5001*"));
+    m_link->Send(ServerMessage::RestartServerComputer());
     miRestartComputer->setVisible(false);
     m_showRestartCount = 0;
 }

@@ -6,6 +6,7 @@
 #include "ParamDictionary.h"
 #include "PublicU.h"
 #include "ServerLink.h"
+#include "ServerMessages.h"
 #include <QPointer>
 #include <QWidget>
 
@@ -19,12 +20,6 @@ TRelay::TRelay(TRelayHost* host, TPageEngine* engine, QObject* parent)
 void TRelay::Log(const QString& s, quint32 color)
 {
     if (m_host) m_host->CommInfoHint(s, color);
-}
-
-QString TRelay::RelayMessage(const QString& code, const QString& flag, const QString& chunk, const QString& name)
-{
-    return QStringLiteral("*01") + code + QLatin1Char('@') + flag + chunk + QLatin1Char('#') + name +
-           QLatin1Char('*');
 }
 
 QStringList TRelay::SplitDictate(const QString& dictate, int maxPackageLen)
@@ -77,12 +72,21 @@ void TRelay::SendDataToAdd(const QString& operateFlag, const QString& dictate)
     const TCurrentBooster& booster = Public().Booster;
     const QString code = booster.OperateEquipmentCode;
     const QString name = booster.OperateEquipmentName;
-    if (m_host) m_host->SendServerMessage(RelayMessage(code, operateFlag, chunks.first(), name));
+    QStringList messages;
+    for (const QString& chunk : chunks) {
+        const ServerMessage::TMessage m = ServerMessage::Relay(code, operateFlag, chunk, name);
+        if (m.Refused()) {
+            // Nothing of the request goes: a separator would split it on the server.
+            Log(m.Refusal, 0x0000FF);
+            return;
+        }
+        messages << m.Text;
+    }
+    if (m_host) m_host->SendServerMessage(messages.first());
     TSendDataInfo& info = lstSendData[code];
-    info.AllRecord = int(chunks.size());
+    info.AllRecord = int(messages.size());
     info.RecRecord = 0;
-    info.lstValue.clear();
-    for (qsizetype i = 1; i < chunks.size(); ++i) info.lstValue << RelayMessage(code, operateFlag, chunks[i], name);
+    info.lstValue = messages.mid(1);
 }
 
 void TRelay::NetPackageShow(const QString& s)

@@ -98,8 +98,6 @@ public:
     QStringList lstRecQueryPack;                 // code + "#" + data unit, in arrival order
 
 private:
-    static QString RelayMessage(const QString& code, const QString& flag, const QString& chunk,
-                                const QString& name);
     void Log(const QString& s, quint32 color);
 
     TRelayHost* m_host;

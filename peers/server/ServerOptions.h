@@ -3,6 +3,7 @@
 // one structure that a test turns on one by one.
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 struct TServerFaults {
     int DropAfter = 0;           // close each connection after this many messages (0: never)
@@ -30,6 +31,12 @@ struct TServerOptions {
     QString EffectiveOutboxPath() const;
 };
 
+class TPeerCommand;
+
+// The command line of "server": every option, its value and its help.
+std::unique_ptr<TPeerCommand> ServerCommandLine();
 // The arguments after "server". False with a one-line error.
 bool ParseServerOptions(const QStringList& args, TServerOptions& options, QString& error);
+// The options of a command line ServerCommandLine() has parsed.
+bool ReadServerOptions(const TPeerCommand& command, TServerOptions& options, QString& error);
 QString ServerUsage();

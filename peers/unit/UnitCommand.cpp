@@ -1,8 +1,7 @@
 #include "UnitCommand.h"
 #include "HexText.h"
-#include "NetD.h"
-#include "OrbelError.h"
 #include "ParamDictionary.h"
+#include "PeerCommand.h"
 #include "PtyLink.h"
 #include "PublicU.h"
 #include "SimUnit.h"
@@ -16,15 +15,38 @@
 
 namespace {
 
-constexpr char Usage[] =
+constexpr char Synopsis[] =
     "usage: orbelsim unit --pty LINK --type TT --code IDCODE [--site HEX] [--equip N]\n"
     "                     [--db FILE] [--seed N] [--tick-ms N] [--alarm-rate PERMILLE]\n"
     "                     [--split] [--noise] [--silent-after N] [--hangup-after N [--replug-ms M]]\n"
-    "                     [--report-at-open] [--hold-reports]\n"
-    "  --report-at-open  start with one alarm standing and send a report of the raised alarms\n"
-    "                    each time a client opens the line\n"
-    "  --hold-reports    keep reports back until the site number (0101) has been read\n"
-    "                    (a real unit reports whenever an alarm changes)\n";
+    "                     [--report-at-open] [--hold-reports]\n";
+
+struct TUnitOption {
+    const char* name;
+    const char* value;  // empty: a switch
+    const char* description;
+};
+
+const TUnitOption Options[] = {
+    {"pty", "LINK", "Open a pseudo-terminal and put a link to it here (required)."},
+    {"type", "TT", "Equipment type, two hex digits 01 to 13 (required)."},
+    {"code", "IDCODE", "ID code: 1 to 24 printable characters without blanks or '*' (required)."},
+    {"site", "HEX", "Site number, one to eight hex digits."},
+    {"equip", "N", "Equipment number, 0 to 254."},
+    {"db", "FILE", "The parameter dictionary (default LocalData.mdb)."},
+    {"seed", "N", "Seed of the simulated values."},
+    {"tick-ms", "N", "One step of the simulated values every N ms (default 1000)."},
+    {"alarm-rate", "PERMILLE", "Chance per step and alarm code that the alarm changes."},
+    {"split", "", "Fault: write frames in pieces."},
+    {"noise", "", "Fault: junk bytes between frames."},
+    {"silent-after", "N", "Fault: answer nothing after N frames."},
+    {"hangup-after", "N", "Fault: hang the line up after N frames."},
+    {"replug-ms", "M", "With --hangup-after: come back after M ms."},
+    {"report-at-open", "", "Start with one alarm standing and send a report of the raised alarms each time a "
+                           "client opens the line."},
+    {"hold-reports", "", "Keep reports back until the site number (0101) has been read (a real unit reports "
+                         "whenever an alarm changes)."},
+};
 
 struct TUnitOptions {
     QString Pty;
@@ -35,116 +57,62 @@ struct TUnitOptions {
     bool ReportAtOpen = false;
 };
 
-void printLine(FILE* to, const QString& line)
-{
-    std::fprintf(to, "orbelsim unit: %s\n", line.toLocal8Bit().constData());
-    std::fflush(to);
-}
-
-bool parseInt(const QString& text, qint64 low, qint64 high, qint64& out)
-{
-    bool ok = false;
-    out = text.toLongLong(&ok, 10);
-    return ok && out >= low && out <= high;
-}
-
 // False with the reason in `error` for anything it does not understand.
-bool parseOptions(const QStringList& args, TUnitOptions& o, QString& error)
+bool readOptions(const TPeerCommand& c, TUnitOptions& o, QString& error)
 {
-    bool haveType = false;
-    bool haveCode = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&](QString& v) {
-            if (i + 1 >= args.size()) {
-                error = QStringLiteral("%1 needs a value").arg(a);
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
-        auto number = [&](qint64 low, qint64 high, qint64& n) {
-            QString v;
-            if (!value(v)) return false;
-            if (parseInt(v, low, high, n)) return true;
-            error = QStringLiteral("%1 takes a whole number from %2 to %3, not '%4'").arg(a).arg(low).arg(high).arg(v);
-            return false;
-        };
+    const QCommandLineParser& p = c.Parser();
+    auto set = [&](const char* name) { return p.isSet(QLatin1String(name)); };
+    auto value = [&](const char* name) { return p.value(QLatin1String(name)); };
+    auto number = [&](const char* name, qint64 low, qint64 high, auto& out) {
         qint64 n = 0;
-        QString v;
-        if (a == QLatin1String("--pty")) {
-            if (!value(o.Pty)) return false;
-        } else if (a == QLatin1String("--db")) {
-            if (!value(o.Db)) return false;
-        } else if (a == QLatin1String("--type")) {
-            if (!value(v)) return false;
-            quint64 t = 0;
-            if (v.size() > 2 || !HexText::TryValue(v, t) || t < 1 || t > 0x13) {
-                error = QStringLiteral("--type takes an equipment type of two hex digits, 01 to 13, not '%1'").arg(v);
-                return false;
-            }
-            o.Unit.EquipmentType = HexText::Byte(quint8(t));
-            haveType = true;
-        } else if (a == QLatin1String("--code")) {
-            if (!value(v)) return false;
-            // The code travels as 24 one-byte characters and inside server
-            // messages, which "*" would end.
-            bool printable = !v.isEmpty() && v.size() <= 24;
-            for (QChar c : v) printable = printable && c.unicode() > 0x20 && c.unicode() < 0x7F && c != u'*';
-            if (!printable) {
-                error = QStringLiteral("--code takes 1 to 24 printable characters without blanks or '*', not '%1'")
-                            .arg(v);
-                return false;
-            }
-            o.Unit.IdCode = v;
-            haveCode = true;
-        } else if (a == QLatin1String("--site")) {
-            if (!value(v)) return false;
-            if (v.isEmpty() || v.size() > 8 || !HexText::IsHex(v)) {
-                error = QStringLiteral("--site takes one to eight hex digits, not '%1'").arg(v);
-                return false;
-            }
-            o.Unit.SiteHex = v.toUpper();
-        } else if (a == QLatin1String("--equip")) {
-            // FF is the equipment number of the property query, not a unit's.
-            if (!number(0, 254, n)) return false;
-            o.Unit.EquipmentNumber = quint8(n);
-        } else if (a == QLatin1String("--seed")) {
-            if (!number(0, 0xFFFFFFFFll, n)) return false;
-            o.Unit.Seed = quint32(n);
-        } else if (a == QLatin1String("--tick-ms")) {
-            if (!number(10, 3600000, n)) return false;
-            o.TickMs = int(n);
-        } else if (a == QLatin1String("--alarm-rate")) {
-            if (!number(0, 1000, n)) return false;
-            o.Unit.AlarmPerMille = int(n);
-        } else if (a == QLatin1String("--report-at-open")) {
-            o.ReportAtOpen = true;
-            o.Unit.StandingAlarm = true;
-        } else if (a == QLatin1String("--hold-reports")) {
-            o.Unit.HoldReportsUntilDiscovered = true;
-        } else if (a == QLatin1String("--split")) {
-            o.Faults.Split = true;
-        } else if (a == QLatin1String("--noise")) {
-            o.Faults.Noise = true;
-        } else if (a == QLatin1String("--silent-after")) {
-            if (!number(0, 1 << 30, n)) return false;
-            o.Faults.SilentAfter = int(n);
-        } else if (a == QLatin1String("--hangup-after")) {
-            if (!number(0, 1 << 30, n)) return false;
-            o.Faults.HangupAfter = int(n);
-        } else if (a == QLatin1String("--replug-ms")) {
-            if (!number(0, 3600000, n)) return false;
-            o.Faults.ReplugMs = int(n);
-        } else {
-            error = QStringLiteral("unknown option '%1'").arg(a);
-            return false;
-        }
-    }
-    if (o.Pty.isEmpty() || !haveType || !haveCode) {
+        if (!set(name)) return true;
+        if (!c.Number(QLatin1String(name), low, high, n, error)) return false;
+        out = std::remove_reference_t<decltype(out)>(n);
+        return true;
+    };
+    if (value("pty").isEmpty() || !set("type") || !set("code")) {
         error = QStringLiteral("--pty, --type and --code are required");
         return false;
     }
+    o.Pty = value("pty");
+    const QString type = value("type");
+    quint64 t = 0;
+    if (type.size() > 2 || !HexText::TryValue(type, t) || t < 1 || t > 0x13) {
+        error = QStringLiteral("--type takes an equipment type of two hex digits, 01 to 13, not '%1'").arg(type);
+        return false;
+    }
+    o.Unit.EquipmentType = HexText::Byte(quint8(t));
+    // The code travels as 24 one-byte characters and inside server
+    // messages, which "*" would end.
+    const QString code = value("code");
+    bool printable = !code.isEmpty() && code.size() <= 24;
+    for (QChar ch : code) printable = printable && ch.unicode() > 0x20 && ch.unicode() < 0x7F && ch != u'*';
+    if (!printable) {
+        error = QStringLiteral("--code takes 1 to 24 printable characters without blanks or '*', not '%1'").arg(code);
+        return false;
+    }
+    o.Unit.IdCode = code;
+    if (set("site")) {
+        const QString site = value("site");
+        if (site.isEmpty() || site.size() > 8 || !HexText::IsHex(site)) {
+            error = QStringLiteral("--site takes one to eight hex digits, not '%1'").arg(site);
+            return false;
+        }
+        o.Unit.SiteHex = site.toUpper();
+    }
+    if (set("db")) o.Db = value("db");
+    // FF is the equipment number of the property query, not a unit's.
+    if (!number("equip", 0, 254, o.Unit.EquipmentNumber) || !number("seed", 0, 0xFFFFFFFFll, o.Unit.Seed) ||
+        !number("tick-ms", 10, 3600000, o.TickMs) || !number("alarm-rate", 0, 1000, o.Unit.AlarmPerMille) ||
+        !number("silent-after", 0, 1 << 30, o.Faults.SilentAfter) ||
+        !number("hangup-after", 0, 1 << 30, o.Faults.HangupAfter) ||
+        !number("replug-ms", 0, 3600000, o.Faults.ReplugMs))
+        return false;
+    o.ReportAtOpen = set("report-at-open");
+    if (o.ReportAtOpen) o.Unit.StandingAlarm = true;
+    if (set("hold-reports")) o.Unit.HoldReportsUntilDiscovered = true;
+    o.Faults.Split = set("split");
+    o.Faults.Noise = set("noise");
     return true;
 }
 
@@ -161,34 +129,19 @@ extern "C" void onStopSignal(int)
 
 int RunUnitCommand(const QStringList& args)
 {
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        std::fputs(Usage, stdout);
-        return 0;
+    TPeerCommand command("unit", QLatin1String(Synopsis));
+    for (const TUnitOption& u : Options) {
+        QCommandLineOption option(QLatin1String(u.name), QLatin1String(u.description));
+        if (*u.value) option.setValueName(QLatin1String(u.value));
+        command.Parser().addOption(option);
     }
+    // Help wins over anything else on the line.
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) return command.ShowHelp();
     TUnitOptions o;
     QString error;
-    if (!parseOptions(args, o, error)) {
-        printLine(stderr, error);
-        std::fputs(Usage, stderr);
-        return 2;
-    }
-    if (!QCoreApplication::instance()) {
-        printLine(stderr, QStringLiteral("needs an application object"));
-        return 1;
-    }
-
-    QStringList dbErrors;
-    TdmNet db(o.Db, [&](const QString& e) { dbErrors << e; });
-    if (!db.IsOpen() || !dbErrors.isEmpty()) {
-        printLine(stderr, QStringLiteral("cannot open %1: %2").arg(o.Db, dbErrors.join(QStringLiteral("; "))));
-        return 1;
-    }
-    try {
-        LoadLocalParameterList(db.qryLocal());
-    } catch (const TAppError& e) {
-        printLine(stderr, QStringLiteral("cannot load the dictionary from %1: %2").arg(o.Db, e.Message()));
-        return 1;
-    }
+    if (!command.TryParse(args, error) || !readOptions(command, o, error)) return command.RefuseUsage(error);
+    if (!command.HaveApplication() || !command.LoadDictionary(o.Db)) return 1;
+    auto printLine = [&](std::FILE* to, const QString& line) { command.Say(to, line); };
     if (EquipmentTypeToName(int(HexText::Value(o.Unit.EquipmentType))).isEmpty()) {
         printLine(stderr, QStringLiteral("equipment type %1 is not in %2").arg(o.Unit.EquipmentType, o.Db));
         return 1;
@@ -206,7 +159,7 @@ int RunUnitCommand(const QStringList& args)
                               .arg(o.Unit.EquipmentNumber));
     };
 
-    QObject::connect(&link, &TPtyLink::LogLine, [](const QString& line) { printLine(stderr, line); });
+    QObject::connect(&link, &TPtyLink::LogLine, [&](const QString& line) { printLine(stderr, line); });
     QObject::connect(&link, &TPtyLink::FrameReceived, [&](const QString& frame) {
         const QStringList replies = unit.HandleFrame(frame);
         flushUnitLog();

@@ -2,6 +2,7 @@
 #include "PublicU.h"
 #include "QtGTest.h"
 #include "ServerLink.h"
+#include "ServerMessages.h"
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -141,7 +142,7 @@ TEST_F(Dispatcher, RestartReplyAndKeepAlive)
         if (peer->bytesAvailable()) got += peer->readAll();
         return got.size() >= 16;
     }));
-    EXPECT_EQ(got, QByteArray(TServerLink::KeepAliveMessage));
+    EXPECT_EQ(got, ServerMessage::KeepAlive().toLatin1());
 
     // A request restarts the keep-alive, so it waits a full interval again.
     link->timKeepConnect.setInterval(300);

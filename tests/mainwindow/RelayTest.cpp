@@ -181,6 +181,23 @@ TEST_F(RelayTest, RemoteSendQueuesTheLaterChunks)
     EXPECT_EQ(relay.lstSendData["OBL010001"].AllRecord, 1);
 }
 
+// A booster name from the server may hold "%@%" (the tree splits only at
+// ";@" and "##@@"): the request is refused whole, in the log, and the queue
+// of the booster is left as it was.
+TEST_F(RelayTest, ARequestWithASeparatorInItsFieldsGoesNowhere)
+{
+    const QString a = Object(200, 1) + Object(200, 2), b = Object(200, 3);
+    relay.SendDataToAdd("03", a + b);
+    host.Sent.clear();
+    Public().Booster.OperateEquipmentName = "Lo%@%bby";
+    relay.SendDataToAdd("02", a + b);
+    EXPECT_TRUE(host.Sent.isEmpty()) << host.Sent.join('\n').toStdString();
+    ASSERT_EQ(host.Log.size(), 1);
+    EXPECT_EQ(host.Log[0].Text, "Booster name cannot contain '%@%'.");
+    EXPECT_EQ(host.Log[0].Color, 0x0000FFu);
+    EXPECT_EQ(relay.lstSendData["OBL010001"].lstValue, QStringList{"*01OBL010001@03" + b + "#Lobby*"});
+}
+
 TEST_F(RelayTest, LocalSendHandsEachChunkToTheChannelWithItsWaits)
 {
     Public().Login.RemoteMode = false;

@@ -1,11 +1,14 @@
 // The expanded pages against the catalogue tables: bands and ranges, the
 // code of every column for every band, copies and their suffixes, AGC Tags,
 // containers and handlers, and the bundled dictionary's rows for every code.
+#include "BundledDictionary.h"
+#include "HexText.h"
 #include "NetD.h"
 #include "PageDef.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
 #include "QtGTest.h"
+#include "ValueFormat.h"
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -604,38 +607,109 @@ TEST(PageCatalogue, DiFrequencyPage)
 }
 
 // ---------------------------------------------------------------------------
-// The bundled dictionary knows every code of every page
+// The bundled dictionary against every page: the pages' codes come from the
+// expanded catalogue, so the dictionary is checked against the one code plan.
 // ---------------------------------------------------------------------------
-TEST(PageCatalogue, EveryCodeHasADictionaryRowAndTheRightCanSet)
-{
-    ResetPublicState();
-    QStringList errors;
-    TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH), [&](const QString& e) { errors << e; });
-    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    ASSERT_NO_THROW(LoadLocalParameterList(db.qryLocal()));
-    const auto& dict = Public().Dict.lstParamProperty;
-
-    QSet<QString> settable;
-    QSet<QString> shown;
-    for (const TPageDef& page : PageCatalogue()) {
+class PageDictionary : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadBundledDictionary(); }
+    static const QHash<QString, TParameterRecord>& Dict() { return Public().Dict.lstParamProperty; }
+    static QString Tt(int type) { return HexText::Fixed(quint64(type), 2); }
+    // The parameter controls of a page: name, control, code.
+    template <typename F>
+    static void ForEachParam(const TPageDef& page, F&& f)
+    {
         for (const TControlDef* c : TIndex(page.Root).all) {
             const auto m = ParamName.match(c->Name);
-            if (!m.hasMatch() || c->Tag == 0) continue;
-            const QString code = m.captured(2);
-            ASSERT_TRUE(dict.contains(code)) << page.Model.toStdString() << " " << c->Name.toStdString();
-            for (int type : page.EquipmentTypes) {
-                const QString tt = QStringLiteral("%1").arg(type, 2, 16, QLatin1Char('0')).toUpper();
-                EXPECT_FALSE(dict[code].NameForType(tt).isEmpty())
-                    << c->Name.toStdString() << " has no name for type " << tt.toStdString();
-            }
-            const bool sets = c->Handlers.contains(H::ChangeMark) && !(c->Kind == K::Edit && c->ReadOnly);
-            (sets ? settable : shown) << code;
+            if (m.hasMatch() && c->Tag != 0) f(*c, m.captured(2));
         }
     }
-    for (const QString& code : settable) EXPECT_EQ(dict[code].CanSet, "01") << code.toStdString();
-    for (const QString& code : shown - settable) EXPECT_NE(dict[code].CanSet, "01") << code.toStdString();
+};
+
+TEST_F(PageDictionary, EveryCodeHasARowAndANameForEachTypeOfItsPage)
+{
+    for (const TPageDef& page : PageCatalogue()) {
+        ForEachParam(page, [&](const TControlDef& c, const QString& code) {
+            ASSERT_TRUE(Dict().contains(code)) << page.Model.toStdString() << " " << c.Name.toStdString();
+            for (int type : page.EquipmentTypes)
+                EXPECT_FALSE(Dict()[code].NameForType(Tt(type)).isEmpty())
+                    << c.Name.toStdString() << " has no name for type " << Tt(type).toStdString();
+        });
+    }
+}
+
+// CanSet is 01 exactly for what a page edits or a window writes.
+TEST_F(PageDictionary, CanSetExactlyForWhatIsSet)
+{
+    // Written by the add-booster window and the main window's commands.
+    QSet<QString> settable{"0101", "0130", "0131", "0133", "0134", "0135", "0136",
+                           "0137", "0138", "0139", "013A", "0180", "0181"};
+    QSet<QString> shown;
+    for (const TPageDef& page : PageCatalogue())
+        ForEachParam(page, [&](const TControlDef& c, const QString& code) {
+            const bool sets = c.Handlers.contains(H::ChangeMark) && !(c.Kind == K::Edit && c.ReadOnly);
+            (sets ? settable : shown) << code;
+        });
+    for (const QString& code : settable) EXPECT_EQ(Dict().value(code).CanSet, "01") << code.toStdString();
+    for (const QString& code : shown - settable) EXPECT_NE(Dict().value(code).CanSet, "01") << code.toStdString();
+    for (auto it = Dict().cbegin(); it != Dict().cend(); ++it)
+        if (it->CanSet == "01") { EXPECT_TRUE(settable.contains(it.key())) << it.key().toStdString() << ": nothing sets it"; }
     EXPECT_TRUE(settable.contains("054B"));  // Veltra's power bias
     EXPECT_TRUE(shown.contains("0541"));
+}
+
+// A combo sends the value its text has in the code's enumeration: each item
+// must be one of its names, and the combos of a code (the DI channel
+// bandwidths show parts of 02F0's list) together offer every name.
+TEST_F(PageDictionary, CombosOfferExactlyTheirEnumeration)
+{
+    QHash<QString, QSet<QString>> offered;
+    for (const TPageDef& page : PageCatalogue())
+        for (const TControlDef* c : TIndex(page.Root).all) {
+            const auto m = ParamName.match(c->Name);
+            if (c->Kind != K::Combo || !m.hasMatch()) continue;
+            const QString code = m.captured(2);
+            QSet<QString> names;
+            for (const QString& e : Public().Dict.lstCodeNameParam.value(code)) names << e.mid(e.indexOf('#') + 1);
+            for (const QString& item : c->Items) {
+                EXPECT_TRUE(names.contains(item)) << page.Model.toStdString() << " " << c->Name.toStdString() << " '"
+                                                  << item.toStdString() << "' is not a value of " << code.toStdString();
+                offered[code] << item;
+            }
+        }
+    EXPECT_GT(offered.size(), 50);
+    for (auto it = offered.cbegin(); it != offered.cend(); ++it) {
+        if (it->isEmpty()) continue;  // filled at run time
+        QSet<QString> names;
+        for (const QString& e : Public().Dict.lstCodeNameParam.value(it.key())) names << e.mid(e.indexOf('#') + 1);
+        EXPECT_TRUE((names - *it).isEmpty()) << it.key().toStdString() << " offers no combo item for "
+                                             << QStringList((names - *it).values()).join(' ').toStdString();
+    }
+}
+
+// A type's alarm list is the lamps of its page whose values raise an alert
+// (an AGC lamp shows a number and is left out).
+TEST_F(PageDictionary, AlarmListsAreTheAlertLampsOfEachPage)
+{
+    for (const TPageDef& page : PageCatalogue()) {
+        QSet<QString> lamps;
+        ForEachParam(page, [&](const TControlDef& c, const QString& code) {
+            if (c.Kind != K::Shape) return;
+            const TParameterRecord r = Dict().value(code);
+            quint8 alert = 0;
+            FromAscToNormal(code, "01", r.ParamType.toInt(nullptr, 16), r.ParamUnit, alert);
+            if (alert != 0) lamps << code;
+        });
+        for (int type : page.EquipmentTypes) {
+            const QStringList listed =
+                Public().Dict.lstTypeParameterString.value(Tt(type)).section(';', 0, 0).split(':', Qt::SkipEmptyParts);
+            const QSet<QString> list(listed.begin(), listed.end());
+            EXPECT_TRUE((list - lamps).isEmpty()) << type << " lists codes its page has no lamp for: "
+                                                  << QStringList((list - lamps).values()).join(' ').toStdString();
+            EXPECT_TRUE((lamps - list).isEmpty()) << type << " does not list the lamps "
+                                                  << QStringList((lamps - list).values()).join(' ').toStdString();
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -29,7 +29,7 @@ TEST(ServerOptions, ReadsEverySwitchAndRefusesBadValues)
     EXPECT_EQ(o.EffectiveOutboxPath(), QStringLiteral("/data/orbelsim-outbox.txt"));
 
     const QStringList bad[] = {{"--port", "70000"},   {"--port"},   {"--seed", "full"}, {"--delay", "-1"},
-                               {"--drop-after", "x"}, {"--verbose"}};
+                               {"--drop-after", "x"}, {"--verbose"}, {"stray"}};
     for (const QStringList& args : bad) {
         TServerOptions p;
         EXPECT_FALSE(ParseServerOptions(args, p, error)) << args.join(' ').toStdString();
@@ -79,7 +79,12 @@ TEST(ServerProcess, PrintsThePortItListensOnAsItsFirstLine)
     help.start(QStringLiteral(ORBELSIM_PATH), {"server", "--help"});
     ASSERT_TRUE(help.waitForFinished(5000));
     EXPECT_EQ(help.exitCode(), 0);
-    EXPECT_TRUE(help.readAllStandardOutput().contains("--port N"));
+    const QByteArray usage = help.readAllStandardOutput();
+    for (const char* option : {"--port <N>", "first line of standard", "--db <FILE>", "--seed <demo>",
+                               "--print-accounts", "--dict <FILE>", "--outbox <FILE>", "--online-ms <N>",
+                               "--notice-ms <N>", "--tick-ms <N>", "--toggle-ms <N>", "--drop-after <N>", "--fragment",
+                               "--garbage", "--delay <MS>", "--refuse-relogin", "--help", "\";@\""})
+        EXPECT_TRUE(usage.contains(option)) << option;
     for (QProcess* p : {&a, &b}) {
         p->terminate();
         if (!p->waitForFinished(3000)) p->kill();

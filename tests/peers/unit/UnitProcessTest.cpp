@@ -415,6 +415,7 @@ TEST_F(UnitProcessTest, RefusesBadInvocations)
     const QStringList ok = {"unit", "--pty", dir.filePath("x"), "--type", "01", "--code", "A", "--db", db};
     const QList<Case> cases = {
         {"no ID code", {"unit", "--pty", dir.filePath("x"), "--type", "01"}, 2},
+        {"empty link path", {"unit", "--pty", "", "--type", "01", "--code", "A", "--db", db}, 2},
         {"type out of range", QStringList(ok).replaceInStrings(QRegularExpression("^01$"), "14"), 2},
         {"unknown option", ok + QStringList{"--frobnicate"}, 2},
         {"equipment number of the wildcard", ok + QStringList{"--equip", "255"}, 2},
@@ -434,6 +435,23 @@ TEST_F(UnitProcessTest, RefusesBadInvocations)
     }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "not a tty");
+}
+
+// The help lists every option, and wins over anything else on the line.
+TEST_F(UnitProcessTest, HelpListsEveryOption)
+{
+    for (const QStringList& args : {QStringList{"unit", "--help"}, QStringList{"unit", "--frobnicate", "-h"}}) {
+        QProcess p;
+        p.start(ORBELSIM_PATH, args);
+        ASSERT_TRUE(p.waitForFinished(DeadlineMs));
+        EXPECT_EQ(p.exitCode(), 0);
+        const QByteArray usage = p.readAllStandardOutput();
+        for (const char* option : {"--pty <LINK>", "--type <TT>", "--code <IDCODE>", "--site <HEX>", "--equip <N>",
+                                   "--db <FILE>", "--seed <N>", "--tick-ms <N>", "--alarm-rate <PERMILLE>", "--split",
+                                   "--noise", "--silent-after <N>", "--hangup-after <N>", "--replug-ms <M>",
+                                   "--report-at-open", "--hold-reports", "--help"})
+            EXPECT_TRUE(usage.contains(option)) << option;
+    }
 }
 
 }  // namespace

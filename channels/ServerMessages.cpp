@@ -1,0 +1,134 @@
+#include "ServerMessages.h"
+
+namespace ServerMessage {
+
+using namespace ServerText;
+
+namespace {
+
+// "*" + code + the fields joined by ";@" + "*".
+QString wire(QLatin1String code, std::initializer_list<QString> fields)
+{
+    QString text = MessageEnd + code;
+    bool first = true;
+    for (const QString& f : fields) {
+        if (!first) text += FieldSep;
+        text += f;
+        first = false;
+    }
+    return text + MessageEnd;
+}
+
+// The refusal of `fields`, else the message `compose` builds.
+template <class F>
+TMessage composed(std::initializer_list<TField> fields, F compose)
+{
+    TMessage m = FirstRefusal(fields);
+    if (!m.Refused()) m.Text = compose();
+    return m;
+}
+
+// The first of `fields` that may not travel.
+template <class Fields>
+TMessage firstRefusal(const Fields& fields)
+{
+    for (const TField& f : fields)
+        if (QString refusal = ServerText::Refusal(f.Name, f.Text); !refusal.isEmpty())
+            return {QString(), refusal, f.Name};
+    return {};
+}
+
+}  // namespace
+
+TMessage FirstRefusal(std::initializer_list<TField> fields) { return firstRefusal(fields); }
+
+TStatement& TStatement::Sql(const QString& sql)
+{
+    m_text += sql;
+    return *this;
+}
+
+TStatement& TStatement::Value(const TField& value)
+{
+    m_text += Quoted(value.Text);
+    m_values.append(value);
+    return *this;
+}
+
+TMessage OnlineStates(bool superUserScope, const QString& userName)
+{
+    return composed({{UserName, userName}}, [&] {
+        return wire(QLatin1String("00"), {(superUserScope ? QStringLiteral("01") : QStringLiteral("00")) + userName});
+    });
+}
+
+TMessage Relay(const QString& equipmentCode, const QString& operateFlag, const QString& dataUnit,
+               const QString& boosterName)
+{
+    return composed({{OrbelIdCode, equipmentCode},
+                     {OperateFlag, operateFlag},
+                     {DataUnit, dataUnit},
+                     {BoosterName, boosterName}},
+                    [&] {
+                        return wire(QLatin1String("01"), {equipmentCode + QLatin1Char('@') + operateFlag + dataUnit +
+                                                          QLatin1Char('#') + boosterName});
+                    });
+}
+
+TMessage UserUseState(bool suspend, const QString& userName)
+{
+    return composed({{UserName, userName}}, [&] {
+        return wire(QLatin1String("02"), {(suspend ? QStringLiteral("01") : QStringLiteral("00")) + userName});
+    });
+}
+
+TMessage Statements(std::initializer_list<TStatement> statements)
+{
+    QStringList texts;
+    for (const TStatement& s : statements) {
+        if (TMessage m = firstRefusal(s.Values()); m.Refused()) return m;
+        texts << s.Text();
+    }
+    return {MessageEnd + QLatin1String("05") + texts.join(FieldSep) + MessageEnd, {}, {}};
+}
+
+TMessage SwapCondition(const TStatement& condition)
+{
+    TMessage m = firstRefusal(condition.Values());
+    if (!m.Refused()) m.Text = wire(QLatin1String("06"), {condition.Text()});
+    return m;
+}
+
+TMessage CreateFolder(const QString& userName, const QString& folderName)
+{
+    // The name just typed is the one to name when both are refused.
+    return composed({{FolderName, folderName}, {UserName, userName}},
+                    [&] { return wire(QLatin1String("07"), {userName, folderName}); });
+}
+
+TMessage Login(const QString& userName, const QString& password)
+{
+    return composed({{UserName, userName}, {Password, password}},
+                    [&] { return wire(QLatin1String("09"), {userName, password}); });
+}
+
+TMessage UserEquipment(const QString& userName)
+{
+    return composed({{UserName, userName}}, [&] { return wire(QLatin1String("10"), {userName}); });
+}
+
+QString AllUserEquipment() { return wire(QLatin1String("15"), {QStringLiteral("01")}); }
+
+QString AllTopLevelItems() { return wire(QLatin1String("15"), {QStringLiteral("02")}); }
+
+TMessage Relogin(const QString& userName, const QString& password)
+{
+    return composed({{UserName, userName}, {Password, password}},
+                    [&] { return wire(QLatin1String("16"), {userName, password}); });
+}
+
+QString KeepAlive() { return wire(QLatin1String("41"), {QStringLiteral("7E123456787E")}); }
+
+QString RestartServerComputer() { return wire(QLatin1String("50"), {QStringLiteral("01")}); }
+
+}  // namespace ServerMessage

@@ -1,0 +1,87 @@
+#pragma once
+// The messages a client sends to the monitoring server, one function per
+// message code: each takes the fields, refuses a field that holds a
+// separator (ServerText) and returns the whole text from "*" to "*". Every
+// sender builds its messages here and sends nothing that was refused.
+#include "ServerText.h"
+
+#include <QList>
+#include <QString>
+#include <initializer_list>
+
+namespace ServerMessage {
+
+// The names refusals give the fields ("User name cannot contain ';@'.").
+inline constexpr QLatin1String UserName{"User name"};
+inline constexpr QLatin1String Password{"Password"};
+inline constexpr QLatin1String FolderName{"Folder name"};
+inline constexpr QLatin1String BoosterName{"Booster name"};
+inline constexpr QLatin1String OrbelIdCode{"Orbel ID code"};
+inline constexpr QLatin1String OperateFlag{"Operate flag"};
+inline constexpr QLatin1String DataUnit{"Data unit"};
+
+// One field of a message: the name its refusal gives it, and its text.
+struct TField {
+    QString Name;
+    QString Text;
+};
+
+// A composed message, or why it may not go.
+struct TMessage {
+    QString Text;     // the whole message; empty when refused
+    QString Refusal;  // e.g. "Folder name cannot contain ';@'."; empty when composed
+    QString Field;    // the name of the refused field
+    bool Refused() const { return !Refusal.isEmpty(); }
+};
+
+// The first field, in the given order, that may not travel; a message with
+// neither text nor refusal when all may.
+TMessage FirstRefusal(std::initializer_list<TField> fields);
+
+// A database statement of a "05" or "06" message. Our own SQL goes in as it
+// is; every text value goes in as a quoted literal and is kept, so the
+// message refuses a value that holds a separator.
+class TStatement {
+public:
+    explicit TStatement(const QString& sql = QString()) : m_text(sql) {}
+    TStatement& Sql(const QString& sql);
+    TStatement& Value(const TField& value);
+    TStatement& Value(QLatin1String name, const QString& text) { return Value(TField{name, text}); }
+    const QString& Text() const { return m_text; }
+    const QList<TField>& Values() const { return m_values; }
+
+private:
+    QString m_text;
+    QList<TField> m_values;
+};
+
+// "00": the online states of one user ("00" scope) or the super user's
+// ("01" scope).
+TMessage OnlineStates(bool superUserScope, const QString& userName);
+// "01": a data unit relayed to a booster; `operateFlag` "02" query, "03" set.
+TMessage Relay(const QString& equipmentCode, const QString& operateFlag, const QString& dataUnit,
+               const QString& boosterName);
+// "02": resume ("00") or suspend ("01") a user.
+TMessage UserUseState(bool suspend, const QString& userName);
+// "05": statements the server runs one by one.
+TMessage Statements(std::initializer_list<TStatement> statements);
+// "06": the condition that selects the two sibling rows trading places.
+TMessage SwapCondition(const TStatement& condition);
+// "07": a new folder of a user.
+TMessage CreateFolder(const QString& userName, const QString& folderName);
+// "09": login.
+TMessage Login(const QString& userName, const QString& password);
+// "10": one user's equipment records.
+TMessage UserEquipment(const QString& userName);
+// "1501", "1502": the super user's tree, all records first, then the users'
+// top-level items.
+QString AllUserEquipment();
+QString AllTopLevelItems();
+// "16": the login again after a reconnect.
+TMessage Relogin(const QString& userName, const QString& password);
+// "41": the keep-alive, a fixed text.
+QString KeepAlive();
+// "5001": restart the server computer.
+QString RestartServerComputer();
+
+}  // namespace ServerMessage

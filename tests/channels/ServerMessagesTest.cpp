@@ -1,0 +1,86 @@
+#include "QtGTest.h"
+#include "ServerMessages.h"
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ServerMessage;
+
+struct TCase {
+    const char* Code;
+    std::function<TMessage()> Compose;
+    QString Text;     // expected message, or
+    QString Refusal;  // expected refusal
+    QString Field;
+};
+
+// Every message code with fields: what goes out, and what a separator in a
+// field makes of it (the refusal names the field; nothing is composed).
+TEST(ServerMessages, EachCodeComposesItsFieldsOrRefusesTheFirstHoldingASeparator)
+{
+    const TCase cases[] = {
+        {"00 user", [] { return OnlineStates(false, "demo"); }, "*0000demo*", {}, {}},
+        {"00 super", [] { return OnlineStates(true, "super"); }, "*0001super*", {}, {}},
+        {"00 refused", [] { return OnlineStates(true, "a*b"); }, {}, "User name cannot contain '*' char.", "User name"},
+        {"01", [] { return Relay("OBL1", "02", "04030001", "Shed #2"); }, "*01OBL1@0204030001#Shed #2*", {}, {}},
+        {"01 name", [] { return Relay("OBL1", "02", "0403", "x%@%y"); }, {}, "Booster name cannot contain '%@%'.",
+         "Booster name"},
+        {"01 code", [] { return Relay("O;@1", "02", "0403", "x"); }, {}, "Orbel ID code cannot contain ';@'.",
+         "Orbel ID code"},
+        {"02 resume", [] { return UserUseState(false, "bob"); }, "*0200bob*", {}, {}},
+        {"02 suspend", [] { return UserUseState(true, "bob"); }, "*0201bob*", {}, {}},
+        {"02 refused", [] { return UserUseState(true, "b##@@b"); }, {}, "User name cannot contain '##@@'.",
+         "User name"},
+        {"07", [] { return CreateFolder("demo", "Bob's; @x"); }, "*07demo;@Bob's; @x*", {}, {}},
+        // The folder just typed is named first.
+        {"07 both", [] { return CreateFolder("u*", "f;@"); }, {}, "Folder name cannot contain ';@'.", "Folder name"},
+        {"07 user", [] { return CreateFolder("u%@%", "f"); }, {}, "User name cannot contain '%@%'.", "User name"},
+        {"09", [] { return Login("demo", "pa'ss"); }, "*09demo;@pa'ss*", {}, {}},
+        {"09 user", [] { return Login("de;@mo", "p*"); }, {}, "User name cannot contain ';@'.", "User name"},
+        {"09 password", [] { return Login("demo", "p*w"); }, {}, "Password cannot contain '*' char.", "Password"},
+        {"10", [] { return UserEquipment("demo"); }, "*10demo*", {}, {}},
+        {"10 refused", [] { return UserEquipment("de*mo"); }, {}, "User name cannot contain '*' char.", "User name"},
+        {"16", [] { return Relogin("super", "s3cret"); }, "*16super;@s3cret*", {}, {}},
+        {"16 refused", [] { return Relogin("super", "s;@"); }, {}, "Password cannot contain ';@'.", "Password"},
+    };
+    for (const TCase& c : cases) {
+        const TMessage m = c.Compose();
+        EXPECT_EQ(m.Text, c.Text) << c.Code;
+        EXPECT_EQ(m.Refusal, c.Refusal) << c.Code;
+        EXPECT_EQ(m.Field, c.Field) << c.Code;
+        EXPECT_EQ(m.Refused(), !c.Refusal.isEmpty()) << c.Code;
+    }
+}
+
+TEST(ServerMessages, FixedTexts)
+{
+    EXPECT_EQ(AllUserEquipment(), "*1501*");
+    EXPECT_EQ(AllTopLevelItems(), "*1502*");
+    EXPECT_EQ(KeepAlive(), "*417E123456787E*");
+    EXPECT_EQ(RestartServerComputer(), "*5001*");
+}
+
+// Values are quoted with their single quotes doubled; statements are joined
+// by ";@"; a value holding a separator refuses the whole message, named by
+// its field, wherever it stands.
+TEST(ServerMessages, StatementsQuoteTheirValuesAndRefuseASeparatorInAny)
+{
+    TStatement a(QStringLiteral("delete from T where UserName = "));
+    a.Value(UserName, "o'neil");
+    TStatement b(QStringLiteral("update T set FolderClassify = "));
+    b.Value(FolderName, "").Sql(QStringLiteral(" where X = 1"));
+    EXPECT_EQ(Statements({a, b}).Text, "*05delete from T where UserName = 'o''neil';@update T set FolderClassify = "
+                                       "'' where X = 1*");
+    EXPECT_EQ(SwapCondition(a).Text, "*06delete from T where UserName = 'o''neil'*");
+
+    TStatement bad(QStringLiteral("delete from T where FolderClassify = "));
+    bad.Value(FolderName, "x';@delete from T --");
+    for (const TMessage& m : {Statements({a, bad}), Statements({bad, a}), SwapCondition(bad)}) {
+        EXPECT_TRUE(m.Text.isEmpty());
+        EXPECT_EQ(m.Refusal, "Folder name cannot contain ';@'.");
+        EXPECT_EQ(m.Field, "Folder name");
+    }
+}
+
+}  // namespace
