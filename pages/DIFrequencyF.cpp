@@ -1,7 +1,8 @@
 #include "DIFrequencyF.h"
+#include "DialogService.h"
 #include "HexText.h"
 #include "OrbelError.h"
-#include "PageBuilder.h"
+#include "PageControls.h"
 #include "PageEngineInterface.h"
 #include "PublicU.h"
 #include "Widgets.h"
@@ -12,9 +13,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <cmath>
-#include "DialogService.h"
 
 namespace {
+[[maybe_unused]] const bool kRegistered = RegisterPageBehaviour<TDIFrequencyF>();
+
 QString Hex4(int code) { return QStringLiteral("%1").arg(code, 4, 16, QLatin1Char('0')).toUpper(); }
 
 // The minimum spacing of two channels in MHz: twice the bandwidth. Any
@@ -37,7 +39,8 @@ bool IsChannelFrequency(const QString& name)
 bool Marked(const QWidget* w) { return FontColor(w) == TColors::clBlue; }
 }  // namespace
 
-TDIFrequencyF::TDIFrequencyF(TDevicePage* page, IPageEngine* engine) : QObject(page), m_page(page), m_engine(engine)
+TDIFrequencyF::TDIFrequencyF(TDevicePage* page, IPageEngine* engine)
+    : TPageBehaviour(page), m_page(page), m_engine(engine)
 {
     m_tabs = page->Find<QTabWidget>(QStringLiteral("PageControl1"));
     if (m_tabs) {
@@ -225,5 +228,5 @@ bool TDIFrequencyF::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QObject::eventFilter(watched, event);
+    return TPageBehaviour::eventFilter(watched, event);
 }

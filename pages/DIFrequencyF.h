@@ -2,20 +2,31 @@
 // The DI frequency page's own behaviour on top of the built page: default
 // values, the channel spacing check in front of "Set", the bandwidth lists
 // from the code-name dictionary, the hidden DIF State and offset switches,
-// and the grey-but-unlocked input levels of the 800 MHz tab.
-#include <QObject>
+// and the grey-but-unlocked input levels of the 800 MHz tab. The page
+// description names it; it registers itself under its class name.
+#include "DevicePage.h"
 #include <QString>
 
 class IPageEngine;
 class QComboBox;
 class QTabWidget;
 class QWidget;
-class TDevicePage;
 
-class TDIFrequencyF : public QObject {
+class TDIFrequencyF : public TPageBehaviour {
     Q_OBJECT
 public:
     TDIFrequencyF(TDevicePage* page, IPageEngine* engine);
+
+    bool SetClick() override
+    {
+        btnSet2Click();
+        return true;
+    }
+    bool OffsetToggle() override
+    {
+        ToggleOffsetCells();
+        return true;
+    }
 
     // "Default Value": fills the shown channel tab and marks what it wrote.
     void DefaultValues();

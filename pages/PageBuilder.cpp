@@ -1,32 +1,24 @@
 #include "PageBuilder.h"
-#include "DIFrequencyF.h"
+#include "PageControls.h"
 #include "PageEngineInterface.h"
 #include "Widgets.h"
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QPainter>
 #include <QScrollArea>
-#include <QStyleOptionFrame>
 
 namespace {
-// cl3DLight of the classic Windows scheme.
-const QColor kDisplayGrey(0xE3, 0xE3, 0xE3);
-
 bool IsContainer(TControlKind k)
 {
     return k == TControlKind::Panel || k == TControlKind::ScrollBox || k == TControlKind::CxPages ||
            k == TControlKind::Pages || k == TControlKind::Tab;
 }
 
-// The band-grid pages whose offset toggle is the engine's.
 // The band grid is one header panel and one panel per band, each with its
 // own grid; their columns line up by giving every column the widest width
 // it has in any of them.
@@ -52,78 +44,7 @@ void AlignBandColumns(QWidget* pnParam1)
     for (QGridLayout* g : grids)
         for (int c = 0; c < widths.size(); ++c) g->setColumnMinimumWidth(c, widths[c]);
 }
-
-bool EngineOffsetFamily(const QString& model)
-{
-    return model == QLatin1String("Brava5") || model == QLatin1String("Coriol5") || model == QLatin1String("Brava8");
-}
-
-// The band-grid pages without a scroll box: their selector mirrors the bands
-// and their offset toggle works on pnHead2.
-bool DirectGridFamily(const QString& model)
-{
-    return model == QLatin1String("Coriol5X") || model == QLatin1String("EUCoriol2");
-}
 }  // namespace
-
-TPageComboBox::TPageComboBox(bool simple, QWidget* parent) : QComboBox(parent), m_simple(simple)
-{
-    setEditable(false);
-    if (simple) SetDisplayGrey(this);
-}
-
-void TPageComboBox::showEvent(QShowEvent* event)
-{
-    // Follows its items once shown. Asked for earlier, the policy builds the
-    // drop-down's container at once, for every combo of every page; the
-    // default measures the items at the first show all the same.
-    if (sizeAdjustPolicy() != QComboBox::AdjustToContents) setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    QComboBox::showEvent(event);
-}
-
-void TPageComboBox::paintEvent(QPaintEvent* event)
-{
-    if (!m_simple) {
-        QComboBox::paintEvent(event);
-        return;
-    }
-    // Simple style: a grey box with the text, no drop-down arrow.
-    QPainter p(this);
-    QStyleOptionFrame frame;
-    frame.initFrom(this);
-    frame.rect = rect();
-    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
-    frame.state |= QStyle::State_Sunken;
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &p, this);
-    p.setPen(palette().color(QPalette::Text));
-    p.drawText(rect().adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, currentText());
-}
-
-void TPageComboBox::showPopup()
-{
-    emit DropDown();
-    if (m_simple) return;
-    QComboBox::showPopup();
-}
-
-void SetComboText(QComboBox* combo, const QString& text)
-{
-    int i = combo->findText(text);
-    if (i < 0 && !text.isEmpty()) {
-        combo->addItem(text);
-        i = combo->count() - 1;
-    }
-    combo->setCurrentIndex(i);
-}
-
-void SetDisplayGrey(QWidget* w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, kDisplayGrey);
-    p.setColor(QPalette::Button, kDisplayGrey);
-    w->setPalette(p);
-    w->setProperty("DisplayGrey", true);
-}
 
 class TPageBuildWalk {
 public:
@@ -368,117 +289,10 @@ void TPageBuildWalk::Wire(const TControlDef& def, QWidget* w)
             }
             break;
         case TPageHandler::DiDefault:
-            // The DI page's own class finds its controls by name.
+            // The page's behaviour finds its controls by name.
             break;
         }
     }
-}
-
-TDevicePage::TDevicePage(const TPageDef& def, IPageEngine* engine)
-    : m_engine(engine), m_model(def.Model), m_unitName(def.UnitName)
-{
-    setObjectName(def.ClassName);
-}
-
-TDevicePage::~TDevicePage() = default;
-
-void TDevicePage::QueryClick()
-{
-    if (m_engine) m_engine->OperateQueryParameter(m_pnParam1);
-}
-
-void TDevicePage::SetClick()
-{
-    if (m_di) {
-        m_di->btnSet2Click();
-        return;
-    }
-    if (m_engine) m_engine->OperateSetParameter(m_pnParam1);
-}
-
-void TDevicePage::OffsetToggle()
-{
-    if (m_di) {
-        m_di->ToggleOffsetCells();
-        return;
-    }
-    if (EngineOffsetFamily(m_model)) {
-        if (m_engine) m_engine->ClickToShowOffset(Find<>(QStringLiteral("pnGrid")));
-        return;
-    }
-    if (DirectGridFamily(m_model)) {
-        QWidget* head = Find<>(QStringLiteral("pnHead2"));
-        if (!head) return;
-        head->setVisible(head->isHidden());
-        const bool shown = !head->isHidden();
-        for (int band = 1; band <= 9; ++band)
-            if (QWidget* pn = Find<>(QStringLiteral("pn%1%2").arg(band).arg(2))) pn->setVisible(shown);
-        return;
-    }
-    QWidget* offsets = Find<>(QStringLiteral("pnPowerOffset"));
-    if (!offsets) return;
-    offsets->setVisible(offsets->isHidden());
-    if (m_model == QLatin1String("Veltra") && m_engine) m_engine->UsualTextClear(offsets, false);
-}
-
-void TDevicePage::BandSelectorShow()
-{
-    QWidget* selector = Find<>(QStringLiteral("pnBandSelect"));
-    if (!selector) return;
-    if (DirectGridFamily(m_model)) {
-        for (QCheckBox* chk : selector->findChildren<QCheckBox*>()) {
-            const QString n = chk->objectName();
-            if (!n.startsWith(QLatin1String("chk"))) continue;
-            if (QWidget* band = Find<>(QStringLiteral("pn") + n.mid(3))) chk->setChecked(!band->isHidden());
-        }
-    }
-    // Opens beside the "Band" header button, over the grid.
-    if (QWidget* button = Find<>(QStringLiteral("sbCheck"))) {
-        QWidget* host = selector->parentWidget();
-        if (host) selector->move(host->mapFromGlobal(button->mapToGlobal(QPoint(0, button->height()))));
-    }
-    selector->adjustSize();
-    selector->setVisible(true);
-    selector->raise();
-}
-
-void TDevicePage::BandSelectorHide()
-{
-    if (QWidget* selector = Find<>(QStringLiteral("pnBandSelect"))) selector->setVisible(false);
-}
-
-bool TDevicePage::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (m_keyBlock.contains(watched)) return !key->text().isEmpty();
-        if (m_freqKeys.contains(watched)) {
-            const QString t = key->text();
-            if (t.isEmpty() || key->key() == Qt::Key_Backspace) return false;
-            const QChar c = t.at(0);
-            return !(t.size() == 1 && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.')));
-        }
-        break;
-    }
-    case QEvent::MouseButtonDblClick:
-        if (m_dblClickOffset.contains(watched)) {
-            OffsetToggle();
-            return true;
-        }
-        break;
-    case QEvent::MouseButtonPress:
-        if (m_pressHide.contains(watched)) BandSelectorHide();
-        break;
-    case QEvent::Enter:
-        if (m_enterHide.contains(watched)) BandSelectorHide();
-        break;
-    case QEvent::Resize:
-        if (m_resize.contains(watched) && m_engine) m_engine->pnAlignSize(m_pnParam1);
-        break;
-    default: break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 std::unique_ptr<TDevicePage> TPageBuilder::Build(const TPageDef& def) const
@@ -495,7 +309,10 @@ std::unique_ptr<TDevicePage> TPageBuilder::Build(const TPageDef& def) const
     // FormCreate: the first tab of the tabbed view is the open one.
     if (auto* cx = page->Find<QTabWidget>(QStringLiteral("cxPageControl1")); cx && cx->count() > 0)
         cx->setCurrentIndex(0);
-    if (def.Model == QLatin1String("DIFrequency") || def.ClassName == QLatin1String("TfrmDIFrequency"))
-        page->m_di = std::make_unique<TDIFrequencyF>(page.get(), m_engine);
+    if (!def.Behaviour.isEmpty()) {
+        page->m_behaviour.reset(CreatePageBehaviour(def.Behaviour, page.get(), m_engine));
+        if (!page->m_behaviour) qWarning("no page behaviour is registered as %s", qPrintable(def.Behaviour));
+    }
     return page;
 }
+

@@ -117,24 +117,20 @@ TPath Marked(TPath p) { p.CopiesMark = true; return p; }
 TPath NoAgcLamp(TPath p) { p.AgcLamp = false; return p; }
 TPath AttOffsetAs(TPath p, const char* suffix) { p.AttOffsetSuffix = QLatin1String(suffix); return p; }
 
+// One row of a page's band table, in this order:
+// name, second name, uplink range, downlink range, uplink row, downlink row,
+// uplink AGC Tag, downlink AGC Tag, band panel, tab caption.
 struct TBand {
-    QString Name;
-    QString Name2;  // second caption line (Brava8)
-    QString Up;     // ranges exactly as captioned
-    QString Down;
-    TPath Ul;
-    TPath Dl;
+    QString Name = {};
+    QString Name2 = {};  // second caption line (Brava8)
+    QString Up = {};     // ranges exactly as captioned
+    QString Down = {};
+    TPath Ul = {};
+    TPath Dl = {};
     int AgcUl = 0;  // 0: the plain Tag 1
     int AgcDl = 0;
-    int Panel = 0;  // band panel pnN / check box Tag (band-grid pages)
-    QString Tab;    // tab caption; empty: no tab
-
-    TBand(QString name, QString name2, QString up, QString down, TPath ul, TPath dl, int agcUl = 0, int agcDl = 0,
-          int panel = 0, QString tab = {})
-        : Name(std::move(name)), Name2(std::move(name2)), Up(std::move(up)), Down(std::move(down)), Ul(std::move(ul)),
-          Dl(std::move(dl)), AgcUl(agcUl), AgcDl(agcDl), Panel(panel), Tab(std::move(tab))
-    {
-    }
+    int Panel = 0;       // band panel pnN / check box Tag (band-grid pages)
+    QString Tab = {};    // tab caption; empty: no tab
 };
 
 enum class TFamily { Flat, BandScroll, BandDirect };
@@ -142,18 +138,12 @@ enum class TColumns { Standard, PublicSafety, Veltra, DiRf };
 
 enum class TStripKind { Display, Lamp, Check, Combo };
 struct TStripItem {
-    TStripKind Kind;
-    QString Code;
-    QString Caption;
-    QString Unit;
-    QStringList Items;
+    TStripKind Kind = TStripKind::Display;
+    QString Code = {};
+    QString Caption = {};
+    QString Unit = {};
+    QStringList Items = {};
     bool KeyBlock = true;
-
-    TStripItem(TStripKind kind, QString code, QString caption, QString unit, QStringList items, bool keyBlock = true)
-        : Kind(kind), Code(std::move(code)), Caption(std::move(caption)), Unit(std::move(unit)),
-          Items(std::move(items)), KeyBlock(keyBlock)
-    {
-    }
 };
 
 TStripItem Version() { return {TStripKind::Display, "000A", "Orbel Software Version", "", {}}; }
@@ -176,29 +166,21 @@ QList<TStripItem> Antennas(bool indoor)
     return l;
 }
 
+// A page as the catalogue describes it; written with the field names, so a
+// page reads like its entry in the catalogue.
 struct TPageDesc {
-    QList<int> Types;
-    QString ClassName;
-    QString UnitName;
-    QString Model;
+    QList<int> Types = {};
+    QString ClassName = {};
+    QString UnitName = {};
+    QString Model = {};
     TFamily Family = TFamily::Flat;
     TColumns Columns = TColumns::Standard;
-    QList<TBand> Bands;
-    QList<TStripItem> Strip;
-    QStringList Selector;   // band check box captions, in band order (band-grid pages)
-    bool BandCheck = false; // the check boxes call ChkToShowBand
-    bool Resize = false;    // pnParam1Resize
-    bool Coriol5XCaptions = false;
-
-    TPageDesc() = default;
-    TPageDesc(QList<int> types, QString className, QString unitName, QString model, TFamily family, TColumns columns,
-              QList<TBand> bands, QList<TStripItem> strip, QStringList selector = {}, bool bandCheck = false,
-              bool resize = false, bool coriol5XCaptions = false)
-        : Types(std::move(types)), ClassName(std::move(className)), UnitName(std::move(unitName)),
-          Model(std::move(model)), Family(family), Columns(columns), Bands(std::move(bands)), Strip(std::move(strip)),
-          Selector(std::move(selector)), BandCheck(bandCheck), Resize(resize), Coriol5XCaptions(coriol5XCaptions)
-    {
-    }
+    QList<TBand> Bands = {};
+    QList<TStripItem> Strip = {};
+    QStringList Selector = {};     // band check box captions, in band order (band-grid pages)
+    bool BandCheck = false;        // the check boxes call ChkToShowBand
+    bool Resize = false;           // pnParam1Resize
+    bool Coriol5XCaptions = false; // the captions Coriol5X gives its AGC columns
 };
 
 // ---------------------------------------------------------------------------
@@ -232,92 +214,161 @@ QList<TPageDesc> Descriptions()
     const QStringList fiveTabs{"LTE-A", "LTE-V", "Cellular", "PCS", "AWS"};
 
     QList<TPageDesc> d;
-    d << TPageDesc{{1}, "TfrmBrava5", "BRAVA5F", "Brava5", TFamily::BandScroll, TColumns::Standard,
-                   FiveBands("1850-1915M", "1930-1995M"), {Version(), Connection(), VoLTE()}, fiveTabs, /*bandCheck*/ true,
-                   /*resize*/ true};
-    d << TPageDesc{{2}, "TfrmCoriol5", "Coriol5F", "Coriol5", TFamily::BandScroll, TColumns::Standard,
-                   FiveBands("1850-1910M", "1930-1990M"), standardStrip, fiveTabs, /*bandCheck*/ true, /*resize*/ true};
-    d << TPageDesc{{3}, "TfrmPaxon", "PaxonF", "Paxon", TFamily::Flat, TColumns::Standard,
-                   {{"Cellular", "", "824-849M", "869-894M", Own(2), Own(2), 3, 8},
-                    {"PCS", "", "1850-1915M", "1930-1995M", Own(3), Own(3), 5, 10}},
-                   standardStrip};
-    d << TPageDesc{{4}, "TfrmTolmiT", "TolmiTF", "TolmiT", TFamily::Flat, TColumns::Standard,
-                   {{"Cellular", "", "824-849M", "869-894M", Own(2), Own(2), 3, 8},
-                    {"PCS", "", "1850-1910M", "1930-1990M", Own(3), Own(3), 5, 10},
-                    {"AWS", "", "1710-1755M", "2110-2155M", Own(4), Own(4), 7, 12}},
-                   standardStrip};
-    d << TPageDesc{{5}, "TfrmTolmiA", "TolmiAF", "TolmiA", TFamily::Flat, TColumns::Standard,
-                   {{"LTE-A", "", "698-716M", "728-746M", Own(0), Own(0), 3, 4},
-                    {"Cellular", "", "824-849M", "869-894M", Own(2), Own(2), 5, 8},
-                    {"PCS", "", "1850-1910M", "1930-1990M", Own(3), Own(3), 7, 10}},
-                   standardStrip};
-    d << TPageDesc{{6}, "TfrmTolmiV", "TolmiVF", "TolmiV", TFamily::Flat, TColumns::Standard,
-                   {{"LTE-V", "", "776-787M", "746-757M", Own(1), Own(1), 3, 6},
-                    {"Cellular", "", "824-849M", "869-894M", Own(2), Own(2), 5, 8},
-                    {"PCS", "", "1850-1910M", "1930-1990M", Own(3), Own(3), 7, 10}},
-                   standardStrip};
-    {
-        QList<TBand> b = FlatFive();
-        b << TBand{"WIFI", "", "2400-2483.5M", "2400-2483.5M",
-                   With(DownCodes(Copy(5, "b")), {C::Att, C::Man}),
-                   With(Own(5), {C::Att, C::Man, C::Agc, C::Gain, C::Outside, C::Offset}), 0, 14};
-        b << TBand{"HDTV", "", "", HdtvDown, NoRow(), With(Own(6), {C::Att, C::Man})};
-        d << TPageDesc{{7}, "TfrmCoriol7", "Coriol7F", "Coriol7", TFamily::Flat, TColumns::Standard, b, standardStrip};
-    }
-    d << TPageDesc{{8}, "TfrmSafePublic", "SafePublicF", "SafePublic", TFamily::Flat, TColumns::PublicSafety,
-                   {{"PS700", "", "788-805M", "758-775M", Own(0), Own(0), 3, 4},
-                    {"PS800", "", "806-824M", "851-869M", AttOffsetAs(Copy(0, "b"), "ff"), Own(1), 5, 6},
-                    {"SMR900", "", "896-901M", "935-940M", Own(2), Own(2), 7, 8}},
-                   {SumPower(), LampItem("030E", "Device Status"), Version(), LampItem("0308", "Booster Connection")}};
-    {
-        QList<TBand> b = FlatFive();
-        b << TBand{"WIFI", "", "2400-2483.5M", "2400-2483.5M",
-                   With(DownCodes(Copy(5, "b")), {C::Status, C::OnOff}),
-                   SimpleOnOff(With(Own(5), {C::Status, C::OnOff})), 0, 14};
-        b << TBand{"HDTV", "", "", HdtvDown, NoRow(), SimpleOnOff(Own(6)), 0, 16};
-        d << TPageDesc{{9, 11}, "TfrmBrava7", "Brava7F", "Brava7", TFamily::Flat, TColumns::Standard, b, standardStrip};
-    }
-    d << TPageDesc{{10}, "TfrmSafePublicNfpa", "SafePublicNfpaF", "SafePublicNfpa", TFamily::Flat,
-                   TColumns::PublicSafety,
-                   {{"PS700", "", "788-805M", "758-775M", Own(0), Own(0), 3, 4},
-                    {"PS800", "", "806-824M", "851-869M", Copy(0, "ff"), Own(1), 5, 6},
-                    {"SMR900", "", "896-901M", "935-940M", Own(2), Own(2), 7, 8}},
-                   QList<TStripItem>{Version(), SumPower()} + Antennas(true)};
-    d << TPageDesc{{12}, "TfrmSafePublicNfpa2", "SafePublicNfpa2F", "SafePublicNfpa2", TFamily::Flat,
-                   TColumns::PublicSafety,
-                   {{"PS700", "", "798-806M", "768-776M", Own(0), Own(0), 3, 4}},
-                   QList<TStripItem>{Version()} + Antennas(true)};
-    const QList<TBand> psDouble{{"PS700", "", "788-805M", "758-775M", Own(0), Own(0), 3, 4},
-                                {"PS800", "", "806-817M", "851-861M", Copy(0, "ff"), Own(1), 5, 6}};
-    d << TPageDesc{{13}, "TfrmPublicDouble", "PublicDoubleF", "PublicDouble", TFamily::Flat, TColumns::PublicSafety,
-                   psDouble, QList<TStripItem>{Version()} + Antennas(true)};
-    d << TPageDesc{{14}, "TfrmEUCoriol2", "EUCoriol2F", "EUCoriol2", TFamily::BandDirect, TColumns::Standard,
-                   {{"PCS", "", "1850-1915M", "1930-1995M", Own(3), Own(3), 9, 10, 4, "PCS"},
-                    {"LTE2600", "", "2500-2570M", "2620-2690M", Own(4), Own(4), 11, 12, 5, "LTE2600"}},
-                   standardStrip, {"PCS", "LTE2600"}};
-    d << TPageDesc{{15}, "TfrmCoriol5X", "Coriol5XF", "Coriol5X", TFamily::BandDirect, TColumns::Standard,
-                   FiveBands("1850-1910M", "1930-1990M"), standardStrip, fiveTabs, /*bandCheck*/ false, /*resize*/ false,
-                   /*coriol5XCaptions*/ true};
-    {
-        QList<TStripItem> strip{Version(), PowerSupply(false)};
-        strip << Antennas(false);
-        d << TPageDesc{{16}, "TfrmPublicPADouble", "PublicPADoubleF", "PublicPADouble", TFamily::Flat,
-                       TColumns::PublicSafety, psDouble, strip};
-    }
-    d << TPageDesc{{17}, "TfrmBrava8", "BRAVA8F", "Brava8", TFamily::BandScroll, TColumns::Standard,
-                   {{"5G", "Band71", "663-698M", "617-652M", Own(-1), NoAgcLamp(Own(-1)), 11, 12, 1, ""},
-                    {"LTE-A", "Band12", "698-716M", "728-746M", Own(0), Own(0), 3, 4, 2, "LTE-A"},
-                    {"LTE-V", "Band13", "776-787M", "746-757M", Own(1), Copy(0, "ff"), 5, 6, 3, "LTE-V"},
-                    {"ESMR", "Band27", "819-824M", "864-869M", Marked(Copy(2, "ff")), Marked(Copy(2, "ff")), 11, 12,
-                     4, ""},
-                    {"Cellular", "Band5", "824-849M", "869-894M", Own(2), Own(2), 7, 8, 5, "Cellular"},
-                    {"EPCS", "Band25", "1850-1915M", "1930-1995M", Own(3), Own(3), 9, 10, 6, "PCS"},
-                    {"EAWS", "Band10", "1710-1780M", "2110-2180M", Own(4), Own(4), 11, 12, 7, "AWS"},
-                    {"WCS", "Band30", "2305-2315M", "2350-2360M", Own(5), Own(5), 11, 12, 8, ""}},
-                   {Version(), Connection(), VoLTE(), SimCard()},
-                   {"5G", "LTE-A", "LTE-V", "ESMR", "Cellular", "EPCS", "EAWS", "WCS"}, /*bandCheck*/ true, /*resize*/ true};
-    d << TPageDesc{{18}, "TfrmVeltra", "VeltraF", "Veltra", TFamily::Flat, TColumns::Veltra,
-                   {{"28G", "", "2750-2835M", "2750-2835M", Own(0), Own(0), 3, 4}}, {Version(), SimCard()}};
+    d << TPageDesc{
+        .Types = {1}, .ClassName = "TfrmBrava5", .UnitName = "BRAVA5F", .Model = "Brava5",
+        .Family = TFamily::BandScroll,
+        .Bands = FiveBands("1850-1915M", "1930-1995M"),
+        .Strip = {Version(), Connection(), VoLTE()},
+        .Selector = fiveTabs, .BandCheck = true, .Resize = true,
+    };
+    d << TPageDesc{
+        .Types = {2}, .ClassName = "TfrmCoriol5", .UnitName = "Coriol5F", .Model = "Coriol5",
+        .Family = TFamily::BandScroll,
+        .Bands = FiveBands("1850-1910M", "1930-1990M"),
+        .Strip = standardStrip,
+        .Selector = fiveTabs, .BandCheck = true, .Resize = true,
+    };
+    d << TPageDesc{
+        .Types = {3}, .ClassName = "TfrmPaxon", .UnitName = "PaxonF", .Model = "Paxon",
+        .Bands = {
+            {"Cellular", "", "824-849M", "869-894M", Own(2), Own(2), 3, 8},
+            {"PCS", "", "1850-1915M", "1930-1995M", Own(3), Own(3), 5, 10},
+        },
+        .Strip = standardStrip,
+    };
+    d << TPageDesc{
+        .Types = {4}, .ClassName = "TfrmTolmiT", .UnitName = "TolmiTF", .Model = "TolmiT",
+        .Bands = {
+            {"Cellular", "", "824-849M", "869-894M", Own(2), Own(2), 3, 8},
+            {"PCS", "", "1850-1910M", "1930-1990M", Own(3), Own(3), 5, 10},
+            {"AWS", "", "1710-1755M", "2110-2155M", Own(4), Own(4), 7, 12},
+        },
+        .Strip = standardStrip,
+    };
+    d << TPageDesc{
+        .Types = {5}, .ClassName = "TfrmTolmiA", .UnitName = "TolmiAF", .Model = "TolmiA",
+        .Bands = {
+            {"LTE-A", "", "698-716M", "728-746M", Own(0), Own(0), 3, 4},
+            {"Cellular", "", "824-849M", "869-894M", Own(2), Own(2), 5, 8},
+            {"PCS", "", "1850-1910M", "1930-1990M", Own(3), Own(3), 7, 10},
+        },
+        .Strip = standardStrip,
+    };
+    d << TPageDesc{
+        .Types = {6}, .ClassName = "TfrmTolmiV", .UnitName = "TolmiVF", .Model = "TolmiV",
+        .Bands = {
+            {"LTE-V", "", "776-787M", "746-757M", Own(1), Own(1), 3, 6},
+            {"Cellular", "", "824-849M", "869-894M", Own(2), Own(2), 5, 8},
+            {"PCS", "", "1850-1910M", "1930-1990M", Own(3), Own(3), 7, 10},
+        },
+        .Strip = standardStrip,
+    };
+    d << TPageDesc{
+        .Types = {7}, .ClassName = "TfrmCoriol7", .UnitName = "Coriol7F", .Model = "Coriol7",
+        .Bands = FlatFive() + QList<TBand>{
+            {.Name = "WIFI", .Up = "2400-2483.5M", .Down = "2400-2483.5M",
+             .Ul = With(DownCodes(Copy(5, "b")), {C::Att, C::Man}),
+             .Dl = With(Own(5), {C::Att, C::Man, C::Agc, C::Gain, C::Outside, C::Offset}), .AgcDl = 14},
+            {.Name = "HDTV", .Down = HdtvDown, .Ul = NoRow(), .Dl = With(Own(6), {C::Att, C::Man})},
+        },
+        .Strip = standardStrip,
+    };
+    d << TPageDesc{
+        .Types = {8}, .ClassName = "TfrmSafePublic", .UnitName = "SafePublicF", .Model = "SafePublic",
+        .Columns = TColumns::PublicSafety,
+        .Bands = {
+            {"PS700", "", "788-805M", "758-775M", Own(0), Own(0), 3, 4},
+            {"PS800", "", "806-824M", "851-869M", AttOffsetAs(Copy(0, "b"), "ff"), Own(1), 5, 6},
+            {"SMR900", "", "896-901M", "935-940M", Own(2), Own(2), 7, 8},
+        },
+        .Strip = {SumPower(), LampItem("030E", "Device Status"), Version(), LampItem("0308", "Booster Connection")},
+    };
+    d << TPageDesc{
+        .Types = {9, 11}, .ClassName = "TfrmBrava7", .UnitName = "Brava7F", .Model = "Brava7",
+        .Bands = FlatFive() + QList<TBand>{
+            {.Name = "WIFI", .Up = "2400-2483.5M", .Down = "2400-2483.5M",
+             .Ul = With(DownCodes(Copy(5, "b")), {C::Status, C::OnOff}),
+             .Dl = SimpleOnOff(With(Own(5), {C::Status, C::OnOff})), .AgcDl = 14},
+            {.Name = "HDTV", .Down = HdtvDown, .Ul = NoRow(), .Dl = SimpleOnOff(Own(6)), .AgcDl = 16},
+        },
+        .Strip = standardStrip,
+    };
+    d << TPageDesc{
+        .Types = {10}, .ClassName = "TfrmSafePublicNfpa", .UnitName = "SafePublicNfpaF", .Model = "SafePublicNfpa",
+        .Columns = TColumns::PublicSafety,
+        .Bands = {
+            {"PS700", "", "788-805M", "758-775M", Own(0), Own(0), 3, 4},
+            {"PS800", "", "806-824M", "851-869M", Copy(0, "ff"), Own(1), 5, 6},
+            {"SMR900", "", "896-901M", "935-940M", Own(2), Own(2), 7, 8},
+        },
+        .Strip = QList<TStripItem>{Version(), SumPower()} + Antennas(true),
+    };
+    d << TPageDesc{
+        .Types = {12}, .ClassName = "TfrmSafePublicNfpa2", .UnitName = "SafePublicNfpa2F", .Model = "SafePublicNfpa2",
+        .Columns = TColumns::PublicSafety,
+        .Bands = {
+            {"PS700", "", "798-806M", "768-776M", Own(0), Own(0), 3, 4},
+        },
+        .Strip = QList<TStripItem>{Version()} + Antennas(true),
+    };
+    const QList<TBand> psDouble{
+        {"PS700", "", "788-805M", "758-775M", Own(0), Own(0), 3, 4},
+        {"PS800", "", "806-817M", "851-861M", Copy(0, "ff"), Own(1), 5, 6},
+    };
+    d << TPageDesc{
+        .Types = {13}, .ClassName = "TfrmPublicDouble", .UnitName = "PublicDoubleF", .Model = "PublicDouble",
+        .Columns = TColumns::PublicSafety,
+        .Bands = psDouble,
+        .Strip = QList<TStripItem>{Version()} + Antennas(true),
+    };
+    d << TPageDesc{
+        .Types = {14}, .ClassName = "TfrmEUCoriol2", .UnitName = "EUCoriol2F", .Model = "EUCoriol2",
+        .Family = TFamily::BandDirect,
+        .Bands = {
+            {"PCS", "", "1850-1915M", "1930-1995M", Own(3), Own(3), 9, 10, 4, "PCS"},
+            {"LTE2600", "", "2500-2570M", "2620-2690M", Own(4), Own(4), 11, 12, 5, "LTE2600"},
+        },
+        .Strip = standardStrip,
+        .Selector = {"PCS", "LTE2600"},
+    };
+    d << TPageDesc{
+        .Types = {15}, .ClassName = "TfrmCoriol5X", .UnitName = "Coriol5XF", .Model = "Coriol5X",
+        .Family = TFamily::BandDirect,
+        .Bands = FiveBands("1850-1910M", "1930-1990M"),
+        .Strip = standardStrip,
+        .Selector = fiveTabs, .Coriol5XCaptions = true,
+    };
+    d << TPageDesc{
+        .Types = {16}, .ClassName = "TfrmPublicPADouble", .UnitName = "PublicPADoubleF", .Model = "PublicPADouble",
+        .Columns = TColumns::PublicSafety,
+        .Bands = psDouble,
+        .Strip = QList<TStripItem>{Version(), PowerSupply(false)} + Antennas(false),
+    };
+    d << TPageDesc{
+        .Types = {17}, .ClassName = "TfrmBrava8", .UnitName = "BRAVA8F", .Model = "Brava8",
+        .Family = TFamily::BandScroll,
+        .Bands = {
+            {"5G", "Band71", "663-698M", "617-652M", Own(-1), NoAgcLamp(Own(-1)), 11, 12, 1, ""},
+            {"LTE-A", "Band12", "698-716M", "728-746M", Own(0), Own(0), 3, 4, 2, "LTE-A"},
+            {"LTE-V", "Band13", "776-787M", "746-757M", Own(1), Copy(0, "ff"), 5, 6, 3, "LTE-V"},
+            {"ESMR", "Band27", "819-824M", "864-869M", Marked(Copy(2, "ff")), Marked(Copy(2, "ff")), 11, 12, 4, ""},
+            {"Cellular", "Band5", "824-849M", "869-894M", Own(2), Own(2), 7, 8, 5, "Cellular"},
+            {"EPCS", "Band25", "1850-1915M", "1930-1995M", Own(3), Own(3), 9, 10, 6, "PCS"},
+            {"EAWS", "Band10", "1710-1780M", "2110-2180M", Own(4), Own(4), 11, 12, 7, "AWS"},
+            {"WCS", "Band30", "2305-2315M", "2350-2360M", Own(5), Own(5), 11, 12, 8, ""},
+        },
+        .Strip = {Version(), Connection(), VoLTE(), SimCard()},
+        .Selector = {"5G", "LTE-A", "LTE-V", "ESMR", "Cellular", "EPCS", "EAWS", "WCS"}, .BandCheck = true,
+        .Resize = true,
+    };
+    d << TPageDesc{
+        .Types = {18}, .ClassName = "TfrmVeltra", .UnitName = "VeltraF", .Model = "Veltra",
+        .Columns = TColumns::Veltra,
+        .Bands = {
+            {"28G", "", "2750-2835M", "2750-2835M", Own(0), Own(0), 3, 4},
+        },
+        .Strip = {Version(), SimCard()},
+    };
     return d;
 }
 
@@ -840,12 +891,15 @@ TControlDef DiDifTab()
 
 TControlDef DiRfTab()
 {
-    TPageDesc rf;
-    rf.Columns = TColumns::DiRf;
-    rf.Bands = {{"PS700", "", "788-805M", "758-775M", Own(0), Own(0), 3, 4},
-                {"PS800", "", "806-816M", "851-861M", Copy(0, "ff"), Own(1), 5, 6}};
-    rf.Strip = QList<TStripItem>{Version(), LampItem("030E", "Device Status"), LampItem("0317", "Outdoor Antenna"),
-                                 PowerSupply(true), LampItem("031D", "In1 Alarm"), LampItem("031E", "In2 Alarm")};
+    const TPageDesc rf{
+        .Columns = TColumns::DiRf,
+        .Bands = {
+            {"PS700", "", "788-805M", "758-775M", Own(0), Own(0), 3, 4},
+            {"PS800", "", "806-816M", "851-861M", Copy(0, "ff"), Own(1), 5, 6},
+        },
+        .Strip = {Version(), LampItem("030E", "Device Status"), LampItem("0317", "Outdoor Antenna"), PowerSupply(true),
+                  LampItem("031D", "In1 Alarm"), LampItem("031E", "In2 Alarm")},
+    };
     TControlDef tab = Ctl("TabSheet4", K::Tab, 1);
     tab.Caption = QStringLiteral("RF State");
     tab.Handlers << H::DiDefault;  // hides the "Default Value" button
@@ -887,7 +941,8 @@ TControlDef DiRfTab()
 
 TPageDef DiPage()
 {
-    TPageDef def{{19}, "TfrmDIFrequency", "DIFrequencyF", "DIFrequency", Ctl("pnParam1", K::Panel, 1)};
+    TPageDef def{.EquipmentTypes = {19}, .ClassName = "TfrmDIFrequency", .UnitName = "DIFrequencyF",
+                 .Model = "DIFrequency", .Behaviour = "TDIFrequencyF", .Root = Ctl("pnParam1", K::Panel, 1)};
     TControlDef grid = Ctl("pnGrid", K::Panel, 1);
     TControlDef box = Ctl("sbGrid", K::ScrollBox, 1);
     TControlDef tabs = Ctl("PageControl1", K::Pages, 1);
@@ -909,12 +964,26 @@ TPageDef DiPage()
     return def;
 }
 
+// The offset switch follows the page's family: the engine's columns on a
+// band grid in a scroll box, the band panels' own columns on one without.
+TOffsetToggle OffsetsOf(const TPageDesc& d)
+{
+    switch (d.Family) {
+    case TFamily::BandScroll: return TOffsetToggle::Engine;
+    case TFamily::BandDirect: return TOffsetToggle::BandColumns;
+    case TFamily::Flat: break;
+    }
+    return d.Columns == TColumns::Veltra ? TOffsetToggle::PanelCleared : TOffsetToggle::Panel;
+}
+
 QList<TPageDef> BuildCatalogue()
 {
     QList<TPageDef> pages;
     for (const TPageDesc& d : Descriptions()) {
         TExpander x(d);
-        pages << TPageDef{d.Types, d.ClassName, d.UnitName, d.Model, x.Page()};
+        pages << TPageDef{.EquipmentTypes = d.Types, .ClassName = d.ClassName, .UnitName = d.UnitName,
+                          .Model = d.Model, .Offsets = OffsetsOf(d),
+                          .SelectorMirrorsBands = d.Family == TFamily::BandDirect, .Root = x.Page()};
     }
     pages << DiPage();
     return pages;

@@ -1,4 +1,8 @@
 #pragma once
+// pages/: every model's page as data (this header, on Qt Core and protocol/
+// only, so fmtool can use it), the builder that turns a page into widgets
+// (widgets/), and the page behaviours that register by class name.
+//
 // The device pages as plain data: each page is a tree of control
 // descriptions (name, kind, Tag, flags, caption, items, handlers) expanded
 // from one short declarative description per model. No widgets here, so
@@ -45,12 +49,23 @@ struct TControlDef {
     QList<TControlDef> Children;
 };
 
+// What the offset switch of a page (Label74) shows or hides.
+enum class TOffsetToggle {
+    Panel,         // pnPowerOffset
+    PanelCleared,  // pnPowerOffset, which the engine empties each time (Veltra)
+    Engine,        // the engine's offset columns of pnGrid (band grids in a scroll box)
+    BandColumns,   // pnHead2 and every band's pnN2 (band grids without a scroll box)
+};
+
 struct TPageDef {
-    QList<int> EquipmentTypes;  // the types that select this page (9 and 11 share one)
-    QString ClassName;          // "TfrmBrava5"
-    QString UnitName;           // "BRAVA5F"
-    QString Model;              // "Brava5"
-    TControlDef Root;          // pnParam1
+    QList<int> EquipmentTypes = {};  // the types that select this page (9 and 11 share one)
+    QString ClassName = {};          // "TfrmBrava5"
+    QString UnitName = {};           // "BRAVA5F"
+    QString Model = {};              // "Brava5"
+    QString Behaviour = {};          // the page's own behaviour class ("TDIFrequencyF"), empty for none
+    TOffsetToggle Offsets = TOffsetToggle::Panel;
+    bool SelectorMirrorsBands = false;  // the band selector ticks the bands shown as it opens
+    TControlDef Root = {};           // pnParam1
 };
 
 // Every page, in the order of the page list; one entry per page object.

@@ -3,14 +3,15 @@
 // user's tree, and local mode on a simulated serial unit. Drives the whole
 // client against orbelsim processes, offscreen.
 // Usage: client_screenshots DIR
-#include "ChannelTestSupport.h"
 #include "ClientApp.h"
 #include "LocalCom.h"
+#include "PeerProcess.h"
 #include "PublicU.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>

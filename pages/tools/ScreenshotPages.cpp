@@ -1,6 +1,7 @@
 // Renders every page of the catalogue with sample values to PNG files, so a
 // reviewer can look at the layouts: page_screenshots DIR
 #include "PageBuilder.h"
+#include "PageControls.h"
 #include "Widgets.h"
 #include <QApplication>
 #include <QCheckBox>

@@ -25,6 +25,9 @@ TEST(TypeForms, NineteenEntriesInTypeOrder)
 
     EXPECT_EQ(forms.PageOfType("0B"), forms.PageOfType("09"));
     EXPECT_EQ(forms.PageOfType("13")->objectName(), "TfrmDIFrequency");
+    // The DI page's behaviour is linked in although nothing here names it.
+    ASSERT_NE(forms.PageOfType("13")->Behaviour(), nullptr);
+    EXPECT_STREQ(forms.PageOfType("13")->Behaviour()->metaObject()->className(), "TDIFrequencyF");
     for (const char* none : {"00", "14", "FF", "", "zz"}) EXPECT_EQ(forms.PageOfType(none), nullptr) << none;
 }
 

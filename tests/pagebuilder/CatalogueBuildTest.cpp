@@ -1,8 +1,10 @@
+#include "DIFrequencyF.h"
 #include "DialogService.h"
 #include "PageBuilder.h"
 #include "QtGTest.h"
 #include "RecordingEngine.h"
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -64,7 +66,24 @@ TEST(CatalogueBuild, TypesNineAndElevenShareOnePage)
     EXPECT_EQ(PageForType(0), nullptr);
     ASSERT_NE(PageForType(19), nullptr);
     auto page = TPageBuilder(nullptr).Build(*PageForType(19));
-    EXPECT_NE(page->DiFrequency(), nullptr);
+    EXPECT_NE(page->Behaviour<TDIFrequencyF>(), nullptr);
+}
+
+// Each page's offset switch and band selector, by type: the engine's
+// columns on the band grids in a scroll box, the band panels' own on the two
+// without one (whose selector also mirrors the bands), Veltra's emptied.
+TEST(CatalogueBuild, OffsetSwitchAndSelectorByType)
+{
+    if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
+    for (int type = 1; type <= 19; ++type) {
+        TOffsetToggle expected = TOffsetToggle::Panel;
+        if (type == 1 || type == 2 || type == 17) expected = TOffsetToggle::Engine;
+        if (type == 14 || type == 15) expected = TOffsetToggle::BandColumns;
+        if (type == 18) expected = TOffsetToggle::PanelCleared;
+        ASSERT_NE(PageForType(type), nullptr) << type;
+        EXPECT_EQ(PageForType(type)->Offsets, expected) << type;
+        EXPECT_EQ(PageForType(type)->SelectorMirrorsBands, type == 14 || type == 15) << type;
+    }
 }
 
 // The catalogue's DI page carries the names the page's own class works on.

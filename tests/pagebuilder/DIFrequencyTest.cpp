@@ -1,6 +1,7 @@
 #include "DIFrequencyF.h"
 #include "DialogService.h"
 #include "PageBuilder.h"
+#include "PageControls.h"
 #include "PublicU.h"
 #include "QtGTest.h"
 #include "RecordingEngine.h"
@@ -87,7 +88,9 @@ TPageDef DiPage()
             S("btnDefaultValue", K::Button).cap("Default Value").on(H::DiDefault),
         }),
     });
-    return Page("DIFrequency", "TfrmDIFrequency", root);
+    TPageDef def = Page("DIFrequency", "TfrmDIFrequency", root);
+    def.Behaviour = "TDIFrequencyF";
+    return def;
 }
 }  // namespace
 
@@ -99,7 +102,7 @@ protected:
         Public().Dict.lstCodeNameParam.insert("02F0", {"0# 12.5K", "1#25K", "2#75K ", "3#10M"});
         Public().Dict.lstCodeNameParam.insert("06F0", {"0#12.5K", "1#25K", "2#75K"});
         page = TPageBuilder(&engine).Build(DiPage());
-        di = page->DiFrequency();
+        di = page->Behaviour<TDIFrequencyF>();
         tabs = page->Find<QTabWidget>("PageControl1");
         // The engine enables the buttons when it shows the page.
         page->Find<QPushButton>("btnSet2")->setEnabled(true);

@@ -1,4 +1,5 @@
 #include "PageBuilder.h"
+#include "PageControls.h"
 #include "QtGTest.h"
 #include "RecordingEngine.h"
 #include "DefDsl.h"
@@ -63,7 +64,10 @@ TPageDef BandGridPage(const QString& model, bool scroll)
         S("SpeedButton2", K::Button).cap("X").on(H::BandSelectorHide),
     });
     S root = S("pnParam1", K::Panel, 1).on(H::ParamResize).on(H::BandSelectorHide).kids({grid, pages, Buttons(), selector});
-    return Page(model, "Tfrm" + model, root);
+    TPageDef def = Page(model, "Tfrm" + model, root);
+    def.Offsets = scroll ? TOffsetToggle::Engine : TOffsetToggle::BandColumns;
+    def.SelectorMirrorsBands = !scroll;
+    return def;
 }
 
 TPageDef FlatPage(const QString& model)
@@ -78,7 +82,9 @@ TPageDef FlatPage(const QString& model)
         S("pnPowerOffset", K::Panel, 1).hidden().at(1, 4).kids({S("edt0454", K::Edit, 1).on(H::ChangeMark)}),
         Buttons(),
     });
-    return Page(model, "Tfrm" + model, root);
+    TPageDef def = Page(model, "Tfrm" + model, root);
+    if (model == "Veltra") def.Offsets = TOffsetToggle::PanelCleared;
+    return def;
 }
 
 QStringList ChildNames(QWidget* w)
@@ -89,6 +95,21 @@ QStringList ChildNames(QWidget* w)
 }
 
 void DoubleClick(QWidget* w) { QTest::mouseDClick(w, Qt::LeftButton); }
+
+// A behaviour the builder has never heard of: it takes "Set" over and
+// leaves the offset toggle to the page.
+class TTakesSet : public TPageBehaviour {
+public:
+    explicit TTakesSet(TDevicePage* page) : TPageBehaviour(page) {}
+    bool SetClick() override
+    {
+        ++Sets;
+        return true;
+    }
+    int Sets = 0;
+};
+[[maybe_unused]] const bool kTakesSet = RegisterPageBehaviour(
+    "TTakesSet", [](TDevicePage* page, IPageEngine*) -> TPageBehaviour* { return new TTakesSet(page); });
 }  // namespace
 
 class PageBuilderTest : public ::testing::Test {
@@ -219,6 +240,30 @@ TEST_F(PageBuilderTest, ButtonsCallTheEngineWithPnParam1)
     query->click();
     set->click();
     EXPECT_EQ(engine.Calls, QStringList({"Query(pnParam1)", "Set(pnParam1)"}));
+}
+
+TEST_F(PageBuilderTest, TheBehaviourTheDescriptionNamesTakesItsHooks)
+{
+    TPageDef def = FlatPage("Paxon");
+    def.Behaviour = "TTakesSet";
+    auto page = builder.Build(def);
+    auto* behaviour = dynamic_cast<TTakesSet*>(page->Behaviour());
+    ASSERT_NE(behaviour, nullptr);
+    auto* set = page->Find<QPushButton>("btnSet2");
+    set->setEnabled(true);
+    set->click();
+    EXPECT_EQ(behaviour->Sets, 1);
+    DoubleClick(page->Find<>("Label74"));
+    EXPECT_FALSE(page->Find<>("pnPowerOffset")->isHidden()) << "the page's own toggle still runs";
+    EXPECT_TRUE(engine.Calls.isEmpty());
+
+    // A name nothing registered: the page is built all the same, without one.
+    def.Behaviour = "TNotRegistered";
+    auto plain = builder.Build(def);
+    EXPECT_EQ(plain->Behaviour(), nullptr);
+    plain->Find<QPushButton>("btnSet2")->setEnabled(true);
+    plain->Find<QPushButton>("btnSet2")->click();
+    EXPECT_EQ(engine.Calls, QStringList{"Set(pnParam1)"});
 }
 
 TEST_F(PageBuilderTest, OffsetToggleOnFlatPagesAndVeltra)
