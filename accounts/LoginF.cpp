@@ -74,11 +74,13 @@ void TComComboBox::keyPressEvent(QKeyEvent* event)
     QComboBox::keyPressEvent(event);
 }
 
-TfrmLogin::TfrmLogin(TLoginHost& host, TServerLink& link, TdmNet& dmNet, QWidget* parent)
+TfrmLogin::TfrmLogin(TLoginHost& host, TServerLink& link, TdmNet& dmNet, const TClientConfigState& config,
+                     QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       m_host(host),
       m_link(link),
-      m_dmNet(dmNet)
+      m_dmNet(dmNet),
+      m_config(config)
 {
     BuildControls();
     timLoginReply.setSingleShot(true);
@@ -91,7 +93,6 @@ TfrmLogin::TfrmLogin(TLoginHost& host, TServerLink& link, TdmNet& dmNet, QWidget
 TfrmLogin::~TfrmLogin()
 {
     m_link.RemoveHandler(0x09);
-    if (Public().LocalCom == m_localCom.get()) Public().LocalCom = nullptr;
 }
 
 void TfrmLogin::BuildControls()
@@ -182,7 +183,7 @@ void TfrmLogin::BuildControls()
 
 void TfrmLogin::WriteSetting(const std::function<void(const TClientConfig&)>& write)
 {
-    TIniFile* ini = Public().Settings.FParamIni;
+    TIniFile* ini = m_config.FParamIni.get();
     if (!ini) return;
     try {
         write(TClientConfig(*ini));
@@ -193,13 +194,13 @@ void TfrmLogin::WriteSetting(const std::function<void(const TClientConfig&)>& wr
 
 QStringList TfrmLogin::ComPorts() const
 {
-    TIniFile* ini = Public().Settings.FParamIni;
+    TIniFile* ini = m_config.FParamIni.get();
     return GetComPortList(ini ? TClientConfig(*ini).ExtraComPorts() : QString());
 }
 
 void TfrmLogin::FormCreate()
 {
-    TIniFile* ini = Public().Settings.FParamIni;
+    TIniFile* ini = m_config.FParamIni.get();
     const QString remote = ini ? TClientConfig(*ini).RemoteMode() : QString::fromLatin1(ClientConfigKeys::RemoteMode.Default);
     if (ini) {
         const TClientConfig config(*ini);
@@ -242,7 +243,7 @@ void TfrmLogin::FormShow()
         else
             edtPassword->setFocus();
     } else {
-        TIniFile* ini = Public().Settings.FParamIni;
+        TIniFile* ini = m_config.FParamIni.get();
         const QString saved = ini ? TClientConfig(*ini).ComName() : QString();
         const QStringList ports = ComPorts();
         cboCom->clear();
@@ -375,9 +376,9 @@ void TfrmLogin::LocalLogin()
         cboCom->setFocus();
         return;
     }
-    if (!Public().LocalCom) {
+    if (!m_localCom) {
         try {
-            LoadLocalParameterList(m_dmNet.qryLocal());
+            Public().Dict.Load(m_dmNet.qryLocal());
         } catch (const TAppError& e) {
             Dialogs().Error(QString(), e.Message());
         }
@@ -391,19 +392,18 @@ void TfrmLogin::LocalLogin()
                     host.OnRecQueryPack(owner, code, lst);
                 },
                 [&host](TLocalBase* owner, const QString& s, quint32 color) { host.CommInfoHint(owner, s, color); });
-        Public().LocalCom = m_localCom.get();
         if (m_localComSetup) m_localComSetup(*m_localCom);
     }
     lblLoadHint->setText(QStringLiteral("Please wait,login loading data..."));
     QCoreApplication::processEvents();
     m_localLoginPending = true;
-    Public().LocalCom->OpenCom(cboCom->currentText());
+    m_localCom->OpenCom(cboCom->currentText());
     m_localLoginPending = false;
 }
 
 void TfrmLogin::RemoteLogin()
 {
-    if (Public().LocalCom) Public().LocalCom->CloseCom();
+    if (m_localCom) m_localCom->CloseCom();
     if (edtUserName->text().isEmpty()) {
         Dialogs().Information(QString(), QStringLiteral("Please enter the user name."));
         edtUserName->setFocus();
@@ -473,7 +473,7 @@ void TfrmLogin::ServerCdsUserLogin(const QString& s)
         login.OperatePassword = edtPassword->text();
         lblLoadHint->setText(QStringLiteral("Please wait,loading database..."));
         try {
-            LoadLocalParameterList(m_dmNet.qryLocal());
+            Public().Dict.Load(m_dmNet.qryLocal());
         } catch (const TAppError& e) {
             Dialogs().Error(QString(), e.Message());
         }

@@ -18,6 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class TClientConfig;
+class TClientConfigState;
 class TdmNet;
 class TLocalBase;
 class TLocalCom;
@@ -54,9 +55,11 @@ class TfrmLogin : public QDialog {
 public:
     static constexpr int ReplyTimeoutMs = 15000;
 
-    // Reads its settings from Public().Settings.FParamIni and lays itself out
-    // for the saved mode. The host, link and data module outlive the window.
-    TfrmLogin(TLoginHost& host, TServerLink& link, TdmNet& dmNet, QWidget* parent = nullptr);
+    // Reads its settings from the configuration file object of `config` (the
+    // main window's; none once it is released) and lays itself out for the
+    // saved mode. The host, link, data module and config outlive the window.
+    TfrmLogin(TLoginHost& host, TServerLink& link, TdmNet& dmNet, const TClientConfigState& config,
+              QWidget* parent = nullptr);
     ~TfrmLogin() override;
 
     void ControlShowHide();
@@ -76,6 +79,8 @@ public:
     // channel right after it is made (to shorten its waits).
     void SetReplyTimeoutMs(int ms) { timLoginReply.setInterval(ms); }
     void SetLocalComSetup(std::function<void(TLocalCom&)> setup) { m_localComSetup = std::move(setup); }
+    // The serial channel of local mode; nullptr before the first local login.
+    TLocalCom* LocalChannel() const { return m_localCom.get(); }
     bool AwaitingReply() const { return m_awaitingReply; }
 
     QLabel* Image1 = nullptr;
@@ -128,6 +133,7 @@ private:
     TLoginHost& m_host;
     TServerLink& m_link;
     TdmNet& m_dmNet;
+    const TClientConfigState& m_config;
     std::unique_ptr<TLocalCom> m_localCom;
     std::function<void(TLocalCom&)> m_localComSetup;
     bool m_awaitingReply = false;

@@ -1,5 +1,6 @@
 #include "ClientApp.h"
 #include "DialogService.h"
+#include "LocalCom.h"
 #include "PublicU.h"
 #include "Widgets.h"
 
@@ -48,11 +49,11 @@ private:
 TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
 {
     m_dmNet = std::make_unique<TdmNet>(databasePath, [](const QString& text) { Dialogs().Error(QString(), text); });
-    Public().dmNet = m_dmNet.get();
     m_main = std::make_unique<TfrmMain>(programDir);
     m_bridge = std::make_unique<TLoginBridge>(*this, *m_main);
-    m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet);
+    m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet, m_main->Config());
     m_bridge->Login = m_login.get();
+    m_main->LocalChannelSource = [this]() -> TLocalBase* { return m_login->LocalChannel(); };
     // "Change User": the login window opens again with the user name field first.
     m_main->OnChangeUser = [this] {
         SetTag(m_login->lblUserName, 1);
@@ -66,7 +67,6 @@ TClientApp::~TClientApp()
     // The windows go before the data module they read from.
     m_login.reset();
     m_main.reset();
-    Public().dmNet = nullptr;
 }
 
 void TClientApp::Start(bool modalLogin)

@@ -109,7 +109,7 @@ void BM_SerialReceive(benchmark::State& state)
 {
     ResetPublicState();
     TFakeQuery q = SampleDictionary();
-    LoadLocalParameterList(q);
+    Public().Dict.Load(q);
     const QList<QByteArray> chunks = Chunks(SerialStream());
     TBenchChannel channel;
     Public().Booster.OperateEquipmentType = QStringLiteral("01");

@@ -237,7 +237,7 @@ void CheckFixtures()
 int main(int argc, char** argv)
 {
     TFakeQuery q = BenchDictionary(Mix());
-    LoadLocalParameterList(q);
+    Public().Dict.Load(q);
     CheckFixtures();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -89,7 +89,7 @@ void TLocalBase::ComPackageShow(const QString& source)
         if (!NpFlagAccepted(r))
             error = QStringLiteral(" NP interact flag error(error code:0x") + r.NPEachFlag + QLatin1Char(')');
         if (!ResponseFlagAccepted(r))
-            error = QStringLiteral(" Answer symbol error:") + GetResponseFlag(r.ResponseFlag);
+            error = QStringLiteral(" Answer symbol error:") + Public().Dict.GetResponseFlag(r.ResponseFlag);
 
         // A report is acknowledged in every phase: a unit with a standing
         // alarm repeats it until it is.

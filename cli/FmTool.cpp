@@ -103,7 +103,7 @@ public:
         m_db = std::make_unique<TdmNet>(m_path, [&](const QString& e) { failure = e; });
         if (!failure.isEmpty()) throw TBadInput(QStringLiteral("cannot read the dictionary: %1").arg(failure));  // names the file
         try {
-            LoadLocalParameterList(m_db->qryLocal());
+            Public().Dict.Load(m_db->qryLocal());
         } catch (const TAppError& e) {
             throw TBadInput(QStringLiteral("cannot load the dictionary: %1").arg(e.Message()));  // names the file
         }
@@ -232,18 +232,14 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
     commands[QStringLiteral("decode")] = {2, [&dict](const QStringList& a) {
         dict.Require();
         const QString code = requireCode(a[0]);
-        const TParameterRecord& rec = Public().Dict.lstParamProperty[code];
         quint8 alert = 0;
-        const QString text =
-            FromAscToNormal(code, requireHex(a[1], "VALUEHEX"), int(HexText::Value(rec.ParamType)), rec.ParamUnit, alert);
+        const QString text = FromAscToNormal(*Public().Dict.Record(code), code, requireHex(a[1], "VALUEHEX"), alert);
         return QStringList{printable(text) + QLatin1Char('\t') + QString::number(alert)};
     }};
     commands[QStringLiteral("encode")] = {2, [&dict](const QStringList& a) {
         dict.Require();
         const QString code = requireCode(a[0]);
-        const TParameterRecord& rec = Public().Dict.lstParamProperty[code];
-        const int len = int(HexText::Value(rec.Len)) - 3;
-        const QString hex = FromNormalToASC(code, a[1], int(HexText::Value(rec.ParamType)), rec.ParamUnit, len);
+        const QString hex = FromNormalToASC(*Public().Dict.Record(code), code, a[1]);
         if (hex.isEmpty()) throw TBadInput(QStringLiteral("code %1 has no encoding for its data type").arg(code));
         return QStringList{hex};
     }};

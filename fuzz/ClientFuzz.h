@@ -436,7 +436,7 @@ inline void Initialize(int* argc, char*** argv)
     static auto* app = new QApplication(*argc, *argv);
     static auto* db = new TdmNet(QStringLiteral(ORBEL_LOCALDATA_PATH));
     (void)app;
-    LoadLocalParameterList(db->qryLocal());
+    Public().Dict.Load(db->qryLocal());
 }
 
 // One client for the whole run, kept until the process ends.

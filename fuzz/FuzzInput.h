@@ -3,6 +3,7 @@
 #include "FakeQuery.h"
 #include "HexText.h"
 #include "ParamDictionary.h"
+#include "PublicU.h"
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
@@ -27,7 +28,7 @@ inline void LoadSampleDictionaryOnce()
 {
     static const bool loaded = [] {
         TFakeQuery q = SampleDictionary();
-        LoadLocalParameterList(q);
+        Public().Dict.Load(q);
         return true;
     }();
     (void)loaded;

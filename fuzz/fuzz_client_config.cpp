@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ResetPublicState();
     QStringList errors;
     TClientConfigState state = LoadClientConfig(dir.path(), [&](const QString& e) { errors << e; });
-    if (!errors.isEmpty() || !state.FParamIni || Public().Settings.FParamIni != state.FParamIni.get()) std::abort();
+    if (!errors.isEmpty() || !state.FParamIni) std::abort();
     const TClientConfig config(*state.FParamIni);
     const int counted = Public().Settings.RegisterServerDll;
     if (Public().Settings.ServerPort != config.ServerPort() || Public().Settings.StyleFlag != config.StyleFlag() ||
@@ -80,6 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TIniFile again(path);
     if (Snapshot(TClientConfig(again)) != before) std::abort();
     state.Release();
-    if (Public().Settings.FParamIni) std::abort();
+    if (state.FParamIni) std::abort();
     return 0;
 }

@@ -159,16 +159,11 @@ void useDictionary(const std::string& input)
         const QString& code = it.key();
         const TParameterRecord& rec = it.value();
         (void)rec.NameForType(QStringLiteral("01"));
-        tolerant([&] {
-            const int type = rec.DataType();
-            // An object length is one byte.
-            const int len = int(HexText::Value(rec.Len) & 0xFF) - 3;
-            quint8 alert = 0;
-            tolerant([&] { (void)FromAscToNormal(code, hex, type, rec.ParamUnit, alert); });
-            tolerant([&] { (void)FromNormalToASC(code, text, type, rec.ParamUnit, len); });
-            tolerant([&] { (void)FromNormalToASC(code, QStringLiteral("12.5"), type, rec.ParamUnit, len); });
-            (void)DataTypeLabel(type, code);
-        });
+        quint8 alert = 0;
+        tolerant([&] { (void)FromAscToNormal(rec, code, hex, alert); });
+        tolerant([&] { (void)FromNormalToASC(rec, code, text); });
+        tolerant([&] { (void)FromNormalToASC(rec, code, QStringLiteral("12.5")); });
+        (void)DataTypeLabel(rec.DataType, code);
         if (code.size() == 4 && HexText::IsHex(code)) {
             const QString value = hex.left(8);
             unit += HexText::Byte(quint8(3 + value.size() / 2)) + code.mid(2, 2) + code.left(2) + value;
@@ -186,15 +181,15 @@ void useDictionary(const std::string& input)
         });
     }
     for (auto it = d.lstCodeNameParam.cbegin(); it != d.lstCodeNameParam.cend(); ++it) {
-        tolerant([&] { (void)ParamNameToCode(it.key(), text); });
-        tolerant([&] { (void)CodeToParamName(it.key(), 1); });
+        tolerant([&] { (void)d.ParamNameToCode(it.key(), text); });
+        tolerant([&] { (void)d.CodeToParamName(it.key(), 1); });
     }
-    tolerant([&] { (void)NameToEquipmentType(text); });
-    tolerant([&] { (void)EquipmentTypeToName(1); });
-    (void)GetMapCommFlag(QStringLiteral("02"));
-    (void)GetResponseFlag(QStringLiteral("00"));
-    (void)GetUnit(QStringLiteral("61"));
-    (void)GetCommError(QStringLiteral("1"));
+    tolerant([&] { (void)d.NameToEquipmentType(text); });
+    tolerant([&] { (void)d.EquipmentTypeToName(1); });
+    (void)d.GetMapCommFlag(QStringLiteral("02"));
+    (void)d.GetResponseFlag(QStringLiteral("00"));
+    (void)d.GetUnit(QStringLiteral("61"));
+    (void)d.GetCommError(QStringLiteral("1"));
     (void)CheckIPAddress(text);
 }
 
@@ -226,7 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!e.startsWith(file + QStringLiteral(": table NormalParam"))) std::abort();
     if (!db.IsOpen()) std::abort();
     try {
-        LoadLocalParameterList(db.qryLocal());
+        Public().Dict.Load(db.qryLocal());
     } catch (const TAppError& e) {
         if (!e.Message().startsWith(file + QStringLiteral(": table "))) std::abort();
     }

@@ -543,6 +543,8 @@ void TfrmMain::SendDataToAdd(const QString& operateFlag, const QString& dictate)
 
 void TfrmMain::RestartKeepConnect() { m_link->RestartKeepAlive(); }
 
+TLocalBase* TfrmMain::LocalChannel() { return LocalChannelSource ? LocalChannelSource() : nullptr; }
+
 QWidget* TfrmMain::CurrentPage() { return PageAreaVisible() ? PageOfCurrentType() : nullptr; }
 
 bool TfrmMain::AutoRefreshOn() { return miOpenQuery->isChecked(); }

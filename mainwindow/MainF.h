@@ -64,6 +64,9 @@ public:
     // anew: sets the login window's focus flag and shows it modally. The
     // application connects it; the main window knows no login window.
     std::function<void()> OnChangeUser;
+    // The serial channel of local mode, owned by the login window; the
+    // application connects it.
+    std::function<TLocalBase*()> LocalChannelSource;
 
     // Handlers of the serial channel's events (local mode).
     void OnShowEquipmentWin(TLocalBase* owner, const QString& equipmentType, const QString& equipmentCode);
@@ -97,6 +100,7 @@ public:
     bool SendServerMessage(const QString& message) override;
     QWidget* PageOfCurrentType() override;
     bool PageAreaVisible() override;
+    TLocalBase* LocalChannel() override;
     void StopIntervalClick() override;
     void TreeIconCheckShow(const QString& equipmentCode, const QString& codeContent) override;
     bool TestPanelVisible() override;

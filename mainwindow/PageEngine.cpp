@@ -1,5 +1,6 @@
 #include "PageEngine.h"
 #include "DialogService.h"
+#include "HexText.h"
 #include "OrbelError.h"
 #include "PublicU.h"
 #include "ValueFormat.h"
@@ -563,21 +564,17 @@ void TPageEngine::BuildIndex(TIndex& index, QWidget* root)
 QString TPageEngine::QueryObject(const QString& code)
 {
     static const QString zeros(110, QLatin1Char('0'));
-    const auto it = Public().Dict.lstParamProperty.constFind(code);
-    if (it == Public().Dict.lstParamProperty.cend()) return QString();
-    bool ok = false;
-    const int len = it->Len.toInt(&ok, 16);
-    return it->Len + code.mid(2, 2) + code.left(2) + zeros.left(std::max(0, (len - 3) * 2));
+    const TParameterRecord* rec = Public().Dict.Record(code);
+    if (!rec) return QString();
+    return HexText::Byte(quint8(rec->Len)) + code.mid(2, 2) + code.left(2) +
+           zeros.left(std::max(0, (rec->Len - 3) * 2));
 }
 
 QString TPageEngine::SetObject(const QString& code, const QString& value)
 {
-    const auto it = Public().Dict.lstParamProperty.constFind(code);
-    if (it == Public().Dict.lstParamProperty.cend()) return QString();
-    bool ok = false;
-    const int len = it->Len.toInt(&ok, 16);
-    return it->Len + code.mid(2, 2) + code.left(2) +
-           FromNormalToASC(code, value, it->DataType(), it->ParamUnit, len - 3);
+    const TParameterRecord* rec = Public().Dict.Record(code);
+    if (!rec) return QString();
+    return HexText::Byte(quint8(rec->Len)) + code.mid(2, 2) + code.left(2) + FromNormalToASC(*rec, code, value);
 }
 
 QString TPageEngine::QueryParameterSum(QWidget* winControl)

@@ -10,8 +10,6 @@
 #include <QPointer>
 #include <QWidget>
 
-TLocalBase* TRelayHost::LocalChannel() { return Public().LocalCom; }
-
 TRelay::TRelay(TRelayHost* host, TPageEngine* engine, QObject* parent)
     : QObject(parent), m_host(host), m_engine(engine), m_wait(&WaitWithEvents)
 {
@@ -132,7 +130,7 @@ void TRelay::NetPackageShow(const QString& s)
             return;
         }
         if (!ResponseFlagAccepted(r)) {
-            Log(QStringLiteral("Response error:") + GetResponseFlag(r.ResponseFlag), LogRedColor);
+            Log(QStringLiteral("Response error:") + Public().Dict.GetResponseFlag(r.ResponseFlag), LogRedColor);
             bool ok = false;
             const int value = r.ResponseFlag.toInt(&ok, 16);
             if (!ok || value > 1) return;

@@ -24,7 +24,7 @@ public:
     // Sends one complete server message ("*01...*"); false when it did not go out.
     virtual bool SendServerMessage(const QString& message) = 0;
     // The serial channel of local mode; nullptr before the first local login.
-    virtual TLocalBase* LocalChannel();
+    virtual TLocalBase* LocalChannel() { return nullptr; }
     // The pnParam1 of the page OperateEquipmentType selects; nullptr when it
     // selects none.
     virtual QWidget* PageOfCurrentType() { return nullptr; }

@@ -97,18 +97,12 @@ void TTestParamPanel::AutoLoadDropDown(const QString& code)
     cboSetValue->setFixedHeight(24);
     cboSetValue->setEnabled(false);
     btnSetParam->setEnabled(false);
-    const auto it = Public().Dict.lstParamProperty.constFind(code);
-    if (it == Public().Dict.lstParamProperty.cend() || it->CanSet != QLatin1String("01")) return;
+    const TParameterRecord* rec = Public().Dict.Record(code);
+    if (!rec || !rec->CanSet) return;
     cboSetValue->setEnabled(true);
     btnSetParam->setEnabled(true);
     QStringList items;
-    int type = -1;
-    try {
-        type = it->DataType();
-    } catch (const TAppError&) {
-        // A type that is not a number offers no list; the text box stays.
-    }
-    switch (type) {
+    switch (rec->DataType) {
     case 1: items = {QStringLiteral("OFF"), QStringLiteral("ON")}; break;
     case 2: items = {QStringLiteral("Disable"), QStringLiteral("Enable")}; break;
     case 3: items = {QStringLiteral("Normal"), QStringLiteral("Alert")}; break;
@@ -119,8 +113,7 @@ void TTestParamPanel::AutoLoadDropDown(const QString& code)
     case 8: items = {QStringLiteral("Success"), QStringLiteral("Failure")}; break;
     case 9: items = {QStringLiteral("Active"), QStringLiteral("Sleep"), QStringLiteral("OFF")}; break;
     case 0x31:
-        for (const QString& entry : Public().Dict.lstCodeNameParam.value(code))
-            items << entry.mid(entry.indexOf(QLatin1Char('#')) + 1).trimmed();
+        for (const TEnumEntry& e : Public().Dict.Enumeration(code)) items << e.Name.trimmed();
         break;
     default: break;
     }

@@ -184,7 +184,7 @@ void TDIFrequencyF::FillBandwidthList(QComboBox* combo)
     const auto& names = Public().Dict.lstCodeNameParam;
     const auto it = names.constFind(key);
     if (it == names.constEnd()) return;
-    for (const QString& entry : *it) combo->addItem(entry.mid(entry.indexOf(QLatin1Char('#')) + 1).trimmed());
+    for (const TEnumEntry& e : *it) combo->addItem(e.Name.trimmed());
     combo->setMaxVisibleItems(qMax(1, int(it->size())));
     combo->setCurrentIndex(combo->findText(previous));
 }

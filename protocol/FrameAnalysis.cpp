@@ -3,6 +3,7 @@
 #include "HexText.h"
 #include "OrbelError.h"
 #include "ParamDictionary.h"
+#include "PublicU.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TFrameAnalysis AnalyzeFrame(const QString& input)
         mapn.append(node(QStringLiteral("Command logo: ") + r.OperateFlag,
                          {length(1), node(QStringLiteral("Results: ") + r.AttributeName)}));
         mapn.append(node(QStringLiteral("Responses signs: ") + r.ResponseFlag,
-                         {length(1), node(QStringLiteral("Results: ") + GetResponseFlag(r.ResponseFlag))}));
+                         {length(1), node(QStringLiteral("Results: ") + Public().Dict.GetResponseFlag(r.ResponseFlag))}));
         mapn.append(node(QStringLiteral("Data Unit: ") + r.ObjStr, {node(QStringLiteral("Results: Wait for Deal..."))}));
         a.MapPackageStr = r.ObjStr;
     } catch (const TAppError&) {

@@ -223,7 +223,7 @@ TOnePackRecord ResolveOnePackRecord(const QString& text)
     r.ApplyFlag = fieldText(copyView(s, 23, 2));
     r.MapDataStr = copyView(s, 25, L - 30).toString();
     r.OperateFlag = fieldText(copyView(s, 25, 2));
-    r.AttributeName = GetMapCommFlag(r.OperateFlag);
+    r.AttributeName = Public().Dict.GetMapCommFlag(r.OperateFlag);
     r.ResponseFlag = fieldText(copyView(s, 27, 2));
     r.ObjStr = copyView(s, 29, L - 34).toString();
     quint16 crc = 0;

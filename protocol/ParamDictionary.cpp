@@ -2,41 +2,88 @@
 #include "HexText.h"
 #include "LocalQuery.h"
 #include "OrbelError.h"
-#include "PublicU.h"
+#include "ValueFormat.h"
 #include <QRegularExpression>
 
 QString TParameterRecord::NameForType(const QString& equipmentType) const
 {
-    if (!m_lastType.isNull() && m_lastType == equipmentType) return m_lastName;
-    const auto cached = m_nameCache.constFind(equipmentType);
-    if (cached != m_nameCache.cend()) {
-        m_lastType = equipmentType;
-        m_lastName = *cached;
-        return *cached;
-    }
-
-    // Segments look like "TT*any text:Display Name;&".
-    QString name;
-    const qsizetype at = ParamName.indexOf(equipmentType + QLatin1Char('*'));
-    if (at >= 0) {
-        const QString rest = ParamName.mid(at).trimmed();
-        const qsizetype colon = rest.indexOf(QLatin1Char(':'));
-        const qsizetype term = rest.indexOf(QLatin1String(";&"));
-        if (colon >= 0 && term > colon) name = rest.mid(colon + 1, term - colon - 1);
-    }
-    m_nameCache.insert(equipmentType, name);
-    m_lastType = equipmentType;
-    m_lastName = name;
-    return name;
+    for (const TTypeName& n : Names)
+        if (n.Type == equipmentType) return n.Name;
+    return QString();
 }
 
-int TParameterRecord::DataType() const
+namespace {
+
+bool hasOuterBlank(const QString& t) { return t.startsWith(QLatin1Char(' ')) || t.endsWith(QLatin1Char(' ')); }
+
+// A decimal number as the rules write it: an optional "-", digits, and an
+// optional fraction.
+bool isRuleNumber(QStringView t)
 {
-    if (m_typeValue < 0 || m_typeText != ParamType) {
-        m_typeValue = int(HexText::Value(ParamType) & 0x7FFFFFFF);
-        m_typeText = ParamType;
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    return number.match(t.toString()).hasMatch();
+}
+
+}  // namespace
+
+QString ParseNameSegments(const QString& text, QList<TTypeName>* segments)
+{
+    if (text.isEmpty()) return QStringLiteral("empty Name");
+    static const QRegularExpression form(QStringLiteral("^([0-9A-F][0-9A-F]\\*[^:*;&]+:[^:*;&]+;&)+$"));
+    if (!form.match(text).hasMatch())
+        return QStringLiteral("Name is not a series of TT*Model:Display name;& segments: '%1'").arg(text);
+    QList<TTypeName> found;
+    for (const QString& seg : text.split(QLatin1String(";&"), Qt::SkipEmptyParts)) {
+        const qsizetype colon = seg.indexOf(QLatin1Char(':'));
+        TTypeName n{seg.left(2), seg.mid(3, colon - 3), seg.mid(colon + 1)};
+        for (const TTypeName& before : found)
+            if (before.Type == n.Type) return QStringLiteral("Name gives equipment type %1 twice").arg(n.Type);
+        if (hasOuterBlank(n.Model)) return QStringLiteral("model text '%1' has outer blanks").arg(n.Model);
+        if (hasOuterBlank(n.Name)) return QStringLiteral("display name '%1' has outer blanks").arg(n.Name);
+        found.append(n);
     }
-    return m_typeValue;
+    if (segments) *segments = std::move(found);
+    return QString();
+}
+
+QString ParameterCodeListError(const QString& codes)
+{
+    static const QRegularExpression form(QStringLiteral("^([0-9A-F]{4}(-[0-9A-F]{4})?;)+$"));
+    if (!form.match(codes).hasMatch())
+        return QStringLiteral("ParameterCode '%1' is not a list of CODE; or FIRST-LAST; entries").arg(codes);
+    for (const QString& part : codes.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (part.size() == 9 && HexText::Value(QStringView(part).mid(5)) <= HexText::Value(QStringView(part).left(4)))
+            return QStringLiteral("ParameterCode run %1 does not ascend").arg(part);
+    }
+    return QString();
+}
+
+QString ValueRangeError(const QString& range)
+{
+    if (!range.endsWith(QLatin1Char(';'))) return QStringLiteral("ValueRange '%1' does not end with ;").arg(range);
+    for (const QString& condition : range.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype colon = condition.indexOf(QLatin1Char(':'));
+        if (colon < 0) return QStringLiteral("condition '%1' has no operator").arg(condition);
+        const QString op = condition.left(colon);
+        const QString operand = condition.mid(colon + 1).trimmed();
+        if (op == QLatin1String("=") || op == QLatin1String("!=")) continue;
+        if (op == QLatin1String(">") || op == QLatin1String(">=") || op == QLatin1String("<") ||
+            op == QLatin1String("<=")) {
+            if (!isRuleNumber(operand)) return QStringLiteral("operand '%1' of %2 is not a number").arg(operand, op);
+            continue;
+        }
+        if (op == QLatin1String("><") || op == QLatin1String(">=<") || op == QLatin1String("><=") ||
+            op == QLatin1String(">=<=")) {
+            const QStringList bounds = operand.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (bounds.size() != 2 || !isRuleNumber(bounds[0]) || !isRuleNumber(bounds[1]))
+                return QStringLiteral("range '%1' is not two numbers").arg(operand);
+            if (StrToFloat(bounds[0]) > StrToFloat(bounds[1]))
+                return QStringLiteral("range '%1' is reversed").arg(operand);
+            continue;
+        }
+        return QStringLiteral("unknown operator '%1'").arg(op);
+    }
+    return QString();
 }
 
 void TDictionaries::Clear()
@@ -46,6 +93,7 @@ void TDictionaries::Clear()
     lstResponseFlag.clear();
     lstUnitNameParam.clear();
     lstProportionalNameParam.clear();
+    m_scales.clear();
     lstCommError.clear();
     lstCodeNameParam.clear();
     lstEquipmentType.clear();
@@ -142,56 +190,92 @@ void loadNamedTable(TLocalQuery& q, const char* table, const char* keyColumn, QH
     });
 }
 
+// The scale a factor text gives; its errors are kept for the conversions
+// that use it.
+TValueScale parseScale(const QString& factorText)
+{
+    TValueScale s;
+    s.Scales = true;
+    if (!TryStrToFloat(factorText, s.Factor) || s.Factor <= 0)
+        s.FactorError = QStringLiteral("'%1' is not a valid scale factor").arg(factorText);
+    try {
+        s.Decimals = GetDecimalPlaces(factorText);
+    } catch (const TAppError& e) {
+        s.DecimalsError = e.Message();
+    }
+    return s;
+}
+
+int hexColumn(TLocalQuery& q, const char* column)
+{
+    const QString text = q.FieldAsString(QLatin1String(column));
+    quint64 v = 0;
+    if (!HexText::TryValue(text, v))
+        throw TConvertError(QStringLiteral("column %1: '%2' is not a hex number").arg(QLatin1String(column), text));
+    return int(v & 0x7FFFFFFF);
+}
+
+// "KeyNum#Name" rows: the key as an integer, the name after its "&".
+TEnumEntry enumEntry(TLocalQuery& q)
+{
+    const QString key = q.FieldAsString(QStringLiteral("KeyNum"));
+    int n = 0;
+    if (!TryStrToInt(key, n))
+        throw TConvertError(QStringLiteral("column KeyNum: '%1' is not a valid integer value").arg(key));
+    return {n, NamePart(q.FieldAsString(QStringLiteral("Name")))};
+}
+
 }  // namespace
 
-void LoadLocalParameterList(TLocalQuery& q)
+void TDictionaries::Load(TLocalQuery& q)
 {
-    TDictionaries& D = Public().Dict;
     TQueryCloser closer{q};
 
-    D.lstParamProperty.clear();
+    lstParamProperty.clear();
     walkTable(q, "ParamProperty", "ParamCode", [&](const QString& code) {
         TParameterRecord r;
         r.Flag = q.FieldAsString(QStringLiteral("Flag"));
-        r.ParamType = q.FieldAsString(QStringLiteral("ParamType"));
-        r.ParamUnit = q.FieldAsString(QStringLiteral("ParamUnit"));
-        r.CanSet = q.FieldAsString(QStringLiteral("CanSet"));
-        r.Len = q.FieldAsString(QStringLiteral("Len"));
-        r.ParamName = q.FieldAsString(QStringLiteral("Name"));
-        if (D.lstParamProperty.contains(code)) throw TDataError(QStringLiteral("Duplicates not allowed"));
-        D.lstParamProperty.insert(code, r);
-        D.lstHistorySelect.append(r.Flag + code);
+        r.DataType = hexColumn(q, "ParamType");
+        r.UnitCode = q.FieldAsString(QStringLiteral("ParamUnit"));
+        r.CanSet = q.FieldAsString(QStringLiteral("CanSet")).trimmed() == QLatin1String("01");
+        r.Len = hexColumn(q, "Len");
+        // An object length is one byte and covers the 3-byte header.
+        if (r.Len < 3 || r.Len > 255)
+            throw TConvertError(QStringLiteral("column Len: %1 bytes is not an object length").arg(r.Len));
+        const QString error = ParseNameSegments(q.FieldAsString(QStringLiteral("Name")), &r.Names);
+        if (!error.isEmpty()) throw TDataError(QStringLiteral("column Name: ") + error);
+        if (lstParamProperty.contains(code)) throw TDataError(QStringLiteral("Duplicates not allowed"));
+        lstParamProperty.insert(code, r);
+        lstHistorySelect.append(r.Flag + code);
     });
 
-    loadNamedTable(q, "MapCommFlag", "KeyNum", D.lstMapCommFlag, true);
-    loadNamedTable(q, "ResponseFlag", "KeyNum", D.lstResponseFlag, true);
-    loadNamedTable(q, "UnitName", "Code", D.lstUnitNameParam, true);
-    loadNamedTable(q, "ProportionalName", "Code", D.lstProportionalNameParam, false);
-    loadNamedTable(q, "CommError", "KeyNum", D.lstCommError, true);
+    loadNamedTable(q, "MapCommFlag", "KeyNum", lstMapCommFlag, true);
+    loadNamedTable(q, "ResponseFlag", "KeyNum", lstResponseFlag, true);
+    loadNamedTable(q, "UnitName", "Code", lstUnitNameParam, true);
+    loadNamedTable(q, "ProportionalName", "Code", lstProportionalNameParam, false);
+    m_scales.clear();
+    for (auto it = lstProportionalNameParam.cbegin(); it != lstProportionalNameParam.cend(); ++it)
+        m_scales.insert(it.key(), parseScale(it.value()));
+    for (TParameterRecord& r : lstParamProperty) r.Scale = ScaleOf(r.UnitCode);
+    loadNamedTable(q, "CommError", "KeyNum", lstCommError, true);
 
-    D.lstCodeNameParam.clear();
-    walkTable(q, "CodeName", "Code", [&](const QString& code) {
-        D.lstCodeNameParam[code].append(q.FieldAsString(QStringLiteral("KeyNum")) + QLatin1Char('#') +
-                                        NamePart(q.FieldAsString(QStringLiteral("Name"))));
-    });
+    lstCodeNameParam.clear();
+    walkTable(q, "CodeName", "Code", [&](const QString& code) { lstCodeNameParam[code].append(enumEntry(q)); });
 
-    D.lstEquipmentType.clear();
-    walkTable(q, "EquipmentType", "KeyNum", [&](const QString& keyNum) {
-        D.lstEquipmentType.append(keyNum + QLatin1Char('#') + NamePart(q.FieldAsString(QStringLiteral("Name"))));
-    });
+    lstEquipmentType.clear();
+    walkTable(q, "EquipmentType", "KeyNum", [&](const QString&) { lstEquipmentType.append(enumEntry(q)); });
 
     // One state character per five-character code unit, at most 86 of them.
-    D.lstTypeParameterString.clear();
+    lstTypeParameterString.clear();
     walkTable(q, "TypeParameterString", "EquipmentType", [&](const QString& type) {
         const QString list = q.FieldAsString(QStringLiteral("ListStr"));
         const qsizetype states = qMin<qsizetype>(list.size() / 5, 86);
-        insertUnique(D.lstTypeParameterString, type, list + QLatin1Char(';') + QString(states, QLatin1Char('0')));
+        insertUnique(lstTypeParameterString, type, list + QLatin1Char(';') + QString(states, QLatin1Char('0')));
     });
 
-    D.lstParameterHint1.clear();
+    lstParameterHint1.clear();
     walkTable(q, "ParameterHint", "ParameterCode", [&](const QString& codes) {
         auto rule = std::make_unique<TParameterHintInfo>();
-        rule->ParameterCodeStr = ExpandParameterCodeRange(codes);
         const QString type = q.FieldAsString(QStringLiteral("EquipmentType"));
         int typeNumber = 0;
         if (!TryStrToInt(type, typeNumber))
@@ -199,85 +283,81 @@ void LoadLocalParameterList(TLocalQuery& q)
         rule->EquipmentType = quint8(typeNumber & 0xFF);
         rule->ValueRange = q.FieldAsString(QStringLiteral("ValueRange"));
         rule->HintContent = q.FieldAsString(QStringLiteral("HintContent"));
-        if (integerColumn(q, "KeyNum") == 1) D.lstParameterHint1.push_back(std::move(rule));
+        if (integerColumn(q, "KeyNum") != 1) return;  // only the first rules are checked
+        QString error = ParameterCodeListError(codes);
+        if (error.isEmpty() && (typeNumber < 0 || typeNumber > 255))
+            error = QStringLiteral("EquipmentType %1 is not a type number").arg(type);
+        if (error.isEmpty()) error = ValueRangeError(rule->ValueRange);
+        if (!error.isEmpty()) throw TDataError(error);
+        rule->ParameterCodeStr = ExpandParameterCodeRange(codes);
+        lstParameterHint1.push_back(std::move(rule));
     });
 }
 
-QString GetMapCommFlag(const QString& key) { return Public().Dict.lstMapCommFlag.value(key); }
-
-QString GetResponseFlag(const QString& key)
+const TParameterRecord* TDictionaries::Record(const QString& code) const
 {
-    const auto& d = Public().Dict.lstResponseFlag;
-    const auto it = d.constFind(key);
-    return it == d.cend() ? QStringLiteral("Other Error") : *it;
+    const auto it = lstParamProperty.constFind(code);
+    return it == lstParamProperty.cend() ? nullptr : &*it;
 }
 
-QString GetUnit(const QString& key) { return Public().Dict.lstUnitNameParam.value(key); }
+QString TDictionaries::GetMapCommFlag(const QString& key) const { return lstMapCommFlag.value(key); }
 
-QString GetProportional(const QString& key) { return Public().Dict.lstProportionalNameParam.value(key); }
-
-QString GetCommError(const QString& key)
+QString TDictionaries::GetResponseFlag(const QString& key) const
 {
-    const auto& d = Public().Dict.lstCommError;
-    const auto it = d.constFind(key);
-    return it == d.cend() ? QStringLiteral("The other error is not list") : *it;
+    const auto it = lstResponseFlag.constFind(key);
+    return it == lstResponseFlag.cend() ? QStringLiteral("Other Error") : *it;
 }
 
-namespace {
+QString TDictionaries::GetUnit(const QString& key) const { return lstUnitNameParam.value(key); }
 
-// "KeyNum#Name" entries of the enumeration and equipment-type lists.
-struct TKeyedEntry {
-    int key;
-    QString name;
-};
+QString TDictionaries::GetProportional(const QString& key) const { return lstProportionalNameParam.value(key); }
 
-TKeyedEntry splitEntry(const QString& entry)
+QString TDictionaries::GetCommError(const QString& key) const
 {
-    const qsizetype hash = entry.indexOf(QLatin1Char('#'));
-    return {StrToInt(hash < 0 ? QString() : entry.left(hash)), entry.mid(hash + 1)};
+    const auto it = lstCommError.constFind(key);
+    return it == lstCommError.cend() ? QStringLiteral("The other error is not list") : *it;
 }
 
-}  // namespace
-
-int ParamNameToCode(const QString& code, const QString& s)
+TValueScale TDictionaries::ScaleOf(const QString& unitCode) const
 {
-    const auto& lists = Public().Dict.lstCodeNameParam;
-    const auto it = lists.constFind(code);
-    if (it == lists.cend()) return -1;
-    for (const QString& entry : *it) {
-        const TKeyedEntry e = splitEntry(entry);
-        if (e.name.trimmed() == s) return e.key;
-    }
+    quint64 v = 0;
+    if (!HexText::TryValue(QStringView(unitCode).trimmed(), v) || v <= 0x60) return TValueScale();
+    const auto it = m_scales.constFind(unitCode);
+    return it != m_scales.cend() ? *it : parseScale(GetProportional(unitCode));
+}
+
+const TEnumeration& TDictionaries::Enumeration(const QString& code) const
+{
+    static const TEnumeration none;
+    const auto it = lstCodeNameParam.constFind(code);
+    return it == lstCodeNameParam.cend() ? none : *it;
+}
+
+int TDictionaries::ParamNameToCode(const QString& code, const QString& s) const
+{
+    for (const TEnumEntry& e : Enumeration(code))
+        if (e.Name.trimmed() == s) return e.Key;
     return -1;
 }
 
-QString CodeToParamName(const QString& code, int key)
+QString TDictionaries::CodeToParamName(const QString& code, int key) const
 {
-    const auto& lists = Public().Dict.lstCodeNameParam;
-    const auto it = lists.constFind(code);
-    if (it == lists.cend()) return QString();
-    for (const QString& entry : *it) {
-        const TKeyedEntry e = splitEntry(entry);
-        if (e.key == key) return e.name;
-    }
+    for (const TEnumEntry& e : Enumeration(code))
+        if (e.Key == key) return e.Name;
     return QString();
 }
 
-int NameToEquipmentType(const QString& key)
+int TDictionaries::NameToEquipmentType(const QString& key) const
 {
-    for (const QString& entry : Public().Dict.lstEquipmentType) {
-        const TKeyedEntry e = splitEntry(entry);
-        if (e.name.trimmed() == key) return e.key;
-    }
+    for (const TEnumEntry& e : lstEquipmentType)
+        if (e.Name.trimmed() == key) return e.Key;
     return 0;
 }
 
-QString EquipmentTypeToName(int key)
+QString TDictionaries::EquipmentTypeToName(int key) const
 {
-    for (const QString& entry : Public().Dict.lstEquipmentType) {
-        const TKeyedEntry e = splitEntry(entry);
-        if (e.key == key) return e.name;
-    }
+    for (const TEnumEntry& e : lstEquipmentType)
+        if (e.Key == key) return e.Name;
     return QString();
 }
 

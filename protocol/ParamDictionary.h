@@ -1,10 +1,12 @@
 #pragma once
 // The parameter dictionary: what the client knows about every monitoring
-// parameter (type, length, unit and scale, names per equipment type), the
-// enumerations, flag and error names, and the value-range rules checked
-// before a set. Loaded from the local database into the containers of
-// PublicU; the lookups only read those containers.
+// parameter, parsed once at load into typed records (data type, length, unit
+// and scale, names per equipment type), the enumerations, flag and error
+// names, and the value-range rules checked before a set. It reads the local
+// database through TLocalQuery and no global state; the client keeps its one
+// instance in PublicU. Qt Core only.
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -12,30 +14,46 @@
 
 class TLocalQuery;
 
+// How a unit-and-scale code turns a raw number into the shown one. A code
+// above 0x60 divides by Factor and shows Decimals places. A factor text that
+// does not parse is kept as its error: it is raised where the factor is used,
+// so a dictionary with one bad factor still shows every other value.
+struct TValueScale {
+    bool Scales = false;
+    double Factor = 0;
+    int Decimals = 0;
+    QString FactorError;
+    QString DecimalsError;
+};
+
+// One "TT*Model:Display name;&" segment of a parameter's Name column.
+struct TTypeName {
+    QString Type;  // two upper-case hex digits
+    QString Model;
+    QString Name;
+};
+
 struct TParameterRecord {
     QString Flag;
-    QString ParamType;
-    QString ParamUnit;
-    QString CanSet;
-    QString Len;
-    QString ParamName;
+    int DataType = 0;       // ParamType, read as hex
+    int Len = 0;            // object length in bytes, header included (Len, hex)
+    QString UnitCode;       // ParamUnit as stored: the key of UnitName and ProportionalName
+    TValueScale Scale;      // of UnitCode
+    bool CanSet = false;    // CanSet is "01"
+    QList<TTypeName> Names;  // in the order of the Name column
 
     // Display name for one equipment type (two hex digits), empty when the
-    // record has none. Cached per type: resolving replies asks for it on every
-    // object.
+    // record has none.
     QString NameForType(const QString& equipmentType) const;
-    // ParamType read as a hex number; throws TConvertError for a text that is
-    // not one. Kept once read, as long as ParamType stays the same text.
-    int DataType() const;
-
-private:
-    mutable QHash<QString, QString> m_nameCache;
-    // A reply asks for one type object after object: the last answer is kept.
-    mutable QString m_lastType;
-    mutable QString m_lastName;
-    mutable QString m_typeText;
-    mutable int m_typeValue = -1;
 };
+
+// One value of an enumeration or of the equipment-type list: "KeyNum#Name".
+struct TEnumEntry {
+    int Key = 0;
+    QString Name;
+    bool operator==(const TEnumEntry&) const = default;
+};
+using TEnumeration = QList<TEnumEntry>;
 
 struct TParameterHintInfo {
     QString ParameterCodeStr;
@@ -47,7 +65,27 @@ struct TParameterHintInfo {
 // An owning list of rules; order is table order.
 using TParameterHintList = std::vector<std::unique_ptr<TParameterHintInfo>>;
 
-struct TDictionaries {
+// Parses a Name column into its segments. Returns why the text is malformed
+// (empty, not a series of "TT*Model:Display name;&" segments, a type given
+// twice, outer blanks around a model or name), or an empty text when it is
+// well formed; `segments` then holds them in text order.
+QString ParseNameSegments(const QString& text, QList<TTypeName>* segments = nullptr);
+// Why a rule's ParameterCode column is malformed (not a list of "CODE;" or
+// "FIRST-LAST;" entries of four upper-case hex digits, a run that does not
+// ascend), or an empty text.
+QString ParameterCodeListError(const QString& codes);
+// Why a rule's ValueRange column is malformed (no closing ";", a condition
+// without an operator or with an unknown one, an operand that is not a
+// number, a range that is not two ascending numbers), or an empty text.
+QString ValueRangeError(const QString& range);
+
+// The text after the first "&", trimmed; the whole text trimmed without one.
+QString NamePart(const QString& name);
+// "0401-0404;" -> "0401;0402;0403;0404;"
+QString ExpandParameterCodeRange(const QString& text);
+
+class TDictionaries {
+public:
     QHash<QString, TParameterRecord> lstParamProperty;
     QStringList lstHistorySelect;
     QHash<QString, QString> lstMapCommFlag;
@@ -55,33 +93,40 @@ struct TDictionaries {
     QHash<QString, QString> lstUnitNameParam;
     QHash<QString, QString> lstProportionalNameParam;
     QHash<QString, QString> lstCommError;
-    QHash<QString, QStringList> lstCodeNameParam;
-    QStringList lstEquipmentType;
+    QHash<QString, TEnumeration> lstCodeNameParam;
+    TEnumeration lstEquipmentType;
     QHash<QString, QString> lstTypeParameterString;
     TParameterHintList lstParameterHint1;
 
+    // Fills every container from the database, table by table. A duplicate
+    // key, a missing table or column, a bad integer or hex number, or a
+    // malformed name segment or value-range rule throws TDataError /
+    // TConvertError at once, naming the file, table and row; the tables after
+    // it are not loaded. The history list grows on every load.
+    void Load(TLocalQuery& query);
+    // Empties every container but the history list.
     void Clear();
+
+    const TParameterRecord* Record(const QString& code) const;
+
+    QString GetMapCommFlag(const QString& key) const;
+    QString GetResponseFlag(const QString& key) const;
+    QString GetUnit(const QString& key) const;
+    QString GetProportional(const QString& key) const;
+    QString GetCommError(const QString& key) const;
+    // The scale of a unit-and-scale code, from the ProportionalName rows.
+    TValueScale ScaleOf(const QString& unitCode) const;
+
+    // The parameter's enumeration in table order; empty when it has none.
+    const TEnumeration& Enumeration(const QString& code) const;
+    int ParamNameToCode(const QString& code, const QString& s) const;
+    QString CodeToParamName(const QString& code, int key) const;
+    int NameToEquipmentType(const QString& key) const;
+    QString EquipmentTypeToName(int key) const;
+
+private:
+    QHash<QString, TValueScale> m_scales;  // per ProportionalName code
 };
-
-// Fills every container of PublicU from the database, table by table. A
-// duplicate key, a missing table or column, or a bad integer throws
-// TDataError / TConvertError at once; the tables after it are not loaded.
-void LoadLocalParameterList(TLocalQuery& query);
-
-// The text after the first "&", trimmed; the whole text trimmed without one.
-QString NamePart(const QString& name);
-// "0401-0404;" -> "0401;0402;0403;0404;"
-QString ExpandParameterCodeRange(const QString& text);
-
-QString GetMapCommFlag(const QString& key);
-QString GetResponseFlag(const QString& key);
-QString GetUnit(const QString& key);
-QString GetProportional(const QString& key);
-QString GetCommError(const QString& key);
-int ParamNameToCode(const QString& code, const QString& s);
-QString CodeToParamName(const QString& code, int key);
-int NameToEquipmentType(const QString& key);
-QString EquipmentTypeToName(int key);
 
 // True when numValue violates the first rule that applies to the code and
 // equipment type; contentStr then holds the rule's hint.

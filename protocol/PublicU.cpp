@@ -19,6 +19,4 @@ void ResetPublicState()
     s.Counters = TCounters{};
     s.Dict.Clear();
     s.Dict.lstHistorySelect.clear();
-    s.LocalCom = nullptr;
-    s.dmNet = nullptr;
 }

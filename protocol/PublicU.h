@@ -1,13 +1,11 @@
 #pragma once
-// Process-wide state shared by the whole client. Everything global lives
+// Process-wide state shared by the whole client: login state, current
+// booster, settings, counters and the dictionary. Everything global lives
 // here, grouped by what it holds; ResetPublicState() puts it all back to its
-// start values (tests call it between cases).
+// start values (tests call it between cases). It names nothing outside
+// protocol/: the objects that own files, channels and the database keep them.
 #include "ParamDictionary.h"
 #include <QString>
-
-class TIniFile;   // the open ClientConfig.ini (store layer)
-class TLocalCom;  // the serial channel (channels layer)
-class TdmNet;     // the local database module (store layer)
 
 struct TLoginState {
     QString SoftWareNameEnglish;
@@ -34,7 +32,6 @@ struct TSettingsState {
     int ServerPort = 0;
     int RegisterServerDll = 0;
     int StyleFlag = 0;
-    TIniFile* FParamIni = nullptr;  // owned by the main window
     QString FilePathStr;
     bool DictateTest = false;
 };
@@ -52,8 +49,6 @@ struct TPublicState {
     TSettingsState Settings;
     TCounters Counters;
     TDictionaries Dict;
-    TLocalCom* LocalCom = nullptr;
-    TdmNet* dmNet = nullptr;  // the one database module, owned by main()
 };
 
 // The one instance.

@@ -115,46 +115,19 @@ QString formatFixed(double value, int d)
     return roundDecimalText(QString::number(value, 'f', d + 1), d);
 }
 
-bool scales(const QString& proportional)
+const TDictionaries& dict() { return Public().Dict; }
+
+// The factor of a scaled code; its text's fault when it has none.
+double factorOf(const TValueScale& scale)
 {
-    quint64 v = 0;
-    return HexText::TryValue(QStringView(proportional).trimmed(), v) && v > 0x60;
+    if (!scale.FactorError.isEmpty()) throw TConvertError(scale.FactorError);
+    return scale.Factor;
 }
 
-double scaleFactor(const QString& proportional)
+int decimalsOf(const TValueScale& scale)
 {
-    const QString f = GetProportional(proportional);
-    double v = 0;
-    if (!TryStrToFloat(f, v) || v <= 0)
-        throw TConvertError(QStringLiteral("'%1' is not a valid scale factor").arg(f));
-    return v;
-}
-
-struct TScale {
-    double factor = 0;
-    int decimals = 0;
-};
-
-// Factor and display decimals of a unit-and-scale code. Parsing the factor
-// text dominated the formatting of scaled readings, and a reply uses only a
-// few factors: the last ones parsed are kept.
-TScale scaleOf(const QString& proportional)
-{
-    struct TEntry {
-        QString text;
-        TScale scale;
-    };
-    thread_local std::array<TEntry, 4> kept;
-    thread_local std::size_t next = 0;
-    const QString f = GetProportional(proportional);
-    for (const TEntry& e : kept)
-        if (!e.text.isNull() && e.text == f) return e.scale;
-    TScale s;
-    s.factor = scaleFactor(proportional);
-    s.decimals = GetDecimalPlaces(f);
-    kept[next] = {f, s};
-    next = (next + 1) % kept.size();
-    return s;
+    if (!scale.DecimalsError.isEmpty()) throw TConvertError(scale.DecimalsError);
+    return scale.Decimals;
 }
 
 // Decimal texts of -128 to 255 (every one-byte reading and object length),
@@ -293,8 +266,10 @@ int GetDecimalPlaces(const QString& raw)
     return k;
 }
 
-QString FromAscToNormal(const QString& code, const QString& value, int dataType, const QString& proportional,
-                        quint8& alertLevel)
+namespace {
+
+QString toNormal(const QString& code, const QString& value, int dataType, const TValueScale& scale,
+                 quint8& alertLevel)
 {
     alertLevel = 0;
     QString display;
@@ -378,25 +353,39 @@ QString FromAscToNormal(const QString& code, const QString& value, int dataType,
         display = parts.join(QLatin1Char('-'));
         break;
     }
-    case 48: display = EquipmentTypeToName(int(number(value))); break;
+    case 48: display = dict().EquipmentTypeToName(int(number(value))); break;
     case 49: {
         const int key = int(quint8(number(value)));
         alertLevel = quint8(key);
-        display = CodeToParamName(code, key);
+        display = dict().CodeToParamName(code, key);
         break;
     }
     default: break;
     }
 
-    if (!scales(proportional)) {
+    if (!scale.Scales) {
         if (integral) return decimalText(integer);
         if (display.isEmpty() && dataType != 33) return value;
         return display;
     }
     if (!integral && display.isEmpty() && dataType != 33) return value;
-    const TScale scale = scaleOf(proportional);
+    const double factor = factorOf(scale);
+    const int decimals = decimalsOf(scale);
     const double reading = integral ? double(integer) : StrToFloat(display);
-    return formatFixed(reading / scale.factor, scale.decimals);
+    return formatFixed(reading / factor, decimals);
+}
+
+}  // namespace
+
+QString FromAscToNormal(const QString& code, const QString& value, int dataType, const QString& proportional,
+                        quint8& alertLevel)
+{
+    return toNormal(code, value, dataType, dict().ScaleOf(proportional), alertLevel);
+}
+
+QString FromAscToNormal(const TParameterRecord& rec, const QString& code, const QString& value, quint8& alertLevel)
+{
+    return toNormal(code, value, rec.DataType, rec.Scale, alertLevel);
 }
 
 namespace {
@@ -463,16 +452,13 @@ bool tryDecimalInteger(const QString& s, qint64& value)
         QStringLiteral("'%1' is out of range: the value must be from %2 to %3").arg(entered.trimmed(), low, high));
 }
 
-}  // namespace
-
-QString FromNormalToASC(const QString& code, const QString& entered, int dataType, const QString& proportional,
-                        int len)
+QString toAsc(const QString& code, const QString& entered, int dataType, const TValueScale& scale, int len)
 {
     QString text = entered;
     const TIntegerType* integer = integerType(dataType);
     qint64 raw = 0;  // the integer of an integer type, after scaling
-    if (scales(proportional)) {
-        const double f = scaleFactor(proportional);
+    if (scale.Scales) {
+        const double f = factorOf(scale);
         // Rounded to micro-units first: 0.29 x 100 must give 29, not 28.
         const double product = std::trunc(std::round(StrToFloat(text) * f * 1e6) / 1e6);
         // The range applies to what is sent; the user reads it in the units
@@ -481,7 +467,7 @@ QString FromNormalToASC(const QString& code, const QString& entered, int dataTyp
         const TIntegerType any{-(qint64(1) << 53), qint64(1) << 53, 8};
         const TIntegerType& range = integer ? *integer : any;
         if (product < double(range.Low) || product > double(range.High)) {
-            const int d = GetDecimalPlaces(GetProportional(proportional));
+            const int d = decimalsOf(scale);
             throwOutOfRange(entered, formatFixed(double(range.Low) / f, d), formatFixed(double(range.High) / f, d));
         }
         raw = qint64(product);
@@ -556,9 +542,9 @@ QString FromNormalToASC(const QString& code, const QString& entered, int dataTyp
             throw TConvertError(QStringLiteral("'%1' is not a valid MAC address").arg(text));
         return out.toUpper();
     }
-    case 48: return HexText::Byte(quint8(NameToEquipmentType(text)));
+    case 48: return HexText::Byte(quint8(dict().NameToEquipmentType(text)));
     case 49: {
-        const int n = ParamNameToCode(code, text);
+        const int n = dict().ParamNameToCode(code, text);
         if (n < 0) throw TConvertError(QStringLiteral("'%1' is not a listed value").arg(text));
         return HexText::Byte(quint8(n));
     }
@@ -566,11 +552,25 @@ QString FromNormalToASC(const QString& code, const QString& entered, int dataTyp
     }
 }
 
+}  // namespace
+
+QString FromNormalToASC(const QString& code, const QString& entered, int dataType, const QString& proportional,
+                        int len)
+{
+    return toAsc(code, entered, dataType, dict().ScaleOf(proportional), len);
+}
+
+QString FromNormalToASC(const TParameterRecord& rec, const QString& code, const QString& entered)
+{
+    return toAsc(code, entered, rec.DataType, rec.Scale, rec.Len - 3);
+}
+
 TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TResolveStop* stop)
 {
     TCommPackList list;
     list.reserve(s.size() / 8 + 1);  // a typical object has a byte or two of value
-    const auto& dict = Public().Dict.lstParamProperty;
+    const TDictionaries& d = dict();
+    const auto& records = d.lstParamProperty;
     // The lookup key is rewritten in place for every object: no allocation.
     QString code(4, QLatin1Char('0'));
     bool pending = false;  // the last item of the list is still being filled
@@ -611,19 +611,18 @@ TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TR
             if (hasError) c[0] = QLatin1Char('0');
 
             // Objects the dictionary does not know are left out.
-            const auto rec = dict.constFind(code);
-            if (rec == dict.cend()) continue;
+            const auto rec = records.constFind(code);
+            if (rec == records.cend()) continue;
 
             TCommPackInfo& item = list.emplaceBack();
             pending = true;
             item.Value = object.toString();
             item.Len = decimalText(qint64(L));
-            if (hasError) item.ErrorHint = GetCommError(QString(errorDigit));
+            if (hasError) item.ErrorHint = d.GetCommError(QString(errorDigit));
             item.ParamCode = rec.key();
             item.SourceContent = partText(object.mid(6).trimmed());
             item.Name = rec->NameForType(equipmentType);
-            item.DestContent = FromAscToNormal(item.ParamCode, item.SourceContent, rec->DataType(),
-                                               rec->ParamUnit, item.AlertLevel);
+            item.DestContent = FromAscToNormal(*rec, item.ParamCode, item.SourceContent, item.AlertLevel);
             pending = false;
             if (item.Name.isEmpty())
                 list.removeLast();
@@ -659,8 +658,7 @@ QString DataTypeLabel(int t, const QString& code)
     case 48: return QStringLiteral("Equipment type");
     case 49: {
         QString names;
-        for (const QString& entry : Public().Dict.lstCodeNameParam.value(code))
-            names += QLatin1Char(' ') + entry.mid(entry.indexOf(QLatin1Char('#')) + 1);
+        for (const TEnumEntry& e : dict().Enumeration(code)) names += QLatin1Char(' ') + e.Name;
         return names;
     }
     case 113: return QStringLiteral("Float number");

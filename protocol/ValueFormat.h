@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+struct TParameterRecord;
+
 struct TCommPackInfo {
     QString Value;          // the whole object, hex text
     QString Len;            // object length L, decimal
@@ -35,12 +37,17 @@ TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TR
 // not a number and a type 66 value beyond 32 bits.
 QString FromAscToNormal(const QString& code, const QString& paramSetValue, int dataType, const QString& proportional,
                         quint8& alertLevel);
+// The same with the type and scale of the parameter's record.
+QString FromAscToNormal(const TParameterRecord& rec, const QString& code, const QString& paramSetValue,
+                        quint8& alertLevel);
 // Value hex text for a set. Throws TConvertError for a text that does not
 // convert, and for a number outside what the type's value bytes carry (the
 // range after scaling; the message gives it in the units shown); the caller
 // shows the message.
 QString FromNormalToASC(const QString& code, const QString& paramSetValue, int dataType, const QString& proportional,
                         int len);
+// The same with the type, scale and length of the parameter's record.
+QString FromNormalToASC(const TParameterRecord& rec, const QString& code, const QString& paramSetValue);
 
 QString HexDelLeft0(const QString& hexStr);
 QString FloatToHex(float f, int k);

@@ -80,8 +80,6 @@ TClientConfigState& TClientConfigState::operator=(TClientConfigState&& other) no
 
 void TClientConfigState::Release()
 {
-    if (FParamIni && Public().Settings.FParamIni == FParamIni.get())
-        Public().Settings.FParamIni = nullptr;
     FParamIni.reset();
 }
 
@@ -92,7 +90,6 @@ TClientConfigState LoadClientConfig(const QString& programDir, const TConfigErro
 
     TClientConfigState state;
     state.FParamIni = std::make_unique<TIniFile>(dir.filePath(QStringLiteral("ClientConfig.ini")));
-    settings.FParamIni = state.FParamIni.get();
     settings.FilePathStr = dir.filePath(QStringLiteral("RouterFile.txt"));
 
     const TClientConfig config(*state.FParamIni);

@@ -39,7 +39,7 @@ inline constexpr TIniTextKey CodePage{"CodePage", "Windows-1252"};
 }  // namespace ClientConfigKeys
 
 // Named reads and writes of ClientConfig.ini on an open file object
-// (normally *Public().Settings.FParamIni). Each write is on disk at once and
+// (normally the main window's). Each write is on disk at once and
 // throws TAppError when the file cannot be written.
 class TClientConfig {
 public:
@@ -71,8 +71,8 @@ private:
 };
 
 // What the main window keeps from reading the file at creation. Owns the file
-// object whose address is in Public().Settings.FParamIni, and clears that
-// global when it releases the object, so it never points at a freed one.
+// object; the login window reads it through here, so after the release it
+// finds none instead of a freed one.
 class TClientConfigState {
 public:
     TClientConfigState() = default;
@@ -85,7 +85,7 @@ public:
     std::unique_ptr<TIniFile> FParamIni;
     bool AlarmFlash = false;  // check mark of "Alarm Status Flashing"
 
-    void Release();  // frees the file object and clears the global
+    void Release();  // frees the file object
 };
 
 using TConfigErrorHandler = std::function<void(const QString&)>;

@@ -2,6 +2,7 @@
 #include "NetD.h"
 #include "OrbelError.h"
 #include "ParamDictionary.h"
+#include "PublicU.h"
 #include <QCoreApplication>
 
 TPeerCommand::TPeerCommand(const char* mode, QString synopsis, QString notes)
@@ -74,7 +75,7 @@ bool TPeerCommand::LoadDictionary(const QString& path) const
         return false;
     }
     try {
-        LoadLocalParameterList(db.qryLocal());
+        Public().Dict.Load(db.qryLocal());
     } catch (const TAppError& e) {
         Say(stderr, QStringLiteral("cannot load the dictionary from %1: %2").arg(path, e.Message()));
         return false;

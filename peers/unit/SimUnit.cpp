@@ -21,21 +21,13 @@ constexpr int ErrNotAllowed = 3;
 constexpr int ErrLength = 4;
 constexpr int ErrReadOnly = 5;
 
-const TParameterRecord* recordOf(const QString& code)
-{
-    const auto& d = Public().Dict.lstParamProperty;
-    const auto it = d.constFind(code);
-    return it == d.cend() ? nullptr : &*it;
-}
+const TParameterRecord* recordOf(const QString& code) { return Public().Dict.Record(code); }
 
 int hexNumber(const QString& text, int fallback = 0)
 {
     quint64 v = 0;
     return HexText::TryValue(QStringView(text).trimmed(), v) ? int(v) : fallback;
 }
-
-int dataTypeOf(const TParameterRecord& r) { return hexNumber(r.ParamType); }
-int objectLenOf(const TParameterRecord& r) { return hexNumber(r.Len); }
 
 bool isSigned(int dataType) { return dataType == 17 || dataType == 20 || dataType == 65; }
 
@@ -59,7 +51,7 @@ bool rangeOf(const QString& code, quint8 equipmentType, double& low, double& hig
 
 int decimalsOf(const QString& unit)
 {
-    const QString factor = GetProportional(unit);
+    const QString factor = Public().Dict.GetProportional(unit);
     return factor.isEmpty() ? 0 : GetDecimalPlaces(factor);
 }
 
@@ -122,11 +114,11 @@ QString TSimUnit::initialValue(const QString& code, TDrift* drift, bool& drifts)
 {
     drifts = false;
     const TParameterRecord& rec = *recordOf(code);
-    const int type = dataTypeOf(rec);
-    const int n = qMax(0, objectLenOf(rec) - 3);
+    const int type = rec.DataType;
+    const int n = qMax(0, rec.Len - 3);
     const QString zeros(2 * n, QLatin1Char('0'));
-    const QString unit = rec.ParamUnit.trimmed();
-    const bool settable = rec.CanSet.trimmed() == QLatin1String("01");
+    const QString unit = rec.UnitCode.trimmed();
+    const bool settable = rec.CanSet;
     const QString name = rec.NameForType(m_config.EquipmentType);
     const quint8 equipmentType = quint8(hexNumber(m_config.EquipmentType));
 
@@ -156,7 +148,7 @@ QString TSimUnit::initialValue(const QString& code, TDrift* drift, bool& drifts)
     if (code == QLatin1String("0022")) return encode(m_config.IdCode);
     if (code == QLatin1String("000A")) return encode(QStringLiteral("ORB-3.2.7"));
     if (code == QLatin1String("0030"))
-        return encode((NamePart(EquipmentTypeToName(equipmentType)) + QStringLiteral(" 1.4.2")).left(n));
+        return encode((NamePart(Public().Dict.EquipmentTypeToName(equipmentType)) + QStringLiteral(" 1.4.2")).left(n));
     if (code == QLatin1String("0101")) {
         QString site = m_config.SiteHex.trimmed();
         if (!HexText::IsHex(site) || site.isEmpty()) site = QStringLiteral("0");
@@ -182,14 +174,10 @@ QString TSimUnit::initialValue(const QString& code, TDrift* drift, bool& drifts)
         return zeros;  // alarm and two-state values start normal
     case 49: {
         // ON where the list has it, else the first entry listed.
-        const QStringList entries = Public().Dict.lstCodeNameParam.value(code);
         int key = -1;
-        for (const QString& e : entries) {
-            const qsizetype hash = e.indexOf(QLatin1Char('#'));
-            int k = 0;
-            if (hash < 0 || !TryStrToInt(e.left(hash), k)) continue;
-            if (key < 0) key = k;
-            if (e.mid(hash + 1).trimmed() == QLatin1String("ON")) key = k;
+        for (const TEnumEntry& e : Public().Dict.Enumeration(code)) {
+            if (key < 0) key = e.Key;
+            if (e.Name.trimmed() == QLatin1String("ON")) key = e.Key;
         }
         return key < 0 ? zeros : HexText::Byte(quint8(key));
     }
@@ -352,7 +340,7 @@ QString TSimUnit::answerQuery(const QByteArray& request, const QList<TObject>& o
             unknown.append(o.code);
             continue;
         }
-        data += objectHex(o.code, objectLenOf(*recordOf(o.code)), m_values.value(o.code));
+        data += objectHex(o.code, recordOf(o.code)->Len, m_values.value(o.code));
         // Whoever read the site number can address the unit's reports.
         if (o.code == QLatin1String("0101")) m_discovered = true;
     }
@@ -367,17 +355,17 @@ int TSimUnit::setError(const QString& code, const TObject& o) const
 {
     if (!HasCode(code)) return ErrUnknownCode;
     const TParameterRecord& rec = *recordOf(code);
-    if (rec.CanSet.trimmed() != QLatin1String("01")) return ErrReadOnly;
-    if (o.len != objectLenOf(rec)) return ErrLength;
+    if (!rec.CanSet) return ErrReadOnly;
+    if (o.len != rec.Len) return ErrLength;
     if (code == QLatin1String("0180") || code == QLatin1String("0181"))
         return o.valueHex == QLatin1String("00") || o.valueHex == QLatin1String("01") ? 0 : ErrOutOfRange;
-    const int type = dataTypeOf(rec);
+    const int type = rec.DataType;
     if (type == 49 && Public().Dict.lstCodeNameParam.contains(code) &&
-        CodeToParamName(code, hexNumber(o.valueHex, -1)).isEmpty())
+        Public().Dict.CodeToParamName(code, hexNumber(o.valueHex, -1)).isEmpty())
         return ErrNotAllowed;
     try {
         quint8 alert = 0;
-        const QString shown = FromAscToNormal(code, o.valueHex, type, rec.ParamUnit, alert);
+        const QString shown = FromAscToNormal(code, o.valueHex, type, rec.UnitCode, alert);
         QString hint;
         if (AnalysisParameterHint(Public().Dict.lstParameterHint1, code, quint8(hexNumber(m_config.EquipmentType)),
                                   shown, hint))
@@ -448,7 +436,7 @@ void TSimUnit::restoreDefaults()
 {
     log(QStringLiteral("restoring default settings"));
     for (const QString& code : std::as_const(m_codes))
-        if (recordOf(code)->CanSet.trimmed() == QLatin1String("01")) m_values.insert(code, m_defaults.value(code));
+        if (recordOf(code)->CanSet) m_values.insert(code, m_defaults.value(code));
     const quint32 before = m_site;
     updateSite();
     if (m_site != before && m_config.HoldReportsUntilDiscovered) m_discovered = false;
@@ -467,10 +455,10 @@ QStringList TSimUnit::Tick()
         next = std::clamp(std::round(next / d.resolution) * d.resolution, d.low, d.high);
         d.level = next;
         const TParameterRecord& rec = *recordOf(code);
-        const int n = objectLenOf(rec) - 3;
+        const int n = rec.Len - 3;
         try {
-            const QString hex = FromNormalToASC(code, QString::number(next, 'f', decimalsOf(rec.ParamUnit)),
-                                                dataTypeOf(rec), rec.ParamUnit, n);
+            const QString hex = FromNormalToASC(code, QString::number(next, 'f', decimalsOf(rec.UnitCode)),
+                                                rec.DataType, rec.UnitCode, n);
             if (hex.size() == 2 * n) m_values.insert(code, hex);
         } catch (const TAppError&) {
         }
@@ -522,7 +510,7 @@ QString TSimUnit::makeReport(const QStringList& changed)
     // The report-type object comes first, so the first value byte of the
     // data unit says "alarm report".
     QString data = objectHex(QString::fromLatin1(ReportTypeCode), 4, QStringLiteral("01"));
-    for (const QString& code : changed) data += objectHex(code, objectLenOf(*recordOf(code)), m_values.value(code));
+    for (const QString& code : changed) data += objectHex(code, recordOf(code)->Len, m_values.value(code));
 
     QByteArray body;
     appendByte(body, 0x01);
@@ -547,7 +535,7 @@ QString TSimUnit::makeReport(const QStringList& changed)
 
 QString TSimUnit::raisedValue(const QString& code) const
 {
-    const int n = objectLenOf(*recordOf(code)) - 3;
+    const int n = recordOf(code)->Len - 3;
     return HexText::Fixed(1, 2 * qMax(1, n));
 }
 
@@ -573,7 +561,7 @@ void TSimUnit::SetValue(const QString& code, const QString& valueHex)
 {
     if (!HasCode(code)) return;
     const QString v = valueHex.trimmed().toUpper();
-    if (v.size() != 2 * (objectLenOf(*recordOf(code)) - 3) || (!v.isEmpty() && !HexText::IsHex(v))) return;
+    if (v.size() != 2 * (recordOf(code)->Len - 3) || (!v.isEmpty() && !HexText::IsHex(v))) return;
     m_values.insert(code, v);
     if (code == QLatin1String("0101")) updateSite();
     const auto d = m_drift.find(code);
@@ -583,7 +571,7 @@ void TSimUnit::SetValue(const QString& code, const QString& valueHex)
         quint8 alert = 0;
         double level = 0;
         try {
-            if (TryStrToFloat(FromAscToNormal(code, v, dataTypeOf(rec), rec.ParamUnit, alert), level))
+            if (TryStrToFloat(FromAscToNormal(code, v, rec.DataType, rec.UnitCode, alert), level))
                 d->level = d->base = level;
         } catch (const TAppError&) {
         }

@@ -142,7 +142,7 @@ int RunUnitCommand(const QStringList& args)
     if (!command.TryParse(args, error) || !readOptions(command, o, error)) return command.RefuseUsage(error);
     if (!command.HaveApplication() || !command.LoadDictionary(o.Db)) return 1;
     auto printLine = [&](std::FILE* to, const QString& line) { command.Say(to, line); };
-    if (EquipmentTypeToName(int(HexText::Value(o.Unit.EquipmentType))).isEmpty()) {
+    if (Public().Dict.EquipmentTypeToName(int(HexText::Value(o.Unit.EquipmentType))).isEmpty()) {
         printLine(stderr, QStringLiteral("equipment type %1 is not in %2").arg(o.Unit.EquipmentType, o.Db));
         return 1;
     }

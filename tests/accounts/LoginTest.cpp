@@ -63,7 +63,6 @@ protected:
     {
         frm.reset();
         link.reset();
-        Public().Settings.FParamIni = nullptr;
     }
     void writeIni(const QString& text)
     {
@@ -73,9 +72,8 @@ protected:
     }
     void create()
     {
-        ini = std::make_unique<TIniFile>(iniPath);
-        Public().Settings.FParamIni = ini.get();
-        frm = std::make_unique<TfrmLogin>(host, *link, *db);
+        config.FParamIni = std::make_unique<TIniFile>(iniPath);
+        frm = std::make_unique<TfrmLogin>(host, *link, *db, config);
         frm->SetLocalComSetup([](TLocalCom& com) {
             com.SetOpenSettleMs(0);
             com.timGetProperty.setInterval(150);
@@ -99,7 +97,7 @@ protected:
     QTemporaryDir dir;
     QString iniPath;
     std::unique_ptr<TdmNet> db;
-    std::unique_ptr<TIniFile> ini;
+    TClientConfigState config;
     std::unique_ptr<TServerLink> link;
     std::unique_ptr<TfrmLogin> frm;
 };
@@ -502,20 +500,20 @@ TEST_F(LocalLogin, OpensThePortAndDiscoversTheUnit)
     EXPECT_TRUE(frm->lblLoadHint->text().isEmpty());
     EXPECT_EQ(setting("ComName"), pty);
     EXPECT_FALSE(Public().Dict.lstParamProperty.isEmpty()) << "loaded before the channel";
-    ASSERT_NE(Public().LocalCom, nullptr);
+    ASSERT_NE(frm->LocalChannel(), nullptr);
     ASSERT_TRUE(WaitFor([&] { return !host.shown.isEmpty(); }, 8000)) << unit.Stderr().toStdString();
     EXPECT_EQ(host.shown[0].type, "01");
     EXPECT_EQ(host.shown[0].code, "DEMO0001");
     EXPECT_EQ(dialogs.Verify(), "");
 
     // A remote login attempt closes the port; the channel is kept.
-    TLocalCom* com = Public().LocalCom;
+    TLocalCom* com = frm->LocalChannel();
     frm->rdoRemote->click();
     frm->edtUserName->clear();
     dialogs.Expect(TDialogKind::Information, "Please enter the user name.");
     frm->btnLogin->click();
     EXPECT_FALSE(com->Comm().IsOpen());
-    EXPECT_EQ(Public().LocalCom, com);
+    EXPECT_EQ(frm->LocalChannel(), com);
 }
 
 TEST_F(LocalLogin, MissingPortAndClose)
@@ -528,7 +526,7 @@ TEST_F(LocalLogin, MissingPortAndClose)
     dialogs.Expect(TDialogKind::Information, "Please select a serial port.");
     QTest::keyClick(frm->cboCom, Qt::Key_Return);
     EXPECT_EQ(dialogs.Verify(), "");
-    EXPECT_EQ(Public().LocalCom, nullptr);
+    EXPECT_EQ(frm->LocalChannel(), nullptr);
 
     // Typed characters are discarded; each drop-down rebuilds the list.
     QTest::keyClicks(frm->cboCom, "Cl");

@@ -28,7 +28,7 @@ protected:
     {
         ResetPublicState();
         db = std::make_unique<TdmNet>(QStringLiteral(ORBEL_LOCALDATA_PATH));
-        LoadLocalParameterList(db->qryLocal());
+        Public().Dict.Load(db->qryLocal());
         ASSERT_TRUE(dir.isValid());
         link = dir.filePath("ttyOrbel");
         com = std::make_unique<TLocalCom>(

@@ -13,5 +13,5 @@ inline void LoadBundledDictionary()
     QStringList errors;
     TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH), [&](const QString& e) { errors << e; });
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    ASSERT_NO_THROW(LoadLocalParameterList(db.qryLocal()));
+    ASSERT_NO_THROW(Public().Dict.Load(db.qryLocal()));
 }

@@ -97,7 +97,6 @@ TEST_F(MainWindowTest, CreationSetsTheStartState)
     EXPECT_EQ(Public().Counters.MaxPackageLen, 500);
     EXPECT_EQ(Public().Booster.OperateEquipmentType, "00");
     EXPECT_FALSE(Public().Settings.DictateTest);
-    EXPECT_EQ(Public().Settings.FParamIni, frm->Config().FParamIni.get());
     EXPECT_EQ(Public().Settings.ServerPort, 5212);
     frm->show();
     EXPECT_TRUE(frm->TypeForms().BuiltPages().isEmpty()) << "pages come when a type first asks";
@@ -192,11 +191,11 @@ TEST_F(MainWindowTest, ExitAsksFirst)
     dialogs.ExpectConfirm(TDialogAnswer::No, "Exit Software?");
     EXPECT_FALSE(frm->close());
     EXPECT_TRUE(frm->isVisible());
-    EXPECT_NE(Public().Settings.FParamIni, nullptr);
+    EXPECT_NE(frm->Config().FParamIni, nullptr);
     dialogs.ExpectConfirm(TDialogAnswer::Yes, "Exit Software?");
     action("miExit")->trigger();
     EXPECT_FALSE(frm->isVisible());
-    EXPECT_EQ(Public().Settings.FParamIni, nullptr) << "the configuration file object is released";
+    EXPECT_EQ(frm->Config().FParamIni, nullptr) << "the configuration file object is released";
     EXPECT_EQ(dialogs.Verify(), "");
 }
 
@@ -246,7 +245,7 @@ TEST_F(MainWindowTest, LocalUnitShowsItsPage)
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->pnParam1()->isHidden());
     EXPECT_TRUE(page->Find("btnQuery2")->isEnabled());
-    EXPECT_TRUE(frm->HeaderText().startsWith("   Type: " + EquipmentTypeToName(2)));
+    EXPECT_TRUE(frm->HeaderText().startsWith("   Type: " + Public().Dict.EquipmentTypeToName(2)));
     EXPECT_TRUE(frm->HeaderText().endsWith("   Orbel ID Code: OBL000042")) << frm->HeaderText().toStdString();
     EXPECT_TRUE(frm->Engine().timRepeatQuery().isActive());
 
@@ -321,22 +320,21 @@ TEST_F(MainWindowTest, TestPanelAndItsHiddenSwitch)
 TEST_F(MainWindowTest, TestPanelValueBoxFollowsTheCode)
 {
     auto& dict = Public().Dict;
-    auto add = [&](const char* code, const char* type, const char* canSet) {
+    auto add = [&](const char* code, int type, bool canSet) {
         TParameterRecord r;
-        r.ParamType = type;
+        r.DataType = type;
         r.CanSet = canSet;
-        r.Len = "04";
-        r.ParamUnit = "00";
+        r.Len = 4;
+        r.UnitCode = "00";
         dict.lstParamProperty.insert(code, r);
     };
-    add("0A01", "01", "01");
-    add("0A07", "07", "01");
-    add("0A09", "09", "01");
-    add("0A31", "31", "01");
-    add("0A12", "12", "01");
-    add("0A03", "03", "00");
-    add("0AXX", "zz", "01");
-    dict.lstCodeNameParam.insert("0A31", {"0# Auto IP ", "1#Fixed IP"});
+    add("0A01", 0x01, true);
+    add("0A07", 0x07, true);
+    add("0A09", 0x09, true);
+    add("0A31", 0x31, true);
+    add("0A12", 0x12, true);
+    add("0A03", 0x03, false);
+    dict.lstCodeNameParam.insert("0A31", {{0, " Auto IP "}, {1, "Fixed IP"}});
     const struct {
         const char* Code;
         bool Enabled;
@@ -348,7 +346,6 @@ TEST_F(MainWindowTest, TestPanelValueBoxFollowsTheCode)
         {"0A09", true, false, {"Active", "Sleep", "OFF"}},
         {"0A31", true, false, {"Auto IP", "Fixed IP"}},
         {"0A12", true, true, {}},
-        {"0AXX", true, true, {}},
         {"0A03", false, true, {}},
         {"0B00", false, true, {}},
     };
@@ -655,7 +652,7 @@ TEST_F(MainWindowWithPeer, RefusedReloginShowsTheSessionLost)
 {
     {
         TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH));
-        LoadLocalParameterList(db.qryLocal());
+        Public().Dict.Load(db.qryLocal());
     }
     frm->Link().SetIntervals(5, 100000, 20);
     Public().Login.OperateUserName = "demo";
@@ -712,7 +709,7 @@ protected:
         {
             // The login loads the dictionaries; here the test does.
             TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH));
-            LoadLocalParameterList(db.qryLocal());
+            Public().Dict.Load(db.qryLocal());
         }
         server = std::make_unique<TPeerProcess>();
         ASSERT_TRUE(StartDemoServer(*server, port, dir.filePath("server.db"))) << server->Stderr().toStdString();
@@ -784,7 +781,7 @@ TEST_F(MainWindowAgainstServer, SelectingABoosterShowsItsValues)
         if (other != page) {
             EXPECT_TRUE(other->pnParam1()->isHidden()) << other->Model().toStdString();
         }
-    EXPECT_TRUE(frm->HeaderText().startsWith("   Type: " + EquipmentTypeToName(type.toInt(nullptr, 16)) + "   Name: "))
+    EXPECT_TRUE(frm->HeaderText().startsWith("   Type: " + Public().Dict.EquipmentTypeToName(type.toInt(nullptr, 16)) + "   Name: "))
         << frm->HeaderText().toStdString();
     EXPECT_TRUE(frm->HeaderText().endsWith("   Name: " + first->text(0) + "   Address: " +
                                            Public().Booster.OperateInstallAddress))

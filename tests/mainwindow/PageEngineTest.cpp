@@ -79,13 +79,12 @@ protected:
     {
         ResetPublicState();
         s_db = std::make_unique<TdmNet>(QStringLiteral(ORBEL_LOCALDATA_PATH));
-        LoadLocalParameterList(s_db->qryLocal());
+        Public().Dict.Load(s_db->qryLocal());
         // A 60-byte parameter, longer than any the bundled units have.
         TParameterRecord big;
-        big.ParamType = "21";
-        big.ParamUnit = "00";
-        big.CanSet = "00";
-        big.Len = "3C";
+        big.DataType = 0x21;
+        big.UnitCode = "00";
+        big.Len = 0x3C;
         Public().Dict.lstParamProperty.insert("0AAA", big);
     }
     static void TearDownTestSuite() { s_db.reset(); }

@@ -42,7 +42,7 @@ protected:
     {
         ResetPublicState();
         TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH));
-        LoadLocalParameterList(db.qryLocal());
+        Public().Dict.Load(db.qryLocal());
     }
 };
 

@@ -99,8 +99,8 @@ protected:
     void SetUp() override
     {
         ResetPublicState();
-        Public().Dict.lstCodeNameParam.insert("02F0", {"0# 12.5K", "1#25K", "2#75K ", "3#10M"});
-        Public().Dict.lstCodeNameParam.insert("06F0", {"0#12.5K", "1#25K", "2#75K"});
+        Public().Dict.lstCodeNameParam.insert("02F0", TEnumeration{{0, " 12.5K"}, {1, "25K"}, {2, "75K "}, {3, "10M"}});
+        Public().Dict.lstCodeNameParam.insert("06F0", TEnumeration{{0, "12.5K"}, {1, "25K"}, {2, "75K"}});
         page = TPageBuilder(&engine).Build(DiPage());
         di = page->Behaviour<TDIFrequencyF>();
         tabs = page->Find<QTabWidget>("PageControl1");
@@ -305,7 +305,7 @@ TEST_F(DIFrequencyTest, BandwidthListComesFromTheDictionary)
     EXPECT_EQ(bw->maxVisibleItems(), 4);
     bw->setCurrentIndex(1);
     // Each opening refills the list and keeps the value shown.
-    Public().Dict.lstCodeNameParam["02F0"] = QStringList{"0#25K", "1#12.5K"};
+    Public().Dict.lstCodeNameParam["02F0"] = TEnumeration{{0, "25K"}, {1, "12.5K"}};
     emit bw->DropDown();
     EXPECT_EQ(bw->count(), 2);
     EXPECT_EQ(bw->currentText(), "25K");

@@ -650,10 +650,10 @@ TEST_F(PageDictionary, CanSetExactlyForWhatIsSet)
             const bool sets = c.Handlers.contains(H::ChangeMark) && !(c.Kind == K::Edit && c.ReadOnly);
             (sets ? settable : shown) << code;
         });
-    for (const QString& code : settable) EXPECT_EQ(Dict().value(code).CanSet, "01") << code.toStdString();
-    for (const QString& code : shown - settable) EXPECT_NE(Dict().value(code).CanSet, "01") << code.toStdString();
+    for (const QString& code : settable) EXPECT_TRUE(Dict().value(code).CanSet) << code.toStdString();
+    for (const QString& code : shown - settable) EXPECT_FALSE(Dict().value(code).CanSet) << code.toStdString();
     for (auto it = Dict().cbegin(); it != Dict().cend(); ++it)
-        if (it->CanSet == "01") { EXPECT_TRUE(settable.contains(it.key())) << it.key().toStdString() << ": nothing sets it"; }
+        if (it->CanSet) { EXPECT_TRUE(settable.contains(it.key())) << it.key().toStdString() << ": nothing sets it"; }
     EXPECT_TRUE(settable.contains("054B"));  // Veltra's power bias
     EXPECT_TRUE(shown.contains("0541"));
 }
@@ -670,7 +670,7 @@ TEST_F(PageDictionary, CombosOfferExactlyTheirEnumeration)
             if (c->Kind != K::Combo || !m.hasMatch()) continue;
             const QString code = m.captured(2);
             QSet<QString> names;
-            for (const QString& e : Public().Dict.lstCodeNameParam.value(code)) names << e.mid(e.indexOf('#') + 1);
+            for (const TEnumEntry& e : Public().Dict.Enumeration(code)) names << e.Name;
             for (const QString& item : c->Items) {
                 EXPECT_TRUE(names.contains(item)) << page.Model.toStdString() << " " << c->Name.toStdString() << " '"
                                                   << item.toStdString() << "' is not a value of " << code.toStdString();
@@ -681,7 +681,7 @@ TEST_F(PageDictionary, CombosOfferExactlyTheirEnumeration)
     for (auto it = offered.cbegin(); it != offered.cend(); ++it) {
         if (it->isEmpty()) continue;  // filled at run time
         QSet<QString> names;
-        for (const QString& e : Public().Dict.lstCodeNameParam.value(it.key())) names << e.mid(e.indexOf('#') + 1);
+        for (const TEnumEntry& e : Public().Dict.Enumeration(it.key())) names << e.Name;
         EXPECT_TRUE((names - *it).isEmpty()) << it.key().toStdString() << " offers no combo item for "
                                              << QStringList((names - *it).values()).join(' ').toStdString();
     }
@@ -697,7 +697,7 @@ TEST_F(PageDictionary, AlarmListsAreTheAlertLampsOfEachPage)
             if (c.Kind != K::Shape) return;
             const TParameterRecord r = Dict().value(code);
             quint8 alert = 0;
-            FromAscToNormal(code, "01", r.ParamType.toInt(nullptr, 16), r.ParamUnit, alert);
+            FromAscToNormal(r, code, "01", alert);
             if (alert != 0) lamps << code;
         });
         for (int type : page.EquipmentTypes) {

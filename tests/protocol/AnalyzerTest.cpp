@@ -32,7 +32,7 @@ protected:
     {
         ResetPublicState();
         TFakeQuery q = SampleDictionary();
-        LoadLocalParameterList(q);
+        Public().Dict.Load(q);
     }
 };
 

@@ -13,19 +13,19 @@ protected:
     void Load()
     {
         q = SampleDictionary();
-        LoadLocalParameterList(q);
+        Public().Dict.Load(q);
     }
     TFakeQuery q;
 };
 
 TEST_F(Dictionary, LookupsBeforeAnyLoad)
 {
-    EXPECT_EQ(GetResponseFlag("05"), "Other Error");
-    EXPECT_EQ(GetCommError("3"), "The other error is not list");
-    EXPECT_EQ(NameToEquipmentType("Brava5"), 0);
-    EXPECT_EQ(EquipmentTypeToName(1), "");
-    EXPECT_EQ(GetMapCommFlag("02"), "");
-    EXPECT_EQ(ParamNameToCode("000F", "Auto"), -1);
+    EXPECT_EQ(Public().Dict.GetResponseFlag("05"), "Other Error");
+    EXPECT_EQ(Public().Dict.GetCommError("3"), "The other error is not list");
+    EXPECT_EQ(Public().Dict.NameToEquipmentType("Brava5"), 0);
+    EXPECT_EQ(Public().Dict.EquipmentTypeToName(1), "");
+    EXPECT_EQ(Public().Dict.GetMapCommFlag("02"), "");
+    EXPECT_EQ(Public().Dict.ParamNameToCode("000F", "Auto"), -1);
     EXPECT_TRUE(Public().Dict.lstParamProperty.isEmpty());
 }
 
@@ -35,15 +35,24 @@ TEST_F(Dictionary, LoadsEveryTable)
     const TDictionaries& d = Public().Dict;
     EXPECT_EQ(d.lstParamProperty.size(), q.Tables["ParamProperty"].size());
     EXPECT_EQ(d.lstHistorySelect.first(), "20003");
-    EXPECT_EQ(GetMapCommFlag("01"), "Report");
-    EXPECT_EQ(GetMapCommFlag("02"), "Query") << "no '&': the whole name, trimmed";
-    EXPECT_EQ(GetMapCommFlag("03"), "Set&Write") << "everything after the first '&' stays";
-    EXPECT_EQ(GetResponseFlag("01"), "Command Error");
-    EXPECT_EQ(GetUnit("61"), "dBm");
-    EXPECT_EQ(GetProportional("65"), " 16 ") << "scale factors keep their blanks";
-    EXPECT_EQ(GetCommError("2"), "Value Over Range");
-    EXPECT_EQ(d.lstCodeNameParam.value("000F"), (QStringList{"0#Off", "1#Uplink On", "3#Auto"}));
-    EXPECT_EQ(d.lstEquipmentType, (QStringList{"1#Brava5", "3#Paxon", "10#SafePublicNfpa"}));
+    EXPECT_EQ(Public().Dict.GetMapCommFlag("01"), "Report");
+    EXPECT_EQ(Public().Dict.GetMapCommFlag("02"), "Query") << "no '&': the whole name, trimmed";
+    EXPECT_EQ(Public().Dict.GetMapCommFlag("03"), "Set&Write") << "everything after the first '&' stays";
+    EXPECT_EQ(Public().Dict.GetResponseFlag("01"), "Command Error");
+    EXPECT_EQ(Public().Dict.GetUnit("61"), "dBm");
+    EXPECT_EQ(Public().Dict.GetProportional("65"), " 16 ") << "scale factors keep their blanks";
+    EXPECT_EQ(Public().Dict.GetCommError("2"), "Value Over Range");
+    EXPECT_EQ(d.Enumeration("000F"), (TEnumeration{{0, "Off"}, {1, "Uplink On"}, {3, "Auto"}}));
+    EXPECT_EQ(d.lstEquipmentType, (TEnumeration{{1, "Brava5"}, {3, "Paxon"}, {10, "SafePublicNfpa"}}));
+    const TParameterRecord* scaled = d.Record("000C");
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_EQ(scaled->DataType, 0x12);
+    EXPECT_EQ(scaled->Len, 4);
+    EXPECT_TRUE(scaled->Scale.Scales);
+    EXPECT_EQ(scaled->Scale.Factor, 10.0);
+    EXPECT_EQ(scaled->Scale.Decimals, 1);
+    EXPECT_FALSE(d.Record("0003")->Scale.Scales);
+    EXPECT_EQ(d.Record("0003")->NameForType("02"), "Device Kind");
     EXPECT_EQ(d.lstTypeParameterString.value("01"), "0301:0302:0303:;000");
     ASSERT_EQ(d.lstParameterHint1.size(), 1u) << "only KeyNum 1 rules are kept";
     EXPECT_EQ(d.lstParameterHint1[0]->ParameterCodeStr, "0301;0401;0402;0403;0501;");
@@ -53,16 +62,13 @@ TEST_F(Dictionary, LoadsEveryTable)
 TEST_F(Dictionary, EnumerationAndTypeLookups)
 {
     Load();
-    EXPECT_EQ(ParamNameToCode("000F", "Uplink On"), 1);
-    EXPECT_EQ(ParamNameToCode("000F", "Sideways"), -1);
-    EXPECT_EQ(ParamNameToCode("0999", "Auto"), -1);
-    EXPECT_EQ(CodeToParamName("000F", 3), "Auto");
-    EXPECT_EQ(CodeToParamName("000F", 2), "");
-    EXPECT_EQ(NameToEquipmentType("SafePublicNfpa"), 10);
-    EXPECT_EQ(EquipmentTypeToName(3), "Paxon");
-
-    Public().Dict.lstCodeNameParam["000F"].prepend("x#Broken");
-    EXPECT_THROW(ParamNameToCode("000F", "Auto"), TConvertError);
+    EXPECT_EQ(Public().Dict.ParamNameToCode("000F", "Uplink On"), 1);
+    EXPECT_EQ(Public().Dict.ParamNameToCode("000F", "Sideways"), -1);
+    EXPECT_EQ(Public().Dict.ParamNameToCode("0999", "Auto"), -1);
+    EXPECT_EQ(Public().Dict.CodeToParamName("000F", 3), "Auto");
+    EXPECT_EQ(Public().Dict.CodeToParamName("000F", 2), "");
+    EXPECT_EQ(Public().Dict.NameToEquipmentType("SafePublicNfpa"), 10);
+    EXPECT_EQ(Public().Dict.EquipmentTypeToName(3), "Paxon");
 }
 
 TEST_F(Dictionary, LoadingTwiceGivesTheSameContent)
@@ -72,7 +78,7 @@ TEST_F(Dictionary, LoadingTwiceGivesTheSameContent)
     const auto types = Public().Dict.lstEquipmentType;
     const auto names = Public().Dict.lstCodeNameParam;
     const qsizetype history = Public().Dict.lstHistorySelect.size();
-    LoadLocalParameterList(q);
+    Public().Dict.Load(q);
     EXPECT_EQ(Public().Dict.lstParamProperty.keys(), props);
     EXPECT_EQ(Public().Dict.lstEquipmentType, types);
     EXPECT_EQ(Public().Dict.lstCodeNameParam, names);
@@ -91,20 +97,28 @@ TEST_F(Dictionary, LoadErrorsStopAtOnce)
         {"missing table", [](TFakeQuery& f) { f.Tables.remove("CommError"); }},
         {"missing column", [](TFakeQuery& f) { f.Tables["ResponseFlag"][0].remove("Name"); }},
         {"bad hint type", [](TFakeQuery& f) { f.Tables["ParameterHint"][0]["EquipmentType"] = "0A"; }},
+        {"hint type beyond a byte", [](TFakeQuery& f) { f.Tables["ParameterHint"][0]["EquipmentType"] = "256"; }},
+        {"bad enumeration key", [](TFakeQuery& f) { f.Tables["CodeName"][1]["KeyNum"] = "x"; }},
+        {"bad data type", [](TFakeQuery& f) { f.Tables["ParamProperty"][2]["ParamType"] = "1G"; }},
+        {"length below the header", [](TFakeQuery& f) { f.Tables["ParamProperty"][2]["Len"] = "02"; }},
+        {"length beyond a byte", [](TFakeQuery& f) { f.Tables["ParamProperty"][2]["Len"] = "100"; }},
+        {"name segment cut short", [](TFakeQuery& f) { f.Tables["ParamProperty"][1]["Name"] = "01*Brava5:Two"; }},
+        {"malformed code list", [](TFakeQuery& f) { f.Tables["ParameterHint"][0]["ParameterCode"] = "301;"; }},
+        {"malformed range", [](TFakeQuery& f) { f.Tables["ParameterHint"][0]["ValueRange"] = ">=<=:31;"; }},
     };
     for (const Case& c : cases) {
         ResetPublicState();
         TFakeQuery f = SampleDictionary();
         c.spoil(f);
-        EXPECT_THROW(LoadLocalParameterList(f), TAppError) << c.what;
+        EXPECT_THROW(Public().Dict.Load(f), TAppError) << c.what;
         EXPECT_FALSE(f.IsOpen) << c.what;
         EXPECT_TRUE(Public().Dict.lstParameterHint1.empty()) << c.what << ": later tables not loaded";
     }
     ResetPublicState();
     TFakeQuery f = SampleDictionary();
     f.Tables.remove("CommError");
-    EXPECT_THROW(LoadLocalParameterList(f), TDataError);
-    EXPECT_EQ(GetUnit("01"), "dB") << "tables before the failure stay loaded";
+    EXPECT_THROW(Public().Dict.Load(f), TDataError);
+    EXPECT_EQ(Public().Dict.GetUnit("01"), "dB") << "tables before the failure stay loaded";
     EXPECT_TRUE(Public().Dict.lstCodeNameParam.isEmpty());
 }
 
@@ -183,14 +197,65 @@ TEST_F(Dictionary, IpAddressCheck)
         EXPECT_FALSE(CheckIPAddress(QString::fromUtf8(bad))) << bad;
 }
 
-TEST_F(Dictionary, NameForType)
+TEST_F(Dictionary, NameSegments)
 {
     TParameterRecord r;
-    r.ParamName = "01*Brava5:LTE-A Uplink;&0A*SafePublicNfpa:PS700 Uplink;&03*Paxon:broken";
+    ASSERT_EQ(ParseNameSegments("01*Brava5:LTE-A Uplink;&0A*SafePublicNfpa:PS700 Uplink;&", &r.Names), "");
     EXPECT_EQ(r.NameForType("01"), "LTE-A Uplink");
     EXPECT_EQ(r.NameForType("0A"), "PS700 Uplink");
-    EXPECT_EQ(r.NameForType("03"), "") << "a segment without its terminator has no name";
+    EXPECT_EQ(r.Names[1].Model, "SafePublicNfpa");
     EXPECT_EQ(r.NameForType("02"), "");
+    EXPECT_EQ(r.NameForType("0a"), "") << "types are two upper-case digits, as the segments give them";
+
+    struct Case {
+        const char* name;
+        const char* why;
+    } malformed[] = {
+        {"", "empty Name"},
+        {"01*Brava5:LTE-A Uplink;&03*Paxon:broken", "is not a series"},
+        {"01*Brava5:Uplink", "is not a series"},
+        {"1*Brava5:Uplink;&", "is not a series"},
+        {"0a*Brava5:Uplink;&", "is not a series"},
+        {"01*Brava5;&", "is not a series"},
+        {"01*:Uplink;&", "is not a series"},
+        {"01*Brava5:Up:link;&", "is not a series"},
+        {"01*Brava5:Uplink;& ", "is not a series"},
+        {"01*Brava5:Uplink;&01*Brava5:Again;&", "equipment type 01 twice"},
+        {"01*Brava5 :Uplink;&", "model text 'Brava5 ' has outer blanks"},
+        {"01*Brava5: Uplink;&", "display name ' Uplink' has outer blanks"},
+    };
+    for (const Case& c : malformed) {
+        QList<TTypeName> untouched{{"09", "m", "n"}};
+        const QString why = ParseNameSegments(c.name, &untouched);
+        EXPECT_TRUE(why.contains(c.why)) << c.name << ": " << why.toStdString();
+        EXPECT_EQ(untouched.size(), 1) << c.name;
+    }
+}
+
+TEST_F(Dictionary, RuleForms)
+{
+    for (const char* good : {"0301;", "0401-0403;0501;", "04FE-0501;"})
+        EXPECT_EQ(ParameterCodeListError(good), "") << good;
+    for (const char* bad : {"", "0301", "301;", "04fe;", "0401-0403", "0403-0401;", "0401-0401;", "0401;;"})
+        EXPECT_NE(ParameterCodeListError(bad), "") << bad;
+
+    for (const char* good : {">=<=:0 31;", ">:5;<:-5;", "=:ON;!=:OFF;", ">=: 3 ;", "><:-1.5 2.25;"})
+        EXPECT_EQ(ValueRangeError(good), "") << good;
+    struct Case {
+        const char* range;
+        const char* why;
+    } bad[] = {
+        {"<=:5", "does not end with ;"},     {"", "does not end with ;"},
+        {"5;", "has no operator"},
+        {"?\?:5;", "unknown operator '?\?'"},  {">:five;", "operand 'five' of > is not a number"},
+        {">:1e3;", "is not a number"},       {">=<=:31;", "range '31' is not two numbers"},
+        {"><:;", "is not two numbers"},      {">=<=:31 0;", "range '31 0' is reversed"},
+        {">=<=:0 31 5;", "is not two numbers"},
+    };
+    for (const Case& c : bad) {
+        const QString why = ValueRangeError(c.range);
+        EXPECT_TRUE(why.contains(c.why)) << c.range << ": " << why.toStdString();
+    }
 }
 
 }  // namespace

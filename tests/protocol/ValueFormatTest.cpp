@@ -14,7 +14,7 @@ protected:
     {
         ResetPublicState();
         TFakeQuery q = SampleDictionary();
-        LoadLocalParameterList(q);
+        Public().Dict.Load(q);
     }
 };
 

@@ -24,16 +24,16 @@ TEST(BundledDictionary, LoadsAndAnswers)
     TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH), [&](const QString& e) { errors << e; });
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_FALSE(Public().Settings.SoftWareVerNumber.isEmpty());
-    ASSERT_NO_THROW(LoadLocalParameterList(db.qryLocal()));
+    ASSERT_NO_THROW(Public().Dict.Load(db.qryLocal()));
 
     const TDictionaries& d = Public().Dict;
     EXPECT_EQ(d.lstEquipmentType.size(), 19);
-    for (int type = 1; type <= 19; ++type) EXPECT_FALSE(EquipmentTypeToName(type).isEmpty()) << type;
-    EXPECT_EQ(GetMapCommFlag("02").isEmpty(), false);
-    EXPECT_EQ(GetResponseFlag("00").isEmpty(), false);
+    for (int type = 1; type <= 19; ++type) EXPECT_FALSE(Public().Dict.EquipmentTypeToName(type).isEmpty()) << type;
+    EXPECT_EQ(Public().Dict.GetMapCommFlag("02").isEmpty(), false);
+    EXPECT_EQ(Public().Dict.GetResponseFlag("00").isEmpty(), false);
     EXPECT_FALSE(d.lstParameterHint1.empty());
-    EXPECT_EQ(ParamNameToCode("0410", "OFF"), 0);
-    EXPECT_EQ(ParamNameToCode("0410", "ON"), 1);
+    EXPECT_EQ(Public().Dict.ParamNameToCode("0410", "OFF"), 0);
+    EXPECT_EQ(Public().Dict.ParamNameToCode("0410", "ON"), 1);
     EXPECT_EQ(d.lstCodeNameParam.value("0309").size(), 7);
 
     // The discovery reply resolves for type 01 with every object named.
@@ -43,13 +43,11 @@ TEST(BundledDictionary, LoadsAndAnswers)
     EXPECT_EQ(items[1].DestContent, "12345678");
     EXPECT_EQ(items[2].DestContent, "1");
 
-    // Every parameter's declared length and type can encode and decode a value.
+    // Segments stand in ascending type order, so a reader finds a type at a
+    // glance (the loader only refuses a type given twice).
     for (auto it = d.lstParamProperty.cbegin(); it != d.lstParamProperty.cend(); ++it) {
-        bool ok = false;
-        const int len = it->Len.toInt(&ok, 16);
-        EXPECT_TRUE(ok && len >= 3) << it.key().toStdString();
-        it->ParamType.toInt(&ok, 16);
-        EXPECT_TRUE(ok) << it.key().toStdString();
+        for (qsizetype i = 1; i < it->Names.size(); ++i)
+            EXPECT_LT(it->Names[i - 1].Type, it->Names[i].Type) << it.key().toStdString();
     }
 }
 
@@ -72,7 +70,7 @@ protected:
     static QStringList EnumNames(const QString& code)
     {
         QStringList names;
-        for (const QString& e : D().lstCodeNameParam.value(code)) names << e.mid(e.indexOf('#') + 1);
+        for (const TEnumEntry& e : D().Enumeration(code)) names << e.Name;
         return names;
     }
 };
@@ -97,30 +95,37 @@ TEST_F(BundledContent, SettingsReadAsTheClientUsesThem)
 // The text fields of every parameter, and the value its type and length carry.
 TEST_F(BundledContent, ParameterFieldsTypesAndLengths)
 {
+    QHash<QString, QStringList> stored;  // the texts of ParamType, ParamUnit, Len and CanSet
+    for (const QString& row : Rows("select ParamCode, ParamType, ParamUnit, Len, CanSet from ParamProperty")) {
+        const QStringList cols = row.split('|');
+        stored.insert(cols[0], cols.mid(1));
+    }
     for (auto it = D().lstParamProperty.cbegin(); it != D().lstParamProperty.cend(); ++it) {
         const QString& code = it.key();
         const TParameterRecord& r = *it;
         SCOPED_TRACE(code.toStdString());
+        const QStringList text = stored.value(code);
+        ASSERT_EQ(text.size(), 4);
         // A reply's first digit is its error digit: a code starts with 0.
         EXPECT_TRUE(Matches("^0[0-9A-F]{3}$", code));
         EXPECT_TRUE(Matches("^[0-6]$", r.Flag)) << "history group " << r.Flag.toStdString();
-        EXPECT_TRUE(Matches("^[0-9A-F]{2}$", r.ParamType) && Matches("^[0-9A-F]{2}$", r.ParamUnit) &&
-                    Matches("^[0-9A-F]{2}$", r.Len))
-            << r.ParamType.toStdString() << " " << r.ParamUnit.toStdString() << " " << r.Len.toStdString();
-        EXPECT_TRUE(r.CanSet == "00" || r.CanSet == "01") << r.CanSet.toStdString();
+        EXPECT_TRUE(Matches("^[0-9A-F]{2}$", text[0]) && Matches("^[0-9A-F]{2}$", text[1]) &&
+                    Matches("^[0-9A-F]{2}$", text[2]))
+            << text.join(' ').toStdString();
+        EXPECT_TRUE(text[3] == "00" || text[3] == "01") << text[3].toStdString();
         // A query placeholder holds at most 55 value bytes; a value needs one.
-        const int len = r.Len.toInt(nullptr, 16);
-        EXPECT_TRUE(len >= 4 && len <= 0x3A) << "Len " << r.Len.toStdString();
-        const int type = r.ParamType.toInt(nullptr, 16);
-        EXPECT_FALSE(DataTypeLabel(type, code).isEmpty()) << "type " << r.ParamType.toStdString() << " is unknown";
+        const int len = r.Len;
+        EXPECT_TRUE(len >= 4 && len <= 0x3A) << "Len " << len;
+        const int type = r.DataType;
+        EXPECT_FALSE(DataTypeLabel(type, code).isEmpty()) << "type " << type << " is unknown";
 
         // Units and scale factors.
-        if (r.ParamUnit != "00") { EXPECT_FALSE(GetUnit(r.ParamUnit).isEmpty()) << "unit " << r.ParamUnit.toStdString(); }
-        const bool scaled = r.ParamUnit > "60";
+        if (r.UnitCode != "00") { EXPECT_FALSE(D().GetUnit(r.UnitCode).isEmpty()) << "unit " << r.UnitCode.toStdString(); }
+        const bool scaled = r.UnitCode > "60";
+        EXPECT_EQ(r.Scale.Scales, scaled) << "unit " << r.UnitCode.toStdString();
         if (scaled) {
-            bool ok = false;
-            GetProportional(r.ParamUnit).toDouble(&ok);
-            EXPECT_TRUE(ok) << "unit " << r.ParamUnit.toStdString() << " has no numeric factor";
+            EXPECT_TRUE(r.Scale.FactorError.isEmpty() && r.Scale.DecimalsError.isEmpty())
+                << "unit " << r.UnitCode.toStdString() << " has no numeric factor";
         }
 
         // A zero value of the declared length shows, and what the client
@@ -128,15 +133,15 @@ TEST_F(BundledContent, ParameterFieldsTypesAndLengths)
         quint8 alert = 0;
         QString shown, sent;
         try {
-            shown = FromAscToNormal(code, QString(2 * (len - 3), '0'), type, r.ParamUnit, alert);
-            if (type != 0) sent = FromNormalToASC(code, shown, type, r.ParamUnit, len - 3);
+            shown = FromAscToNormal(r, code, QString(2 * (len - 3), '0'), alert);
+            if (type != 0) sent = FromNormalToASC(r, code, shown);
         } catch (const TAppError& e) {
-            ADD_FAILURE() << "type " << type << ", Len " << r.Len.toStdString() << ": " << e.Message().toStdString();
+            ADD_FAILURE() << "type " << type << ", Len " << len << ": " << e.Message().toStdString();
             continue;
         }
         if (type != 0) {
             EXPECT_EQ(sent.size(), 2 * (len - 3)) << "type " << type << " sends " << sent.toStdString() << " for Len "
-                                                  << r.Len.toStdString(); }
+                                                  << len; }
         // A factor scales a number: text types would send the factor's digits.
         if (scaled) {
             EXPECT_TRUE(Matches("int|Float", DataTypeLabel(type, code)))
@@ -157,6 +162,9 @@ TEST_F(BundledContent, ParameterFieldsTypesAndLengths)
 TEST_F(BundledContent, NameSegmentsReadBackAndNameOneCodeEach)
 {
     QHash<QString, QString> codeOfName;  // "TT name" -> code
+    QHash<QString, QString> stored;      // the Name column of each code
+    for (const QString& row : Rows("select ParamCode, Name from ParamProperty"))
+        stored.insert(row.section('|', 0, 0), row.section('|', 1));
     for (auto it = D().lstParamProperty.cbegin(); it != D().lstParamProperty.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         QString rebuilt;
@@ -165,7 +173,7 @@ TEST_F(BundledContent, NameSegmentsReadBackAndNameOneCodeEach)
             if (name.isEmpty()) continue;
             EXPECT_EQ(name, name.trimmed()) << "outer blanks in '" << name.toStdString() << "'";
             EXPECT_FALSE(Matches("[:*;&]", name)) << name.toStdString();
-            rebuilt += Tt(type) + '*' + EquipmentTypeToName(type) + ':' + name + ";&";
+            rebuilt += Tt(type) + '*' + D().EquipmentTypeToName(type) + ':' + name + ";&";
             const QString key = Tt(type) + ' ' + name;
             EXPECT_FALSE(codeOfName.contains(key))
                 << "type " << Tt(type).toStdString() << " shows '" << name.toStdString() << "' for "
@@ -173,7 +181,7 @@ TEST_F(BundledContent, NameSegmentsReadBackAndNameOneCodeEach)
             codeOfName.insert(key, it.key());
         }
         EXPECT_FALSE(rebuilt.isEmpty()) << "no name for any type";
-        EXPECT_EQ(it->ParamName, rebuilt);
+        EXPECT_EQ(stored.value(it.key()), rebuilt);
     }
 }
 
@@ -203,9 +211,9 @@ TEST_F(BundledContent, ObjectsOfTheFixedFrames)
     for (const Obj& o : objects) {
         const auto it = D().lstParamProperty.constFind(o.code);
         ASSERT_NE(it, D().lstParamProperty.cend()) << o.code;
-        if (*o.type) { EXPECT_EQ(it->ParamType, o.type) << o.code; }
-        EXPECT_EQ(it->Len, o.len) << o.code;
-        if (QLatin1String(o.code).startsWith(QLatin1String("05"))) { EXPECT_LE(it->ParamUnit, "60") << o.code << " is scaled"; }
+        if (*o.type) { EXPECT_EQ(it->DataType, QString(o.type).toInt(nullptr, 16)) << o.code; }
+        EXPECT_EQ(it->Len, QString(o.len).toInt(nullptr, 16)) << o.code;
+        if (QLatin1String(o.code).startsWith(QLatin1String("05"))) { EXPECT_FALSE(it->Scale.Scales) << o.code << " is scaled"; }
     }
     // Every unit has these: each type names them.
     for (const char* code : {"0003", "000A", "0022", "0030", "0101", "0102", "0130", "0131", "0133", "0134", "0135",
@@ -218,17 +226,18 @@ TEST_F(BundledContent, EnumerationsEquipmentTypesAndFlagNames)
 {
     // Enumerations belong to type 49 codes; numbers are value bytes, names unique.
     for (auto it = D().lstParamProperty.cbegin(); it != D().lstParamProperty.cend(); ++it)
-        if (it->ParamType == "31") { EXPECT_TRUE(D().lstCodeNameParam.contains(it.key())) << it.key().toStdString(); }
+        if (it->DataType == 0x31) { EXPECT_TRUE(D().lstCodeNameParam.contains(it.key())) << it.key().toStdString(); }
     for (auto it = D().lstCodeNameParam.cbegin(); it != D().lstCodeNameParam.cend(); ++it) {
         const QString& code = it.key();
-        EXPECT_EQ(D().lstParamProperty.value(code).ParamType, "31") << code.toStdString() << " lists values";
-        QSet<QString> keys, names;
-        for (const QString& e : *it) {
-            const QString key = e.left(e.indexOf('#'));
-            const QString name = e.mid(e.indexOf('#') + 1);
-            EXPECT_TRUE(Matches("^\\d{1,3}$", key) && key.toInt() <= 255) << code.toStdString() << " #" << key.toStdString();
-            EXPECT_FALSE(name.isEmpty()) << code.toStdString() << " #" << key.toStdString();
-            EXPECT_FALSE(keys.contains(key)) << code.toStdString() << " #" << key.toStdString() << " twice";
+        EXPECT_EQ(D().lstParamProperty.value(code).DataType, 0x31) << code.toStdString() << " lists values";
+        QSet<int> keys;
+        QSet<QString> names;
+        for (const TEnumEntry& e : *it) {
+            const int key = e.Key;
+            const QString& name = e.Name;
+            EXPECT_TRUE(key >= 0 && key <= 255) << code.toStdString() << " #" << key;
+            EXPECT_FALSE(name.isEmpty()) << code.toStdString() << " #" << key;
+            EXPECT_FALSE(keys.contains(key)) << code.toStdString() << " #" << key << " twice";
             EXPECT_FALSE(names.contains(name)) << code.toStdString() << " '" << name.toStdString() << "' twice";
             keys << key;
             names << name;
@@ -241,17 +250,17 @@ TEST_F(BundledContent, EnumerationsEquipmentTypesAndFlagNames)
     // Equipment types 1 to 19, in order, each with its own name.
     QStringList keys;
     QSet<QString> names;
-    for (const QString& e : D().lstEquipmentType) {
-        keys << e.left(e.indexOf('#'));
-        const QString name = e.mid(e.indexOf('#') + 1);
-        EXPECT_FALSE(name.isEmpty() || names.contains(name)) << e.toStdString();
+    for (const TEnumEntry& e : D().lstEquipmentType) {
+        keys << QString::number(e.Key);
+        const QString& name = e.Name;
+        EXPECT_FALSE(name.isEmpty() || names.contains(name)) << e.Key << " " << name.toStdString();
         names << name;
     }
     QStringList expected;
     for (int type = 1; type <= 19; ++type) expected << QString::number(type);
     EXPECT_EQ(keys, expected);
 
-    for (const char* flag : {"01", "02", "03"}) EXPECT_FALSE(GetMapCommFlag(flag).isEmpty()) << flag;
+    for (const char* flag : {"01", "02", "03"}) EXPECT_FALSE(D().GetMapCommFlag(flag).isEmpty()) << flag;
     EXPECT_TRUE(D().lstResponseFlag.contains("00"));
     for (const QString& k : D().lstMapCommFlag.keys()) EXPECT_TRUE(Matches("^[0-9A-F]{2}$", k)) << k.toStdString();
     for (const QString& k : D().lstResponseFlag.keys()) EXPECT_TRUE(Matches("^[0-9A-F]{2}$", k)) << k.toStdString();
@@ -280,44 +289,29 @@ TEST_F(BundledContent, AlarmListsHoldAlertCodes)
         for (const QString& code : codes) {
             const TParameterRecord r = D().lstParamProperty.value(code);
             quint8 alert = 0;
-            ASSERT_NO_THROW(FromAscToNormal(code, "01", r.ParamType.toInt(nullptr, 16), r.ParamUnit, alert));
-            EXPECT_NE(alert, 0) << code.toStdString() << " (type " << r.ParamType.toStdString() << ") never alerts";
+            ASSERT_NO_THROW(FromAscToNormal(r, code, "01", alert));
+            EXPECT_NE(alert, 0) << code.toStdString() << " (type " << r.DataType << ") never alerts";
         }
     }
 }
 
 // Range rules: the codes each rule names are settable and named for its
-// type; every condition has a known operator and numbers where it compares.
-TEST_F(BundledContent, RangeRulesNameSettableCodesAndReadAsConditions)
+// type. (The loader refuses a malformed code list, type or condition.)
+TEST_F(BundledContent, RangeRulesNameSettableCodes)
 {
-    const QRegularExpression condition(QStringLiteral(
-        "^(?:(?:=|!=):[^;]*|(?:>|>=|<|<=): *(-?\\d+(?:\\.\\d+)?) *|(?:><|>=<|><=|>=<=): *(-?\\d+(?:\\.\\d+)?) +"
-        "(-?\\d+(?:\\.\\d+)?) *)$"));
     const QStringList raw = Rows("select rowid, ParameterCode, EquipmentType from ParameterHint where KeyNum = 1");
     ASSERT_EQ(qsizetype(D().lstParameterHint1.size()), raw.size());
     for (qsizetype i = 0; i < raw.size(); ++i) {
         const TParameterHintInfo& rule = *D().lstParameterHint1[size_t(i)];
         const QStringList cols = raw[i].split('|');
         SCOPED_TRACE("rule row " + cols[0].toStdString());
-        ASSERT_TRUE(Matches("^([0-9A-F]{4}(-[0-9A-F]{4})?;)+$", cols[1])) << cols[1].toStdString();
-        EXPECT_TRUE(Matches("^\\d{1,3}$", cols[2]) && cols[2].toInt() <= 255) << cols[2].toStdString();
         EXPECT_FALSE(rule.HintContent.isEmpty());
-        for (const QString& run : cols[1].split(';', Qt::SkipEmptyParts))
-            if (run.contains('-')) { EXPECT_LT(run.left(4), run.mid(5)) << run.toStdString() << " does not ascend"; }
         for (const QString& code : rule.ParameterCodeStr.split(';', Qt::SkipEmptyParts)) {
             const TParameterRecord r = D().lstParamProperty.value(code);
-            EXPECT_EQ(r.CanSet, "01") << code.toStdString() << " is not settable";
+            EXPECT_TRUE(r.CanSet) << code.toStdString() << " is not settable";
             if (rule.EquipmentType != 0) {
                 EXPECT_FALSE(r.NameForType(Tt(rule.EquipmentType)).isEmpty())
                     << code.toStdString() << " has no name for type " << int(rule.EquipmentType); }
-        }
-        // A condition after the last ";" would never be looked at.
-        EXPECT_TRUE(rule.ValueRange.endsWith(';')) << rule.ValueRange.toStdString();
-        for (const QString& c : rule.ValueRange.split(';', Qt::SkipEmptyParts)) {
-            const auto m = condition.match(c);
-            EXPECT_TRUE(m.hasMatch()) << "condition '" << c.toStdString() << "'";
-            if (m.hasMatch() && !m.captured(2).isEmpty()) {
-                EXPECT_LE(m.captured(2).toDouble(), m.captured(3).toDouble()) << "reversed range " << c.toStdString(); }
         }
     }
 }
@@ -335,6 +329,8 @@ TEST(BundledDictionary, LoadErrorsNameFileTableAndRow)
     };
     const QString source = QStringLiteral(ORBEL_LOCALDATA_PATH);
     const QString params = QString::number(RowsOf(source, "select * from ParamProperty").size() + 1);
+    const QString row0003 =
+        QString::number(RowsOf(source, "select ParamCode from ParamProperty").indexOf(QStringLiteral("0003")) + 1);
     const QString firstRule = RowsOf(source, "select ParameterCode from ParameterHint").value(0);
     const Case cases[] = {
         {"missing table", "drop table CommError", {"table CommError: ", "no such table: CommError"}},
@@ -345,6 +341,13 @@ TEST(BundledDictionary, LoadErrorsNameFileTableAndRow)
           "column KeyNum: '' is not a valid integer value"}},
         {"missing column", "alter table ResponseFlag drop column Name",
          {"table ResponseFlag, row 1 (KeyNum '", "Field 'Name' not found"}},
+        {"name segment without its end", "update ParamProperty set Name = '01*Brava5:Type' where ParamCode = '0003'",
+         {"table ParamProperty, row " + row0003 + " (ParamCode '0003'): column Name: Name is not a series of "
+          "TT*Model:Display name;& segments: '01*Brava5:Type'"}},
+        {"reversed range rule",
+         "update ParameterHint set KeyNum = 1, ValueRange = '>=<=:31 0;' "
+         "where rowid = (select min(rowid) from ParameterHint)",
+         {"table ParameterHint, row 1 (ParameterCode '", "range '31 0' is reversed"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -355,7 +358,7 @@ TEST(BundledDictionary, LoadErrorsNameFileTableAndRow)
         RunOn(file, {{QString::fromLatin1(c.spoil), {}}});
         TdmNet db(file);
         try {
-            LoadLocalParameterList(db.qryLocal());
+            Public().Dict.Load(db.qryLocal());
             ADD_FAILURE() << "loaded";
         } catch (const TAppError& e) {
             EXPECT_TRUE(e.Message().startsWith(file + ": ")) << e.Message().toStdString();

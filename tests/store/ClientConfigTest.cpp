@@ -36,7 +36,6 @@ TEST_F(ClientConfigTest, FirstStartsCountTheRegistrationUpToTwo)
         EXPECT_TRUE(errors.isEmpty());
         TSettingsState& s = Public().Settings;
         ASSERT_NE(state.FParamIni, nullptr);
-        EXPECT_EQ(s.FParamIni, state.FParamIni.get());
         EXPECT_EQ(state.FParamIni->FileName(), ini);
         EXPECT_EQ(s.FilePathStr, dir.filePath(QStringLiteral("RouterFile.txt")));
         EXPECT_EQ(s.ServerPort, 5212);
@@ -76,16 +75,16 @@ TEST_F(ClientConfigTest, ReadsAndUpdatesAFileSavedAsUtf16)
     EXPECT_EQ(ReadBytes(ini), QByteArray("\xFF\xFE") + QByteArray(again(text + "RegisterServerDll=1\r\n")));
 }
 
-TEST_F(ClientConfigTest, ReleasingTheFileClearsTheGlobal)
+TEST_F(ClientConfigTest, MovingAndReleasingTheFile)
 {
-    {
-        TClientConfigState state = LoadClientConfig(dir.path());
-        TClientConfigState moved = std::move(state);
-        EXPECT_EQ(Public().Settings.FParamIni, moved.FParamIni.get());
-        state = TClientConfigState();  // the moved-from one owns nothing
-        EXPECT_NE(Public().Settings.FParamIni, nullptr);
-    }
-    EXPECT_EQ(Public().Settings.FParamIni, nullptr);
+    TClientConfigState state = LoadClientConfig(dir.path());
+    TIniFile* file = state.FParamIni.get();
+    TClientConfigState moved = std::move(state);
+    EXPECT_EQ(moved.FParamIni.get(), file);
+    state = TClientConfigState();  // the moved-from one owns nothing
+    EXPECT_EQ(moved.FParamIni.get(), file);
+    moved.Release();
+    EXPECT_EQ(moved.FParamIni, nullptr);
 }
 
 TEST_F(ClientConfigTest, UnwritableFolderIsReportedAndStartUpGoesOn)

@@ -18,6 +18,7 @@
 #include "MailOutbox.h"
 #include "NetD.h"
 #include "ParamDictionary.h"
+#include "PublicU.h"
 #include "QtGTest.h"
 #include "ServerDatabase.h"
 #include "ServerMessage.h"
@@ -122,7 +123,7 @@ protected:
     {
         s_dict = std::make_unique<TdmNet>(QStringLiteral(ORBEL_LOCALDATA_PATH));
         ASSERT_TRUE(s_dict->IsOpen());
-        LoadLocalParameterList(s_dict->qryLocal());
+        Public().Dict.Load(s_dict->qryLocal());
     }
     // The dictionary's database connection must close while Qt is still up.
     static void TearDownTestSuite() { s_dict.reset(); }

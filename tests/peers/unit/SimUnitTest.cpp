@@ -123,8 +123,8 @@ TEST_F(SimUnitTest, AnswersEveryCodeOfItsPageWithPlausibleValues)
             };
             if (i.Name.endsWith("Outside Signal Strength")) within(-90, -40);
             if (i.Name.endsWith("Output Power")) within(-10, 25);
-            if (i.Name.endsWith(" Gain") && rec.CanSet == "00") within(40, 70);
-            if (i.Name.endsWith("Attenuation") && rec.CanSet == "01" && rec.ParamType == "12") within(0, 31);
+            if (i.Name.endsWith(" Gain") && !rec.CanSet) within(40, 70);
+            if (i.Name.endsWith("Attenuation") && rec.CanSet && rec.DataType == 0x12) within(0, 31);
             if (rec.Flag == "3") {
                 EXPECT_EQ(i.AlertLevel, 0) << what.toStdString();
             }
@@ -214,7 +214,7 @@ TEST_F(SimUnitTest, MarksRefusedObjectsWithAnErrorDigit)
         // What the client shows for it.
         for (const TCommPackInfo& i : ResolveCommPack(r.ObjStr, c.type))
             if (i.ParamCode == sent.code) {
-                EXPECT_EQ(i.ErrorHint, GetCommError(QString::number(c.digit)));
+                EXPECT_EQ(i.ErrorHint, Public().Dict.GetCommError(QString::number(c.digit)));
                 EXPECT_TRUE(i.DestContent.endsWith('!'));
             }
     }

@@ -23,12 +23,12 @@ inline void LoadBundledDictionary()
     QStringList errors;
     TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH), [&](const QString& e) { errors << e; });
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    ASSERT_NO_THROW(LoadLocalParameterList(db.qryLocal()));
+    ASSERT_NO_THROW(Public().Dict.Load(db.qryLocal()));
     loaded = true;
 }
 
 inline const TParameterRecord& Rec(const QString& code) { return Public().Dict.lstParamProperty[code]; }
-inline int Len(const QString& code) { return int(HexText::Value(Rec(code).Len)); }
+inline int Len(const QString& code) { return Rec(code).Len; }
 
 // One object as it stands in a data unit.
 struct TObj {
