@@ -1,42 +1,23 @@
 #include "MainF.h"
-#include "DataType.h"
+#include "CommLog.h"
 #include "DialogService.h"
-#include "LocalCom.h"
 #include "OrbelError.h"
 #include "PublicU.h"
 #include "ServerMessages.h"
-#include "Widgets.h"
+#include "TestParamPanel.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QSplitter>
-#include <QStatusBar>
-#include <QTextDocument>
-#include <QTextEdit>
-#include <QTime>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
-
-QFrame* panel(const QString& name, QWidget* parent)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(name);
-    return f;
-}
 
 const QString kTitle = QStringLiteral("Orbel Remote Monitoring and Control System");
 
@@ -93,7 +74,6 @@ TfrmMain::~TfrmMain()
 {
     Panel3->removeEventFilter(this);
     Panel5->removeEventFilter(this);
-    lblShowRestart->removeEventFilter(this);
     // The tree and the relay hold this window as their host: they go first.
     m_tree.reset();
     m_relay.reset();
@@ -101,210 +81,6 @@ TfrmMain::~TfrmMain()
     // The pages' panels live in pnParam1 and are deleted with it; the page
     // objects keep only guarded pointers to them.
     m_typeForms.reset();
-}
-
-void TfrmMain::buildLayout()
-{
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
-    auto* outer = new QHBoxLayout(central);
-    outer->setContentsMargins(0, 0, 0, 0);
-
-    Splitter1 = new QSplitter(Qt::Horizontal, central);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    outer->addWidget(Splitter1);
-
-    Panel1 = panel(QStringLiteral("Panel1"), Splitter1);
-    auto* left = new QVBoxLayout(Panel1);
-    left->setContentsMargins(0, 0, 0, 0);
-    left->setSpacing(0);
-    pnAddBooster = new QWidget(Panel1);
-    pnAddBooster->setObjectName(QStringLiteral("pnAddBooster"));
-    pnAddBooster->setFixedHeight(26);
-    auto* buttons = new QHBoxLayout(pnAddBooster);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    btnAddBooster = new QPushButton(QStringLiteral("Add Booster"), pnAddBooster);
-    btnAddBooster->setObjectName(QStringLiteral("btnAddBooster"));
-    btnAddBooster->hide();  // its window comes later
-    btnCreateFolder = new QPushButton(QStringLiteral("Create Folder"), pnAddBooster);
-    btnCreateFolder->setObjectName(QStringLiteral("btnCreateFolder"));
-    buttons->addWidget(btnAddBooster);
-    buttons->addWidget(btnCreateFolder);
-    left->addWidget(pnAddBooster);
-    TreeView = new QTreeWidget(Panel1);
-    TreeView->setObjectName(QStringLiteral("TreeView"));
-    TreeView->setHeaderHidden(true);
-    TreeView->setStyleSheet(QStringLiteral("QTreeView::item { height: 20px; }"));
-    left->addWidget(TreeView);
-    Panel1->setMinimumWidth(5);
-    Panel1->resize(167, Panel1->height());
-
-    Panel2 = panel(QStringLiteral("Panel2"), Splitter1);
-    Splitter1->setStretchFactor(1, 1);
-    auto* right = new QVBoxLayout(Panel2);
-    right->setContentsMargins(0, 0, 0, 0);
-    Splitter3 = new QSplitter(Qt::Vertical, Panel2);
-    Splitter3->setObjectName(QStringLiteral("Splitter3"));
-    right->addWidget(Splitter3);
-
-    pnSite = panel(QStringLiteral("pnSite"), Splitter3);
-    auto* site = new QVBoxLayout(pnSite);
-    site->setContentsMargins(0, 0, 0, 0);
-    site->setSpacing(0);
-    pnEquipmenAddress = panel(QStringLiteral("pnEquipmenAddress"), pnSite);
-    pnEquipmenAddress->setFixedHeight(32);
-    pnEquipmenAddress->setFrameShape(QFrame::StyledPanel);
-    auto* header = new QHBoxLayout(pnEquipmenAddress);
-    header->setContentsMargins(0, 0, 0, 0);
-    Panel3 = panel(QStringLiteral("Panel3"), pnEquipmenAddress);
-    Panel3->setFixedWidth(11);
-    lblEquipmenAddress = new QLabel(pnEquipmenAddress);
-    lblEquipmenAddress->setObjectName(QStringLiteral("lblEquipmenAddress"));
-    Panel5 = panel(QStringLiteral("Panel5"), pnEquipmenAddress);
-    Panel5->setFixedWidth(13);
-    header->addWidget(Panel3);
-    header->addWidget(lblEquipmenAddress, 1);
-    header->addWidget(Panel5);
-    Panel3->installEventFilter(this);
-    Panel5->installEventFilter(this);
-    site->addWidget(pnEquipmenAddress);
-
-    pnParam1 = panel(QStringLiteral("pnParam1"), pnSite);
-    auto* pages = new QVBoxLayout(pnParam1);
-    pages->setContentsMargins(0, 0, 0, 0);
-    site->addWidget(pnParam1, 1);
-
-    // The test-parameter panel: one code at a time, for the installer who
-    // needs a parameter no page shows.
-    pnParam2 = panel(QStringLiteral("pnParam2"), pnSite);
-    auto* test = new QHBoxLayout(pnParam2);
-    test->addWidget(new QLabel(QStringLiteral("Parameter Code 0x"), pnParam2));
-    edtParameterCode = new QLineEdit(pnParam2);
-    edtParameterCode->setObjectName(QStringLiteral("edtParameterCode"));
-    test->addWidget(edtParameterCode);
-    connect(edtParameterCode, &QLineEdit::textChanged, this, &TfrmMain::edtParameterCodeChange);
-    connect(edtParameterCode, &QLineEdit::returnPressed, this, &TfrmMain::btnQueryParamClick);
-    test->addWidget(new QLabel(QStringLiteral("Set Value"), pnParam2));
-    cboSetValue = new QComboBox(pnParam2);
-    cboSetValue->setObjectName(QStringLiteral("cboSetValue"));
-    cboSetValue->setEditable(true);
-    cboSetValue->setFixedHeight(24);
-    cboSetValue->setEnabled(false);
-    test->addWidget(cboSetValue);
-    btnQueryParam = new QPushButton(QStringLiteral("Query"), pnParam2);
-    btnQueryParam->setObjectName(QStringLiteral("btnQueryParam"));
-    btnQueryParam->setEnabled(false);
-    btnSetParam = new QPushButton(QStringLiteral("Set"), pnParam2);
-    btnSetParam->setObjectName(QStringLiteral("btnSetParam"));
-    btnSetParam->setEnabled(false);
-    connect(btnQueryParam, &QPushButton::clicked, this, &TfrmMain::btnQueryParamClick);
-    connect(btnSetParam, &QPushButton::clicked, this, &TfrmMain::btnSetParamClick);
-    test->addWidget(btnQueryParam);
-    test->addWidget(btnSetParam);
-    test->addWidget(new QLabel(QStringLiteral("Value:"), pnParam2));
-    lblQueryValue = new QLabel(pnParam2);
-    lblQueryValue->setObjectName(QStringLiteral("lblQueryValue"));
-    test->addWidget(lblQueryValue, 1);
-    SpeedButton1 = new QPushButton(QStringLiteral("X"), pnParam2);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setFlat(true);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TfrmMain::SpeedButton1Click);
-    test->addWidget(SpeedButton1);
-    lblShowRestart = new QLabel(pnParam2);
-    lblShowRestart->setObjectName(QStringLiteral("lblShowRestart"));
-    lblShowRestart->setFixedSize(19, 18);
-    lblShowRestart->installEventFilter(this);
-    test->addWidget(lblShowRestart, 0, Qt::AlignTop);
-    pnParam2->hide();
-    site->addWidget(pnParam2, 1);
-    pnSite->hide();
-
-    Panel4 = panel(QStringLiteral("Panel4"), Splitter3);
-    auto* log = new QVBoxLayout(Panel4);
-    log->setContentsMargins(0, 0, 0, 0);
-    mmoCommInfo = new QTextEdit(Panel4);
-    mmoCommInfo->setObjectName(QStringLiteral("mmoCommInfo"));
-    mmoCommInfo->setReadOnly(true);
-    mmoCommInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mmoCommInfo->setTextColor(TColors::ToQColor(0x800000));  // navy
-    log->addWidget(mmoCommInfo);
-    Panel4->hide();
-    Splitter3->setStretchFactor(0, 1);
-    // "Agreements Analyzing" comes with the analyzer window.
-    PopupMenu2 = new QMenu(mmoCommInfo);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    miCommClearInfo = PopupMenu2->addAction(QStringLiteral("Clear Information"));
-    miCommClearInfo->setObjectName(QStringLiteral("miCommClearInfo"));
-    connect(miCommClearInfo, &QAction::triggered, mmoCommInfo, &QTextEdit::clear);
-    connect(PopupMenu2, &QMenu::aboutToShow, this, &TfrmMain::PopupMenu2Popup);
-    mmoCommInfo->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(mmoCommInfo, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu2->popup(mmoCommInfo->viewport()->mapToGlobal(at)); });
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    setStatusBar(StatusBar1);
-    // A permanent panel: menu hints do not wipe the login information.
-    lblStatus = new QLabel(StatusBar1);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    StatusBar1->addWidget(lblStatus, 1);
-}
-
-void TfrmMain::buildMenus()
-{
-    miTool = menuBar()->addMenu(QStringLiteral("Tools"));
-    miTool->setObjectName(QStringLiteral("miTool"));
-    miTestParameter2 = miTool->addAction(QStringLiteral("Test Parameter"));
-    miTestParameter2->setObjectName(QStringLiteral("miTestParameter2"));
-    miTestParameter2->setVisible(false);  // local mode, while the log is on
-    connect(miTestParameter2, &QAction::triggered, this, &TfrmMain::miTestParameterClick);
-    miRepeatQuery = miTool->addMenu(QStringLiteral("Automatic Refresh"));
-    miRepeatQuery->setObjectName(QStringLiteral("miRepeatQuery"));
-    miOpenQuery = miRepeatQuery->addAction(QStringLiteral("Open"));
-    miOpenQuery->setObjectName(QStringLiteral("miOpenQuery"));
-    miOpenQuery->setCheckable(true);
-    miIntervalTime = miRepeatQuery->addAction(QStringLiteral("60 seconds"));
-    miIntervalTime->setObjectName(QStringLiteral("miIntervalTime"));
-    miIntervalTime->setVisible(false);
-    connect(miOpenQuery, &QAction::toggled, miIntervalTime, &QAction::setVisible);
-    connect(miIntervalTime, &QAction::triggered, this, &TfrmMain::miIntervalTimeClick);
-    miAlarmFlash = miTool->addAction(QStringLiteral("Alarm Status Flashing"));
-    miAlarmFlash->setObjectName(QStringLiteral("miAlarmFlash"));
-    miAlarmFlash->setCheckable(true);
-    connect(miAlarmFlash, &QAction::triggered, this, [this](bool checked) {
-        m_engine->SetAlarmFlashing(checked, pagePanels());
-        if (m_config.FParamIni) {
-            try {
-                TClientConfig(*m_config.FParamIni).WriteAlarmFlash(checked);
-            } catch (const TAppError& e) {
-                Dialogs().Error(QString(), e.Message());
-            }
-        }
-    });
-    miChangeUser = miTool->addAction(QStringLiteral("Change User"));
-    miChangeUser->setObjectName(QStringLiteral("miChangeUser"));
-    connect(miChangeUser, &QAction::triggered, this, &TfrmMain::miChangeUserClick);
-    miInterfaceStyle = miTool->addMenu(QStringLiteral("Interface Style"));
-    miInterfaceStyle->setObjectName(QStringLiteral("miInterfaceStyle"));
-    miInterfaceStyle->menuAction()->setVisible(false);  // nothing shows it
-    miStyle1 = miInterfaceStyle->addAction(QStringLiteral("Style 1"));
-    miStyle1->setObjectName(QStringLiteral("miStyle1"));
-    miStyle1->setData(1);
-    miStyle2 = miInterfaceStyle->addAction(QStringLiteral("Style 2"));
-    miStyle2->setObjectName(QStringLiteral("miStyle2"));
-    miStyle2->setData(2);
-    for (QAction* style : {miStyle1, miStyle2}) {
-        style->setCheckable(true);
-        connect(style, &QAction::triggered, this, [this, style] { miStyleClick(style); });
-    }
-    miRestartComputer = miTool->addAction(QStringLiteral("Restart Server Computer"));
-    miRestartComputer->setObjectName(QStringLiteral("miRestartComputer"));
-    miRestartComputer->setVisible(false);  // revealed by the test panel's small label
-    connect(miRestartComputer, &QAction::triggered, this, &TfrmMain::miRestartComputerClick);
-    miTool->addSeparator();
-    miExit = miTool->addAction(QStringLiteral("Exit"));
-    miExit->setObjectName(QStringLiteral("miExit"));
-    connect(miExit, &QAction::triggered, this, &QWidget::close);
 }
 
 void TfrmMain::miIntervalTimeClick()
@@ -318,45 +94,6 @@ void TfrmMain::miIntervalTimeClick()
     if (!number || seconds <= 2) return;
     m_engine->timRepeatQuery().setInterval(seconds * 1000);
     miIntervalTime->setText(QString::number(seconds) + QStringLiteral(" seconds"));
-}
-
-void TfrmMain::buildTreeMenu()
-{
-    PopupMenu1 = new QMenu(TreeView);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto item = [this](const char* name, const QString& caption, auto handler) {
-        QAction* a = PopupMenu1->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setVisible(false);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    // The commands of windows that come later are not on the menu yet.
-    miTestParameter = item("miTestParameter", QStringLiteral("Test Parameter"), [this] { miTestParameterClick(); });
-    miCreateFolder =
-        item("miCreateFolder", QStringLiteral("Create Folder"), [this] { m_tree->miCreateFolderClick(false); });
-    miDelFolder = item("miDelFolder", QStringLiteral("Delete Folder"), [this] { m_tree->miDelFolderClick(); });
-    miDelEquipment =
-        item("miDelEquipment", QStringLiteral("Delete Booster"), [this] { m_tree->miDelEquipmentClick(); });
-    miMoveUp = item("miMoveUp", QStringLiteral("Move Up"), [this] { m_tree->miMoveUpClick(1); });
-    miMoveDown = item("miMoveDown", QStringLiteral("Move Down"), [this] { m_tree->miMoveUpClick(2); });
-    miOutofFolder =
-        item("miOutofFolder", QStringLiteral("Move out of Folder"), [this] { m_tree->miOutofFolderClick(); });
-    miIntoFolder = item("miIntoFolder", QStringLiteral("Move into Folder"), [this] { m_tree->miIntoFolderClick(); });
-    PopupMenu1->addSeparator();
-    miSearchSite = item("miSearchSite", QStringLiteral("Search Booster"), [this] { m_tree->miSearchSiteClick(); });
-    miRefreshLoad = item("miRefreshLoad", QStringLiteral("Refresh"), [this] { m_tree->miRefreshLoadClick(); });
-    PopupMenu1->addSeparator();
-    miSuspend = item("miSuspend", QStringLiteral("Suspend User"), [this] { miSuspendClick(); });
-    miSuspend->setCheckable(true);
-    miReboot = item("miReboot", QStringLiteral("Reboot Orbel"), [this] { miRebootClick(); });
-    miRestoreDefault =
-        item("miRestoreDefault", QStringLiteral("Restore Default Settings"), [this] { miRestoreDefaultClick(); });
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TfrmMain::PopupMenu1Popup);
-    TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(TreeView, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(TreeView->viewport()->mapToGlobal(at)); });
-    connect(btnCreateFolder, &QPushButton::clicked, this, [this] { m_tree->miCreateFolderClick(true); });
 }
 
 void TfrmMain::PopupMenu1Popup()
@@ -446,94 +183,7 @@ void TfrmMain::miRestoreDefaultClick()
 void TfrmMain::miTestParameterClick()
 {
     pnParam1->hide();
-    pnParam2->show();
-    edtParameterCode->setFocus();
-}
-
-void TfrmMain::edtParameterCodeChange(const QString& text)
-{
-    if (text.length() != 4) return;
-    lblQueryValue->clear();
-    AutoLoadDropDown(text);
-}
-
-void TfrmMain::AutoLoadDropDown(const QString& code)
-{
-    cboSetValue->clear();
-    cboSetValue->setEditable(true);
-    cboSetValue->setFixedHeight(24);
-    cboSetValue->setEnabled(false);
-    btnSetParam->setEnabled(false);
-    const TParameterRecord* rec = Public().Dict.Record(code);
-    if (!rec || !rec->CanSet) return;
-    cboSetValue->setEnabled(true);
-    btnSetParam->setEnabled(true);
-    QStringList items;
-    const auto type = TDataType(rec->DataType);
-    if (type == TDataType::Enumeration) {
-        for (const TEnumEntry& e : Public().Dict.Enumeration(code)) items << e.Name.trimmed();
-    } else if (const TDataTypeRow* row = FindDataType(type)) {
-        // The state types offer their states as a set takes them.
-        for (const TStateText& state : row->States) items << state.Entered.toString();
-    }
-    if (items.isEmpty()) return;
-    cboSetValue->setEditable(false);
-    cboSetValue->addItems(items);
-    cboSetValue->setMaxVisibleItems(int(items.size()));
-    cboSetValue->setCurrentIndex(-1);
-}
-
-QString TfrmMain::testPanelCodeOrAsk()
-{
-    lblQueryValue->clear();
-    const QString code = edtParameterCode->text().trimmed();
-    if (code.isEmpty()) {
-        Dialogs().Information(QString(), QStringLiteral("Please input parameter code."));
-        edtParameterCode->setFocus();
-    }
-    return code;
-}
-
-void TfrmMain::btnQueryParamClick()
-{
-    const QString code = testPanelCodeOrAsk();
-    if (code.isEmpty()) return;
-    if (!Public().Dict.lstParamProperty.contains(code)) {
-        Dialogs().Information(QString(), QStringLiteral("Invalid parameter code."));
-        edtParameterCode->setFocus();
-        return;
-    }
-    // Straight to the relay: no request spacing, no keep-alive restart.
-    m_relay->SendDataToAdd(QStringLiteral("02"), TPageEngine::QueryObject(code));
-}
-
-void TfrmMain::btnSetParamClick()
-{
-    const QString code = testPanelCodeOrAsk();
-    if (code.isEmpty()) return;
-    const QString value = cboSetValue->currentText();
-    if (value.isEmpty()) {
-        Dialogs().Information(QString(), QStringLiteral("Please input set parameter."));
-        cboSetValue->setFocus();
-        return;
-    }
-    if (!Public().Dict.lstParamProperty.contains(code)) return;
-    QString object;
-    try {
-        object = TPageEngine::SetObject(code, value);
-    } catch (const TAppError& e) {
-        // A value the code's type cannot carry: shown, nothing sent.
-        Dialogs().Error(QString(), e.Message());
-        cboSetValue->setFocus();
-        return;
-    }
-    m_relay->SendDataToAdd(QStringLiteral("03"), object);
-}
-
-void TfrmMain::SpeedButton1Click()
-{
-    pnParam2->hide();
-    pnParam1->show();
+    m_testPanel->Open();
 }
 
 void TfrmMain::lblShowRestartDblClick()
@@ -591,6 +241,18 @@ void TfrmMain::mountPages()
     m_engine->InterfaceStyle(pagePanels(), Public().Settings.StyleFlag);
 }
 
+void TfrmMain::miAlarmFlashClick(bool checked)
+{
+    m_engine->SetAlarmFlashing(checked, pagePanels());
+    if (m_config.FParamIni) {
+        try {
+            TClientConfig(*m_config.FParamIni).WriteAlarmFlash(checked);
+        } catch (const TAppError& e) {
+            Dialogs().Error(QString(), e.Message());
+        }
+    }
+}
+
 void TfrmMain::miStyleClick(QAction* item)
 {
     const int flag = item->data().toInt();
@@ -606,8 +268,6 @@ void TfrmMain::miStyleClick(QAction* item)
         }
     }
 }
-
-void TfrmMain::PopupMenu2Popup() { miCommClearInfo->setVisible(LogLineCount() > 0); }
 
 void TfrmMain::FormShow()
 {
@@ -649,10 +309,6 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
             Panel5DblClick();
             return true;
         }
-        if (watched == lblShowRestart) {
-            lblShowRestartDblClick();
-            return true;
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -664,39 +320,11 @@ void TfrmMain::Panel5DblClick()
 
 void TfrmMain::SwitchCommLog()
 {
-    bool& on = Public().Settings.DictateTest;
-    on = !on;
-    Panel4->setVisible(on);
-    miTestParameter2->setVisible(on && !Public().Login.RemoteMode);
+    m_log->Switch();
+    miTestParameter2->setVisible(m_log->IsOn() && !Public().Login.RemoteMode);
 }
 
-void TfrmMain::CommInfoHint(const QString& s, quint32 color)
-{
-    if (!Public().Settings.DictateTest) return;
-    try {
-        QTextDocument* doc = mmoCommInfo->document();
-        if (LogLineCount() > LogMaxLines) mmoCommInfo->clear();
-        const int lines = LogLineCount();
-        quint32 bgr = color;
-        if (color == LogDefaultColor) bgr = (lines % 2 == 1) ? 0x000000 : 0xFF0000;
-        QTextCharFormat format;
-        format.setForeground(TColors::ToQColor(bgr));
-        QTextCursor cursor(doc);
-        cursor.movePosition(QTextCursor::End);
-        if (lines > 0) cursor.insertBlock();
-        cursor.insertText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("->") + s,
-                          format);
-        mmoCommInfo->verticalScrollBar()->setValue(mmoCommInfo->verticalScrollBar()->maximum());
-    } catch (...) {
-        // A log line is never worth an error.
-    }
-}
-
-int TfrmMain::LogLineCount() const
-{
-    const QTextDocument* doc = mmoCommInfo->document();
-    return doc->isEmpty() ? 0 : doc->blockCount();
-}
+void TfrmMain::CommInfoHint(const QString& s, quint32 color) { m_log->Hint(s, color); }
 
 QString TfrmMain::HeaderText() const { return lblEquipmenAddress->text(); }
 QString TfrmMain::StatusText() const { return lblStatus->text(); }
@@ -750,8 +378,7 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     Panel1->setFixedWidth(5);
     Splitter1->setSizes({5, qMax(width() - 5, 1)});  // the room the tree had goes to the page
     pnSite->show();
-    btnQueryParam->setEnabled(true);
-    btnSetParam->setEnabled(true);
+    m_testPanel->SetCommandsEnabled(true);
     m_engine->SetIntervalClick(TPageEngine::IntervalClickLocalMs);
     lblStatus->setText(QStringLiteral(" Local:") + comText + QStringLiteral("   LoginTime:") +
                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
@@ -832,8 +459,7 @@ void TfrmMain::BoosterSelected(const TBoosterSelection& booster)
             else
                 PressQueryButton(page->pnParam1());
         }
-        btnQueryParam->setEnabled(booster.Online);
-        btnSetParam->setEnabled(booster.Online);
+        m_testPanel->SetCommandsEnabled(booster.Online);
         restartRepeatQuery(booster.Online);
     } catch (...) {
         // A selection that fails leaves the window as it is.
@@ -855,8 +481,7 @@ void TfrmMain::CurrentBoosterState(const QString& type, bool online, bool query)
             m_engine->UsualTextClear(page->pnParam1(), false);
         setPageButtons(page, online);
     }
-    btnQueryParam->setEnabled(online);
-    btnSetParam->setEnabled(online);
+    m_testPanel->SetCommandsEnabled(online);
     const auto& b = Public().Booster;
     setHeader(type, QStringLiteral("   Name: ") + b.OperateEquipmentName + QStringLiteral("   Address: ") +
               b.OperateInstallAddress);
@@ -888,8 +513,7 @@ void TfrmMain::LinkOutage()
 {
     m_tree->MarkAllOffline();
     for (TDevicePage* page : m_typeForms->BuiltPages()) setPageButtons(page, false);
-    btnQueryParam->setEnabled(false);
-    btnSetParam->setEnabled(false);
+    m_testPanel->SetCommandsEnabled(false);
     m_engine->timRepeatQuery().stop();  // the automatic refresh would only empty the page
 }
 
@@ -964,10 +588,10 @@ void TfrmMain::TreeIconCheckShow(const QString& equipmentCode, const QString& co
     m_tree->TreeIconCheckShow(equipmentCode, codeContent);
 }
 
-bool TfrmMain::TestPanelVisible() { return !pnSite->isHidden() && !pnParam2->isHidden(); }
+bool TfrmMain::TestPanelVisible() { return !pnSite->isHidden() && !m_testPanel->isHidden(); }
 
-QString TfrmMain::TestPanelCode() { return edtParameterCode->text(); }
+QString TfrmMain::TestPanelCode() { return m_testPanel->Code(); }
 
-void TfrmMain::SetTestPanelValue(const QString& text) { lblQueryValue->setText(text); }
+void TfrmMain::SetTestPanelValue(const QString& text) { m_testPanel->SetValue(text); }
 
 void TfrmMain::SendMessage(const QString& message) { m_link->Send(message); }

@@ -1,9 +1,15 @@
 #pragma once
+// mainwindow/ holds the main window and its parts: the page engine, the page
+// list, the relay, the equipment tree, the communication log and the
+// test-parameter panel. It may use pages/, widgets/, channels/, store/ and
+// protocol/, and Qt Widgets; of the library folders only app/ includes it.
+//
 // The main window: the equipment tree on the left, the page area with the
-// header line of the current booster and the device pages on the right, the
-// communication log below it and the status line. It owns the server link,
-// the page engine, the pages, the relay and the tree, and answers what each
-// of them asks of the window through their host interfaces.
+// header line of the current booster and the device pages (or the
+// test-parameter panel) on the right, the communication log below it and the
+// status line. It owns the server link, the page engine, the pages, the relay
+// and the tree, and answers what each of them asks of the window through
+// their host interfaces. Its controls are its own: tests find them by name.
 #include "ClientConfig.h"
 #include "EquipmentTree.h"
 #include "PageEngine.h"
@@ -17,17 +23,15 @@
 #include <memory>
 
 class QAction;
-class QComboBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
 class QSplitter;
-class QStatusBar;
-class QTextEdit;
 class QTreeWidget;
+class TCommLog;
 class TLocalBase;
+class TTestParamPanel;
 
 class TfrmMain : public QMainWindow,
                  public TPageEngineHost,
@@ -35,8 +39,6 @@ class TfrmMain : public QMainWindow,
                  public TEquipmentTreeHost {
     Q_OBJECT
 public:
-    static constexpr int LogMaxLines = 1000;
-
     // Reads <programDir>/ClientConfig.ini (the program's folder in use).
     explicit TfrmMain(const QString& programDir, QWidget* parent = nullptr);
     ~TfrmMain() override;
@@ -46,49 +48,17 @@ public:
     void RemoteLoginSucceeded(const QString& serverAddress);
     void LocalLoginSucceeded(const QString& comText);
 
-    // The show steps that come before the login: texts, mounting the pages
-    // with the configured style, the alarm flashing timer.
-    void FormShow();
-    // Closing asks "Exit Software?" first; false when the answer was No.
-    bool FormCloseQuery();
-
     // The communication log; a no-op while the log is off.
     void CommInfoHint(const QString& s, quint32 color) override;
     // The log switch: the log panel shows exactly while it is on.
     void SwitchCommLog();
-    int LogLineCount() const;
-    void Panel3DblClick() { SwitchCommLog(); }
-    void Panel5DblClick();
-    void MainWindowTextDisplay();
     // The tree's context menu offers what the selected node allows.
     void PopupMenu1Popup();
-    // Asks for the automatic refresh interval in seconds (not saved).
-    void miIntervalTimeClick();
-    // Asks first; Yes hides the window and shows it again with a new login.
-    void miChangeUserClick();
-    // Suspends the selected user after asking, or resumes a suspended one.
-    void miSuspendClick();
-    // Object 0180 (reboot) or 0181 (restore defaults) set on the current booster, after asking.
-    void miRebootClick();
-    void miRestoreDefaultClick();
-    // The test panel in place of the page, and back.
+    // The test panel in place of the page.
     void miTestParameterClick();
-    void SpeedButton1Click();
-    // The test panel's own commands: a typed code of four characters loads
-    // the value box for it; Query and Set send one object of that code.
-    void edtParameterCodeChange(const QString& text);
-    void AutoLoadDropDown(const QString& code);
-    void btnQueryParamClick();
-    void btnSetParamClick();
-    // Double clicks on the test panel's small label; the sixth reveals
-    // "Restart Server Computer".
-    void lblShowRestartDblClick();
+    // Double clicks on the test panel's small label since the last reveal
+    // of "Restart Server Computer" (the sixth reveals it).
     int ShowRestartCount() const { return m_showRestartCount; }
-    void miRestartComputerClick();
-    // The log's context menu offers what the log holds.
-    void PopupMenu2Popup();
-    // Restyles the pages with the item's tag (1 or 2) and keeps it as the setting.
-    void miStyleClick(QAction* item);
 
     // The login window again, after "Change User" has shown this window
     // anew: sets the login window's focus flag and shows it modally. The
@@ -149,76 +119,51 @@ public:
     void CurrentBoosterState(const QString& type, bool online, bool query) override;
     int PageCount() override { return TTypeForms::EntryCount; }
 
-    // The controls other windows and tests reach by name.
-    QFrame* Panel1 = nullptr;
-    QWidget* pnAddBooster = nullptr;
-    QPushButton* btnAddBooster = nullptr;
-    QPushButton* btnCreateFolder = nullptr;
-    QTreeWidget* TreeView = nullptr;
-    QSplitter* Splitter1 = nullptr;
-    QFrame* Panel2 = nullptr;
-    QSplitter* Splitter3 = nullptr;
-    QFrame* pnSite = nullptr;
-    QFrame* pnEquipmenAddress = nullptr;
-    QFrame* Panel3 = nullptr;
-    QLabel* lblEquipmenAddress = nullptr;
-    QFrame* Panel5 = nullptr;
-    QFrame* pnParam1 = nullptr;
-    QFrame* pnParam2 = nullptr;
-    QLineEdit* edtParameterCode = nullptr;
-    QComboBox* cboSetValue = nullptr;
-    QPushButton* btnQueryParam = nullptr;
-    QPushButton* btnSetParam = nullptr;
-    QLabel* lblQueryValue = nullptr;
-    QPushButton* SpeedButton1 = nullptr;
-    QLabel* lblShowRestart = nullptr;
-    QFrame* Panel4 = nullptr;
-    QTextEdit* mmoCommInfo = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    QLabel* lblStatus = nullptr;
-    QMenu* miTool = nullptr;
-    QAction* miTestParameter2 = nullptr;
-    QAction* miRestartComputer = nullptr;
-    QMenu* miInterfaceStyle = nullptr;
-    QAction* miStyle1 = nullptr;
-    QAction* miStyle2 = nullptr;
-    QAction* miChangeUser = nullptr;
-    QAction* miExit = nullptr;
-    QMenu* miRepeatQuery = nullptr;
-    QAction* miOpenQuery = nullptr;
-    QMenu* PopupMenu1 = nullptr;  // the tree's context menu
-    QAction* miTestParameter = nullptr;
-    QAction* miCreateFolder = nullptr;
-    QAction* miDelFolder = nullptr;
-    QAction* miDelEquipment = nullptr;
-    QAction* miMoveUp = nullptr;
-    QAction* miMoveDown = nullptr;
-    QAction* miOutofFolder = nullptr;
-    QAction* miIntoFolder = nullptr;
-    QAction* miSearchSite = nullptr;
-    QAction* miRefreshLoad = nullptr;
-    QAction* miIntervalTime = nullptr;
-    QAction* miAlarmFlash = nullptr;
-    QAction* miSuspend = nullptr;
-    QAction* miReboot = nullptr;
-    QAction* miRestoreDefault = nullptr;
-    QMenu* PopupMenu2 = nullptr;  // the log's context menu
-    QAction* miCommClearInfo = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The show steps that come before the login: texts, mounting the pages
+    // with the configured style, the alarm flashing timer.
+    void FormShow();
+    // Closing asks "Exit Software?" first; false when the answer was No.
+    bool FormCloseQuery();
+    void MainWindowTextDisplay();
+    void Panel3DblClick() { SwitchCommLog(); }
+    void Panel5DblClick();
+    // Asks for the automatic refresh interval in seconds (not saved).
+    void miIntervalTimeClick();
+    // Asks first; Yes hides the window and shows it again with a new login.
+    void miChangeUserClick();
+    // Suspends the selected user after asking, or resumes a suspended one.
+    void miSuspendClick();
+    // Object 0180 (reboot) or 0181 (restore defaults) set on the current booster, after asking.
+    void miRebootClick();
+    void miRestoreDefaultClick();
+    // The sixth double click on the test panel's small label reveals
+    // "Restart Server Computer".
+    void lblShowRestartDblClick();
+    void miRestartComputerClick();
+    // Starts or stops the alarm flashing and keeps it as the setting.
+    void miAlarmFlashClick(bool checked);
+    // Restyles the pages with the item's tag (1 or 2) and keeps it as the setting.
+    void miStyleClick(QAction* item);
+
+    // The window's parts (MainLayout.cpp), built in this order, which is also the tab order.
     void buildLayout();
+    void buildTreePanel(QSplitter* parent);
+    void buildSite(QSplitter* parent);
+    QFrame* buildHeader(QFrame* site);
+    void buildStatusLine();
     void buildMenus();
+    void buildRefreshMenu(QMenu* tools);
+    void buildStyleMenu(QMenu* tools);
     void buildTreeMenu();
     void mountPages();
     QList<QWidget*> pagePanels() const;
     void mountPage(TDevicePage* page);
-    // The test panel's code, trimmed, its value cleared; empty after asking for one.
-    QString testPanelCodeOrAsk();
     void hideAllPages();
     // Shows the page of a type cleared, its buttons enabled exactly when
     // `online`; nullptr when the type selects none. `equipmentCode`: the
@@ -243,4 +188,40 @@ private:
     QString m_heldSelectionQuery;  // booster code
     QHash<QWidget*, QString> m_pageBooster;  // a page's pnParam1: the booster whose values it shows
     QString m_statusBeforeRefusal;  // the login's status line while a refused re-login is shown
+
+    // The controls the window changes after building them.
+    QFrame* Panel1 = nullptr;
+    QWidget* pnAddBooster = nullptr;
+    QPushButton* btnCreateFolder = nullptr;
+    QTreeWidget* TreeView = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QFrame* pnSite = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLabel* lblEquipmenAddress = nullptr;
+    QFrame* Panel5 = nullptr;
+    QFrame* pnParam1 = nullptr;
+    TTestParamPanel* m_testPanel = nullptr;  // pnParam2
+    TCommLog* m_log = nullptr;               // Panel4
+    QLabel* lblStatus = nullptr;
+    QAction* miTestParameter2 = nullptr;
+    QAction* miRestartComputer = nullptr;
+    QAction* miStyle1 = nullptr;
+    QAction* miStyle2 = nullptr;
+    QAction* miOpenQuery = nullptr;
+    QAction* miIntervalTime = nullptr;
+    QAction* miAlarmFlash = nullptr;
+    QMenu* PopupMenu1 = nullptr;  // the tree's context menu
+    QAction* miTestParameter = nullptr;
+    QAction* miCreateFolder = nullptr;
+    QAction* miDelFolder = nullptr;
+    QAction* miDelEquipment = nullptr;
+    QAction* miMoveUp = nullptr;
+    QAction* miMoveDown = nullptr;
+    QAction* miOutofFolder = nullptr;
+    QAction* miIntoFolder = nullptr;
+    QAction* miSearchSite = nullptr;
+    QAction* miRefreshLoad = nullptr;
+    QAction* miSuspend = nullptr;
+    QAction* miReboot = nullptr;
+    QAction* miRestoreDefault = nullptr;
 };

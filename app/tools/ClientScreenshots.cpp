@@ -85,7 +85,7 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
     if (pictures) save(&app->Login(), QStringLiteral("login-remote.png"));
     app->Login().btnLogin->click();
     if (!WaitFor([&] { return app->Login().isHidden(); }, 8000)) return fail("the remote login did not finish");
-    QTreeWidget* tree = app->Main().TreeView;
+    QTreeWidget* tree = app->Main().Tree().TreeView();
     auto firstOnline = [&]() -> QTreeWidgetItem* {
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
             if (TEquipmentTree::IsBooster(*it) && TEquipmentTree::NodeIcon(*it) == TEquipmentTree::IconOnline)

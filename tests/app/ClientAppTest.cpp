@@ -98,7 +98,7 @@ TEST_F(ClientAppTest, LocalModeFollowsTheUnitOnTheSerialPort)
     app->Login().btnLogin->click();
     ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
     EXPECT_TRUE(main.StatusText().startsWith(" Local:" + pty)) << main.StatusText().toStdString();
-    EXPECT_TRUE(main.TreeView->isHidden());
+    EXPECT_TRUE(main.Tree().TreeView()->isHidden());
 
     TDevicePage* page = main.PageOf("01");
     ASSERT_NE(page, nullptr);
@@ -141,7 +141,7 @@ TEST_F(ClientAppTest, RemoteModeLogsInAndSurvivesAServerRestart)
 
     auto onlineNames = [&] {
         QStringList out;
-        for (QTreeWidgetItemIterator it(main.TreeView); *it; ++it) {
+        for (QTreeWidgetItemIterator it(main.Tree().TreeView()); *it; ++it) {
             const int icon = TEquipmentTree::NodeIcon(*it);
             if (TEquipmentTree::IsBooster(*it) &&
                 (icon == TEquipmentTree::IconOnline || icon == TEquipmentTree::IconAlarm))

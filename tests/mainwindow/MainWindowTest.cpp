@@ -1,4 +1,5 @@
 #include "ChannelTestSupport.h"
+#include "CommLog.h"
 #include "DialogService.h"
 #include "LocalCom.h"
 #include "MainF.h"
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -27,6 +29,7 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -68,6 +71,25 @@ protected:
     }
     QTemporaryDir dir;
     std::unique_ptr<TfrmMain> frm;
+
+    // The window's controls by name; a missing one fails the test.
+    template <class T = QWidget>
+    T* child(const char* name) const
+    {
+        T* found = frm->findChild<T*>(QString::fromLatin1(name));
+        if (!found) throw std::runtime_error(std::string("no control named ") + name);
+        return found;
+    }
+    QAction* action(const char* name) const { return child<QAction>(name); }
+    TCommLog* commLog() const { return child<TCommLog>("Panel4"); }
+    QTreeWidget* view() const { return frm->Tree().TreeView(); }
+    // The page area (the pages' own roots have the same name).
+    QWidget* pageArea() const
+    {
+        auto* area = child("pnSite")->findChild<QWidget*>("pnParam1", Qt::FindDirectChildrenOnly);
+        if (!area) throw std::runtime_error("no page area");
+        return area;
+    }
 };
 
 TEST_F(MainWindowTest, CreationSetsTheStartState)
@@ -82,14 +104,14 @@ TEST_F(MainWindowTest, CreationSetsTheStartState)
     EXPECT_EQ(frm->TypeForms().lstTypeForm().size(), TTypeForms::EntryCount);
     for (TDevicePage* page : frm->TypeForms().lstTypeForm()) {
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->pnParam1()->parentWidget(), frm->pnParam1);
+        EXPECT_EQ(page->pnParam1()->parentWidget(), pageArea());
         EXPECT_TRUE(page->pnParam1()->isHidden());
     }
-    EXPECT_TRUE(frm->pnSite->isHidden());
-    EXPECT_TRUE(frm->Panel4->isHidden());
-    EXPECT_TRUE(frm->miChangeUser->isVisible());
-    EXPECT_FALSE(frm->miRestartComputer->isVisible());
-    EXPECT_FALSE(frm->miTestParameter2->isVisible());
+    EXPECT_TRUE(child("pnSite")->isHidden());
+    EXPECT_TRUE(child("Panel4")->isHidden());
+    EXPECT_TRUE(action("miChangeUser")->isVisible());
+    EXPECT_FALSE(action("miRestartComputer")->isVisible());
+    EXPECT_FALSE(action("miTestParameter2")->isVisible());
     EXPECT_TRUE(frm->windowTitle().startsWith("Orbel Remote Monitoring and Control System("));
     // Message boxes without a caption carry the application's title, not the program file's name.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Orbel Remote Monitoring and Control System");
@@ -98,17 +120,17 @@ TEST_F(MainWindowTest, CreationSetsTheStartState)
 TEST_F(MainWindowTest, CommunicationLog)
 {
     frm->CommInfoHint("while off", LogDefaultColor);
-    EXPECT_EQ(frm->LogLineCount(), 0) << "nothing is written while the log is off";
+    EXPECT_EQ(commLog()->LineCount(), 0) << "nothing is written while the log is off";
 
-    QTest::mouseDClick(frm->Panel3, Qt::LeftButton);
+    QTest::mouseDClick(child("Panel3"), Qt::LeftButton);
     ASSERT_TRUE(Public().Settings.DictateTest);
-    EXPECT_FALSE(frm->Panel4->isHidden());
+    EXPECT_FALSE(child("Panel4")->isHidden());
 
     frm->CommInfoHint("first", LogDefaultColor);
     frm->CommInfoHint("second", LogDefaultColor);
     frm->CommInfoHint("error", LogRedColor);
-    QTextDocument* doc = frm->mmoCommInfo->document();
-    ASSERT_EQ(frm->LogLineCount(), 3);
+    QTextDocument* doc = child<QTextEdit>("mmoCommInfo")->document();
+    ASSERT_EQ(commLog()->LineCount(), 3);
     EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d->first$").match(doc->findBlockByNumber(0).text()).hasMatch())
         << doc->findBlockByNumber(0).text().toStdString();
     auto colorOf = [&](int block) {
@@ -120,39 +142,39 @@ TEST_F(MainWindowTest, CommunicationLog)
 
     // Up to 1001 lines are kept; the line after that empties the log first.
     for (int i = 3; i < 1001; ++i) frm->CommInfoHint(QString::number(i), LogDefaultColor);
-    EXPECT_EQ(frm->LogLineCount(), 1001);
+    EXPECT_EQ(commLog()->LineCount(), 1001);
     frm->CommInfoHint("after", LogDefaultColor);
-    EXPECT_EQ(frm->LogLineCount(), 1);
+    EXPECT_EQ(commLog()->LineCount(), 1);
     EXPECT_TRUE(doc->findBlockByNumber(0).text().endsWith("->after"));
     EXPECT_EQ(colorOf(0), QColor(Qt::blue));
 
-    QTest::mouseDClick(frm->Panel3, Qt::LeftButton);
+    QTest::mouseDClick(child("Panel3"), Qt::LeftButton);
     EXPECT_FALSE(Public().Settings.DictateTest);
-    EXPECT_TRUE(frm->Panel4->isHidden());
+    EXPECT_TRUE(child("Panel4")->isHidden());
     frm->CommInfoHint("off again", LogDefaultColor);
-    EXPECT_EQ(frm->LogLineCount(), 1);
+    EXPECT_EQ(commLog()->LineCount(), 1);
 }
 
 TEST_F(MainWindowTest, LogMenuClearsAndStyleIsKept)
 {
     frm->show();
     frm->SwitchCommLog();
-    frm->PopupMenu2Popup();
-    EXPECT_FALSE(frm->miCommClearInfo->isVisible()) << "an empty log has nothing to clear";
+    commLog()->PopupMenu2Popup();
+    EXPECT_FALSE(action("miCommClearInfo")->isVisible()) << "an empty log has nothing to clear";
     frm->CommInfoHint("line", LogDefaultColor);
-    frm->PopupMenu2Popup();
-    ASSERT_TRUE(frm->miCommClearInfo->isVisible());
-    frm->miCommClearInfo->trigger();
-    EXPECT_EQ(frm->LogLineCount(), 0);
+    commLog()->PopupMenu2Popup();
+    ASSERT_TRUE(action("miCommClearInfo")->isVisible());
+    action("miCommClearInfo")->trigger();
+    EXPECT_EQ(commLog()->LineCount(), 0);
 
-    EXPECT_FALSE(frm->miInterfaceStyle->menuAction()->isVisible());
-    for (QAction* item : {frm->miStyle2, frm->miStyle1}) {
+    EXPECT_FALSE(child<QMenu>("miInterfaceStyle")->menuAction()->isVisible());
+    for (QAction* item : {action("miStyle2"), action("miStyle1")}) {
         item->trigger();
-        const int flag = item == frm->miStyle1 ? 1 : 2;
+        const int flag = item == action("miStyle1") ? 1 : 2;
         EXPECT_EQ(Public().Settings.StyleFlag, flag);
         EXPECT_EQ(TClientConfig(*frm->Config().FParamIni).StyleFlag(), flag);
-        EXPECT_EQ(frm->miStyle1->isChecked(), flag == 1);
-        EXPECT_EQ(frm->miStyle2->isChecked(), flag == 2);
+        EXPECT_EQ(action("miStyle1")->isChecked(), flag == 1);
+        EXPECT_EQ(action("miStyle2")->isChecked(), flag == 2);
     }
 }
 
@@ -162,7 +184,7 @@ TEST_F(MainWindowTest, ExitAsksFirst)
     TDialogRecorder dialogs;
     // The right end of the header line tells where the program lives.
     dialogs.Expect(TDialogKind::Information, QCoreApplication::applicationFilePath());
-    QTest::mouseDClick(frm->Panel5, Qt::LeftButton);
+    QTest::mouseDClick(child("Panel5"), Qt::LeftButton);
     ASSERT_EQ(dialogs.Shown().size(), 1);
     EXPECT_EQ(dialogs.Shown()[0].Caption, "File Path");
 
@@ -171,7 +193,7 @@ TEST_F(MainWindowTest, ExitAsksFirst)
     EXPECT_TRUE(frm->isVisible());
     EXPECT_NE(frm->Config().FParamIni, nullptr);
     dialogs.ExpectConfirm(TDialogAnswer::Yes, "Exit Software?");
-    frm->miExit->trigger();
+    action("miExit")->trigger();
     EXPECT_FALSE(frm->isVisible());
     EXPECT_EQ(frm->Config().FParamIni, nullptr) << "the configuration file object is released";
     EXPECT_EQ(dialogs.Verify(), "");
@@ -179,10 +201,10 @@ TEST_F(MainWindowTest, ExitAsksFirst)
 
 TEST_F(MainWindowTest, RefreshIntervalTakesWholeSecondsAboveTwo)
 {
-    EXPECT_FALSE(frm->miIntervalTime->isVisible());
-    frm->miOpenQuery->trigger();
-    EXPECT_TRUE(frm->miOpenQuery->isChecked());
-    EXPECT_TRUE(frm->miIntervalTime->isVisible());
+    EXPECT_FALSE(action("miIntervalTime")->isVisible());
+    action("miOpenQuery")->trigger();
+    EXPECT_TRUE(action("miOpenQuery")->isChecked());
+    EXPECT_TRUE(action("miIntervalTime")->isVisible());
     EXPECT_TRUE(frm->AutoRefreshOn());
 
     TDialogRecorder dialogs;
@@ -197,13 +219,13 @@ TEST_F(MainWindowTest, RefreshIntervalTakesWholeSecondsAboveTwo)
     };
     for (const auto& c : cases) {
         dialogs.ExpectInput(c.Answer, c.Ok, "Please input interval time(seconds):");
-        frm->miIntervalTime->trigger();
+        action("miIntervalTime")->trigger();
         EXPECT_EQ(frm->Engine().timRepeatQuery().interval(), c.IntervalMs) << c.Answer << " ok=" << c.Ok;
-        EXPECT_EQ(frm->miIntervalTime->text(), c.Caption) << c.Answer;
+        EXPECT_EQ(action("miIntervalTime")->text(), c.Caption) << c.Answer;
     }
     EXPECT_EQ(dialogs.Verify(), "");
-    frm->miOpenQuery->trigger();
-    EXPECT_FALSE(frm->miIntervalTime->isVisible());
+    action("miOpenQuery")->trigger();
+    EXPECT_FALSE(action("miIntervalTime")->isVisible());
 }
 
 // The unit on the serial port picks the page; "00" (unplugged) clears it.
@@ -213,9 +235,9 @@ TEST_F(MainWindowTest, LocalUnitShowsItsPage)
     frm->LocalLoginSucceeded("/dev/pts/7");
     EXPECT_FALSE(Public().Login.RemoteMode);
     EXPECT_TRUE(frm->StatusText().startsWith(" Local:/dev/pts/7   LoginTime:")) << frm->StatusText().toStdString();
-    EXPECT_FALSE(frm->pnSite->isHidden());
-    EXPECT_TRUE(frm->TreeView->isHidden());
-    EXPECT_EQ(frm->Panel1->width(), 5);
+    EXPECT_FALSE(child("pnSite")->isHidden());
+    EXPECT_TRUE(view()->isHidden());
+    EXPECT_EQ(child("Panel1")->width(), 5);
     EXPECT_EQ(frm->Engine().timIntervalClick().interval(), TPageEngine::IntervalClickLocalMs);
 
     frm->OnShowEquipmentWin(nullptr, "02", "OBL000042");
@@ -242,17 +264,17 @@ TEST_F(MainWindowTest, ChangeUserLogsInAgainAfterYes)
     frm->OnChangeUser = [&] {
         ++logins;
         visibleAtLogin = frm->isVisible();
-        siteHiddenAtLogin = frm->pnSite->isHidden();
+        siteHiddenAtLogin = child("pnSite")->isHidden();
     };
     TDialogRecorder dialogs;
     dialogs.ExpectConfirm(TDialogAnswer::No, "Do you want to quit of the current user and log in again?");
-    frm->miChangeUser->trigger();
+    action("miChangeUser")->trigger();
     EXPECT_EQ(logins, 0);
-    EXPECT_FALSE(frm->pnSite->isHidden());
+    EXPECT_FALSE(child("pnSite")->isHidden());
 
     dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to quit of the current user and log in again?");
     frm->setWindowTitle("stale");
-    frm->miChangeUser->trigger();
+    action("miChangeUser")->trigger();
     EXPECT_EQ(logins, 1);
     EXPECT_TRUE(visibleAtLogin) << "the login comes over the shown main window";
     EXPECT_TRUE(siteHiddenAtLogin);
@@ -267,31 +289,31 @@ TEST_F(MainWindowTest, TestPanelAndItsHiddenSwitch)
 {
     frm->show();
     frm->LocalLoginSucceeded("/dev/pts/7");
-    EXPECT_FALSE(frm->miTestParameter2->isVisible());
+    EXPECT_FALSE(action("miTestParameter2")->isVisible());
     frm->SwitchCommLog();
-    EXPECT_TRUE(frm->miTestParameter2->isVisible()) << "local mode with the log on";
-    frm->miTestParameter2->trigger();
-    EXPECT_TRUE(frm->pnParam1->isHidden());
-    EXPECT_FALSE(frm->pnParam2->isHidden());
+    EXPECT_TRUE(action("miTestParameter2")->isVisible()) << "local mode with the log on";
+    action("miTestParameter2")->trigger();
+    EXPECT_TRUE(pageArea()->isHidden());
+    EXPECT_FALSE(child("pnParam2")->isHidden());
     EXPECT_TRUE(frm->TestPanelVisible());
 
     for (int i = 1; i <= 5; ++i) {
-        QTest::mouseDClick(frm->lblShowRestart, Qt::LeftButton);
-        EXPECT_FALSE(frm->miRestartComputer->isVisible()) << i;
+        QTest::mouseDClick(child("lblShowRestart"), Qt::LeftButton);
+        EXPECT_FALSE(action("miRestartComputer")->isVisible()) << i;
     }
-    QTest::mouseDClick(frm->lblShowRestart, Qt::LeftButton);
-    EXPECT_TRUE(frm->miRestartComputer->isVisible());
+    QTest::mouseDClick(child("lblShowRestart"), Qt::LeftButton);
+    EXPECT_TRUE(action("miRestartComputer")->isVisible());
     EXPECT_EQ(frm->ShowRestartCount(), 0) << "the count starts again";
-    QTest::mouseDClick(frm->lblShowRestart, Qt::LeftButton);
-    frm->miRestartComputer->trigger();
-    EXPECT_FALSE(frm->miRestartComputer->isVisible());
+    QTest::mouseDClick(child("lblShowRestart"), Qt::LeftButton);
+    action("miRestartComputer")->trigger();
+    EXPECT_FALSE(action("miRestartComputer")->isVisible());
     EXPECT_EQ(frm->ShowRestartCount(), 0);
 
-    frm->SpeedButton1->click();
-    EXPECT_FALSE(frm->pnParam1->isHidden());
-    EXPECT_TRUE(frm->pnParam2->isHidden());
+    child<QPushButton>("SpeedButton1")->click();
+    EXPECT_FALSE(pageArea()->isHidden());
+    EXPECT_TRUE(child("pnParam2")->isHidden());
     frm->SwitchCommLog();
-    EXPECT_FALSE(frm->miTestParameter2->isVisible());
+    EXPECT_FALSE(action("miTestParameter2")->isVisible());
 }
 
 // A code of four characters loads the value box by its dictionary type.
@@ -330,21 +352,21 @@ TEST_F(MainWindowTest, TestPanelValueBoxFollowsTheCode)
     frm->show();
     frm->miTestParameterClick();
     for (const auto& c : cases) {
-        frm->lblQueryValue->setText("stale");
-        frm->edtParameterCode->setText(c.Code);
-        EXPECT_EQ(frm->lblQueryValue->text(), "") << c.Code;
-        EXPECT_EQ(frm->cboSetValue->isEnabled(), c.Enabled) << c.Code;
-        EXPECT_EQ(frm->btnSetParam->isEnabled(), c.Enabled) << c.Code;
-        EXPECT_EQ(frm->cboSetValue->isEditable(), c.Editable) << c.Code;
+        child<QLabel>("lblQueryValue")->setText("stale");
+        child<QLineEdit>("edtParameterCode")->setText(c.Code);
+        EXPECT_EQ(child<QLabel>("lblQueryValue")->text(), "") << c.Code;
+        EXPECT_EQ(child<QComboBox>("cboSetValue")->isEnabled(), c.Enabled) << c.Code;
+        EXPECT_EQ(child<QPushButton>("btnSetParam")->isEnabled(), c.Enabled) << c.Code;
+        EXPECT_EQ(child<QComboBox>("cboSetValue")->isEditable(), c.Editable) << c.Code;
         QStringList items;
-        for (int i = 0; i < frm->cboSetValue->count(); ++i) items << frm->cboSetValue->itemText(i);
+        for (int i = 0; i < child<QComboBox>("cboSetValue")->count(); ++i) items << child<QComboBox>("cboSetValue")->itemText(i);
         EXPECT_EQ(items, c.Items) << c.Code;
-        EXPECT_EQ(frm->cboSetValue->currentText(), "") << "nothing is picked for the user";
+        EXPECT_EQ(child<QComboBox>("cboSetValue")->currentText(), "") << "nothing is picked for the user";
     }
     // Only a whole code reloads the box.
-    frm->lblQueryValue->setText("kept");
-    frm->edtParameterCode->setText("0A0");
-    EXPECT_EQ(frm->lblQueryValue->text(), "kept");
+    child<QLabel>("lblQueryValue")->setText("kept");
+    child<QLineEdit>("edtParameterCode")->setText("0A0");
+    EXPECT_EQ(child<QLabel>("lblQueryValue")->text(), "kept");
 }
 
 // Two boosters of one model (type 01) in an ordinary user's tree, both
@@ -374,12 +396,12 @@ TEST_F(MainWindowTest, KeptValuesStayWithTheirBooster)
     showAgc();
     ASSERT_EQ(agc->text(), "12");
     // The same booster again, and its refresh: kept.
-    frm->TreeView->setCurrentItem(nullptr);
-    frm->TreeView->setCurrentItem(frm->TreeView->topLevelItem(0));
+    view()->setCurrentItem(nullptr);
+    view()->setCurrentItem(view()->topLevelItem(0));
     frm->Engine().UsualTextClear(page->pnParam1(), false);
     EXPECT_EQ(agc->text(), "12");
     // The other booster of the model: gone, the copy too.
-    frm->TreeView->setCurrentItem(frm->TreeView->topLevelItem(1));
+    view()->setCurrentItem(view()->topLevelItem(1));
     ASSERT_EQ(Public().Booster.OperateEquipmentCode, "A2");
     EXPECT_EQ(agc->text(), "");
     EXPECT_EQ(agcCopy->text(), "");
@@ -431,15 +453,15 @@ TEST_F(MainWindowTest, StoppingTheFlashingShowsEveryLampAgain)
     frm->Engine().WindowValueShow(page->pnParam1(), 1, "0354", "Alert", "", 1);
     frm->Engine().WindowValueShow(page->pnParam1(), 1, "0358", "Alert", "", 2);
     frm->Engine().WindowValueShow(page->pnParam1(), 1, "035C", "Normal", "", 0);
-    frm->miAlarmFlash->setChecked(false);
-    frm->miAlarmFlash->trigger();
+    action("miAlarmFlash")->setChecked(false);
+    action("miAlarmFlash")->trigger();
     ASSERT_TRUE(frm->Engine().timAlarmFlash().isActive());
     do frm->Engine().timAlarmFlashTimer();
     while (frm->Engine().AlarmFlashPhase() != 0);
     ASSERT_TRUE(red->isHidden() && yellow->isHidden());
     EXPECT_FALSE(green->isHidden());
 
-    frm->miAlarmFlash->trigger();
+    action("miAlarmFlash")->trigger();
     EXPECT_FALSE(frm->Engine().timAlarmFlash().isActive());
     EXPECT_FALSE(red->isHidden());
     EXPECT_FALSE(yellow->isHidden());
@@ -498,7 +520,7 @@ TEST_F(MainWindowTest, BoxesFromServerMessagesDoNotHoldTheDispatcher)
     frm->Link().RecServerPackStr.Append("*5001**0701**21after both boxes*");
     for (int i = 0; i < 3; ++i) frm->Link().timRecPackageTimer();
     EXPECT_FALSE(waited);
-    EXPECT_TRUE(frm->mmoCommInfo->toPlainText().contains("after both boxes"));
+    EXPECT_TRUE(commLog()->Text().contains("after both boxes"));
     QStringList texts;
     for (QMessageBox* box : TQtDialogsInUse::Boxes()) texts << box->text();
     texts.sort();
@@ -564,12 +586,12 @@ TEST_F(MainWindowWithPeer, RebootAndRestoreSendAfterYes)
         const char* Question;
         const char* Unit;
     } cases[] = {
-        {frm->miReboot, "Do you want to Reboot Orbel?", "04800101"},
-        {frm->miRestoreDefault, "Do you want to Restore Default Settings?", "04810101"},
+        {action("miReboot"), "Do you want to Reboot Orbel?", "04800101"},
+        {action("miRestoreDefault"), "Do you want to Restore Default Settings?", "04810101"},
     };
     TDialogRecorder dialogs;
     for (const auto& c : cases) {
-        EXPECT_EQ(c.Item->text(), c.Item == frm->miReboot ? "Reboot Orbel" : "Restore Default Settings");
+        EXPECT_EQ(c.Item->text(), c.Item == action("miReboot") ? "Reboot Orbel" : "Restore Default Settings");
         dialogs.ExpectConfirm(TDialogAnswer::No, c.Question);
         c.Item->trigger();
         // The request spacing holds queries, not these commands.
@@ -581,9 +603,9 @@ TEST_F(MainWindowWithPeer, RebootAndRestoreSendAfterYes)
     // With no booster current the command goes nowhere.
     booster.OperateEquipmentCode.clear();
     dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to Reboot Orbel?");
-    frm->miReboot->trigger();
-    frm->miRestartComputer->setVisible(true);
-    frm->miRestartComputer->trigger();
+    action("miReboot")->trigger();
+    action("miRestartComputer")->setVisible(true);
+    action("miRestartComputer")->trigger();
     EXPECT_EQ(nextMessage(), "*5001*");
     EXPECT_EQ(dialogs.Verify(), "");
 }
@@ -591,37 +613,37 @@ TEST_F(MainWindowWithPeer, RebootAndRestoreSendAfterYes)
 TEST_F(MainWindowWithPeer, SuperUserSuspendsAndResumesAUser)
 {
     Public().Login.SuperUser = true;
-    auto* bob = new QTreeWidgetItem(frm->TreeView, QStringList{"bob"});
+    auto* bob = new QTreeWidgetItem(view(), QStringList{"bob"});
     frm->Tree().SetNodeIcon(bob, TEquipmentTree::IconUser, TEquipmentTree::IconUser);
-    frm->TreeView->setCurrentItem(bob);
+    view()->setCurrentItem(bob);
     frm->PopupMenu1Popup();
-    EXPECT_TRUE(frm->miSuspend->isVisible());
-    EXPECT_FALSE(frm->miSuspend->isChecked());
-    EXPECT_FALSE(frm->miReboot->isVisible());
+    EXPECT_TRUE(action("miSuspend")->isVisible());
+    EXPECT_FALSE(action("miSuspend")->isChecked());
+    EXPECT_FALSE(action("miReboot")->isVisible());
 
     TDialogRecorder dialogs;
     dialogs.ExpectConfirm(TDialogAnswer::No, "Do you want to suspend this user?");
-    frm->miSuspend->trigger();
+    action("miSuspend")->trigger();
     EXPECT_EQ(TEquipmentTree::NodeIcon(bob), TEquipmentTree::IconUser);
     dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to suspend this user?");
-    frm->miSuspend->trigger();
+    action("miSuspend")->trigger();
     EXPECT_EQ(nextMessage(), "*0201bob*") << "No sends nothing";
     EXPECT_EQ(TEquipmentTree::NodeIcon(bob), TEquipmentTree::IconUserSuspended);
     frm->PopupMenu1Popup();
-    EXPECT_TRUE(frm->miSuspend->isChecked());
+    EXPECT_TRUE(action("miSuspend")->isChecked());
 
     // Resuming does not ask.
-    frm->miSuspend->trigger();
+    action("miSuspend")->trigger();
     EXPECT_EQ(nextMessage(), "*0200bob*");
     EXPECT_EQ(TEquipmentTree::NodeIcon(bob), TEquipmentTree::IconUser);
 
     // Only the super user suspends; a message that cannot go out changes nothing.
     Public().Login.SuperUser = false;
-    frm->miSuspend->trigger();
+    action("miSuspend")->trigger();
     Public().Login.SuperUser = true;
     frm->Link().Close();
     dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to suspend this user?");
-    frm->miSuspend->trigger();
+    action("miSuspend")->trigger();
     EXPECT_EQ(TEquipmentTree::NodeIcon(bob), TEquipmentTree::IconUser);
     EXPECT_EQ(dialogs.Verify(), "");
 }
@@ -643,10 +665,10 @@ TEST_F(MainWindowWithPeer, RefusedReloginShowsTheSessionLost)
                 "demo;@;@OBL000002;@Barn;@Farm Rd;@2026-01-01;@01*"
                 "*12OBL000001@01&01,OBL000002@01&01,#500*");
     ASSERT_TRUE(WaitFor([&] {
-        const auto nodes = boosters(frm->TreeView);
+        const auto nodes = boosters(view());
         return nodes.size() == 2 && std::all_of(nodes.begin(), nodes.end(), online);
     }));
-    frm->TreeView->setCurrentItem(boosters(frm->TreeView)[0]);
+    view()->setCurrentItem(boosters(view())[0]);
     TDevicePage* page = frm->PageOf("01");
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->Find("btnQuery2")->isEnabled());
@@ -664,10 +686,10 @@ TEST_F(MainWindowWithPeer, RefusedReloginShowsTheSessionLost)
     ASSERT_TRUE(WaitFor([&] { return frm->StatusText() != loginStatus; }));
     EXPECT_EQ(frm->StatusText(),
               " The server refused the re-login: Account has been suspended.   Use Change User to log in again.");
-    for (QTreeWidgetItem* node : boosters(frm->TreeView)) EXPECT_FALSE(online(node)) << node->text(0).toStdString();
+    for (QTreeWidgetItem* node : boosters(view())) EXPECT_FALSE(online(node)) << node->text(0).toStdString();
     EXPECT_FALSE(page->Find("btnQuery2")->isEnabled());
     EXPECT_FALSE(page->Find("btnSet2")->isEnabled());
-    EXPECT_FALSE(frm->btnQueryParam->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("btnQueryParam")->isEnabled());
     EXPECT_FALSE(frm->Engine().timRepeatQuery().isActive());
     EXPECT_TRUE(frm->Link().IsConnected()) << "connected, not logged in";
 
@@ -724,36 +746,36 @@ TEST_F(MainWindowAgainstServer, SelectingABoosterShowsItsValues)
 {
     login("demo", "demo1234");
     ASSERT_TRUE(WaitFor([&] {
-        const auto nodes = boosters(frm->TreeView);
+        const auto nodes = boosters(view());
         return !nodes.isEmpty() && std::any_of(nodes.begin(), nodes.end(), online);
     })) << server->Stderr().toStdString();
     EXPECT_TRUE(frm->StatusText().startsWith(" Server Address:127.0.0.1   UserName:demo   LoginTime:"))
         << frm->StatusText().toStdString();
-    EXPECT_FALSE(frm->pnAddBooster->isHidden());
+    EXPECT_FALSE(child("pnAddBooster")->isHidden());
     EXPECT_TRUE(frm->Link().timKeepConnect.isActive());
 
     // An online booster that is not the one the load made current, so the
     // selection itself has to query its page.
     QTreeWidgetItem* first = nullptr;
-    for (QTreeWidgetItem* node : boosters(frm->TreeView))
-        if (online(node) && node != frm->TreeView->currentItem()) {
+    for (QTreeWidgetItem* node : boosters(view()))
+        if (online(node) && node != view()->currentItem()) {
             first = node;
             break;
         }
     ASSERT_NE(first, nullptr);
     const QString code = TEquipmentTree::NodeCode(first);
     for (const QString& entry : frm->Relay().lstRecQueryPack) ASSERT_FALSE(entry.startsWith(code + "#"));
-    frm->TreeView->setCurrentItem(nullptr);
+    view()->setCurrentItem(nullptr);
     // The load's own query of the first booster holds the request spacing; a
     // user clicks later than that.
     frm->Engine().timIntervalClick().stop();
-    EXPECT_TRUE(frm->pnSite->isHidden());
+    EXPECT_TRUE(child("pnSite")->isHidden());
     frm->SwitchCommLog();  // the log shows what went over the link when this fails
-    frm->TreeView->setCurrentItem(first);
+    view()->setCurrentItem(first);
     const QString type = TEquipmentTree::NodeData(first).mid(TEquipmentTree::NodeData(first).indexOf('@') + 1, 2);
     TDevicePage* page = frm->PageOf(type);
     ASSERT_NE(page, nullptr) << type.toStdString();
-    EXPECT_FALSE(frm->pnSite->isHidden());
+    EXPECT_FALSE(child("pnSite")->isHidden());
     EXPECT_FALSE(page->pnParam1()->isHidden());
     for (TDevicePage* other : frm->TypeForms().lstTypeForm())
         if (other != page) {
@@ -770,25 +792,25 @@ TEST_F(MainWindowAgainstServer, SelectingABoosterShowsItsValues)
 
     // The query reply fills the page.
     ASSERT_TRUE(WaitFor([&] { return !filledEdits(page->pnParam1()).isEmpty(); }, 8000))
-        << server->Stderr().toStdString() << frm->mmoCommInfo->toPlainText().toStdString();
+        << server->Stderr().toStdString() << commLog()->Text().toStdString();
     EXPECT_TRUE(std::any_of(frm->Relay().lstRecQueryPack.begin(), frm->Relay().lstRecQueryPack.end(),
                             [&](const QString& e) { return e.startsWith(code + "#"); }));
     EXPECT_EQ(Public().Booster.OperateEquipmentCode, code);
 
     // The context menu follows the selected node: a booster here.
     frm->PopupMenu1Popup();
-    EXPECT_TRUE(frm->miDelEquipment->isVisible());
-    EXPECT_FALSE(frm->miDelFolder->isVisible());
-    EXPECT_TRUE(frm->miSearchSite->isVisible());
+    EXPECT_TRUE(action("miDelEquipment")->isVisible());
+    EXPECT_FALSE(action("miDelFolder")->isVisible());
+    EXPECT_TRUE(action("miSearchSite")->isVisible());
 
     // Selected again, the booster shows its cached reply at once, without waiting for a query.
-    frm->TreeView->setCurrentItem(nullptr);
-    frm->TreeView->setCurrentItem(first);
+    view()->setCurrentItem(nullptr);
+    view()->setCurrentItem(first);
     EXPECT_FALSE(filledEdits(page->pnParam1()).isEmpty());
 
     // The link's outage shows every booster offline and locks the page.
     emit frm->Link().Outage();
-    for (QTreeWidgetItem* node : boosters(frm->TreeView)) EXPECT_FALSE(online(node)) << node->text(0).toStdString();
+    for (QTreeWidgetItem* node : boosters(view())) EXPECT_FALSE(online(node)) << node->text(0).toStdString();
     EXPECT_FALSE(query->isEnabled());
     EXPECT_FALSE(page->Find("btnSet2")->isEnabled());
     emit frm->Link().Restored();
@@ -802,13 +824,13 @@ TEST_F(MainWindowAgainstServer, SetTakesEffectAndThePageIsQueriedAgain)
     login("demo", "demo1234");
     QTreeWidgetItem* node = nullptr;
     ASSERT_TRUE(WaitFor([&] {
-        for (QTreeWidgetItem* n : boosters(frm->TreeView))
+        for (QTreeWidgetItem* n : boosters(view()))
             if (online(n) && TEquipmentTree::NodeData(n).contains("@01")) node = n;
         return node != nullptr;
     })) << server->Stderr().toStdString();
-    frm->TreeView->setCurrentItem(nullptr);
+    view()->setCurrentItem(nullptr);
     frm->Engine().timIntervalClick().stop();
-    frm->TreeView->setCurrentItem(node);
+    view()->setCurrentItem(node);
     TDevicePage* page = frm->PageOf("01");
     ASSERT_NE(page, nullptr);
     QLineEdit* att = nullptr;
@@ -841,7 +863,7 @@ TEST_F(MainWindowAgainstServer, SelectionWithinTheSpacingQueriesWhenItEnds)
     QList<QTreeWidgetItem*> nodes;
     ASSERT_TRUE(WaitFor([&] {
         nodes.clear();
-        for (QTreeWidgetItem* node : boosters(frm->TreeView))
+        for (QTreeWidgetItem* node : boosters(view()))
             if (online(node)) nodes << node;
         return nodes.size() >= 2;
     })) << server->Stderr().toStdString();
@@ -852,11 +874,11 @@ TEST_F(MainWindowAgainstServer, SelectionWithinTheSpacingQueriesWhenItEnds)
     ASSERT_TRUE(WaitFor([&] { return !frm->Relay().lstRecQueryPack.isEmpty(); }, 8000));
     frm->Relay().lstRecQueryPack.clear();
     frm->Engine().SetIntervalClick(300);
-    frm->TreeView->setCurrentItem(nullptr);
+    view()->setCurrentItem(nullptr);
     frm->Engine().timIntervalClick().stop();
-    frm->TreeView->setCurrentItem(nodes[0]);  // queries, and the spacing starts
+    view()->setCurrentItem(nodes[0]);  // queries, and the spacing starts
     ASSERT_TRUE(frm->Engine().timIntervalClick().isActive());
-    frm->TreeView->setCurrentItem(nodes[1]);
+    view()->setCurrentItem(nodes[1]);
     EXPECT_EQ(frm->HeldSelectionQuery(), TEquipmentTree::NodeCode(nodes[1]));
     const QString key = TEquipmentTree::NodeCode(nodes[1]) + "#";
     auto answered = [&] {
@@ -868,12 +890,12 @@ TEST_F(MainWindowAgainstServer, SelectionWithinTheSpacingQueriesWhenItEnds)
     EXPECT_EQ(frm->HeldSelectionQuery(), "");
 
     // Moving on to a folder before the spacing ends drops the held query.
-    frm->TreeView->setCurrentItem(nullptr);
+    view()->setCurrentItem(nullptr);
     frm->Engine().timIntervalClick().stop();
     frm->Relay().lstRecQueryPack.clear();
-    frm->TreeView->setCurrentItem(nodes[0]);
-    frm->TreeView->setCurrentItem(nodes[1]);
-    frm->TreeView->setCurrentItem(nodes[1]->parent() ? nodes[1]->parent() : frm->TreeView->topLevelItem(0));
+    view()->setCurrentItem(nodes[0]);
+    view()->setCurrentItem(nodes[1]);
+    view()->setCurrentItem(nodes[1]->parent() ? nodes[1]->parent() : view()->topLevelItem(0));
     RunEventsFor(600);
     for (const QString& e : frm->Relay().lstRecQueryPack) EXPECT_FALSE(e.startsWith(key)) << e.toStdString();
 }
@@ -882,19 +904,19 @@ TEST_F(MainWindowAgainstServer, SelectionWithinTheSpacingQueriesWhenItEnds)
 TEST_F(MainWindowAgainstServer, CreateFolderButton)
 {
     login("demo", "demo1234");
-    ASSERT_TRUE(WaitFor([&] { return !boosters(frm->TreeView).isEmpty(); })) << server->Stderr().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return !boosters(view()).isEmpty(); })) << server->Stderr().toStdString();
     TDialogRecorder dialogs;
     dialogs.ExpectInput("Bob's Shed");
-    frm->btnCreateFolder->click();
-    ASSERT_TRUE(WaitFor([&] { return !frm->TreeView->findItems("Bob's Shed", Qt::MatchExactly).isEmpty(); }))
+    child<QPushButton>("btnCreateFolder")->click();
+    ASSERT_TRUE(WaitFor([&] { return !view()->findItems("Bob's Shed", Qt::MatchExactly).isEmpty(); }))
         << server->Stderr().toStdString();
-    QTreeWidgetItem* folder = frm->TreeView->findItems("Bob's Shed", Qt::MatchExactly).first();
+    QTreeWidgetItem* folder = view()->findItems("Bob's Shed", Qt::MatchExactly).first();
     EXPECT_EQ(TEquipmentTree::NodeIcon(folder), TEquipmentTree::IconFolder);
-    frm->TreeView->setCurrentItem(folder);
-    EXPECT_TRUE(frm->pnSite->isHidden());
+    view()->setCurrentItem(folder);
+    EXPECT_TRUE(child("pnSite")->isHidden());
     frm->PopupMenu1Popup();
-    EXPECT_TRUE(frm->miDelFolder->isVisible());
-    EXPECT_FALSE(frm->miDelEquipment->isVisible());
+    EXPECT_TRUE(action("miDelFolder")->isVisible());
+    EXPECT_FALSE(action("miDelEquipment")->isVisible());
     EXPECT_EQ(dialogs.Verify(), "");
 }
 
@@ -904,72 +926,72 @@ TEST_F(MainWindowAgainstServer, TestPanelQueriesAndSetsOneCode)
 {
     login("demo", "demo1234");
     ASSERT_TRUE(WaitFor([&] {
-        const auto nodes = boosters(frm->TreeView);
+        const auto nodes = boosters(view());
         return std::any_of(nodes.begin(), nodes.end(), online);
     })) << server->Stderr().toStdString();
     QTreeWidgetItem* booster = nullptr;
-    for (QTreeWidgetItem* node : boosters(frm->TreeView))
+    for (QTreeWidgetItem* node : boosters(view()))
         if (online(node)) {
             booster = node;
             break;
         }
-    frm->TreeView->setCurrentItem(booster);
+    view()->setCurrentItem(booster);
     frm->SwitchCommLog();  // the log shows what went over the link when this fails
     frm->miTestParameterClick();
-    EXPECT_TRUE(frm->btnQueryParam->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("btnQueryParam")->isEnabled());
 
     TDialogRecorder dialogs;
     dialogs.Expect(TDialogKind::Information, "Please input parameter code.");
-    frm->btnQueryParam->click();
+    child<QPushButton>("btnQueryParam")->click();
     dialogs.Expect(TDialogKind::Information, "Please input parameter code.");
-    frm->btnSetParam->setEnabled(true);
-    frm->btnSetParam->click();
+    child<QPushButton>("btnSetParam")->setEnabled(true);
+    child<QPushButton>("btnSetParam")->click();
     dialogs.Expect(TDialogKind::Information, "Invalid parameter code.");
-    frm->edtParameterCode->setText("ZZZZ");
-    QTest::keyClick(frm->edtParameterCode, Qt::Key_Return);
+    child<QLineEdit>("edtParameterCode")->setText("ZZZZ");
+    QTest::keyClick(child<QLineEdit>("edtParameterCode"), Qt::Key_Return);
     EXPECT_EQ(dialogs.Verify(), "");
 
     // A value the code's type cannot carry is refused before anything is sent.
-    frm->edtParameterCode->setText("0170");
-    ASSERT_TRUE(frm->cboSetValue->isEditable());
-    frm->cboSetValue->setEditText("abc");
+    child<QLineEdit>("edtParameterCode")->setText("0170");
+    ASSERT_TRUE(child<QComboBox>("cboSetValue")->isEditable());
+    child<QComboBox>("cboSetValue")->setEditText("abc");
     dialogs.Expect(TDialogKind::Error);
-    frm->btnSetParam->click();
+    child<QPushButton>("btnSetParam")->click();
     EXPECT_EQ(dialogs.Verify(), "");
 
     // 0139 is a two-name list every model has; the request spacing does not hold the panel.
-    frm->edtParameterCode->setText("0139");
-    ASSERT_FALSE(frm->cboSetValue->isEditable());
+    child<QLineEdit>("edtParameterCode")->setText("0139");
+    ASSERT_FALSE(child<QComboBox>("cboSetValue")->isEditable());
     dialogs.Expect(TDialogKind::Information, "Please input set parameter.");
-    frm->btnSetParam->click();
+    child<QPushButton>("btnSetParam")->click();
     EXPECT_EQ(dialogs.Verify(), "");
     frm->Engine().timIntervalClick().start();
-    frm->btnQueryParam->click();
-    ASSERT_TRUE(WaitFor([&] { return !frm->lblQueryValue->text().isEmpty(); }, 8000))
-        << frm->mmoCommInfo->toPlainText().toStdString();
-    const QString first = frm->lblQueryValue->text().trimmed();
+    child<QPushButton>("btnQueryParam")->click();
+    ASSERT_TRUE(WaitFor([&] { return !child<QLabel>("lblQueryValue")->text().isEmpty(); }, 8000))
+        << commLog()->Text().toStdString();
+    const QString first = child<QLabel>("lblQueryValue")->text().trimmed();
     const QString other = first == "IP Mode" ? "Domain Name Mode" : "IP Mode";
     ASSERT_TRUE(first == "IP Mode" || first == "Domain Name Mode") << first.toStdString();
 
     // A set's reply is not shown; the next query shows what the unit keeps.
-    frm->cboSetValue->setCurrentText(other);
-    auto replies = [&] { return frm->mmoCommInfo->toPlainText().count("Receive ("); };
+    child<QComboBox>("cboSetValue")->setCurrentText(other);
+    auto replies = [&] { return commLog()->Text().count("Receive ("); };
     const qsizetype before = replies();
-    frm->btnSetParam->click();
-    EXPECT_EQ(frm->lblQueryValue->text(), "") << "cleared by the set";
-    ASSERT_TRUE(WaitFor([&] { return replies() > before; }, 8000)) << frm->mmoCommInfo->toPlainText().toStdString();
-    EXPECT_EQ(frm->lblQueryValue->text(), "");
-    frm->btnQueryParam->click();
-    ASSERT_TRUE(WaitFor([&] { return !frm->lblQueryValue->text().isEmpty(); }, 8000));
-    EXPECT_EQ(frm->lblQueryValue->text().trimmed(), other);
+    child<QPushButton>("btnSetParam")->click();
+    EXPECT_EQ(child<QLabel>("lblQueryValue")->text(), "") << "cleared by the set";
+    ASSERT_TRUE(WaitFor([&] { return replies() > before; }, 8000)) << commLog()->Text().toStdString();
+    EXPECT_EQ(child<QLabel>("lblQueryValue")->text(), "");
+    child<QPushButton>("btnQueryParam")->click();
+    ASSERT_TRUE(WaitFor([&] { return !child<QLabel>("lblQueryValue")->text().isEmpty(); }, 8000));
+    EXPECT_EQ(child<QLabel>("lblQueryValue")->text().trimmed(), other);
     EXPECT_EQ(dialogs.Verify(), "");
 }
 
 TEST_F(MainWindowAgainstServer, SuperUserSeesEveryUser)
 {
     login("super", "super1234", true);
-    ASSERT_TRUE(WaitFor([&] { return frm->TreeView->topLevelItemCount() >= 2; })) << server->Stderr().toStdString();
-    EXPECT_TRUE(frm->pnAddBooster->isHidden());
+    ASSERT_TRUE(WaitFor([&] { return view()->topLevelItemCount() >= 2; })) << server->Stderr().toStdString();
+    EXPECT_TRUE(child("pnAddBooster")->isHidden());
     EXPECT_TRUE(frm->StatusText().contains("   UserName:SuperUser   LoginTime:")) << frm->StatusText().toStdString();
 }
 

@@ -1,0 +1,77 @@
+#include "CommLog.h"
+#include "LocalCom.h"
+#include "PublicU.h"
+#include "Widgets.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTime>
+#include <QVBoxLayout>
+
+TCommLog::TCommLog(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("Panel4"));
+    auto* log = new QVBoxLayout(this);
+    log->setContentsMargins(0, 0, 0, 0);
+    mmoCommInfo = new QTextEdit(this);
+    mmoCommInfo->setObjectName(QStringLiteral("mmoCommInfo"));
+    mmoCommInfo->setReadOnly(true);
+    mmoCommInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmoCommInfo->setTextColor(TColors::ToQColor(0x800000));  // navy
+    log->addWidget(mmoCommInfo);
+    hide();
+    // "Agreements Analyzing" comes with the analyzer window.
+    PopupMenu2 = new QMenu(mmoCommInfo);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    miCommClearInfo = PopupMenu2->addAction(QStringLiteral("Clear Information"));
+    miCommClearInfo->setObjectName(QStringLiteral("miCommClearInfo"));
+    connect(miCommClearInfo, &QAction::triggered, mmoCommInfo, &QTextEdit::clear);
+    connect(PopupMenu2, &QMenu::aboutToShow, this, &TCommLog::PopupMenu2Popup);
+    mmoCommInfo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(mmoCommInfo, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu2->popup(mmoCommInfo->viewport()->mapToGlobal(at)); });
+}
+
+void TCommLog::Switch()
+{
+    bool& on = Public().Settings.DictateTest;
+    on = !on;
+    setVisible(on);
+}
+
+bool TCommLog::IsOn() const { return Public().Settings.DictateTest; }
+
+void TCommLog::Hint(const QString& s, quint32 color)
+{
+    if (!IsOn()) return;
+    try {
+        QTextDocument* doc = mmoCommInfo->document();
+        if (LineCount() > MaxLines) mmoCommInfo->clear();
+        const int lines = LineCount();
+        quint32 bgr = color;
+        if (color == LogDefaultColor) bgr = (lines % 2 == 1) ? 0x000000 : 0xFF0000;
+        QTextCharFormat format;
+        format.setForeground(TColors::ToQColor(bgr));
+        QTextCursor cursor(doc);
+        cursor.movePosition(QTextCursor::End);
+        if (lines > 0) cursor.insertBlock();
+        cursor.insertText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("->") + s,
+                          format);
+        mmoCommInfo->verticalScrollBar()->setValue(mmoCommInfo->verticalScrollBar()->maximum());
+    } catch (...) {
+        // A log line is never worth an error.
+    }
+}
+
+int TCommLog::LineCount() const
+{
+    const QTextDocument* doc = mmoCommInfo->document();
+    return doc->isEmpty() ? 0 : doc->blockCount();
+}
+
+QString TCommLog::Text() const { return mmoCommInfo->toPlainText(); }
+
+void TCommLog::PopupMenu2Popup() { miCommClearInfo->setVisible(LineCount() > 0); }

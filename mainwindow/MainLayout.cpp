@@ -1,0 +1,232 @@
+// How the main window is built: its controls, in the order that is also
+// the tab order, its menus and the connections to their handlers. What the
+// window does with them is in MainF.cpp.
+#include "MainF.h"
+#include "CommLog.h"
+#include "TestParamPanel.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QFrame* panel(const QString& name, QWidget* parent)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    return f;
+}
+
+}  // namespace
+
+void TfrmMain::buildLayout()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* outer = new QHBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, central);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    outer->addWidget(Splitter1);
+    buildTreePanel(Splitter1);
+
+    auto* panel2 = panel(QStringLiteral("Panel2"), Splitter1);
+    Splitter1->setStretchFactor(1, 1);
+    auto* right = new QVBoxLayout(panel2);
+    right->setContentsMargins(0, 0, 0, 0);
+    auto* splitter3 = new QSplitter(Qt::Vertical, panel2);
+    splitter3->setObjectName(QStringLiteral("Splitter3"));
+    right->addWidget(splitter3);
+    buildSite(splitter3);
+    m_log = new TCommLog(splitter3);
+    splitter3->setStretchFactor(0, 1);
+
+    buildStatusLine();
+}
+
+void TfrmMain::buildTreePanel(QSplitter* parent)
+{
+    Panel1 = panel(QStringLiteral("Panel1"), parent);
+    auto* left = new QVBoxLayout(Panel1);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    pnAddBooster = new QWidget(Panel1);
+    pnAddBooster->setObjectName(QStringLiteral("pnAddBooster"));
+    pnAddBooster->setFixedHeight(26);
+    auto* buttons = new QHBoxLayout(pnAddBooster);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    auto* btnAddBooster = new QPushButton(QStringLiteral("Add Booster"), pnAddBooster);
+    btnAddBooster->setObjectName(QStringLiteral("btnAddBooster"));
+    btnAddBooster->hide();  // its window comes later
+    btnCreateFolder = new QPushButton(QStringLiteral("Create Folder"), pnAddBooster);
+    btnCreateFolder->setObjectName(QStringLiteral("btnCreateFolder"));
+    buttons->addWidget(btnAddBooster);
+    buttons->addWidget(btnCreateFolder);
+    left->addWidget(pnAddBooster);
+    TreeView = new QTreeWidget(Panel1);
+    TreeView->setObjectName(QStringLiteral("TreeView"));
+    TreeView->setHeaderHidden(true);
+    TreeView->setStyleSheet(QStringLiteral("QTreeView::item { height: 20px; }"));
+    left->addWidget(TreeView);
+    Panel1->setMinimumWidth(5);
+    Panel1->resize(167, Panel1->height());
+}
+
+void TfrmMain::buildSite(QSplitter* parent)
+{
+    pnSite = panel(QStringLiteral("pnSite"), parent);
+    auto* site = new QVBoxLayout(pnSite);
+    site->setContentsMargins(0, 0, 0, 0);
+    site->setSpacing(0);
+    site->addWidget(buildHeader(pnSite));
+
+    pnParam1 = panel(QStringLiteral("pnParam1"), pnSite);
+    auto* pages = new QVBoxLayout(pnParam1);
+    pages->setContentsMargins(0, 0, 0, 0);
+    site->addWidget(pnParam1, 1);
+
+    m_testPanel = new TTestParamPanel(*m_relay, pnSite);
+    connect(m_testPanel, &TTestParamPanel::Closed, pnParam1, &QWidget::show);
+    connect(m_testPanel, &TTestParamPanel::ShowRestartDoubleClicked, this, &TfrmMain::lblShowRestartDblClick);
+    site->addWidget(m_testPanel, 1);
+    pnSite->hide();
+}
+
+QFrame* TfrmMain::buildHeader(QFrame* site)
+{
+    auto* pnEquipmenAddress = panel(QStringLiteral("pnEquipmenAddress"), site);
+    pnEquipmenAddress->setFixedHeight(32);
+    pnEquipmenAddress->setFrameShape(QFrame::StyledPanel);
+    auto* header = new QHBoxLayout(pnEquipmenAddress);
+    header->setContentsMargins(0, 0, 0, 0);
+    Panel3 = panel(QStringLiteral("Panel3"), pnEquipmenAddress);
+    Panel3->setFixedWidth(11);
+    lblEquipmenAddress = new QLabel(pnEquipmenAddress);
+    lblEquipmenAddress->setObjectName(QStringLiteral("lblEquipmenAddress"));
+    Panel5 = panel(QStringLiteral("Panel5"), pnEquipmenAddress);
+    Panel5->setFixedWidth(13);
+    header->addWidget(Panel3);
+    header->addWidget(lblEquipmenAddress, 1);
+    header->addWidget(Panel5);
+    Panel3->installEventFilter(this);
+    Panel5->installEventFilter(this);
+    return pnEquipmenAddress;
+}
+
+void TfrmMain::buildStatusLine()
+{
+    auto* statusBar1 = new QStatusBar(this);
+    statusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    setStatusBar(statusBar1);
+    // A permanent panel: menu hints do not wipe the login information.
+    lblStatus = new QLabel(statusBar1);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    statusBar1->addWidget(lblStatus, 1);
+}
+
+void TfrmMain::buildMenus()
+{
+    auto* miTool = menuBar()->addMenu(QStringLiteral("Tools"));
+    miTool->setObjectName(QStringLiteral("miTool"));
+    miTestParameter2 = miTool->addAction(QStringLiteral("Test Parameter"));
+    miTestParameter2->setObjectName(QStringLiteral("miTestParameter2"));
+    miTestParameter2->setVisible(false);  // local mode, while the log is on
+    connect(miTestParameter2, &QAction::triggered, this, &TfrmMain::miTestParameterClick);
+    buildRefreshMenu(miTool);
+    miAlarmFlash = miTool->addAction(QStringLiteral("Alarm Status Flashing"));
+    miAlarmFlash->setObjectName(QStringLiteral("miAlarmFlash"));
+    miAlarmFlash->setCheckable(true);
+    connect(miAlarmFlash, &QAction::triggered, this, &TfrmMain::miAlarmFlashClick);
+    auto* miChangeUser = miTool->addAction(QStringLiteral("Change User"));
+    miChangeUser->setObjectName(QStringLiteral("miChangeUser"));
+    connect(miChangeUser, &QAction::triggered, this, &TfrmMain::miChangeUserClick);
+    buildStyleMenu(miTool);
+    miRestartComputer = miTool->addAction(QStringLiteral("Restart Server Computer"));
+    miRestartComputer->setObjectName(QStringLiteral("miRestartComputer"));
+    miRestartComputer->setVisible(false);  // revealed by the test panel's small label
+    connect(miRestartComputer, &QAction::triggered, this, &TfrmMain::miRestartComputerClick);
+    miTool->addSeparator();
+    auto* miExit = miTool->addAction(QStringLiteral("Exit"));
+    miExit->setObjectName(QStringLiteral("miExit"));
+    connect(miExit, &QAction::triggered, this, &QWidget::close);
+}
+
+void TfrmMain::buildRefreshMenu(QMenu* tools)
+{
+    auto* miRepeatQuery = tools->addMenu(QStringLiteral("Automatic Refresh"));
+    miRepeatQuery->setObjectName(QStringLiteral("miRepeatQuery"));
+    miOpenQuery = miRepeatQuery->addAction(QStringLiteral("Open"));
+    miOpenQuery->setObjectName(QStringLiteral("miOpenQuery"));
+    miOpenQuery->setCheckable(true);
+    miIntervalTime = miRepeatQuery->addAction(QStringLiteral("60 seconds"));
+    miIntervalTime->setObjectName(QStringLiteral("miIntervalTime"));
+    miIntervalTime->setVisible(false);
+    connect(miOpenQuery, &QAction::toggled, miIntervalTime, &QAction::setVisible);
+    connect(miIntervalTime, &QAction::triggered, this, &TfrmMain::miIntervalTimeClick);
+}
+
+void TfrmMain::buildStyleMenu(QMenu* tools)
+{
+    auto* miInterfaceStyle = tools->addMenu(QStringLiteral("Interface Style"));
+    miInterfaceStyle->setObjectName(QStringLiteral("miInterfaceStyle"));
+    miInterfaceStyle->menuAction()->setVisible(false);  // nothing shows it
+    miStyle1 = miInterfaceStyle->addAction(QStringLiteral("Style 1"));
+    miStyle1->setObjectName(QStringLiteral("miStyle1"));
+    miStyle1->setData(1);
+    miStyle2 = miInterfaceStyle->addAction(QStringLiteral("Style 2"));
+    miStyle2->setObjectName(QStringLiteral("miStyle2"));
+    miStyle2->setData(2);
+    for (QAction* style : {miStyle1, miStyle2}) {
+        style->setCheckable(true);
+        connect(style, &QAction::triggered, this, [this, style] { miStyleClick(style); });
+    }
+}
+
+void TfrmMain::buildTreeMenu()
+{
+    PopupMenu1 = new QMenu(TreeView);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto item = [this](const char* name, const QString& caption, auto handler) {
+        QAction* a = PopupMenu1->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    // The commands of windows that come later are not on the menu yet.
+    miTestParameter = item("miTestParameter", QStringLiteral("Test Parameter"), [this] { miTestParameterClick(); });
+    miCreateFolder =
+        item("miCreateFolder", QStringLiteral("Create Folder"), [this] { m_tree->miCreateFolderClick(false); });
+    miDelFolder = item("miDelFolder", QStringLiteral("Delete Folder"), [this] { m_tree->miDelFolderClick(); });
+    miDelEquipment =
+        item("miDelEquipment", QStringLiteral("Delete Booster"), [this] { m_tree->miDelEquipmentClick(); });
+    miMoveUp = item("miMoveUp", QStringLiteral("Move Up"), [this] { m_tree->miMoveUpClick(1); });
+    miMoveDown = item("miMoveDown", QStringLiteral("Move Down"), [this] { m_tree->miMoveUpClick(2); });
+    miOutofFolder =
+        item("miOutofFolder", QStringLiteral("Move out of Folder"), [this] { m_tree->miOutofFolderClick(); });
+    miIntoFolder = item("miIntoFolder", QStringLiteral("Move into Folder"), [this] { m_tree->miIntoFolderClick(); });
+    PopupMenu1->addSeparator();
+    miSearchSite = item("miSearchSite", QStringLiteral("Search Booster"), [this] { m_tree->miSearchSiteClick(); });
+    miRefreshLoad = item("miRefreshLoad", QStringLiteral("Refresh"), [this] { m_tree->miRefreshLoadClick(); });
+    PopupMenu1->addSeparator();
+    miSuspend = item("miSuspend", QStringLiteral("Suspend User"), [this] { miSuspendClick(); });
+    miSuspend->setCheckable(true);
+    miReboot = item("miReboot", QStringLiteral("Reboot Orbel"), [this] { miRebootClick(); });
+    miRestoreDefault =
+        item("miRestoreDefault", QStringLiteral("Restore Default Settings"), [this] { miRestoreDefaultClick(); });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TfrmMain::PopupMenu1Popup);
+    TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TreeView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(TreeView->viewport()->mapToGlobal(at)); });
+    connect(btnCreateFolder, &QPushButton::clicked, this, [this] { m_tree->miCreateFolderClick(true); });
+}

@@ -1,0 +1,171 @@
+#include "TestParamPanel.h"
+#include "DataType.h"
+#include "DialogService.h"
+#include "OrbelError.h"
+#include "PageEngine.h"
+#include "PublicU.h"
+#include "Relay.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TTestParamPanel::TTestParamPanel(TRelay& relay, QWidget* parent) : QFrame(parent), m_relay(relay)
+{
+    setObjectName(QStringLiteral("pnParam2"));
+    auto* test = new QHBoxLayout(this);
+    test->addWidget(new QLabel(QStringLiteral("Parameter Code 0x"), this));
+    edtParameterCode = new QLineEdit(this);
+    edtParameterCode->setObjectName(QStringLiteral("edtParameterCode"));
+    test->addWidget(edtParameterCode);
+    connect(edtParameterCode, &QLineEdit::textChanged, this, &TTestParamPanel::edtParameterCodeChange);
+    connect(edtParameterCode, &QLineEdit::returnPressed, this, &TTestParamPanel::btnQueryParamClick);
+    test->addWidget(new QLabel(QStringLiteral("Set Value"), this));
+    cboSetValue = new QComboBox(this);
+    cboSetValue->setObjectName(QStringLiteral("cboSetValue"));
+    cboSetValue->setEditable(true);
+    cboSetValue->setFixedHeight(24);
+    cboSetValue->setEnabled(false);
+    test->addWidget(cboSetValue);
+    btnQueryParam = new QPushButton(QStringLiteral("Query"), this);
+    btnQueryParam->setObjectName(QStringLiteral("btnQueryParam"));
+    btnQueryParam->setEnabled(false);
+    btnSetParam = new QPushButton(QStringLiteral("Set"), this);
+    btnSetParam->setObjectName(QStringLiteral("btnSetParam"));
+    btnSetParam->setEnabled(false);
+    connect(btnQueryParam, &QPushButton::clicked, this, &TTestParamPanel::btnQueryParamClick);
+    connect(btnSetParam, &QPushButton::clicked, this, &TTestParamPanel::btnSetParamClick);
+    test->addWidget(btnQueryParam);
+    test->addWidget(btnSetParam);
+    test->addWidget(new QLabel(QStringLiteral("Value:"), this));
+    lblQueryValue = new QLabel(this);
+    lblQueryValue->setObjectName(QStringLiteral("lblQueryValue"));
+    test->addWidget(lblQueryValue, 1);
+    SpeedButton1 = new QPushButton(QStringLiteral("X"), this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setFlat(true);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TTestParamPanel::SpeedButton1Click);
+    test->addWidget(SpeedButton1);
+    lblShowRestart = new QLabel(this);
+    lblShowRestart->setObjectName(QStringLiteral("lblShowRestart"));
+    lblShowRestart->setFixedSize(19, 18);
+    lblShowRestart->installEventFilter(this);
+    test->addWidget(lblShowRestart, 0, Qt::AlignTop);
+    hide();
+}
+
+TTestParamPanel::~TTestParamPanel() { lblShowRestart->removeEventFilter(this); }
+
+void TTestParamPanel::Open()
+{
+    show();
+    edtParameterCode->setFocus();
+}
+
+void TTestParamPanel::SetCommandsEnabled(bool enabled)
+{
+    btnQueryParam->setEnabled(enabled);
+    btnSetParam->setEnabled(enabled);
+}
+
+QString TTestParamPanel::Code() const { return edtParameterCode->text(); }
+
+void TTestParamPanel::SetValue(const QString& text) { lblQueryValue->setText(text); }
+
+bool TTestParamPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lblShowRestart && event->type() == QEvent::MouseButtonDblClick) {
+        emit ShowRestartDoubleClicked();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void TTestParamPanel::edtParameterCodeChange(const QString& text)
+{
+    if (text.length() != 4) return;
+    lblQueryValue->clear();
+    AutoLoadDropDown(text);
+}
+
+void TTestParamPanel::AutoLoadDropDown(const QString& code)
+{
+    cboSetValue->clear();
+    cboSetValue->setEditable(true);
+    cboSetValue->setFixedHeight(24);
+    cboSetValue->setEnabled(false);
+    btnSetParam->setEnabled(false);
+    const TParameterRecord* rec = Public().Dict.Record(code);
+    if (!rec || !rec->CanSet) return;
+    cboSetValue->setEnabled(true);
+    btnSetParam->setEnabled(true);
+    QStringList items;
+    const auto type = TDataType(rec->DataType);
+    if (type == TDataType::Enumeration) {
+        for (const TEnumEntry& e : Public().Dict.Enumeration(code)) items << e.Name.trimmed();
+    } else if (const TDataTypeRow* row = FindDataType(type)) {
+        // The state types offer their states as a set takes them.
+        for (const TStateText& state : row->States) items << state.Entered.toString();
+    }
+    if (items.isEmpty()) return;
+    cboSetValue->setEditable(false);
+    cboSetValue->addItems(items);
+    cboSetValue->setMaxVisibleItems(int(items.size()));
+    cboSetValue->setCurrentIndex(-1);
+}
+
+QString TTestParamPanel::codeOrAsk()
+{
+    lblQueryValue->clear();
+    const QString code = edtParameterCode->text().trimmed();
+    if (code.isEmpty()) {
+        Dialogs().Information(QString(), QStringLiteral("Please input parameter code."));
+        edtParameterCode->setFocus();
+    }
+    return code;
+}
+
+void TTestParamPanel::btnQueryParamClick()
+{
+    const QString code = codeOrAsk();
+    if (code.isEmpty()) return;
+    if (!Public().Dict.lstParamProperty.contains(code)) {
+        Dialogs().Information(QString(), QStringLiteral("Invalid parameter code."));
+        edtParameterCode->setFocus();
+        return;
+    }
+    // Straight to the relay: no request spacing, no keep-alive restart.
+    m_relay.SendDataToAdd(QStringLiteral("02"), TPageEngine::QueryObject(code));
+}
+
+void TTestParamPanel::btnSetParamClick()
+{
+    const QString code = codeOrAsk();
+    if (code.isEmpty()) return;
+    const QString value = cboSetValue->currentText();
+    if (value.isEmpty()) {
+        Dialogs().Information(QString(), QStringLiteral("Please input set parameter."));
+        cboSetValue->setFocus();
+        return;
+    }
+    if (!Public().Dict.lstParamProperty.contains(code)) return;
+    QString object;
+    try {
+        object = TPageEngine::SetObject(code, value);
+    } catch (const TAppError& e) {
+        // A value the code's type cannot carry: shown, nothing sent.
+        Dialogs().Error(QString(), e.Message());
+        cboSetValue->setFocus();
+        return;
+    }
+    m_relay.SendDataToAdd(QStringLiteral("03"), object);
+}
+
+void TTestParamPanel::SpeedButton1Click()
+{
+    hide();
+    emit Closed();
+}
