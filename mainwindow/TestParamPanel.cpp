@@ -103,7 +103,7 @@ void TTestParamPanel::AutoLoadDropDown(const QString& code)
     cboSetValue->setEnabled(true);
     btnSetParam->setEnabled(true);
     QStringList items;
-    const auto type = TDataType(rec->DataType);
+    const auto type = rec->DataType;
     if (type == TDataType::Enumeration) {
         for (const TEnumEntry& e : Public().Dict.Enumeration(code)) items << e.Name.trimmed();
     } else if (const TDataTypeRow* row = FindDataType(type)) {

@@ -235,7 +235,7 @@ void TDictionaries::Load(TLocalQuery& q)
     walkTable(q, "ParamProperty", "ParamCode", [&](const QString& code) {
         TParameterRecord r;
         r.Flag = q.FieldAsString(QStringLiteral("Flag"));
-        r.DataType = hexColumn(q, "ParamType");
+        r.DataType = TDataType(hexColumn(q, "ParamType"));
         r.UnitCode = q.FieldAsString(QStringLiteral("ParamUnit"));
         r.CanSet = q.FieldAsString(QStringLiteral("CanSet")).trimmed() == QLatin1String("01");
         r.Len = hexColumn(q, "Len");

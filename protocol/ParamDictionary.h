@@ -5,6 +5,7 @@
 // names, and the value-range rules checked before a set. It reads the local
 // database through TLocalQuery and no global state; the client keeps its one
 // instance in PublicU. Qt Core only.
+#include "DataType.h"
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -35,7 +36,7 @@ struct TTypeName {
 
 struct TParameterRecord {
     QString Flag;
-    int DataType = 0;       // ParamType, read as hex
+    TDataType DataType = TDataType::Raw;  // ParamType, read as hex
     int Len = 0;            // object length in bytes, header included (Len, hex)
     QString UnitCode;       // ParamUnit as stored: the key of UnitName and ProportionalName
     TValueScale Scale;      // of UnitCode

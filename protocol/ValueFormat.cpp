@@ -235,7 +235,7 @@ QString FromAscToNormal(const QString& code, const QString& value, TDataType dat
 
 QString FromAscToNormal(const TParameterRecord& rec, const QString& code, const QString& value, quint8& alertLevel)
 {
-    return toNormal(code, value, TDataType(rec.DataType), rec.Scale, alertLevel);
+    return toNormal(code, value, rec.DataType, rec.Scale, alertLevel);
 }
 
 namespace {
@@ -269,7 +269,7 @@ QString FromNormalToASC(const QString& code, const QString& entered, TDataType d
 
 QString FromNormalToASC(const TParameterRecord& rec, const QString& code, const QString& entered)
 {
-    return toAsc(code, entered, TDataType(rec.DataType), rec.Scale, rec.Len - 3);
+    return toAsc(code, entered, rec.DataType, rec.Scale, rec.Len - 3);
 }
 
 TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TResolveStop* stop)

@@ -118,7 +118,7 @@ QString TSimUnit::initialValue(const QString& code, TDrift* drift, bool& drifts)
 {
     drifts = false;
     const TParameterRecord& rec = *recordOf(code);
-    const auto type = TDataType(rec.DataType);
+    const auto type = rec.DataType;
     const int n = qMax(0, rec.Len - 3);
     const QString zeros(2 * n, QLatin1Char('0'));
     const QString unit = rec.UnitCode.trimmed();
@@ -361,7 +361,7 @@ int TSimUnit::setError(const QString& code, const TObject& o) const
     if (o.len != rec.Len) return ErrLength;
     if (code == QLatin1String("0180") || code == QLatin1String("0181"))
         return o.valueHex == QLatin1String("00") || o.valueHex == QLatin1String("01") ? 0 : ErrOutOfRange;
-    const auto type = TDataType(rec.DataType);
+    const auto type = rec.DataType;
     if (type == TDataType::Enumeration && Public().Dict.lstCodeNameParam.contains(code) &&
         Public().Dict.CodeToParamName(code, hexNumber(o.valueHex, -1)).isEmpty())
         return ErrNotAllowed;
@@ -460,7 +460,7 @@ QStringList TSimUnit::Tick()
         const int n = rec.Len - 3;
         try {
             const QString hex = FromNormalToASC(code, QString::number(next, 'f', decimalsOf(rec.UnitCode)),
-                                                TDataType(rec.DataType), rec.UnitCode, n);
+                                                rec.DataType, rec.UnitCode, n);
             if (hex.size() == 2 * n) m_values.insert(code, hex);
         } catch (const TAppError&) {
         }
@@ -573,7 +573,7 @@ void TSimUnit::SetValue(const QString& code, const QString& valueHex)
         quint8 alert = 0;
         double level = 0;
         try {
-            if (TryStrToFloat(FromAscToNormal(code, v, TDataType(rec.DataType), rec.UnitCode, alert), level))
+            if (TryStrToFloat(FromAscToNormal(code, v, rec.DataType, rec.UnitCode, alert), level))
                 d->level = d->base = level;
         } catch (const TAppError&) {
         }

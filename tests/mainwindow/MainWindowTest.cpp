@@ -322,7 +322,7 @@ TEST_F(MainWindowTest, TestPanelValueBoxFollowsTheCode)
     auto& dict = Public().Dict;
     auto add = [&](const char* code, int type, bool canSet) {
         TParameterRecord r;
-        r.DataType = type;
+        r.DataType = TDataType(type);
         r.CanSet = canSet;
         r.Len = 4;
         r.UnitCode = "00";

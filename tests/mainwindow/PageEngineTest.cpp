@@ -83,7 +83,7 @@ protected:
         Public().Dict.Load(s_db->qryLocal());
         // A 60-byte parameter, longer than any the bundled units have.
         TParameterRecord big;
-        big.DataType = 0x21;
+        big.DataType = TDataType::String;
         big.UnitCode = "00";
         big.Len = 0x3C;
         Public().Dict.lstParamProperty.insert("0AAA", big);

@@ -46,7 +46,7 @@ TEST_F(Dictionary, LoadsEveryTable)
     EXPECT_EQ(d.lstEquipmentType, (TEnumeration{{1, "Brava5"}, {3, "Paxon"}, {10, "SafePublicNfpa"}}));
     const TParameterRecord* scaled = d.Record("000C");
     ASSERT_NE(scaled, nullptr);
-    EXPECT_EQ(scaled->DataType, 0x12);
+    EXPECT_EQ(scaled->DataType, TDataType::UInt1);
     EXPECT_EQ(scaled->Len, 4);
     EXPECT_TRUE(scaled->Scale.Scales);
     EXPECT_EQ(scaled->Scale.Factor, 10.0);

@@ -116,9 +116,9 @@ TEST_F(BundledContent, ParameterFieldsTypesAndLengths)
         // A query placeholder holds at most 55 value bytes; a value needs one.
         const int len = r.Len;
         EXPECT_TRUE(len >= 4 && len <= 0x3A) << "Len " << len;
-        const auto type = TDataType(r.DataType);
+        const auto type = r.DataType;
         const TDataTypeRow* row = FindDataType(type);
-        EXPECT_NE(row, nullptr) << "type " << r.DataType << " is unknown";
+        EXPECT_NE(row, nullptr) << "type " << int(r.DataType) << " is unknown";
 
         // Units and scale factors.
         if (r.UnitCode != "00") { EXPECT_FALSE(D().GetUnit(r.UnitCode).isEmpty()) << "unit " << r.UnitCode.toStdString(); }
@@ -137,11 +137,11 @@ TEST_F(BundledContent, ParameterFieldsTypesAndLengths)
             shown = FromAscToNormal(r, code, QString(2 * (len - 3), '0'), alert);
             if (type != TDataType::Raw) sent = FromNormalToASC(r, code, shown);
         } catch (const TAppError& e) {
-            ADD_FAILURE() << "type " << r.DataType << ", Len " << len << ": " << e.Message().toStdString();
+            ADD_FAILURE() << "type " << int(r.DataType) << ", Len " << len << ": " << e.Message().toStdString();
             continue;
         }
         if (type != TDataType::Raw) {
-            EXPECT_EQ(sent.size(), 2 * (len - 3)) << "type " << r.DataType << " sends " << sent.toStdString() << " for Len "
+            EXPECT_EQ(sent.size(), 2 * (len - 3)) << "type " << int(r.DataType) << " sends " << sent.toStdString() << " for Len "
                                                   << len; }
         // A factor scales a number: text types would send the factor's digits.
         if (scaled) {
@@ -211,7 +211,7 @@ TEST_F(BundledContent, ObjectsOfTheFixedFrames)
     for (const Obj& o : objects) {
         const auto it = D().lstParamProperty.constFind(o.code);
         ASSERT_NE(it, D().lstParamProperty.cend()) << o.code;
-        if (*o.type) { EXPECT_EQ(it->DataType, QString(o.type).toInt(nullptr, 16)) << o.code; }
+        if (*o.type) { EXPECT_EQ(int(it->DataType), QString(o.type).toInt(nullptr, 16)) << o.code; }
         EXPECT_EQ(it->Len, QString(o.len).toInt(nullptr, 16)) << o.code;
         if (QLatin1String(o.code).startsWith(QLatin1String("05"))) { EXPECT_FALSE(it->Scale.Scales) << o.code << " is scaled"; }
     }
@@ -226,10 +226,10 @@ TEST_F(BundledContent, EnumerationsEquipmentTypesAndFlagNames)
 {
     // Enumerations belong to type 49 codes; numbers are value bytes, names unique.
     for (auto it = D().lstParamProperty.cbegin(); it != D().lstParamProperty.cend(); ++it)
-        if (it->DataType == 0x31) { EXPECT_TRUE(D().lstCodeNameParam.contains(it.key())) << it.key().toStdString(); }
+        if (it->DataType == TDataType(0x31)) { EXPECT_TRUE(D().lstCodeNameParam.contains(it.key())) << it.key().toStdString(); }
     for (auto it = D().lstCodeNameParam.cbegin(); it != D().lstCodeNameParam.cend(); ++it) {
         const QString& code = it.key();
-        EXPECT_EQ(D().lstParamProperty.value(code).DataType, 0x31) << code.toStdString() << " lists values";
+        EXPECT_EQ(D().lstParamProperty.value(code).DataType, TDataType(0x31)) << code.toStdString() << " lists values";
         QSet<int> keys;
         QSet<QString> names;
         for (const TEnumEntry& e : *it) {
@@ -290,7 +290,7 @@ TEST_F(BundledContent, AlarmListsHoldAlertCodes)
             const TParameterRecord r = D().lstParamProperty.value(code);
             quint8 alert = 0;
             ASSERT_NO_THROW(FromAscToNormal(r, code, "01", alert));
-            EXPECT_NE(alert, 0) << code.toStdString() << " (type " << r.DataType << ") never alerts";
+            EXPECT_NE(alert, 0) << code.toStdString() << " (type " << int(r.DataType) << ") never alerts";
         }
     }
 }

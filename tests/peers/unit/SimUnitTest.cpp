@@ -124,7 +124,7 @@ TEST_F(SimUnitTest, AnswersEveryCodeOfItsPageWithPlausibleValues)
             if (i.Name.endsWith("Outside Signal Strength")) within(-90, -40);
             if (i.Name.endsWith("Output Power")) within(-10, 25);
             if (i.Name.endsWith(" Gain") && !rec.CanSet) within(40, 70);
-            if (i.Name.endsWith("Attenuation") && rec.CanSet && rec.DataType == 0x12) within(0, 31);
+            if (i.Name.endsWith("Attenuation") && rec.CanSet && rec.DataType == TDataType::UInt1) within(0, 31);
             if (rec.Flag == "3") {
                 EXPECT_EQ(i.AlertLevel, 0) << what.toStdString();
             }
