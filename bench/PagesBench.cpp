@@ -2,6 +2,7 @@
 // indexed page engine against the floor of setting the same values on the
 // same widgets directly, and the whole-page walk per value beside them.
 #include "PageEngine.h"
+#include "HexText.h"
 #include "Widgets.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -20,7 +21,7 @@ public:
     void SendDataToAdd(const QString&, const QString&) override {}
 };
 
-QString Hex4(int v) { return QString("%1").arg(v, 4, 16, QChar('0')).toUpper(); }
+using HexText::Hex4;
 
 template <class T>
 T* Make(QWidget* parent, const QString& name, int tag = 1)

@@ -163,7 +163,7 @@ void useDictionary(const std::string& input)
         tolerant([&] { (void)FromAscToNormal(rec, code, hex, alert); });
         tolerant([&] { (void)FromNormalToASC(rec, code, text); });
         tolerant([&] { (void)FromNormalToASC(rec, code, QStringLiteral("12.5")); });
-        (void)DataTypeLabel(rec.DataType, code);
+        (void)DataTypeLabel(TDataType(rec.DataType), code);
         if (code.size() == 4 && HexText::IsHex(code)) {
             const QString value = hex.left(8);
             unit += HexText::Byte(quint8(3 + value.size() / 2)) + code.mid(2, 2) + code.left(2) + value;

@@ -388,7 +388,7 @@ QString TfrmMain::typeName(const QString& type) const
 {
     quint8 alert = 0;
     try {
-        return FromAscToNormal(QStringLiteral("0003"), type, 48, QStringLiteral("00"), alert);
+        return FromAscToNormal(QStringLiteral("0003"), type, TDataType::EquipmentType, QStringLiteral("00"), alert);
     } catch (const TAppError&) {
         return QString();
     }

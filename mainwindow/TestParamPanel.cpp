@@ -1,4 +1,5 @@
 #include "TestParamPanel.h"
+#include "DataType.h"
 #include "DialogService.h"
 #include "OrbelError.h"
 #include "PageEngine.h"
@@ -102,20 +103,12 @@ void TTestParamPanel::AutoLoadDropDown(const QString& code)
     cboSetValue->setEnabled(true);
     btnSetParam->setEnabled(true);
     QStringList items;
-    switch (rec->DataType) {
-    case 1: items = {QStringLiteral("OFF"), QStringLiteral("ON")}; break;
-    case 2: items = {QStringLiteral("Disable"), QStringLiteral("Enable")}; break;
-    case 3: items = {QStringLiteral("Normal"), QStringLiteral("Alert")}; break;
-    case 4: items = {QStringLiteral("Normal"), QStringLiteral("Bypass")}; break;
-    case 5: items = {QStringLiteral("Normal"), QStringLiteral("Abnormal")}; break;
-    case 6: items = {QStringLiteral("Normal"), QStringLiteral("Saturation")}; break;
-    case 7: items = {QStringLiteral("Locking"), QStringLiteral("Losinglock")}; break;
-    case 8: items = {QStringLiteral("Success"), QStringLiteral("Failure")}; break;
-    case 9: items = {QStringLiteral("Active"), QStringLiteral("Sleep"), QStringLiteral("OFF")}; break;
-    case 0x31:
+    const auto type = TDataType(rec->DataType);
+    if (type == TDataType::Enumeration) {
         for (const TEnumEntry& e : Public().Dict.Enumeration(code)) items << e.Name.trimmed();
-        break;
-    default: break;
+    } else if (const TDataTypeRow* row = FindDataType(type)) {
+        // The state types offer their states as a set takes them.
+        for (const TStateText& state : row->States) items << state.Entered.toString();
     }
     if (items.isEmpty()) return;
     cboSetValue->setEditable(false);

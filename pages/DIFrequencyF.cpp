@@ -17,7 +17,7 @@
 namespace {
 [[maybe_unused]] const bool kRegistered = RegisterPageBehaviour<TDIFrequencyF>();
 
-QString Hex4(int code) { return QStringLiteral("%1").arg(code, 4, 16, QLatin1Char('0')).toUpper(); }
+using HexText::Hex4;
 
 // The minimum spacing of two channels in MHz: twice the bandwidth. Any
 // other text lets every pair pass.

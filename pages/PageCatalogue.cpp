@@ -2,6 +2,7 @@
 // the status strip, the selector); Expand() turns a description into the
 // control tree, and CodeOf() is the one place that knows the band code plan.
 #include "PageDef.h"
+#include "HexText.h"
 
 #include <initializer_list>
 #include <utility>
@@ -58,7 +59,7 @@ TColInfo InfoOf(TCol c)
     return {};
 }
 
-QString Hex4(int v) { return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper(); }
+using HexText::Hex4;
 
 // The band code plan: the code of a column in one direction of slot s, or
 // empty where the column has no control in that direction.

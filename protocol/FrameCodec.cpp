@@ -3,7 +3,6 @@
 #include "OrbelError.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
-#include "ValueFormat.h"
 #include <algorithm>
 
 namespace {
@@ -161,79 +160,41 @@ QString ReceiveTransFormat(const QString& sourceStr)
     return out;
 }
 
-namespace {
-
-// HexText::Copy on a view: 1-based position, out-of-range parts give less.
-QStringView copyView(QStringView s, int pos1, int count)
-{
-    if (pos1 < 1) pos1 = 1;
-    if (count <= 0 || pos1 > s.size()) return {};
-    return s.mid(pos1 - 1, count);
-}
-
-bool isUpperHexDigit(QChar c)
-{
-    const ushort u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F');
-}
-
-// A field as text. The one-byte fields of a well-formed frame come from
-// the shared byte texts, without an allocation.
-QString fieldText(QStringView v)
-{
-    if (v.size() == 2 && isUpperHexDigit(v[0]) && isUpperHexDigit(v[1]))
-        return HexText::Byte(quint8(HexText::DigitValue(v[0]) * 16 + HexText::DigitValue(v[1])));
-    return v.toString();
-}
-
-// The value of the concatenated parts, as HexText::TryValue of their joined
-// text.
-bool joinedValue(QStringView a, QStringView b, quint64& v)
-{
-    QChar digits[16];
-    if (a.size() + b.size() > 16) return false;
-    std::copy(a.begin(), a.end(), digits);
-    std::copy(b.begin(), b.end(), digits + a.size());
-    return HexText::TryValue(QStringView(digits, a.size() + b.size()), v);
-}
-
-}  // namespace
-
 TOnePackRecord ResolveOnePackRecord(const QString& text)
 {
     const QStringView s(text);
     TOnePackRecord r;
-    if (copyView(s, 1, 2) != QLatin1String("7E")) return r;
+    if (HexText::Copy(s, 1, 2) != QLatin1String("7E")) return r;
     const int L = int(s.size());
     quint64 v = 0;
 
-    r.StartFlag = fieldText(copyView(s, 1, 2));
-    r.AgreementType = fieldText(copyView(s, 3, 2));
-    r.ChildType = fieldText(copyView(s, 5, 2));
-    r.NetDataStr = copyView(s, 7, L - 12).toString();
+    r.StartFlag = HexText::Field(HexText::Copy(s, 1, 2));
+    r.AgreementType = HexText::Field(HexText::Copy(s, 3, 2));
+    r.ChildType = HexText::Field(HexText::Copy(s, 5, 2));
+    r.NetDataStr = HexText::Copy(s, 7, L - 12).toString();
     QString site;
     site.reserve(8);
-    site.append(copyView(s, 13, 2)).append(copyView(s, 11, 2)).append(copyView(s, 9, 2)).append(copyView(s, 7, 2));
+    site.append(HexText::Copy(s, 13, 2)).append(HexText::Copy(s, 11, 2)).append(HexText::Copy(s, 9, 2)).append(HexText::Copy(s, 7, 2));
     r.SiteNum = HexDelLeft0(site);
-    if (!HexText::TryValue(copyView(s, 15, 2), v)) return r;
+    if (!HexText::TryValue(HexText::Copy(s, 15, 2), v)) return r;
     r.EquipmentNum = quint8(v);
-    if (!joinedValue(copyView(s, 19, 2), copyView(s, 17, 2), v)) return r;
+    if (!HexText::TryJoinedValue(HexText::Copy(s, 19, 2), HexText::Copy(s, 17, 2), v)) return r;
     r.SerialId = int(v & 0xFFFF);
-    r.NPEachFlag = fieldText(copyView(s, 21, 2));
-    r.ApplyFlag = fieldText(copyView(s, 23, 2));
-    r.MapDataStr = copyView(s, 25, L - 30).toString();
-    r.OperateFlag = fieldText(copyView(s, 25, 2));
+    r.NPEachFlag = HexText::Field(HexText::Copy(s, 21, 2));
+    r.ApplyFlag = HexText::Field(HexText::Copy(s, 23, 2));
+    r.MapDataStr = HexText::Copy(s, 25, L - 30).toString();
+    r.OperateFlag = HexText::Field(HexText::Copy(s, 25, 2));
     r.AttributeName = Public().Dict.GetMapCommFlag(r.OperateFlag);
-    r.ResponseFlag = fieldText(copyView(s, 27, 2));
-    r.ObjStr = copyView(s, 29, L - 34).toString();
+    r.ResponseFlag = HexText::Field(HexText::Copy(s, 27, 2));
+    r.ObjStr = HexText::Copy(s, 29, L - 34).toString();
     quint16 crc = 0;
-    if (!tryCrc16(copyView(s, 3, L - 8), crc)) return r;
+    if (!tryCrc16(HexText::Copy(s, 3, L - 8), crc)) return r;
     r.CrcCheckHex = HexText::Fixed(crc, 4);
-    if (!HexText::TryValue(copyView(s, L - 5, 2), v)) return r;
+    if (!HexText::TryValue(HexText::Copy(s, L - 5, 2), v)) return r;
     r.CheckCode[0] = quint8(v);
-    if (!HexText::TryValue(copyView(s, L - 3, 2), v)) return r;
+    if (!HexText::TryValue(HexText::Copy(s, L - 3, 2), v)) return r;
     r.CheckCode[1] = quint8(v);
-    r.EndFlag = fieldText(copyView(s, L - 1, 2));
+    r.EndFlag = HexText::Field(HexText::Copy(s, L - 1, 2));
     return r;
 }
 

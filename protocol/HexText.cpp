@@ -1,6 +1,7 @@
 #include "HexText.h"
 #include "OrbelError.h"
 #include <QLocale>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -109,7 +110,51 @@ bool IsHex(QStringView text)
     return true;
 }
 
+quint64 ReversedValue(QStringView text)
+{
+    // Pairs from the last one back, then an odd last digit.
+    const qsizetype n = text.size();
+    bool ok = n > 0 && n <= 16;
+    quint64 v = 0;
+    for (qsizetype i = n - n % 2; ok && i >= 2; i -= 2) {
+        const int hi = DigitValue(text[i - 2]);
+        const int lo = DigitValue(text[i - 1]);
+        ok = hi >= 0 && lo >= 0;
+        if (ok) v = (v << 8) | quint64((hi << 4) | lo);
+    }
+    if (ok && n % 2) {
+        const int d = DigitValue(text[n - 1]);
+        ok = d >= 0;
+        if (ok) v = (v << 4) | quint64(d);
+    }
+    // The error names the reversed text, as the conversion of that text does.
+    return ok ? v : Value(ReverseBytes(text));
+}
+
+bool TryJoinedValue(QStringView a, QStringView b, quint64& value)
+{
+    QChar digits[16];
+    if (a.size() + b.size() > 16) return false;
+    std::copy(a.begin(), a.end(), digits);
+    std::copy(b.begin(), b.end(), digits + a.size());
+    return TryValue(QStringView(digits, a.size() + b.size()), value);
+}
+
+QString Hex4(int n)
+{
+    int digits = 4;
+    while (digits < 8 && (quint32(n) >> (4 * digits))) ++digits;
+    return Fixed(quint32(n), digits);
+}
+
 }  // namespace HexText
+
+QString HexDelLeft0(const QString& hexStr)
+{
+    qsizetype i = 0;
+    while (i < hexStr.size() && hexStr[i] == QLatin1Char('0')) ++i;
+    return i == hexStr.size() ? QStringLiteral("0") : hexStr.mid(i);
+}
 
 bool TryStrToInt(const QString& s, int& value)
 {

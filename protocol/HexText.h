@@ -32,15 +32,43 @@ QString Fixed(quint64 n, int digits);
 QString ReverseBytes(QStringView text);
 bool IsHex(QStringView text);
 
-// Delphi-style Copy: 1-based position, out-of-range parts give less text.
-inline QString Copy(const QString& s, int pos1, int count)
+// The value of the hex text with its byte order reversed, as
+// Value(ReverseBytes(text)) gives it, without building that text.
+quint64 ReversedValue(QStringView text);
+// Value of the two parts joined, as TryValue of their joined text.
+bool TryJoinedValue(QStringView a, QStringView b, quint64& value);
+
+// A field of a larger text as a string of its own. A one-byte field comes
+// from the shared byte texts without an allocation: frames and replies are
+// mostly one-byte fields (inline, as every field of them is taken so).
+inline QString Field(QStringView text)
+{
+    auto upper = [](QChar c) {
+        const ushort u = c.unicode();
+        return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F');
+    };
+    if (text.size() == 2 && upper(text[0]) && upper(text[1]))
+        return Byte(quint8(DigitValue(text[0]) * 16 + DigitValue(text[1])));
+    return text.toString();
+}
+
+// A parameter code: four uppercase digits of a number that is not negative,
+// more where the number needs them.
+QString Hex4(int n);
+
+// Delphi-style Copy on a view into `s`: 1-based position, out-of-range parts
+// give less text.
+inline QStringView Copy(QStringView s, int pos1, int count)
 {
     if (pos1 < 1) pos1 = 1;
-    if (count <= 0 || pos1 > s.size()) return QString();
+    if (count <= 0 || pos1 > s.size()) return {};
     return s.mid(pos1 - 1, count);
 }
 
 }  // namespace HexText
+
+// The text without its leading "0" digits; "0" when nothing else remains.
+QString HexDelLeft0(const QString& hexStr);
 
 // Decimal integer as the program reads typed and stored numbers: optional
 // blanks around, optional sign, digits; 32-bit range. Throws TConvertError.

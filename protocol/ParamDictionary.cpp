@@ -117,7 +117,7 @@ QString ExpandParameterCodeRange(const QString& column)
         QString run = QStringLiteral(";");
         for (int n = 0; n < 1000; ++n) {
             ++code;
-            const QString next = QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+            const QString next = HexText::Hex4(int(code));
             if (next == end) break;
             run += next + QLatin1Char(';');
         }

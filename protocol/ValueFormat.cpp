@@ -6,14 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <limits>
-
-QString HexDelLeft0(const QString& hexStr)
-{
-    qsizetype i = 0;
-    while (i < hexStr.size() && hexStr[i] == QLatin1Char('0')) ++i;
-    return i == hexStr.size() ? QStringLiteral("0") : hexStr.mid(i);
-}
 
 QString FloatToHex(float f, int k)
 {
@@ -167,63 +159,12 @@ QString decimalText(qint64 n)
     return QString::fromRawData(reinterpret_cast<const QChar*>(SmallDecimals.text[i]), SmallDecimals.size[i]);
 }
 
-bool isUpperHexDigit(QChar c)
+// The row that converts a type's values; a type without one converts as
+// Source Data.
+const TDataTypeRow& rowOf(TDataType t)
 {
-    const ushort u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F');
-}
-
-// The text of a part of a larger text; a one-byte value comes from the
-// shared byte texts without an allocation.
-QString partText(QStringView v)
-{
-    if (v.size() == 2 && isUpperHexDigit(v[0]) && isUpperHexDigit(v[1]))
-        return HexText::Byte(quint8(HexText::DigitValue(v[0]) * 16 + HexText::DigitValue(v[1])));
-    return v.toString();
-}
-
-// Value of the (already reversed, most significant first) hex text.
-quint64 number(const QString& hex) { return HexText::Value(hex); }
-
-// number(HexText::ReverseBytes(text)) without building the reversed text:
-// pairs from the last one back, then an odd last digit.
-quint64 reversedNumber(QStringView text)
-{
-    const qsizetype n = text.size();
-    bool ok = n > 0 && n <= 16;
-    quint64 v = 0;
-    for (qsizetype i = n - n % 2; ok && i >= 2; i -= 2) {
-        const int hi = HexText::DigitValue(text[i - 2]);
-        const int lo = HexText::DigitValue(text[i - 1]);
-        ok = hi >= 0 && lo >= 0;
-        if (ok) v = (v << 8) | quint64((hi << 4) | lo);
-    }
-    if (ok && n % 2) {
-        const int d = HexText::DigitValue(text[n - 1]);
-        ok = d >= 0;
-        if (ok) v = (v << 4) | quint64(d);
-    }
-    // The error names the reversed text, as the conversion of that text does.
-    return ok ? v : HexText::Value(HexText::ReverseBytes(text));
-}
-
-QString stringValue(const QString& value)
-{
-    // One character per byte, at most 51 bytes, blanks and control
-    // characters trimmed at both ends.
-    QString out;
-    const qsizetype n = qMin<qsizetype>(value.size() / 2, 51);
-    out.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        quint64 b = 0;
-        if (!HexText::TryValue(QStringView(value).mid(2 * i, 2), b))
-            throw TConvertError(QStringLiteral("'%1' is not valid hex text").arg(value));
-        out += QChar(char16_t(b));
-    }
-    qsizetype a = 0, z = out.size();
-    while (a < z && out[a].unicode() <= ' ') ++a;
-    while (z > a && out[z - 1].unicode() <= ' ') --z;
-    return out.mid(a, z - a);
+    if (const TDataTypeRow* row = FindDataType(t)) return *row;
+    return *FindDataType(TDataType::Raw);
 }
 
 }  // namespace
@@ -268,301 +209,67 @@ int GetDecimalPlaces(const QString& raw)
 
 namespace {
 
-QString toNormal(const QString& code, const QString& value, int dataType, const TValueScale& scale,
+QString toNormal(const QString& code, const QString& value, TDataType dataType, const TValueScale& scale,
                  quint8& alertLevel)
 {
     alertLevel = 0;
-    QString display;
-    // Integer types keep their number, so a scaled reading is divided
-    // without a detour through its decimal text.
-    bool integral = false;
-    qint64 integer = 0;
-    auto setInteger = [&](qint64 n) {
-        integral = true;
-        integer = n;
-    };
-    auto twoState = [&](const QString& normal, const QString& other) {
-        if (value == QLatin1String("00")) return normal;
-        alertLevel = 1;
-        return other;
-    };
-
-    switch (dataType) {
-    case 1:
-        if (value == QLatin1String("00")) {
-            alertLevel = 1;
-            display = QStringLiteral("OFF");
-        } else {
-            display = QStringLiteral("ON");
-        }
-        break;
-    case 2:
-        if (value == QLatin1String("00")) {
-            alertLevel = 1;
-            display = QStringLiteral("Disable");
-        } else {
-            display = QStringLiteral("Enable");
-        }
-        break;
-    case 3: display = twoState(QStringLiteral("  Normal"), QStringLiteral("  Alert")); break;
-    case 4: display = twoState(QStringLiteral("Normal"), QStringLiteral("Bypass")); break;
-    case 5: display = twoState(QStringLiteral("Normal"), QStringLiteral("Abnormal")); break;
-    case 6: display = twoState(QStringLiteral("Normal"), QStringLiteral("Saturation")); break;
-    case 7: display = twoState(QStringLiteral("Locking"), QStringLiteral("Losinglock")); break;
-    case 8: display = twoState(QStringLiteral("Success"), QStringLiteral("Failure")); break;
-    case 9:
-        if (value == QLatin1String("00")) {
-            display = QStringLiteral("Active");
-        } else if (value == QLatin1String("01")) {
-            alertLevel = 2;
-            display = QStringLiteral("Sleep");
-        } else {
-            alertLevel = 1;
-            display = QStringLiteral("OFF");
-        }
-        break;
-    case 16: display = HexDelLeft0(HexText::ReverseBytes(value)); break;
-    case 17: setInteger(qint8(quint8(reversedNumber(value)))); break;
-    case 18: setInteger(quint8(reversedNumber(value))); break;
-    case 20: setInteger(qint16(quint16(reversedNumber(value)))); break;
-    case 22: case 23: case 24: case 39: setInteger(quint16(reversedNumber(value))); break;
-    case 25: setInteger(quint32(reversedNumber(value))); break;
-    case 65: setInteger(qint32(quint32(reversedNumber(value)))); break;
-    case 66: {
-        const quint64 n = reversedNumber(value);
-        if (n >> 32) throw TConvertError(QStringLiteral("'%1' is out of the 32-bit range").arg(value));
-        setInteger(qint32(quint32(n)));
-        break;
-    }
-    case 113: display = HexToFloat(HexText::ReverseBytes(value), 2); break;
-    case 33: display = stringValue(value); break;
-    case 34:
-        display = value.mid(0, 4) + QLatin1Char('-') + value.mid(4, 2) + QLatin1Char('-') + value.mid(6, 2) +
-                  QLatin1Char(' ') + value.mid(8, 2) + QLatin1Char(':') + value.mid(10, 2) + QLatin1Char(':') +
-                  value.mid(12, 2);
-        break;
-    case 35: {
-        QStringList parts;
-        for (int i = 0; i < 4; ++i) parts << QString::number(number(value.mid(2 * i, 2)));
-        display = parts.join(QLatin1Char('.'));
-        break;
-    }
-    case 36: {
-        QStringList parts;
-        for (int i = 0; i < 6 && 2 * i < value.size(); ++i) parts << value.mid(2 * i, 2);
-        display = parts.join(QLatin1Char('-'));
-        break;
-    }
-    case 48: display = dict().EquipmentTypeToName(int(number(value))); break;
-    case 49: {
-        const int key = int(quint8(number(value)));
-        alertLevel = quint8(key);
-        display = dict().CodeToParamName(code, key);
-        break;
-    }
-    default: break;
-    }
-
-    if (!scale.Scales) {
-        if (integral) return decimalText(integer);
-        if (display.isEmpty() && dataType != 33) return value;
-        return display;
-    }
-    if (!integral && display.isEmpty() && dataType != 33) return value;
+    const TDataTypeRow& type = rowOf(dataType);
+    TDecodedValue d = type.Decode(type, code, value);
+    alertLevel = d.AlertLevel;
+    if (d.Kind == TDecodedValue::TKind::Raw) return value;
+    const bool integral = d.Kind == TDecodedValue::TKind::Integer;
+    if (!scale.Scales) return integral ? decimalText(d.Integer) : std::move(d.Text);
     const double factor = factorOf(scale);
     const int decimals = decimalsOf(scale);
-    const double reading = integral ? double(integer) : StrToFloat(display);
+    const double reading = integral ? double(d.Integer) : StrToFloat(d.Text);
     return formatFixed(reading / factor, decimals);
 }
 
 }  // namespace
 
-QString FromAscToNormal(const QString& code, const QString& value, int dataType, const QString& proportional,
-                        quint8& alertLevel)
+QString FromAscToNormal(const QString& code, const QString& value, TDataType dataType,
+                        const QString& proportional, quint8& alertLevel)
 {
     return toNormal(code, value, dataType, dict().ScaleOf(proportional), alertLevel);
 }
 
 QString FromAscToNormal(const TParameterRecord& rec, const QString& code, const QString& value, quint8& alertLevel)
 {
-    return toNormal(code, value, rec.DataType, rec.Scale, alertLevel);
+    return toNormal(code, value, TDataType(rec.DataType), rec.Scale, alertLevel);
 }
 
 namespace {
 
-QString twoStateHex(const QString& text, const char* zeroText, int len)
+QString toAsc(const QString& code, const QString& entered, TDataType dataType, const TValueScale& scale, int len)
 {
-    const int digits = qMax(2, 2 * len);
-    return HexText::Fixed(text == QLatin1String(zeroText) ? 0 : 1, digits);
-}
-
-// Two's complement pattern of n in `bytes` bytes, least significant first.
-QString littleEndian(qint64 n, int bytes) { return HexText::ReverseBytes(HexText::Fixed(quint64(n), 2 * bytes)); }
-
-// The integers a numeric type's value bytes carry, as the unit reads them
-// back: anything outside would arrive wrapped, as another value.
-struct TIntegerType {
-    qint64 Low;
-    qint64 High;
-    int Bytes;  // value bytes written
-};
-
-const TIntegerType* integerType(int dataType)
-{
-    static constexpr TIntegerType Int1{-128, 127, 1}, UInt1{0, 255, 1}, Int2{-32768, 32767, 2},
-        UInt2{0, 65535, 2}, Int4{-2147483648LL, 2147483647LL, 4}, UInt4{0, 4294967295LL, 4},
-        // Eight bytes on the wire, but read back as a signed 32-bit number.
-        Int4In8{-2147483648LL, 2147483647LL, 8};
-    switch (dataType) {
-    case 17: return &Int1;
-    case 18: return &UInt1;
-    case 20: return &Int2;
-    case 22: case 23: case 24: case 39: return &UInt2;
-    case 25: return &UInt4;
-    case 65: return &Int4;
-    case 66: return &Int4In8;
-    default: return nullptr;
+    const TDataTypeRow& type = rowOf(dataType);
+    if (!scale.Scales) return type.Encode(type, code, entered, len);
+    const double f = factorOf(scale);
+    // Rounded to micro-units first: 0.29 x 100 must give 29, not 28.
+    const double product = std::trunc(std::round(StrToFloat(entered) * f * 1e6) / 1e6);
+    // The range applies to what is sent; the user reads it in the units
+    // shown, so the bounds are given divided by the factor. Other types than
+    // the integers only need the product to fit the integer it becomes.
+    const qint64 low = type.IsInteger() ? type.Low : -(qint64(1) << 53);
+    const qint64 high = type.IsInteger() ? type.High : qint64(1) << 53;
+    if (product < double(low) || product > double(high)) {
+        const int d = decimalsOf(scale);
+        ThrowOutOfRange(entered, formatFixed(double(low) / f, d), formatFixed(double(high) / f, d));
     }
-}
-
-// A decimal integer as StrToInt reads it, without its 32-bit limit (an
-// unsigned four-byte value goes up to 4294967295). False for anything that
-// is not one; a number too long for 64 bits is saturated, which still fails
-// every range check.
-bool tryDecimalInteger(const QString& s, qint64& value)
-{
-    const QString t = s.trimmed();
-    qsizetype i = 0;
-    const bool neg = !t.isEmpty() && t[0] == QLatin1Char('-');
-    if (!t.isEmpty() && (t[0] == QLatin1Char('+') || neg)) i = 1;
-    if (i >= t.size()) return false;
-    qint64 v = 0;
-    for (; i < t.size(); ++i) {
-        const ushort u = t[i].unicode();
-        if (u < '0' || u > '9') return false;
-        if (v < qint64(1) << 40) v = v * 10 + (u - '0');
-    }
-    value = neg ? -v : v;
-    return true;
-}
-
-[[noreturn]] void throwOutOfRange(const QString& entered, const QString& low, const QString& high)
-{
-    throw TConvertError(
-        QStringLiteral("'%1' is out of range: the value must be from %2 to %3").arg(entered.trimmed(), low, high));
-}
-
-QString toAsc(const QString& code, const QString& entered, int dataType, const TValueScale& scale, int len)
-{
-    QString text = entered;
-    const TIntegerType* integer = integerType(dataType);
-    qint64 raw = 0;  // the integer of an integer type, after scaling
-    if (scale.Scales) {
-        const double f = factorOf(scale);
-        // Rounded to micro-units first: 0.29 x 100 must give 29, not 28.
-        const double product = std::trunc(std::round(StrToFloat(text) * f * 1e6) / 1e6);
-        // The range applies to what is sent; the user reads it in the units
-        // shown, so the bounds are given divided by the factor.
-        // Other types only need the product to fit the integer it becomes.
-        const TIntegerType any{-(qint64(1) << 53), qint64(1) << 53, 8};
-        const TIntegerType& range = integer ? *integer : any;
-        if (product < double(range.Low) || product > double(range.High)) {
-            const int d = decimalsOf(scale);
-            throwOutOfRange(entered, formatFixed(double(range.Low) / f, d), formatFixed(double(range.High) / f, d));
-        }
-        raw = qint64(product);
-        text = QString::number(raw);
-    } else if (integer) {
-        if (!tryDecimalInteger(text, raw))
-            throw TConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-        if (raw < integer->Low || raw > integer->High)
-            throwOutOfRange(entered, QString::number(integer->Low), QString::number(integer->High));
-    }
-    if (integer) {
-        // Type 66 carries the 32-bit pattern, its upper four bytes zero.
-        if (dataType == 66) raw = qint64(quint32(raw));
-        return littleEndian(raw, integer->Bytes);
-    }
-
-    switch (dataType) {
-    case 1: return twoStateHex(text, "OFF", len);
-    case 2: return twoStateHex(text, "Disable", len);
-    case 3: case 4: case 5: case 6: return twoStateHex(text, "Normal", len);
-    case 7: return twoStateHex(text, "Locking", len);
-    case 8: return twoStateHex(text, "Success", len);
-    case 9: {
-        const int n = text == QLatin1String("Active") ? 0 : text == QLatin1String("Sleep") ? 1 : 2;
-        return HexText::Fixed(quint64(n), qMax(2, 2 * len));
-    }
-    case 16: {
-        const QString t = text.trimmed();
-        if (!HexText::IsHex(t)) throw TConvertError(QStringLiteral("'%1' is not a valid hex value").arg(text));
-        return HexText::ReverseBytes(t.rightJustified(2 * len, QLatin1Char('0')).right(2 * len));
-    }
-    case 113: {
-        // Beyond the single range the value would be sent as infinity.
-        const double v = StrToFloat(text);
-        if (std::fabs(v) > double(std::numeric_limits<float>::max()))
-            throwOutOfRange(entered, QStringLiteral("-3.4E38"), QStringLiteral("3.4E38"));
-        return HexText::ReverseBytes(FloatToHex(float(v), 4));
-    }
-    case 33: {
-        if (text == QLatin1String("NULL")) text.clear();
-        QString out;
-        for (QChar c : text) {
-            if (out.size() >= 2 * len) break;
-            // One byte per character; a character beyond one byte cannot be
-            // carried and is sent as "?".
-            out += HexText::Byte(c.unicode() > 0xFF ? quint8('?') : quint8(c.unicode()));
-        }
-        return out.leftJustified(2 * len, QLatin1Char('0'));
-    }
-    case 34: {
-        const QString out = text.mid(0, 4) + text.mid(5, 2) + text.mid(8, 2) + text.mid(11, 2) + text.mid(14, 2) +
-                            text.mid(17, 2);
-        if (out.size() != 14 || !HexText::IsHex(out))
-            throw TConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
-        return out;
-    }
-    case 35: {
-        const QStringList parts = text.trimmed().split(QLatin1Char('.'));
-        int n = 0;
-        QString out;
-        for (const QString& part : parts) {
-            if (parts.size() != 4 || !TryStrToInt(part, n) || n < 0 || n > 255)
-                throw TConvertError(QStringLiteral("'%1' is not a valid IP address").arg(text));
-            out += HexText::Byte(quint8(n));
-        }
-        return out;
-    }
-    case 36: {
-        QString out = text.trimmed();
-        out.remove(QLatin1Char('-'));
-        if (out.size() != 12 || !HexText::IsHex(out))
-            throw TConvertError(QStringLiteral("'%1' is not a valid MAC address").arg(text));
-        return out.toUpper();
-    }
-    case 48: return HexText::Byte(quint8(dict().NameToEquipmentType(text)));
-    case 49: {
-        const int n = dict().ParamNameToCode(code, text);
-        if (n < 0) throw TConvertError(QStringLiteral("'%1' is not a listed value").arg(text));
-        return HexText::Byte(quint8(n));
-    }
-    default: return QString();
-    }
+    return type.Encode(type, code, QString::number(qint64(product)), len);
 }
 
 }  // namespace
 
-QString FromNormalToASC(const QString& code, const QString& entered, int dataType, const QString& proportional,
-                        int len)
+QString FromNormalToASC(const QString& code, const QString& entered, TDataType dataType,
+                        const QString& proportional, int len)
 {
     return toAsc(code, entered, dataType, dict().ScaleOf(proportional), len);
 }
 
 QString FromNormalToASC(const TParameterRecord& rec, const QString& code, const QString& entered)
 {
-    return toAsc(code, entered, rec.DataType, rec.Scale, rec.Len - 3);
+    return toAsc(code, entered, TDataType(rec.DataType), rec.Scale, rec.Len - 3);
 }
 
 TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TResolveStop* stop)
@@ -620,7 +327,7 @@ TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TR
             item.Len = decimalText(qint64(L));
             if (hasError) item.ErrorHint = d.GetCommError(QString(errorDigit));
             item.ParamCode = rec.key();
-            item.SourceContent = partText(object.mid(6).trimmed());
+            item.SourceContent = HexText::Field(object.mid(6).trimmed());
             item.Name = rec->NameForType(equipmentType);
             item.DestContent = FromAscToNormal(*rec, item.ParamCode, item.SourceContent, item.AlertLevel);
             pending = false;
@@ -637,31 +344,13 @@ TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TR
     return list;
 }
 
-QString DataTypeLabel(int t, const QString& code)
+QString DataTypeLabel(TDataType t, const QString& code)
 {
-    switch (t) {
-    case 0: return QStringLiteral("Source Data");
-    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: return QStringLiteral("uint1");
-    case 16: return QStringLiteral("Head tail Replace(Example 12FF56->56FF12)");
-    case 17: return QStringLiteral("sint1 -127～127");
-    case 18: return QStringLiteral("uint1 0～255");
-    case 20: return QStringLiteral("sint2 -32767～32767");
-    case 22: case 23: case 24: case 39:
-        return QStringLiteral("uint2 0～65535  17:Work Channel 18:shift Frequency Channel");
-    case 25: return QStringLiteral("uint4 0～4294967295");
-    case 65: return QStringLiteral("sint4 -2147483648～2147483647");
-    case 66: return QStringLiteral("uint8 -2^63～2^63-1");
-    case 33: return QStringLiteral("String");
-    case 34: return QStringLiteral("Date Time yyyy-mm-dd hh:mm:ss");
-    case 35: return QStringLiteral("Ip Address");
-    case 36: return QStringLiteral("MAC Address");
-    case 48: return QStringLiteral("Equipment type");
-    case 49: {
+    if (t == TDataType::Enumeration) {
         QString names;
         for (const TEnumEntry& e : dict().Enumeration(code)) names += QLatin1Char(' ') + e.Name;
         return names;
     }
-    case 113: return QStringLiteral("Float number");
-    default: return QString();
-    }
+    const TDataTypeRow* row = FindDataType(t);
+    return row ? row->Label.toString() : QString();
 }

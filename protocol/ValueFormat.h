@@ -1,8 +1,9 @@
 #pragma once
 // Reply resolution and value formatting: a data unit of monitoring objects
 // becomes a list of named, displayable parameters; a typed text becomes the
-// value bytes of a set. Conversions are chosen by the parameter's data type
-// and its unit-and-scale code.
+// value bytes of a set. The parameter's data type chooses the conversion
+// (its row in DataType.h); its unit-and-scale code the scaling.
+#include "DataType.h"
 #include <QList>
 #include <QString>
 
@@ -35,8 +36,8 @@ TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TR
 
 // Display text of a value. Throws TConvertError for a scaled value that is
 // not a number and a type 66 value beyond 32 bits.
-QString FromAscToNormal(const QString& code, const QString& paramSetValue, int dataType, const QString& proportional,
-                        quint8& alertLevel);
+QString FromAscToNormal(const QString& code, const QString& paramSetValue, TDataType dataType,
+                        const QString& proportional, quint8& alertLevel);
 // The same with the type and scale of the parameter's record.
 QString FromAscToNormal(const TParameterRecord& rec, const QString& code, const QString& paramSetValue,
                         quint8& alertLevel);
@@ -44,16 +45,15 @@ QString FromAscToNormal(const TParameterRecord& rec, const QString& code, const 
 // convert, and for a number outside what the type's value bytes carry (the
 // range after scaling; the message gives it in the units shown); the caller
 // shows the message.
-QString FromNormalToASC(const QString& code, const QString& paramSetValue, int dataType, const QString& proportional,
-                        int len);
+QString FromNormalToASC(const QString& code, const QString& paramSetValue, TDataType dataType,
+                        const QString& proportional, int len);
 // The same with the type, scale and length of the parameter's record.
 QString FromNormalToASC(const TParameterRecord& rec, const QString& code, const QString& paramSetValue);
 
-QString HexDelLeft0(const QString& hexStr);
 QString FloatToHex(float f, int k);
 QString HexToFloat(const QString& s, int p);
 int GetDecimalPlaces(const QString& s);
 
 // The label a data type is known by in the analyzers; empty for types
 // without one. Type 49 lists the parameter's enumeration names instead.
-QString DataTypeLabel(int dataType, const QString& code);
+QString DataTypeLabel(TDataType dataType, const QString& code);

@@ -29,7 +29,11 @@ int hexNumber(const QString& text, int fallback = 0)
     return HexText::TryValue(QStringView(text).trimmed(), v) ? int(v) : fallback;
 }
 
-bool isSigned(int dataType) { return dataType == 17 || dataType == 20 || dataType == 65; }
+bool isSigned(TDataType dataType)
+{
+    const TDataTypeRow* row = FindDataType(dataType);
+    return row && row->IsInteger() && row->Low < 0;
+}
 
 // The bounds of the first value-range rule that applies to the code, as the
 // client checks them before a set.
@@ -114,7 +118,7 @@ QString TSimUnit::initialValue(const QString& code, TDrift* drift, bool& drifts)
 {
     drifts = false;
     const TParameterRecord& rec = *recordOf(code);
-    const int type = rec.DataType;
+    const auto type = TDataType(rec.DataType);
     const int n = qMax(0, rec.Len - 3);
     const QString zeros(2 * n, QLatin1Char('0'));
     const QString unit = rec.UnitCode.trimmed();
@@ -169,10 +173,7 @@ QString TSimUnit::initialValue(const QString& code, TDrift* drift, bool& drifts)
     if (code == QLatin1String("0180") || code == QLatin1String("0181")) return zeros;
     if (code == QLatin1String("0170")) return QStringLiteral("01");
 
-    switch (type) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9:
-        return zeros;  // alarm and two-state values start normal
-    case 49: {
+    if (type == TDataType::Enumeration) {
         // ON where the list has it, else the first entry listed.
         int key = -1;
         for (const TEnumEntry& e : Public().Dict.Enumeration(code)) {
@@ -181,9 +182,10 @@ QString TSimUnit::initialValue(const QString& code, TDrift* drift, bool& drifts)
         }
         return key < 0 ? zeros : HexText::Byte(quint8(key));
     }
-    case 17: case 18: case 20: case 22: case 23: case 24: case 25: case 39: case 65: break;
-    default: return zeros;
-    }
+    // The state types start in their first state, normal; other values
+    // that are not a number start as zeros too.
+    const TDataTypeRow* row = FindDataType(type);
+    if (!row || !row->IsInteger()) return zeros;
 
     // Numbers. Readings are placed by what they measure; settings inside the
     // range the client would accept for them.
@@ -359,8 +361,8 @@ int TSimUnit::setError(const QString& code, const TObject& o) const
     if (o.len != rec.Len) return ErrLength;
     if (code == QLatin1String("0180") || code == QLatin1String("0181"))
         return o.valueHex == QLatin1String("00") || o.valueHex == QLatin1String("01") ? 0 : ErrOutOfRange;
-    const int type = rec.DataType;
-    if (type == 49 && Public().Dict.lstCodeNameParam.contains(code) &&
+    const auto type = TDataType(rec.DataType);
+    if (type == TDataType::Enumeration && Public().Dict.lstCodeNameParam.contains(code) &&
         Public().Dict.CodeToParamName(code, hexNumber(o.valueHex, -1)).isEmpty())
         return ErrNotAllowed;
     try {
@@ -458,7 +460,7 @@ QStringList TSimUnit::Tick()
         const int n = rec.Len - 3;
         try {
             const QString hex = FromNormalToASC(code, QString::number(next, 'f', decimalsOf(rec.UnitCode)),
-                                                rec.DataType, rec.UnitCode, n);
+                                                TDataType(rec.DataType), rec.UnitCode, n);
             if (hex.size() == 2 * n) m_values.insert(code, hex);
         } catch (const TAppError&) {
         }
@@ -571,7 +573,7 @@ void TSimUnit::SetValue(const QString& code, const QString& valueHex)
         quint8 alert = 0;
         double level = 0;
         try {
-            if (TryStrToFloat(FromAscToNormal(code, v, rec.DataType, rec.UnitCode, alert), level))
+            if (TryStrToFloat(FromAscToNormal(code, v, TDataType(rec.DataType), rec.UnitCode, alert), level))
                 d->level = d->base = level;
         } catch (const TAppError&) {
         }

@@ -1,4 +1,5 @@
 #include "DialogService.h"
+#include "HexText.h"
 #include "NetD.h"
 #include "PageEngine.h"
 #include "ParamDictionary.h"
@@ -461,8 +462,8 @@ std::unique_ptr<QFrame> MixedPage()
     sb->setWidget(content);
     for (int b = 0; b < 4; ++b) {
         auto* band = Panel(content, QString("pn%1").arg(b + 1), b + 1);
-        const QString up = QString("%1").arg(0x470 + 2 * b, 4, 16, QChar('0')).toUpper();
-        const QString down = QString("%1").arg(0x471 + 2 * b, 4, 16, QChar('0')).toUpper();
+        const QString up = HexText::Hex4(0x470 + 2 * b);
+        const QString down = HexText::Hex4(0x471 + 2 * b);
         Make<QLineEdit>(band, "edt" + up);
         Make<QLineEdit>(band, "edt" + down + "ff");
         Make<TShape>(band, "shp" + up, b % 4)->hide();

@@ -1,5 +1,6 @@
 #include "DIFrequencyF.h"
 #include "DialogService.h"
+#include "HexText.h"
 #include "PageBuilder.h"
 #include "PageControls.h"
 #include "PublicU.h"
@@ -14,7 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString Hex4(int code) { return QString("%1").arg(code, 4, 16, QLatin1Char('0')).toUpper(); }
+using HexText::Hex4;
 
 // Control order of the centre frequencies as the page lays them out.
 QList<int> ChannelOrder(int p)

@@ -94,7 +94,7 @@ QString PlanCode(Col c, bool up, int s)
     const P p = plan.at(c);
     const int base = up ? p.ul : p.dl;
     if (base < 0) return QString();
-    return QStringLiteral("%1").arg(base + p.step * s, 4, 16, QLatin1Char('0')).toUpper();
+    return HexText::Hex4(base + p.step * s);
 }
 
 const int NoRow = 99;
@@ -562,7 +562,7 @@ TEST(PageCatalogue, DiFrequencyPage)
     EXPECT_TRUE(idx["TabSheet3"]->Hidden);
     for (int p = 0; p < 2; ++p) {
         const int B = 0x0200 + 0x400 * p;
-        auto hex = [](int v) { return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper(); };
+        const auto hex = HexText::Hex4;
         const QString panel = p ? "pn800MHz" : "pn700MHz";
         for (int i = 0; i < 32; ++i) {
             for (int off : {0x00, 0x40, 0x60}) {

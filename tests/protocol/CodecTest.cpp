@@ -1,4 +1,5 @@
 #include "FrameCodec.h"
+#include "HexText.h"
 #include "OrbelError.h"
 #include "PublicU.h"
 #include "QtGTest.h"
@@ -182,6 +183,43 @@ TEST_F(Codec, SplitEdgeCases)
     QString changed = Query;
     changed.replace(112, 2, "49");
     EXPECT_FALSE(CrcMatches(ResolveOnePackRecord(changed)));
+}
+
+// The hex helpers every part shares.
+TEST(HexText, Helpers)
+{
+    // A well-formed byte field is served from the shared texts; others are copied as they are.
+    EXPECT_EQ(HexText::Field(u"7E").constData(), HexText::Byte(0x7E).constData());
+    EXPECT_EQ(HexText::Field(u"7e"), "7e");
+    EXPECT_EQ(HexText::Field(u"A1B2"), "A1B2");
+
+    EXPECT_EQ(HexText::Copy(u"7E0301", 3, 2), u"03");
+    EXPECT_EQ(HexText::Copy(u"7E0301", 0, 2), u"7E");
+    EXPECT_EQ(HexText::Copy(u"7E0301", 6, 4), u"1");
+    EXPECT_TRUE(HexText::Copy(u"7E0301", 7, 2).isEmpty());
+
+    quint64 v = 0;
+    EXPECT_TRUE(HexText::TryJoinedValue(u"34", u"12", v));
+    EXPECT_EQ(v, 0x3412u);
+    EXPECT_FALSE(HexText::TryJoinedValue(u"0123456789", u"ABCDEF01", v)) << "beyond 16 digits";
+    EXPECT_FALSE(HexText::TryJoinedValue(u"", u"", v));
+
+    EXPECT_EQ(HexText::ReversedValue(u"78563412"), 0x12345678u);
+    EXPECT_EQ(HexText::ReversedValue(u"3412A"), 0x1234Au) << "an odd last digit stays last";
+    try {
+        HexText::ReversedValue(u"ZZ01");
+        ADD_FAILURE() << "not refused";
+    } catch (const TConvertError& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("'01ZZ'"))) << "names the reversed text";
+    }
+
+    EXPECT_EQ(HexText::Hex4(0x41), "0041");
+    EXPECT_EQ(HexText::Hex4(0xABCD), "ABCD");
+    EXPECT_EQ(HexText::Hex4(0x1ABCD), "1ABCD") << "a code beyond four digits keeps them all";
+
+    EXPECT_EQ(HexDelLeft0("000A0"), "A0");
+    EXPECT_EQ(HexDelLeft0("0000"), "0");
+    EXPECT_EQ(HexDelLeft0(""), "0");
 }
 
 TEST_F(Codec, NpFlagNames)

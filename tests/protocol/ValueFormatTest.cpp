@@ -75,7 +75,7 @@ TEST_F(ValueFormat, DecodeTable)
     };
     for (const Case& c : cases) {
         quint8 alert = 99;
-        EXPECT_EQ(FromAscToNormal(c.code, c.value, c.type, c.unit, alert), QString::fromUtf8(c.display))
+        EXPECT_EQ(FromAscToNormal(c.code, c.value, TDataType(c.type), c.unit, alert), QString::fromUtf8(c.display))
             << "type " << c.type << " value " << c.value;
         EXPECT_EQ(alert, c.alert) << "type " << c.type << " value " << c.value;
     }
@@ -84,10 +84,10 @@ TEST_F(ValueFormat, DecodeTable)
 TEST_F(ValueFormat, DecodeErrors)
 {
     quint8 alert = 0;
-    EXPECT_THROW(FromAscToNormal("0001", "FBFFFFFF01000000", 66, "00", alert), TConvertError);
-    EXPECT_THROW(FromAscToNormal("0001", "41", 33, "61", alert), TConvertError) << "scaled text";
-    EXPECT_THROW(FromAscToNormal("0001", "07", 18, "6F", alert), TConvertError) << "scale factor missing";
-    EXPECT_THROW(FromAscToNormal("0001", "ZZ", 18, "00", alert), TConvertError);
+    EXPECT_THROW(FromAscToNormal("0001", "FBFFFFFF01000000", TDataType::SInt4In8, "00", alert), TConvertError);
+    EXPECT_THROW(FromAscToNormal("0001", "41", TDataType::String, "61", alert), TConvertError) << "scaled text";
+    EXPECT_THROW(FromAscToNormal("0001", "07", TDataType::UInt1, "6F", alert), TConvertError) << "scale factor missing";
+    EXPECT_THROW(FromAscToNormal("0001", "ZZ", TDataType::UInt1, "00", alert), TConvertError);
 }
 
 TEST_F(ValueFormat, EncodeTable)
@@ -134,7 +134,8 @@ TEST_F(ValueFormat, EncodeTable)
         {"0001", 17, "61", 1, "-0.75", "F9"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FromNormalToASC(c.code, QString::fromUtf8(c.text), c.type, c.unit, c.len), QString::fromLatin1(c.hex))
+        EXPECT_EQ(FromNormalToASC(c.code, QString::fromUtf8(c.text), TDataType(c.type), c.unit, c.len),
+                  QString::fromLatin1(c.hex))
             << "type " << c.type << " text " << c.text;
 }
 
@@ -153,7 +154,7 @@ TEST_F(ValueFormat, EncodeErrors)
         {"0001", 34, "00", 7, "yesterday"}, {"000F", 49, "00", 1, "Sideways"},   {"0001", 16, "00", 2, "XYZ"},
     };
     for (const Case& c : cases)
-        EXPECT_THROW(FromNormalToASC(c.code, c.text, c.type, c.unit, c.len), TConvertError)
+        EXPECT_THROW(FromNormalToASC(c.code, c.text, TDataType(c.type), c.unit, c.len), TConvertError)
             << "type " << c.type << " text " << c.text;
 }
 
@@ -209,11 +210,12 @@ TEST_F(ValueFormat, EncodeRangeBoundaries)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " unit " << c.unit << " text " << c.text);
         if (c.hex) {
-            EXPECT_EQ(FromNormalToASC("0001", c.text, c.type, c.unit, c.type == 66 ? 8 : 4), QString::fromLatin1(c.hex));
+            EXPECT_EQ(FromNormalToASC("0001", c.text, TDataType(c.type), c.unit, c.type == 66 ? 8 : 4),
+                      QString::fromLatin1(c.hex));
             continue;
         }
         try {
-            FromNormalToASC("0001", c.text, c.type, c.unit, 4);
+            FromNormalToASC("0001", c.text, TDataType(c.type), c.unit, 4);
             ADD_FAILURE() << "not refused";
         } catch (const TConvertError& e) {
             EXPECT_TRUE(e.Message().contains(QLatin1String(c.range))) << e.Message().toStdString();
@@ -246,9 +248,6 @@ TEST_F(ValueFormat, FloatDisplay)
     };
     for (const Case& c : cases) EXPECT_EQ(HexToFloat(c.hex, 2), c.text) << c.hex;
     EXPECT_EQ(FloatToHex(1.23f, 4), "3F9D70A4");
-    EXPECT_EQ(HexDelLeft0("000A0"), "A0");
-    EXPECT_EQ(HexDelLeft0("0000"), "0");
-    EXPECT_EQ(HexDelLeft0(""), "0");
 }
 
 TEST_F(ValueFormat, ResolvesDataUnits)
@@ -317,12 +316,48 @@ TEST_F(ValueFormat, ResolveReportsWhereTheWalkStopped)
     }
 }
 
+// Each row's two directions agree: what a set writes reads back as entered,
+// in the number of bytes the row gives.
+TEST_F(ValueFormat, EveryDataTypeRowReadsBackWhatItWrites)
+{
+    const QHash<TDataType, std::pair<const char*, const char*>> samples = {
+        {TDataType::DateTime, {"0001", "2024-01-31 23:59:58"}}, {TDataType::IpAddress, {"0001", "10.0.0.1"}},
+        {TDataType::MacAddress, {"0001", "00-11-AA-BB-CC-DD"}}, {TDataType::EquipmentType, {"0001", "Paxon"}},
+        {TDataType::Enumeration, {"000F", "Auto"}},            {TDataType::Float, {"0001", "1.5"}},
+    };
+    auto roundTrip = [](const QString& code, TDataType type, const QString& text, int bytes, quint8& alert) {
+        const QString hex = FromNormalToASC(code, text, type, "00", bytes);
+        EXPECT_EQ(hex.size(), 2 * bytes) << text.toStdString();
+        return FromAscToNormal(code, hex, type, "00", alert);
+    };
+    for (const TDataTypeRow& row : DataTypeRows()) {
+        SCOPED_TRACE(testing::Message() << "type " << int(row.Type));
+        EXPECT_EQ(FindDataType(row.Type), &row);
+        quint8 alert = 0;
+        if (row.IsInteger()) {
+            for (qint64 n : {row.Low, row.High, qint64(0)})
+                EXPECT_EQ(roundTrip("0001", row.Type, QString::number(n), row.Bytes, alert), QString::number(n));
+        }
+        for (const TStateText& state : row.States) {
+            EXPECT_EQ(roundTrip("0001", row.Type, state.Entered.toString(), row.Bytes, alert), state.Shown.toString());
+            EXPECT_EQ(alert, state.AlertLevel) << state.Entered.toString().toStdString();
+        }
+        if (samples.contains(row.Type)) {
+            const auto [code, text] = samples.value(row.Type);
+            EXPECT_EQ(roundTrip(code, row.Type, text, row.Bytes, alert), text);
+        }
+    }
+    EXPECT_EQ(FindDataType(TDataType(50)), nullptr);
+    EXPECT_EQ(FindDataType(TDataType(-1)), nullptr);
+    EXPECT_EQ(FindDataType(TDataType(4096)), nullptr);
+}
+
 TEST_F(ValueFormat, DataTypeLabels)
 {
-    EXPECT_EQ(DataTypeLabel(0, "0001"), "Source Data");
-    EXPECT_EQ(DataTypeLabel(5, "0001"), "uint1");
-    EXPECT_EQ(DataTypeLabel(49, "000F"), " Off Uplink On Auto");
-    EXPECT_EQ(DataTypeLabel(50, "0001"), "");
+    EXPECT_EQ(DataTypeLabel(TDataType::Raw, "0001"), "Source Data");
+    EXPECT_EQ(DataTypeLabel(TDataType::NormalAbnormal, "0001"), "uint1");
+    EXPECT_EQ(DataTypeLabel(TDataType::Enumeration, "000F"), " Off Uplink On Auto");
+    EXPECT_EQ(DataTypeLabel(TDataType(50), "0001"), "");
 }
 
 }  // namespace

@@ -116,8 +116,9 @@ TEST_F(BundledContent, ParameterFieldsTypesAndLengths)
         // A query placeholder holds at most 55 value bytes; a value needs one.
         const int len = r.Len;
         EXPECT_TRUE(len >= 4 && len <= 0x3A) << "Len " << len;
-        const int type = r.DataType;
-        EXPECT_FALSE(DataTypeLabel(type, code).isEmpty()) << "type " << type << " is unknown";
+        const auto type = TDataType(r.DataType);
+        const TDataTypeRow* row = FindDataType(type);
+        EXPECT_NE(row, nullptr) << "type " << r.DataType << " is unknown";
 
         // Units and scale factors.
         if (r.UnitCode != "00") { EXPECT_FALSE(D().GetUnit(r.UnitCode).isEmpty()) << "unit " << r.UnitCode.toStdString(); }
@@ -134,18 +135,17 @@ TEST_F(BundledContent, ParameterFieldsTypesAndLengths)
         QString shown, sent;
         try {
             shown = FromAscToNormal(r, code, QString(2 * (len - 3), '0'), alert);
-            if (type != 0) sent = FromNormalToASC(r, code, shown);
+            if (type != TDataType::Raw) sent = FromNormalToASC(r, code, shown);
         } catch (const TAppError& e) {
-            ADD_FAILURE() << "type " << type << ", Len " << len << ": " << e.Message().toStdString();
+            ADD_FAILURE() << "type " << r.DataType << ", Len " << len << ": " << e.Message().toStdString();
             continue;
         }
-        if (type != 0) {
-            EXPECT_EQ(sent.size(), 2 * (len - 3)) << "type " << type << " sends " << sent.toStdString() << " for Len "
+        if (type != TDataType::Raw) {
+            EXPECT_EQ(sent.size(), 2 * (len - 3)) << "type " << r.DataType << " sends " << sent.toStdString() << " for Len "
                                                   << len; }
         // A factor scales a number: text types would send the factor's digits.
         if (scaled) {
-            EXPECT_TRUE(Matches("int|Float", DataTypeLabel(type, code)))
-                << "type " << type << " has no number to scale"; }
+            EXPECT_TRUE(row && row->Scales) << "type " << int(type) << " has no number to scale"; }
     }
     for (auto it = D().lstProportionalNameParam.cbegin(); it != D().lstProportionalNameParam.cend(); ++it)
         EXPECT_TRUE(Matches("^[6-9A-F][0-9A-F]$", it.key()) && it.key() > "60")
