@@ -1,4 +1,7 @@
 #pragma once
+// Folder accounts/: the windows of accounts and equipment. They use
+// mainwindow/ and the folders below it, and Qt Widgets.
+//
 // The login window: decides the working mode of the run. Remote mode logs a
 // user in to the monitoring server ("*09"); local mode opens the serial
 // channel on the chosen port. Its only ways out are a successful login, an

@@ -1,4 +1,6 @@
 #pragma once
+// Folder app/: FM_Client and its start-up; it may use every folder.
+//
 // The client's start-up: the data module, then every window once, in the
 // order the program needs them, wired together. FM_Client runs one of these;
 // tests run one against the simulated peers.

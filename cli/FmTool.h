@@ -1,4 +1,6 @@
 #pragma once
+// Folder cli/: fmtool, on protocol/, store/ and pages/ data only (no widgets).
+//
 // The field tool's commands, apart from main() so tests can run them in
 // process. Each item of input gets its answer; read from standard input,
 // each line gets exactly one output line.

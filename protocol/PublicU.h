@@ -1,4 +1,8 @@
 #pragma once
+// Folder protocol/: the device frame codec, the data-type table, value
+// formatting, the parameter dictionary and this shared state. Qt Core only;
+// it uses no other folder of ours.
+//
 // Process-wide state shared by the whole client: login state, current
 // booster, settings, counters and the dictionary. Everything global lives
 // here, grouped by what it holds; ResetPublicState() puts it all back to its

@@ -1,4 +1,7 @@
 #pragma once
+// Folder store/: the local database LocalData.mdb and ClientConfig.ini. It
+// uses protocol/ and Qt Core and Sql; no widgets.
+//
 // The data module: the one connection to LocalData.mdb (SQLite) in the
 // working directory, its shared query, and the settings table loaded at
 // creation.

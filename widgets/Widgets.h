@@ -1,4 +1,7 @@
 #pragma once
+// Folder widgets/: our stand-ins for the GUI platform (these controls, the
+// Tag helpers) and the dialog service. It uses protocol/ and Qt Widgets.
+//
 // Our stand-ins for the controls of the device pages: the circle lamp, the
 // two tab containers the engine tells apart, the integer Tag of a control,
 // and the font colour that carries a control's state.
