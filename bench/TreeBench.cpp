@@ -4,6 +4,7 @@
 // bare QTreeWidget directly. The resident memory with the tree loaded is
 // reported beside the load.
 #include "EquipmentTree.h"
+#include "PublicU.h"
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
@@ -168,9 +169,24 @@ void BM_TreeStateFloor(benchmark::State& state)
     state.counters["boosters"] = double(nodes.size());
 }
 
+// The same messages with every type's alarm list known, as after a login on
+// the bundled dictionary: each online booster then has an alarm entry that
+// every later message looks up.
+void BM_TreeStateWithAlarmLists(benchmark::State& state)
+{
+    auto& lists = Public().Dict.lstTypeParameterString;
+    for (int type = 1; type <= 19; ++type)
+        lists.insert(QStringLiteral("%1").arg(type, 2, 16, QLatin1Char('0')).toUpper(), QStringLiteral("0354:0358:;00"));
+    TLoadedTree t;
+    int round = 0;
+    for (auto _ : state) t.Tree.SiteLineState(Replies().State[round++ & 1]);
+    lists.clear();
+}
+
 BENCHMARK(BM_TreeLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeLoadFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeState)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeStateWithAlarmLists)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeStateFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

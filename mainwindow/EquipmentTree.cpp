@@ -232,9 +232,42 @@ QList<QTreeWidgetItem*> TEquipmentTree::boosterNodes() const
 
 int TEquipmentTree::alertIndex(const QString& code) const
 {
-    for (int i = 0; i < lstAlertImage.size(); ++i)
-        if (lstAlertImage[i].section(QLatin1Char('#'), 0, 0) == code) return i;
-    return -1;
+    // Through the index: an online-state message of a large fleet looks up
+    // every one of its boosters. A position the list no longer holds (it was
+    // cleared from outside) is a miss.
+    const auto it = m_alertPos.constFind(code);
+    if (it == m_alertPos.cend()) return -1;
+    const qsizetype a = *it;
+    if (a >= lstAlertImage.size()) return -1;
+    const QString& entry = lstAlertImage[a];
+    if (entry.size() <= code.size() || !entry.startsWith(code) || entry.at(code.size()) != QLatin1Char('#'))
+        return -1;
+    return int(a);
+}
+
+void TEquipmentTree::appendAlert(const QString& code, const QString& entry)
+{
+    m_alertPos.insert(code, lstAlertImage.size());
+    lstAlertImage.append(entry);
+}
+
+void TEquipmentTree::removeAlert(int a)
+{
+    // The list's order means nothing: the last entry takes the freed place.
+    const QString code = lstAlertImage[a].section(QLatin1Char('#'), 0, 0);
+    m_alertPos.remove(code);
+    const qsizetype last = lstAlertImage.size() - 1;
+    if (a != last) {
+        lstAlertImage[a] = lstAlertImage[last];
+        m_alertPos.insert(lstAlertImage[a].section(QLatin1Char('#'), 0, 0), a);
+    }
+    lstAlertImage.removeLast();
+}
+
+void TEquipmentTree::clearAlerts()
+{
+    lstAlertImage.clear();
+    m_alertPos.clear();
 }
 
 bool TEquipmentTree::mayCarry(const TMessage& message) const
@@ -295,7 +328,7 @@ void TEquipmentTree::ServerCdsLoadUserEquipment(const QString& s)
     } else {
         m_tree->clear();
     }
-    lstAlertImage.clear();
+    clearAlerts();
     forgetFolderRequests();
 
     // Built apart, then put into the tree at once.
@@ -343,7 +376,7 @@ void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
     lstAllEquipmentRegisterTable = std::move(*rows);
 
     m_tree->clear();
-    lstAlertImage.clear();
+    clearAlerts();
     forgetFolderRequests();
     m_userRefreshes.clear();
     // Built apart, then put into the tree at once.
@@ -397,10 +430,10 @@ void TEquipmentTree::SiteLineState(const QString& s)
 
     for (const TOnlineItem& i : items) {
         const int a = alertIndex(i.Code);
-        if (a >= 0 && !i.Online) lstAlertImage.removeAt(a);
+        if (a >= 0 && !i.Online) removeAlert(a);
         else if (a < 0 && i.Online) {
             const auto t = Public().Dict.lstTypeParameterString.constFind(i.Type);
-            if (t != Public().Dict.lstTypeParameterString.constEnd()) lstAlertImage.append(i.Code + QLatin1Char('#') + *t);
+            if (t != Public().Dict.lstTypeParameterString.constEnd()) appendAlert(i.Code, i.Code + QLatin1Char('#') + *t);
         }
     }
 
@@ -573,7 +606,7 @@ void TEquipmentTree::miDelEquipmentClick()
         return;
     send(message());
     const int a = alertIndex(Public().Booster.OperateEquipmentCode);
-    if (a >= 0) lstAlertImage.removeAt(a);
+    if (a >= 0) removeAlert(a);
     delete node;
     if (m_tree->topLevelItemCount() == 0) m_host.HideSite();
 }

@@ -193,6 +193,9 @@ private:
     void selectFirst();
     QList<QTreeWidgetItem*> boosterNodes() const;
     int alertIndex(const QString& code) const;
+    void appendAlert(const QString& code, const QString& entry);
+    void removeAlert(int a);
+    void clearAlerts();
 
     QTreeWidget* m_tree;
     TEquipmentTreeHost& m_host;
@@ -200,5 +203,6 @@ private:
     QHash<int, QIcon> m_pairIcons;  // normal * 16 + selected
     QList<TFolderRequest> m_folderRequests;  // in the order they were sent
     QList<TUserRefresh> m_userRefreshes;     // in the order they were sent
+    QHash<QString, qsizetype> m_alertPos;    // booster code: its entry in lstAlertImage
     TreeMessages::TPackageSize m_packageSize;
 };

@@ -312,6 +312,32 @@ TEST_F(TreeTest, AlarmTurnsIconToFourAndNextOnlineStateBackToTwo)
     EXPECT_EQ(TEquipmentTree::NodeIcon(findNode(view, "Dock A")), 0);
 }
 
+// The alarm entries of many boosters come and go in any order: each stays
+// found by its code, so reports still reach the right node.
+TEST_F(TreeTest, AlarmEntriesStayFoundAsBoostersComeAndGo)
+{
+    loadSample();
+    for (const char* type : {"01", "03", "04", "05"}) Public().Dict.lstTypeParameterString.insert(type, "0354:;0");
+    tree->SiteLineState("C1@01&01,C2@04&01,C3@03&01,C4@05&01,#500");
+    tree->SiteLineState("C1@01&00,C2@04&01,C3@03&00,C4@05&01,#500");
+    tree->SiteLineState("C1@01&01,C2@04&01,C3@03&00,C4@05&01,#500");
+    QStringList entries = tree->lstAlertImage;
+    entries.sort();
+    EXPECT_EQ(entries, (QStringList{"C1#0354:;0", "C2#0354:;0", "C4#0354:;0"}));
+    for (const char* code : {"C1", "C2", "C4"}) tree->TreeIconCheckShow(code, "0354:1;");
+    tree->TreeIconCheckShow("C3", "0354:1;");
+    EXPECT_EQ(TEquipmentTree::NodeIcon(findNode(view, "Lobby")), 4);
+    EXPECT_EQ(TEquipmentTree::NodeIcon(findNode(view, "Dock A")), 4);
+    EXPECT_EQ(TEquipmentTree::NodeIcon(findNode(view, "Dock B")), 4);
+    EXPECT_EQ(TEquipmentTree::NodeIcon(findNode(view, "Roof")), 0);
+    // A load starts the entries afresh.
+    loadSample();
+    EXPECT_TRUE(tree->lstAlertImage.isEmpty());
+    tree->SiteLineState("C4@05&01,#500");
+    tree->TreeIconCheckShow("C4", "0354:1;");
+    EXPECT_EQ(tree->lstAlertImage, QStringList{"C4#0354:;1"});
+}
+
 TEST_F(TreeTest, CreateFolderSendsTheNameAndShowsTheRefusals)
 {
     loadSample();
