@@ -1,4 +1,5 @@
 #include "PageBuilder.h"
+#include "ControlName.h"
 #include "PageControls.h"
 #include "PageEngineInterface.h"
 #include "Widgets.h"
@@ -55,6 +56,7 @@ public:
         QWidget* w = Create(def, parent);
         w->setObjectName(def.Name);
         SetTag(w, def.Tag);
+        SetControlLabel(w, def.Label);
         Wire(def, w);
         if (IsContainer(def.Kind)) BuildChildren(def, w);
         return w;

@@ -39,6 +39,7 @@ struct TControlDef {
     bool Checked = false;   // check boxes ticked at start
     int Width = 0;          // edits: 0 is the standard width of a number
     QString Caption;        // labels, buttons, check boxes, tabs
+    QString Label;          // what a person calls a control they read or edit, from the captions around it
     QStringList Items;      // combo items
     QList<TPageHandler> Handlers;
     // Place in the parent's grid; -1 = laid out in order.
