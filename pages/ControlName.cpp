@@ -19,5 +19,9 @@ QString ControlLabel(const QWidget* control)
 
 void SetControlLabel(QWidget* control, const QString& label)
 {
-    if (control && !label.isEmpty()) control->setProperty(kLabelProperty, label);
+    if (!control) return;
+    if (!label.isEmpty())
+        control->setProperty(kLabelProperty, label);
+    else if (control->property(kLabelProperty).isValid())
+        control->setProperty(kLabelProperty, QVariant());  // an empty label drops the name
 }

@@ -11,5 +11,5 @@ class QWidget;
 // one its caption; empty for a control a user neither reads nor edits.
 QString ControlLabel(const QWidget* control);
 
-// Where the builder keeps the name on the widget.
+// Where the builder keeps the name on the widget; an empty label drops it.
 void SetControlLabel(QWidget* control, const QString& label);
