@@ -12,6 +12,7 @@
 // their host interfaces. Its controls are its own: tests find them by name.
 #include "ClientConfig.h"
 #include "EquipmentTree.h"
+#include "PageDataState.h"
 #include "PageEngine.h"
 #include "Relay.h"
 #include "ServerLink.h"
@@ -84,7 +85,11 @@ public:
     TRelay& Relay() { return *m_relay; }
     TEquipmentTree& Tree() { return *m_tree; }
     const TClientConfigState& Config() const { return m_config; }
+    // The header line: the booster it is about (HeaderText), then the state
+    // of the page's values (HeaderState: querying, their time, no reply...).
     QString HeaderText() const;
+    QString HeaderState() const;
+    TPageDataState& DataState() { return m_dataState; }
     QString StatusText() const;
     // The page of an equipment type, or nullptr.
     TDevicePage* PageOf(const QString& equipmentType) const;
@@ -95,6 +100,7 @@ public:
     QWidget* CurrentPage() override;
     bool AutoRefreshOn() override;
     void PressQueryButton(QWidget* pnParam1) override;  // also TRelayHost's
+    void RequestRefusedBySpacing() override;
 
     // TRelayHost
     bool SendServerMessage(const QString& message) override;
@@ -106,6 +112,7 @@ public:
     bool TestPanelVisible() override;
     QString TestPanelCode() override;
     void SetTestPanelValue(const QString& text) override;
+    void RelayReplyHandled(const QString& equipmentCode, const QString& flag) override;
 
     // The query a booster selection could not send within the request
     // spacing, sent when the spacing ends.
@@ -174,6 +181,10 @@ private:
     void takePageFor(TDevicePage* page, const QString& equipmentCode);
     void setPageButtons(TDevicePage* page, bool enabled);
     void setHeader(const QString& type, const QString& tail);
+    // Local mode without a unit yet: the header says the port is searched.
+    void setSearchingHeader();
+    // A reply put values on the page now.
+    void pageReplied(const QString& flag);
     QString typeName(const QString& type) const;
     void restartRepeatQuery(bool online);
     void confirmAndSet(const QString& question, const QString& dataUnit);
@@ -188,6 +199,9 @@ private:
     QString m_heldSelectionQuery;  // booster code
     QHash<QWidget*, QString> m_pageBooster;  // a page's pnParam1: the booster whose values it shows
     QString m_statusBeforeRefusal;  // the login's status line while a refused re-login is shown
+    TPageDataState m_dataState;
+    bool m_automaticPress = false;  // a query button pressed by the window, not the user
+    QString m_localPort;            // the port of the last local login
 
     // The controls the window changes after building them.
     QFrame* Panel1 = nullptr;
@@ -198,6 +212,7 @@ private:
     QFrame* pnSite = nullptr;
     QFrame* Panel3 = nullptr;
     QLabel* lblEquipmenAddress = nullptr;
+    QLabel* lblDataState = nullptr;  // the end of the header line
     QFrame* Panel5 = nullptr;
     QFrame* pnParam1 = nullptr;
     TTestParamPanel* m_testPanel = nullptr;  // pnParam2

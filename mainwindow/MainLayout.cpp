@@ -113,10 +113,14 @@ QFrame* TfrmMain::buildHeader(QFrame* site)
     Panel3->setFixedWidth(11);
     lblEquipmenAddress = new QLabel(pnEquipmenAddress);
     lblEquipmenAddress->setObjectName(QStringLiteral("lblEquipmenAddress"));
+    lblDataState = new QLabel(pnEquipmenAddress);
+    lblDataState->setObjectName(QStringLiteral("lblDataState"));
+    lblDataState->setContentsMargins(12, 0, 8, 0);
     Panel5 = panel(QStringLiteral("Panel5"), pnEquipmenAddress);
     Panel5->setFixedWidth(13);
     header->addWidget(Panel3);
     header->addWidget(lblEquipmenAddress, 1);
+    header->addWidget(lblDataState);
     header->addWidget(Panel5);
     Panel3->installEventFilter(this);
     Panel5->installEventFilter(this);

@@ -504,7 +504,11 @@ QString TPageEngine::QueryParameterSum(QWidget* winControl)
 
 void TPageEngine::OperateQueryParameter(QWidget* pnParam1)
 {
-    if (!pnParam1 || m_timIntervalClick.isActive()) return;
+    if (!pnParam1) return;
+    if (m_timIntervalClick.isActive()) {
+        if (m_host) m_host->RequestRefusedBySpacing();
+        return;
+    }
     UsualTextClear(pnParam1, false);
     const QString dataUnit = QueryParameterSum(pnParam1);
     if (m_host) m_host->SendDataToAdd(QStringLiteral("02"), dataUnit);
@@ -515,7 +519,11 @@ void TPageEngine::OperateQueryParameter(QWidget* pnParam1)
 
 void TPageEngine::OperateSetParameter(QWidget* pnParam1)
 {
-    if (!pnParam1 || m_timIntervalClick.isActive()) return;
+    if (!pnParam1) return;
+    if (m_timIntervalClick.isActive()) {
+        if (m_host) m_host->RequestRefusedBySpacing();
+        return;
+    }
     QString dataUnit;
     bool accepted = false;
     try {
