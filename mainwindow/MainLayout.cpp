@@ -116,6 +116,11 @@ QFrame* TfrmMain::buildHeader(QFrame* site)
     lblDataState = new QLabel(pnEquipmenAddress);
     lblDataState->setObjectName(QStringLiteral("lblDataState"));
     lblDataState->setContentsMargins(12, 0, 8, 0);
+    // Room for the longest state from the start, so a change of state never
+    // shows a cut text or moves the booster's text.
+    lblDataState->setMinimumWidth(lblDataState->fontMetrics().horizontalAdvance(
+                                      QStringLiteral("Settings sent, reading back\u2026")) + 24);
+    lblDataState->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Panel5 = panel(QStringLiteral("Panel5"), pnEquipmenAddress);
     Panel5->setFixedWidth(13);
     header->addWidget(Panel3);
