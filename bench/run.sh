@@ -31,6 +31,7 @@ fi
 mkdir -p "$work/start"
 cp "$dir/../LocalData.mdb" "$work/start/"
 QT_QPA_PLATFORM=offscreen python3 - "$client" "$(realpath "$dir/bench_bare_window")" "$work/start" >"$work/startup.txt" <<'PY'
+import os
 import statistics
 import subprocess
 import sys
@@ -38,14 +39,23 @@ import time
 
 client, bare, cwd = sys.argv[1:4]
 times = {client: [], bare: []}
+peaks = {client: [], bare: []}
 for _ in range(11):
     for prog, args in ((client, ["--quit-at-login"]), (bare, [])):
         t0 = time.perf_counter()
-        subprocess.run([prog] + args, cwd=cwd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        child = subprocess.Popen([prog] + args, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # wait4 gives this one child's own peak resident set (KiB on Linux).
+        _, status, usage = os.wait4(child.pid, 0)
         times[prog].append((time.perf_counter() - t0) * 1e3)
+        child.returncode = os.waitstatus_to_exitcode(status)
+        if child.returncode != 0:
+            sys.exit(f"run.sh: {prog} ended with status {child.returncode}")
+        peaks[prog].append(usage.ru_maxrss / 1024)
 c, b = statistics.median(times[client]), statistics.median(times[bare])
+cm, bm = statistics.median(peaks[client]), statistics.median(peaks[bare])
 print(f"start-up to the login window shown (whole process, offscreen): {c:.1f} ms,"
-      f" floor {b:.1f} ms (bare Qt window), ratio {c / b:.1f}x")
+      f" floor {b:.1f} ms (bare Qt window), ratio {c / b:.1f}x (aim <= 2x);"
+      f" peak memory {cm:.1f} MiB, floor {bm:.1f} MiB, ratio {cm / bm:.1f}x")
 PY
 
 python3 - "$work"/bench_*.json <<'PY'
