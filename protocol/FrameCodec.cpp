@@ -172,10 +172,15 @@ TOnePackRecord ResolveOnePackRecord(const QString& text)
     r.AgreementType = HexText::Field(HexText::Copy(s, 3, 2));
     r.ChildType = HexText::Field(HexText::Copy(s, 5, 2));
     r.NetDataStr = HexText::Copy(s, 7, L - 12).toString();
-    QString site;
-    site.reserve(8);
-    site.append(HexText::Copy(s, 13, 2)).append(HexText::Copy(s, 11, 2)).append(HexText::Copy(s, 9, 2)).append(HexText::Copy(s, 7, 2));
-    r.SiteNum = HexDelLeft0(site);
+    // The site's four bytes, last first, without their leading zeros: put
+    // together in place, so that only the number itself is allocated.
+    QChar site[8];
+    qsizetype siteSize = 0;
+    for (int pos : {13, 11, 9, 7})
+        for (QChar c : HexText::Copy(s, pos, 2)) site[siteSize++] = c;
+    qsizetype lead = 0;
+    while (lead < siteSize && site[lead] == QLatin1Char('0')) ++lead;
+    r.SiteNum = lead == siteSize ? QStringLiteral("0") : QString(site + lead, siteSize - lead);
     if (!HexText::TryValue(HexText::Copy(s, 15, 2), v)) return r;
     r.EquipmentNum = quint8(v);
     if (!HexText::TryJoinedValue(HexText::Copy(s, 19, 2), HexText::Copy(s, 17, 2), v)) return r;

@@ -24,6 +24,7 @@ TEST_F(Codec, CrcVectors)
     EXPECT_EQ(GetCRC16("313233343536373839"), "31C3");
     EXPECT_EQ(GetCRC16("3132333435363738393"), "31C3") << "an odd last digit is ignored";
     EXPECT_THROW(GetCRC16("31ZZ"), TConvertError);
+    EXPECT_THROW(GetCRC16("313233343536G738393031"), TConvertError) << "a bad digit within a run of eight bytes";
 }
 
 TEST_F(Codec, EscapingTable)
