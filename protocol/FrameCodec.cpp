@@ -171,7 +171,7 @@ TOnePackRecord ResolveOnePackRecord(const QString& text)
     r.StartFlag = HexText::Field(HexText::Copy(s, 1, 2));
     r.AgreementType = HexText::Field(HexText::Copy(s, 3, 2));
     r.ChildType = HexText::Field(HexText::Copy(s, 5, 2));
-    r.NetDataStr = HexText::Copy(s, 7, L - 12).toString();
+    r.Frame = text;
     // The site's four bytes, last first, without their leading zeros: put
     // together in place, so that only the number itself is allocated.
     QChar site[8];
@@ -187,7 +187,6 @@ TOnePackRecord ResolveOnePackRecord(const QString& text)
     r.SerialId = int(v & 0xFFFF);
     r.NPEachFlag = HexText::Field(HexText::Copy(s, 21, 2));
     r.ApplyFlag = HexText::Field(HexText::Copy(s, 23, 2));
-    r.MapDataStr = HexText::Copy(s, 25, L - 30).toString();
     r.OperateFlag = HexText::Field(HexText::Copy(s, 25, 2));
     r.AttributeName = Public().Dict.GetMapCommFlag(r.OperateFlag);
     r.ResponseFlag = HexText::Field(HexText::Copy(s, 27, 2));
@@ -201,6 +200,16 @@ TOnePackRecord ResolveOnePackRecord(const QString& text)
     r.CheckCode[1] = quint8(v);
     r.EndFlag = HexText::Field(HexText::Copy(s, L - 1, 2));
     return r;
+}
+
+QStringView TOnePackRecord::NetData() const
+{
+    return StartFlag.isEmpty() ? QStringView() : HexText::Copy(Frame, 7, int(Frame.size()) - 12);
+}
+
+QStringView TOnePackRecord::MapData() const
+{
+    return StartFlag.isEmpty() ? QStringView() : HexText::Copy(Frame, 25, int(Frame.size()) - 30);
 }
 
 QString GetNpEachFlag(const QString& key)

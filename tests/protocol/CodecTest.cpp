@@ -154,8 +154,8 @@ TEST_F(Codec, SplitsThePropertyQuery)
     EXPECT_EQ(r.ResponseFlag, "FF");
     EXPECT_EQ(r.ObjStr, Query.mid(28, Query.size() - 34));
     EXPECT_TRUE(r.ObjStr.startsWith("04030000"));
-    EXPECT_EQ(r.NetDataStr, Query.mid(6, Query.size() - 12));
-    EXPECT_EQ(r.MapDataStr, Query.mid(24, Query.size() - 30));
+    EXPECT_EQ(r.NetData(), Query.mid(6, Query.size() - 12));
+    EXPECT_EQ(r.MapData(), Query.mid(24, Query.size() - 30));
     EXPECT_EQ(r.CrcCheckHex, "8048");
     EXPECT_EQ(r.CheckCode[0], 0x48);
     EXPECT_EQ(r.CheckCode[1], 0x80);
