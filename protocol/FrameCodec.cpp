@@ -4,6 +4,9 @@
 #include "ParamDictionary.h"
 #include "PublicU.h"
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -132,6 +135,19 @@ QString ReceiveTransFormat(const QString& sourceStr)
         // frame, is found first and copied at once; a blank or an escape
         // takes the step below.
         qsizetype j = i;
+#ifdef __SSE2__
+        // Four pairs at a time while none of them stops the run: a pair is
+        // one 32-bit lane, its first digit the low half.
+        const __m128i blankLimit = _mm_set1_epi32(' ' + 1);
+        const __m128i escape = _mm_set1_epi32('5' | ('E' << 16));
+        const __m128i low = _mm_set1_epi32(0xFFFF);
+        while (j + 8 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
+            const __m128i stop = _mm_or_si128(_mm_cmplt_epi32(_mm_and_si128(v, low), blankLimit), _mm_cmpeq_epi32(v, escape));
+            if (_mm_movemask_epi8(stop)) break;
+            j += 8;
+        }
+#endif
         while (j + 1 < n) {
             const char16_t c0 = in[j].unicode();
             if (c0 <= ' ' || (c0 == '5' && in[j + 1].unicode() == 'E')) break;

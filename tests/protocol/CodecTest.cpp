@@ -83,6 +83,14 @@ TEST_F(Codec, UnescapingTable)
         {"7E 01 5E 5D 02 7E", "7E015E027E"},
         {"7E 01 5E 7D", "7E017E"},
         {"", ""},
+        // Long runs are taken four pairs at a time: a stop in any pair of
+        // such a block, and a 5E that straddles two pairs.
+        {"01020304050607085E7D0A", "01020304050607087E0A"},
+        {"010203045E5D0607080A0B0C", "010203045E0607080A0B0C"},
+        {"0102030405 0607080910", "01020304050607080910"},
+        {"01020304050607\t08", "0102030405060708"},
+        {"0105E00203040506", "0105E00203040506"},
+        {"0102030405060 708", "0102030405060 708"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReceiveTransFormat(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
