@@ -117,35 +117,41 @@ QHash<QString, QList<const TUserEquipmentField*>> BoostersByFolder(const QList<T
     return out;
 }
 
-TOnlineStates ParseOnlineStates(const QString& s)
+TOnlineStates ParseOnlineStates(QStringView s)
 {
+    // Two hex digits of each type a message may name, so no item builds a
+    // string of its own.
+    static const struct TTypeTexts {
+        char Text[128][3];
+        TTypeTexts()
+        {
+            static const char hex[] = "0123456789ABCDEF";
+            for (int t = 0; t < 128; ++t) Text[t][0] = hex[t >> 4], Text[t][1] = hex[t & 15], Text[t][2] = 0;
+        }
+    } types;
     TOnlineStates out;
-    const qsizetype hash = s.indexOf(QLatin1Char('#'));
-    const QString list = hash < 0 ? s : s.left(hash);
+    const qsizetype hash = s.indexOf(u'#');
+    const QStringView list = hash < 0 ? s : s.left(hash);
     if (hash >= 0) {
         out.HasPackageSize = true;
-        out.PackageSize = s.mid(hash + 1).trimmed();
+        out.PackageSize = s.mid(hash + 1).trimmed().toString();
     }
-    // Walked by position: copying the rest of a 10,000-item message per item
-    // made a large tree's update quadratic.
+    out.Items.reserve(list.count(u','));
     for (qsizetype pos = 0;;) {
-        const qsizetype comma = list.indexOf(QLatin1Char(','), pos);
+        const qsizetype comma = list.indexOf(u',', pos);
         if (comma < 0) break;  // text after the last "," is no item
-        const QString item = list.mid(pos, comma - pos);
+        const QStringView item = list.mid(pos, comma - pos);
         pos = comma + 1;
         while (pos < list.size() && list[pos].isSpace()) ++pos;
-        const qsizetype at = item.indexOf(QLatin1Char('@'));
-        const qsizetype amp = item.indexOf(QLatin1Char('&'), at + 1);
+        const qsizetype at = item.indexOf(u'@');
+        const qsizetype amp = item.indexOf(u'&', at + 1);
         bool ok = at >= 0 && amp >= 0;
         const int type = ok ? item.mid(at + 1, amp - at - 1).toInt(&ok, 16) : 0;
         if (!ok) {
             out.Malformed = true;
             return out;
         }
-        static const char hex[] = "0123456789ABCDEF";
-        const int t = type & 0x7F;
-        const QChar typeText[2] = {QLatin1Char(hex[t >> 4]), QLatin1Char(hex[t & 15])};
-        out.Items.append({item.left(at), QString(typeText, 2), QStringView(item).mid(amp + 1, 2) == u"01"});
+        out.Items.append({item.left(at), QLatin1StringView(types.Text[type & 0x7F], 2), item.mid(amp + 1, 2) == u"01"});
     }
     return out;
 }

@@ -15,12 +15,14 @@
 #include <QStringList>
 #include <QHash>
 #include <QVector>
+#include <memory>
 
 class QTreeWidget;
 class QTreeWidgetItem;
 class QKeyEvent;
 class QMouseEvent;
 class TServerLink;
+class TNodeIndex;
 
 // What the page engine needs when a booster becomes current.
 struct TBoosterSelection {
@@ -92,6 +94,7 @@ public:
     };
 
     TEquipmentTree(QTreeWidget* treeView, TEquipmentTreeHost& host, QObject* parent = nullptr);
+    ~TEquipmentTree() override;
 
     // Registers the reply handlers for codes 10, 15, 12 and 07.
     void Register(TServerLink& link);
@@ -156,7 +159,10 @@ public:
     QList<TUserEquipmentField> lstUserEquipmentTable;
     QList<TUserEquipmentField> lstAllUserEquipmentTable;
     QList<TEquipmentRegisterField> lstAllEquipmentRegisterTable;
-    QStringList lstAlertImage;
+    // The alarm entries, each code + "#" + the type's alarm codes + ";" + a
+    // state per code, in the order of their codes.
+    QStringList AlertImages() const;
+    void ClearAlerts() { m_alerts.clear(); }
     int kFolderTag = 0;
 
 protected:
@@ -192,10 +198,9 @@ private:
     void selectNode(QTreeWidgetItem* node);
     void selectFirst();
     QList<QTreeWidgetItem*> boosterNodes() const;
-    int alertIndex(const QString& code) const;
-    void appendAlert(const QString& code, const QString& entry);
-    void removeAlert(int a);
-    void clearAlerts();
+    // Every booster node leaves the index before a load clears the tree
+    // (faster than one by one as each node goes).
+    void clearTree();
 
     QTreeWidget* m_tree;
     TEquipmentTreeHost& m_host;
@@ -203,6 +208,13 @@ private:
     QHash<int, QIcon> m_pairIcons;  // normal * 16 + selected
     QList<TFolderRequest> m_folderRequests;  // in the order they were sent
     QList<TUserRefresh> m_userRefreshes;     // in the order they were sent
-    QHash<QString, qsizetype> m_alertPos;    // booster code: its entry in lstAlertImage
+    // An online booster's alarm states: the type's alarm codes + ";" + a
+    // state per code, shared with the dictionary until a state changes.
+    struct TAlert {
+        QString Code;
+        QString Image;
+    };
+    QHash<QStringView, TAlert> m_alerts;  // by code, a view of its Code
+    std::unique_ptr<TNodeIndex> m_nodes;  // the booster nodes by code
     TreeMessages::TPackageSize m_packageSize;
 };
