@@ -1,5 +1,7 @@
 #include "TreeMessages.h"
 
+#include <QVarLengthArray>
+
 namespace TreeMessages {
 
 using ServerMessage::TField;
@@ -8,11 +10,6 @@ using ServerMessage::TStatement;
 namespace Field = ServerMessage;  // the field names
 
 namespace {
-
-QString field(const QStringList& f, int i)
-{
-    return i < f.size() ? f[i] : QString();
-}
 
 // The refusal of `fields` in their order, else `message`. The statements
 // refuse their values anyway, in the order they appear; this keeps the
@@ -33,30 +30,32 @@ TStatement whereUser(TStatement s, const QString& user, const QString* code = nu
 
 }  // namespace
 
-QList<QStringList> SplitRecords(const QString& s)
+namespace {
+
+using TFields = QVarLengthArray<QStringView, 8>;  // a record has seven
+
+// Calls `f` with the fields of each record, views of `s`; empty records are
+// skipped. One pass over the text: the two separators share no character,
+// so this splits as records first and then fields would.
+template <class F>
+void forEachRecord(QStringView s, F f)
 {
-    // One pass over the text; the two separators share no character, so
-    // this splits as records first and then fields would. Only the fields
-    // become strings of their own.
     static_assert(ServerText::FieldSep.size() == 2 && ServerText::RecordSep.size() == 4);
-    QList<QStringList> out;
-    const QChar* d = s.constData();
+    const QChar* d = s.data();
     const qsizetype n = s.size();
-    QStringList fields;
-    fields.reserve(8);  // a record has seven
+    TFields fields;
     qsizetype start = 0;
     auto endRecord = [&](qsizetype end) {
         if (end > start || !fields.isEmpty()) {
-            fields.append(QString(d + start, end - start));
-            out.append(std::move(fields));
+            fields.append(QStringView(d + start, end - start));
+            f(std::as_const(fields));
         }
-        fields = QStringList();
-        fields.reserve(8);
+        fields.clear();
     };
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = d[i].unicode();
         if (c == u';' && i + 1 < n && d[i + 1] == u'@') {
-            fields.append(QString(d + start, i - start));
+            fields.append(QStringView(d + start, i - start));
             start = i + 2;
             ++i;
         } else if (c == u'#' && i + 3 < n && d[i + 1] == u'#' && d[i + 2] == u'@' && d[i + 3] == u'@') {
@@ -66,34 +65,50 @@ QList<QStringList> SplitRecords(const QString& s)
         }
     }
     endRecord(n);
+}
+
+QString text(const TFields& f, int i)
+{
+    return i < f.size() ? f[i].toString() : QString();
+}
+
+}  // namespace
+
+QList<QStringList> SplitRecords(const QString& s)
+{
+    QList<QStringList> out;
+    forEachRecord(s, [&](const TFields& f) {
+        QStringList fields;
+        fields.reserve(f.size());
+        for (QStringView v : f) fields.append(v.toString());
+        out.append(std::move(fields));
+    });
     return out;
 }
 
 QList<TUserEquipmentField> ParseLayoutA(const QString& s)
 {
-    const QList<QStringList> records = SplitRecords(s);
+    // Each row's strings made straight from the views of the reply.
     QList<TUserEquipmentField> out;
-    out.reserve(records.size());
-    for (const QStringList& f : records) {
-        TUserEquipmentField row{field(f, 0), field(f, 1), field(f, 2), field(f, 3),
-                                field(f, 4), field(f, 5), field(f, 6)};
-        if (row.EquipmentCode.contains(QLatin1Char('@'))) continue;
-        out.append(std::move(row));
-    }
+    out.reserve(s.count(ServerText::RecordSep) + 1);
+    forEachRecord(s, [&](const TFields& f) {
+        if (f.size() > 2 && f[2].contains(u'@')) return;
+        out.append({text(f, 0), text(f, 1), text(f, 2), text(f, 3), text(f, 4), text(f, 5), text(f, 6)});
+    });
     return out;
 }
 
 std::optional<QList<TEquipmentRegisterField>> ParseLayoutB(const QString& s)
 {
-    const QList<QStringList> records = SplitRecords(s);
     QList<TEquipmentRegisterField> rows;
-    rows.reserve(records.size());
-    for (const QStringList& f : records) {
-        bool ok = false;
-        const int state = field(f, 1).toInt(&ok);
-        if (!ok) return std::nullopt;
-        rows.append({field(f, 0), state, field(f, 2), field(f, 3), field(f, 4), field(f, 5), field(f, 6)});
-    }
+    rows.reserve(s.count(ServerText::RecordSep) + 1);
+    bool ok = true;
+    forEachRecord(s, [&](const TFields& f) {
+        if (!ok) return;
+        const int state = f.size() > 1 ? f[1].toInt(&ok) : (ok = false, 0);
+        if (ok) rows.append({text(f, 0), state, text(f, 2), text(f, 3), text(f, 4), text(f, 5), text(f, 6)});
+    });
+    if (!ok) return std::nullopt;
     return rows;
 }
 
@@ -119,6 +134,13 @@ QHash<QString, QList<const TUserEquipmentField*>> BoostersByFolder(const QList<T
 
 TOnlineStates ParseOnlineStates(QStringView s)
 {
+    TOnlineStates out;
+    ParseOnlineStates(s, out);
+    return out;
+}
+
+void ParseOnlineStates(QStringView s, TOnlineStates& out)
+{
     // Two hex digits of each type a message may name, so no item builds a
     // string of its own.
     static const struct TTypeTexts {
@@ -129,7 +151,9 @@ TOnlineStates ParseOnlineStates(QStringView s)
             for (int t = 0; t < 128; ++t) Text[t][0] = hex[t >> 4], Text[t][1] = hex[t & 15], Text[t][2] = 0;
         }
     } types;
-    TOnlineStates out;
+    out.Items.clear();
+    out.Malformed = out.HasPackageSize = false;
+    out.PackageSize.clear();
     const qsizetype hash = s.indexOf(u'#');
     const QStringView list = hash < 0 ? s : s.left(hash);
     if (hash >= 0) {
@@ -149,11 +173,11 @@ TOnlineStates ParseOnlineStates(QStringView s)
         const int type = ok ? item.mid(at + 1, amp - at - 1).toInt(&ok, 16) : 0;
         if (!ok) {
             out.Malformed = true;
-            return out;
+            return;
         }
-        out.Items.append({item.left(at), QLatin1StringView(types.Text[type & 0x7F], 2), item.mid(amp + 1, 2) == u"01"});
+        const bool online = item.size() >= amp + 3 && item[amp + 1] == u'0' && item[amp + 2] == u'1';
+        out.Items.append({item.left(at), QLatin1StringView(types.Text[type & 0x7F], 2), online});
     }
-    return out;
 }
 
 std::optional<int> TPackageSize::Take(const QString& text, int kept, QString* logLine)

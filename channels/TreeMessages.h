@@ -72,6 +72,9 @@ struct TOnlineStates {
     QString PackageSize;       // after "#", trimmed
 };
 TOnlineStates ParseOnlineStates(QStringView s);
+// The same into `out`, whose list keeps its capacity (a large fleet's
+// message is parsed every few seconds).
+void ParseOnlineStates(QStringView s, TOnlineStates& out);
 
 // The package size an online-state message may set. A size of 0 would send
 // empty chunks, a huge one overflow the chunk limit: others are refused, and

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QVarLengthArray>
 
@@ -36,7 +37,7 @@ public:
     void Detach();
 
 private:
-    QHash<QStringView, TTreeNode*> m_first;
+    QHash<TCodeKey, TTreeNode*> m_first;
 };
 
 namespace {
@@ -58,7 +59,7 @@ public:
         if (column == 0 && role == DataRole) return m_data.isEmpty() ? QVariant() : QVariant(m_data);
         if (column == 0 && m_icon >= 0) {
             if (role == IconRole) return m_icon;
-            if (role == Qt::DecorationRole) return m_picture;
+            if (role == Qt::DecorationRole) return m_picture ? *m_picture : QIcon();
             if (role == Qt::ForegroundRole)
                 return QBrush(m_grey ? QColor(0x80, 0x80, 0x80) : QApplication::palette().color(QPalette::WindowText));
         }
@@ -78,10 +79,11 @@ public:
         QTreeWidgetItem::setData(column, role, value);
     }
     int Icon() const { return m_icon; }
+    // `picture` lives as long as the program.
     void SetIcon(int icon, const QIcon& picture, bool grey)
     {
         m_icon = icon;
-        m_picture = picture;
+        m_picture = &picture;
         m_grey = grey;
         emitDataChanged();
     }
@@ -109,7 +111,7 @@ private:
     QString m_data;
     QString m_code;
     int m_icon = -1;
-    QIcon m_picture;
+    const QIcon* m_picture = nullptr;
     bool m_grey = false;
 };
 
@@ -142,6 +144,21 @@ int typeNumber(QLatin1StringView type)
 {
     auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'A' + 10; };
     return digit(type[0].toLatin1()) * 16 + digit(type[1].toLatin1());
+}
+
+// One icon per pair (normal, selected) for every tree: a large tree would
+// otherwise hold an icon engine per node, and a node keeps only a pointer.
+// Never freed: nodes may outlive their tree.
+const QIcon& pairIcon(int normal, int selected)
+{
+    constexpr int n = TEquipmentTree::IconCount;
+    static QIcon* const table = new QIcon[n * n];
+    QIcon& icon = table[normal * n + selected];
+    if (icon.isNull()) {
+        icon.addPixmap(makeIcon(normal).pixmap(16, 16), QIcon::Normal);
+        icon.addPixmap(makeIcon(selected).pixmap(16, 16), QIcon::Selected);
+    }
+    return icon;
 }
 
 QString boosterData(const TUserEquipmentField& r)
@@ -274,25 +291,16 @@ int TEquipmentTree::NodeLevel(const QTreeWidgetItem* node)
 
 void TEquipmentTree::SetNodeIcon(QTreeWidgetItem* node, int normal, int selected)
 {
-    // One shared icon per pair: a large tree would otherwise hold an icon
-    // engine per node.
-    const int key = normal * 16 + selected;
-    auto it = m_pairIcons.find(key);
-    if (it == m_pairIcons.end()) {
-        QIcon icon;
-        icon.addPixmap(m_icons[normal].pixmap(16, 16), QIcon::Normal);
-        icon.addPixmap(m_icons[selected].pixmap(16, 16), QIcon::Selected);
-        it = m_pairIcons.insert(key, icon);
-    }
+    const QIcon& icon = pairIcon(normal, selected);
     // Offline boosters and suspended users are drawn grey.
     const bool grey = normal == IconOffline || normal == IconUserSuspended;
     if (node->type() == TTreeNode::NodeType) {
         auto* own = static_cast<TTreeNode*>(node);
-        if (own->Icon() != normal) own->SetIcon(normal, *it, grey);
+        if (own->Icon() != normal) own->SetIcon(normal, icon, grey);
         return;
     }
     if (NodeIcon(node) == normal && node->data(0, IconRole).isValid()) return;  // nothing changes
-    node->setIcon(0, *it);
+    node->setIcon(0, icon);
     node->setData(0, IconRole, normal);
     if (grey) node->setForeground(0, QColor(0x80, 0x80, 0x80));
     else node->setForeground(0, QApplication::palette().color(QPalette::WindowText));
@@ -349,7 +357,8 @@ QStringList TEquipmentTree::AlertImages() const
 {
     QStringList out;
     out.reserve(m_alerts.size());
-    for (const TAlert& a : m_alerts) out.append(a.Code + QLatin1Char('#') + a.Image);
+    for (const TAlert& a : m_alerts)
+        if (a.Active) out.append(a.Code + QLatin1Char('#') + a.Image);
     out.sort();
     return out;
 }
@@ -498,7 +507,14 @@ void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
 
 void TEquipmentTree::SiteLineState(const QString& s)
 {
-    const TOnlineStates states = ParseOnlineStates(s);
+    // The buffer is taken for the message, so a message handled meanwhile
+    // (from a host's call) cannot change the items walked here.
+    TOnlineStates states = std::move(m_stateBuffer);
+    const auto giveBack = qScopeGuard([&] {
+        states.Items.clear();  // views of `s`
+        m_stateBuffer = std::move(states);
+    });
+    ParseOnlineStates(s, states);
     if (states.HasPackageSize) takePackageSize(states.PackageSize);
     if (states.Malformed) return;  // a malformed item drops the whole message
     const QList<TOnlineItem>& items = states.Items;
@@ -516,8 +532,8 @@ void TEquipmentTree::SiteLineState(const QString& s)
     for (const TOnlineItem& i : items) {
         if (!current && boosterSelected && i.Code == selectedCode) current = &i;
         const auto a = m_alerts.find(i.Code);
-        if (a != m_alerts.end()) {
-            if (!i.Online) m_alerts.erase(a);
+        if (a != m_alerts.end() && a->Active) {
+            if (!i.Online) a->Active = false;
             continue;
         }
         if (!i.Online) continue;
@@ -528,9 +544,15 @@ void TEquipmentTree::SiteLineState(const QString& s)
             listOf[t] = it == lists.constEnd() ? nullptr : &*it;
         }
         if (!listOf[t]) continue;
+        if (a != m_alerts.end()) {
+            a->Image = *listOf[t];
+            a->Codes = alarmCodes(*listOf[t]);
+            a->Active = true;
+            continue;
+        }
         QString code = i.Code.toString();
         const QStringView key(code);  // the characters stay where they are when the string moves
-        m_alerts.insert(key, TAlert{std::move(code), *listOf[t]});
+        m_alerts.insert(key, TAlert{std::move(code), *listOf[t], alarmCodes(*listOf[t])});
     }
 
     if (current) {
@@ -553,7 +575,7 @@ void TEquipmentTree::SiteLineState(const QString& s)
         for (TTreeNode* node = m_nodes->First(i.Code); node; node = node->Next()) {
             const QString& data = node->Data();
             const QStringView rest = QStringView(data).mid(node->Code().size() + 1);
-            if (rest.left(2) != i.Type) {
+            if (rest.size() < 2 || rest[0] != QLatin1Char(i.Type[0]) || rest[1] != QLatin1Char(i.Type[1])) {
                 QString retyped = node->Code() + QLatin1Char('@') + i.Type;
                 node->SetNodeData(retyped.append(rest.mid(2).trimmed()));
             }
@@ -572,32 +594,87 @@ void TEquipmentTree::takePackageSize(const QString& text)
         m_host.CommInfoHint(logLine, 0x0000FF);
 }
 
+// A four-character code as one number.
+static quint64 codeKey(const QChar* c)
+{
+    return quint64(c[0].unicode()) << 48 | quint64(c[1].unicode()) << 32 | quint64(c[2].unicode()) << 16 |
+           c[3].unicode();
+}
+
+// The codes of an alarm list by where a search of the list finds them, so a
+// report is not a search of the list per unit. Only for a list of units
+// "XXXX:" (the dictionary's form); there a code of four characters is found
+// only at the start of a unit.
+struct TEquipmentTree::TAlarmCodes {
+    bool Units = true;
+    bool Unique = true;  // no code twice: a code found at a place is its first
+    QHash<quint64, qsizetype> Position;
+
+    explicit TAlarmCodes(QStringView list)
+    {
+        Units = list.size() % 5 == 0;
+        for (qsizetype p = 0; Units && p < list.size(); p += 5) {
+            const QStringView unit = list.mid(p, 5);
+            Units = unit.at(4) == u':' && !unit.left(4).contains(u':');
+            if (!Units) break;
+            if (Position.contains(codeKey(unit.data()))) Unique = false;
+            else Position.insert(codeKey(unit.data()), p);
+        }
+    }
+};
+
+const TEquipmentTree::TAlarmCodes* TEquipmentTree::alarmCodes(const QString& image)
+{
+    std::shared_ptr<const TAlarmCodes>& codes = m_alarmCodes[image];
+    if (!codes) {
+        const qsizetype semi = image.indexOf(QLatin1Char(';'));
+        codes = std::make_shared<const TAlarmCodes>(semi < 0 ? QStringView(image) : QStringView(image).left(semi));
+    }
+    return codes.get();
+}
+
 void TEquipmentTree::TreeIconCheckShow(const QString& equipmentCode, const QString& codeContentString)
 {
     const auto a = m_alerts.find(QStringView(equipmentCode));
-    if (a == m_alerts.end()) return;
+    if (a == m_alerts.end() || !a->Active) return;
     const QStringView image(a->Image);
     const qsizetype semi = image.indexOf(u';');
     const QStringView codeList = semi < 0 ? image : image.left(semi);
     const QStringView oldStates = semi < 0 ? QStringView() : image.mid(semi + 1).trimmed();
     QVarLengthArray<QChar, 96> states(oldStates.begin(), oldStates.end());
 
-    // Each unit is code:level;, its state the character after the colon of
-    // a four-digit code; text after the last ";" is none.
+    // Each unit is code:level;, its state the character at 5 (after the
+    // colon of a four-digit code); text after the last ";" is none.
     bool changed = false;
-    const QStringView content(codeContentString);
+    qsizetype guess = 0;
+    const QChar* c = codeContentString.constData();
+    const qsizetype n = codeContentString.size();
     for (qsizetype pos = 0;;) {
-        const qsizetype end = content.indexOf(u';', pos);
-        if (end < 0) break;
-        const QStringView unit = content.mid(pos, end + 1 - pos);
+        qsizetype colon = -1;
+        qsizetype end = pos;
+        for (; end < n && c[end] != u';'; ++end)
+            if (colon < 0 && c[end] == u':') colon = end - pos;
+        if (end >= n) break;
+        const QChar* unit = c + pos;
+        const qsizetype size = end + 1 - pos;
         pos = end + 1;
-        const qsizetype colon = unit.indexOf(u':');
-        if (colon < 0 || unit.size() < 6) continue;
-        const qsizetype p = codeList.indexOf(unit.left(colon + 1));
+        if (colon < 0 || size < 6) continue;
+        qsizetype p;
+        if (a->Codes->Units && colon == 4) {
+            // A report lists its codes mostly in the list's order: the unit
+            // after the last one found is tried first.
+            const quint64 key = codeKey(unit);
+            p = a->Codes->Unique && guess + 5 <= codeList.size() && codeKey(codeList.data() + guess) == key
+                    ? guess
+                    : a->Codes->Position.value(key, -1);
+        } else {
+            p = codeList.indexOf(QStringView(unit, colon + 1));
+        }
         if (p < 0) continue;
+        guess = p + 5;
         const qsizetype index = p / 5;  // 0-based form of (p + 4) div 5 with p from 1
         if (index >= states.size()) continue;
-        const QChar state = unit.at(5);
+        const QChar state = unit[5];
         if (states[index] != state) {
             states[index] = state;
             changed = true;

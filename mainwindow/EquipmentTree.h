@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QHash>
 #include <QVector>
+#include <cstring>
 #include <memory>
 
 class QTreeWidget;
@@ -57,6 +58,19 @@ struct TTreeMenuState {
     bool Suspend = false;
     bool SuspendChecked = false;
     bool Search = false;
+};
+
+// A booster code as a hash key: a view of a string kept elsewhere, compared
+// inline (the hashes are looked up for every item of a message).
+struct TCodeKey {
+    QStringView Code;
+    TCodeKey(QStringView code) : Code(code) {}
+    friend bool operator==(TCodeKey a, TCodeKey b)
+    {
+        return a.Code.size() == b.Code.size() &&
+               (a.Code.isEmpty() || std::memcmp(a.Code.data(), b.Code.data(), a.Code.size() * sizeof(QChar)) == 0);
+    }
+    friend size_t qHash(TCodeKey k, size_t seed = 0) { return qHash(k.Code, seed); }
 };
 
 class TEquipmentTreeHost {
@@ -205,16 +219,24 @@ private:
     QTreeWidget* m_tree;
     TEquipmentTreeHost& m_host;
     QVector<QIcon> m_icons;
-    QHash<int, QIcon> m_pairIcons;  // normal * 16 + selected
     QList<TFolderRequest> m_folderRequests;  // in the order they were sent
     QList<TUserRefresh> m_userRefreshes;     // in the order they were sent
     // An online booster's alarm states: the type's alarm codes + ";" + a
     // state per code, shared with the dictionary until a state changes.
+    struct TAlarmCodes;
+    // An entry stays when its booster goes offline, only no longer active:
+    // a fleet going offline and online again frees and makes no strings.
     struct TAlert {
         QString Code;
         QString Image;
+        const TAlarmCodes* Codes;  // where each code of the image's list stands
+        bool Active = true;
     };
-    QHash<QStringView, TAlert> m_alerts;  // by code, a view of its Code
+    const TAlarmCodes* alarmCodes(const QString& image);
+    // One per alarm list seen; the alerts point at them.
+    QHash<QString, std::shared_ptr<const TAlarmCodes>> m_alarmCodes;
+    QHash<TCodeKey, TAlert> m_alerts;  // by code, a view of its Code
     std::unique_ptr<TNodeIndex> m_nodes;  // the booster nodes by code
+    TreeMessages::TOnlineStates m_stateBuffer;  // its list's capacity, kept between messages
     TreeMessages::TPackageSize m_packageSize;
 };

@@ -336,6 +336,58 @@ TEST_F(TreeTest, AlarmEntriesStayFoundAsBoostersComeAndGo)
     EXPECT_EQ(tree->AlertImages(), QStringList{"C4#0354:;1"});
 }
 
+// The messages find boosters through an index by code: it must follow the
+// nodes through moves, deletions, a change of data, the widget cleared from
+// outside and a reload, reaching the node that stands and no stale one.
+TEST_F(TreeTest, MessagesReachTheNodesThatStandAfterEditsAndReloads)
+{
+    loadSample();
+    Public().Dict.lstTypeParameterString.insert("01", "0354:;0");
+    auto icon = [&](const char* name) { return TEquipmentTree::NodeIcon(findNode(view, name)); };
+
+    view.setCurrentItem(findNode(view, "Dock A"));
+    tree->miOutofFolderClick();  // a copy out of the folder, the old node deleted
+    TDialogRecorder dialogs;
+    dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to delete Roof?");
+    view.setCurrentItem(findNode(view, "Roof"));
+    tree->miDelEquipmentClick();
+    ASSERT_EQ(findNode(view, "Roof"), nullptr);
+    tree->SiteLineState("C3@03&01,C2@04&01,C1@81&01,#500");  // the type's top bit set
+    EXPECT_EQ(icon("Dock A"), 2);
+    EXPECT_EQ(icon("Lobby"), 2);
+    EXPECT_EQ(TEquipmentTree::NodeData(findNode(view, "Lobby")), "C1@01 Main St");
+    // Data set from outside moves the node to its new code.
+    findNode(view, "Lobby")->setData(0, Qt::UserRole, QStringLiteral("C9@01x"));
+    tree->SiteLineState("C1@01&00,C9@01&01,#500");
+    EXPECT_EQ(icon("Lobby"), 2);
+    tree->SiteLineState("C9@01&00,#500");
+    EXPECT_EQ(icon("Lobby"), 0);
+    // An alarm entry that went offline comes back with its states afresh.
+    tree->SiteLineState("C9@01&01,#500");
+    tree->TreeIconCheckShow("C9", "0354:1;");
+    EXPECT_EQ(icon("Lobby"), 4);
+    tree->SiteLineState("C9@01&00,#500");
+    EXPECT_TRUE(tree->AlertImages().isEmpty());
+    tree->TreeIconCheckShow("C9", "0354:1;");
+    tree->SiteLineState("C9@01&01,#500");
+    EXPECT_EQ(tree->AlertImages(), QStringList{"C9#0354:;0"});
+    EXPECT_EQ(icon("Lobby"), 2);
+
+    // Cleared from outside, then loaded with the codes on other nodes.
+    view.clear();
+    tree->SiteLineState("C1@01&01,C2@04&01,#500");
+    tree->ServerCdsLoadUserEquipment(QStringList{
+        rowA("demo", "", "C2", "New 2", "", "04"),
+        rowA("demo", "", "C1", "New 1", "", "01"),
+    }.join("##@@"));
+    EXPECT_TRUE(tree->AlertImages().isEmpty());
+    tree->SiteLineState("C1@01&01,#500");
+    tree->TreeIconCheckShow("C1", "0354:1;");
+    EXPECT_EQ(icon("New 1"), 4);
+    EXPECT_EQ(icon("New 2"), 0);
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
 TEST_F(TreeTest, CreateFolderSendsTheNameAndShowsTheRefusals)
 {
     loadSample();
