@@ -652,9 +652,16 @@ void TEquipmentTree::TreeIconCheckShow(const QString& equipmentCode, const QStri
     for (qsizetype pos = 0;;) {
         qsizetype colon = -1;
         qsizetype end = pos;
-        for (; end < n && c[end] != u';'; ++end)
-            if (colon < 0 && c[end] == u':') colon = end - pos;
-        if (end >= n) break;
+        auto plain = [](QChar ch) { return ch != u':' && ch != u';'; };
+        if (pos + 6 < n && c[pos + 4] == u':' && c[pos + 6] == u';' && c[pos + 5] != u';' && plain(c[pos]) &&
+            plain(c[pos + 1]) && plain(c[pos + 2]) && plain(c[pos + 3])) {
+            colon = 4;  // the common unit, XXXX:L;
+            end = pos + 6;
+        } else {
+            for (; end < n && c[end] != u';'; ++end)
+                if (colon < 0 && c[end] == u':') colon = end - pos;
+            if (end >= n) break;
+        }
         const QChar* unit = c + pos;
         const qsizetype size = end + 1 - pos;
         pos = end + 1;

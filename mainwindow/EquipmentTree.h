@@ -15,7 +15,6 @@
 #include <QStringList>
 #include <QHash>
 #include <QVector>
-#include <cstring>
 #include <memory>
 
 class QTreeWidget;
@@ -67,8 +66,13 @@ struct TCodeKey {
     TCodeKey(QStringView code) : Code(code) {}
     friend bool operator==(TCodeKey a, TCodeKey b)
     {
-        return a.Code.size() == b.Code.size() &&
-               (a.Code.isEmpty() || std::memcmp(a.Code.data(), b.Code.data(), a.Code.size() * sizeof(QChar)) == 0);
+        // Codes are short: a loop the compiler inlines beats a library call.
+        if (a.Code.size() != b.Code.size()) return false;
+        const char16_t* x = a.Code.utf16();
+        const char16_t* y = b.Code.utf16();
+        for (qsizetype i = 0; i < a.Code.size(); ++i)
+            if (x[i] != y[i]) return false;
+        return true;
     }
     friend size_t qHash(TCodeKey k, size_t seed = 0) { return qHash(k.Code, seed); }
 };
