@@ -1,17 +1,32 @@
-// Displaying one reply that carries every code of a large device page: the
+// Displaying one reply that carries every code of a real page, on the
+// largest catalogue page and on the median one, built and shown as the
+// client builds and shows them, with the bundled dictionary loaded: the
 // indexed page engine against the floor of setting the same values on the
-// same widgets directly, and the whole-page walk per value beside them.
-#include "PageEngine.h"
+// same widgets directly, and the whole-page walk per value beside them. The
+// events the writes post (layout, repaint) are delivered after every reply,
+// in the figures and the floors alike, as the client's event loop would.
 #include "HexText.h"
+#include "NetD.h"
+#include "PageBuilder.h"
+#include "PageDef.h"
+#include "PageEngine.h"
+#include "ParamDictionary.h"
+#include "PublicU.h"
+#include "ValueFormat.h"
 #include "Widgets.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
+#include <QSet>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
@@ -21,135 +36,283 @@ public:
     void SendDataToAdd(const QString&, const QString&) override {}
 };
 
-using HexText::Hex4;
-
-template <class T>
-T* Make(QWidget* parent, const QString& name, int tag = 1)
+// Left to the end of the process: the pages outlive main's application.
+TNullHost& Host()
 {
-    auto* w = new T(parent);
-    w->setObjectName(name);
-    SetTag(w, tag);
-    return w;
+    static auto* host = new TNullHost;
+    return *host;
 }
 
-struct TItem {
-    QString Code;
-    QString Values[2];
+// The engine the displayed pages are built with.
+TPageEngine& Engine()
+{
+    static auto* engine = new TPageEngine(&Host());
+    return *engine;
+}
+
+// The one the build figures use: a page deleted drops every index of its
+// engine, which the display figures would then pay for again.
+TPageEngine& ShowEngine()
+{
+    static auto* engine = new TPageEngine(&Host());
+    return *engine;
+}
+
+int CountControls(const TControlDef& d)
+{
+    int n = 1;
+    for (const TControlDef& c : d.Children) n += CountControls(c);
+    return n;
+}
+
+// The equipment type of the catalogue page with the most controls, and of
+// the median one.
+struct TChoice {
+    int Largest = 0;
+    int Median = 0;
 };
 
-// A page of the size of the largest catalogue pages: 20 bands of ten
-// controls in a scrolled grid, and a tabbed view with copies of the
-// attenuation edits: about 300 controls, 140 codes.
-struct TBigPage {
-    std::unique_ptr<QFrame> Root;
-    QList<TItem> Reply;
-    // The widgets the reply writes, with the index of their item.
-    QList<std::pair<QWidget*, int>> Targets;
+TChoice Choose()
+{
+    QList<std::pair<int, int>> bySize;  // controls, first type
+    for (const TPageDef& def : PageCatalogue())
+        if (!def.EquipmentTypes.isEmpty()) bySize.append({CountControls(def.Root), def.EquipmentTypes.first()});
+    std::sort(bySize.begin(), bySize.end());
+    return {bySize.last().second, bySize[bySize.size() / 2].second};
+}
 
-    TBigPage()
+const TChoice& Choice()
+{
+    static const TChoice c = Choose();
+    return c;
+}
+
+// A page built and shown as the main window does it: its pnParam1 in the
+// page area of a window of the client's size, in layout style 1.
+struct TShownPage {
+    int Type = 0;
+    std::unique_ptr<QWidget> Window;
+    std::unique_ptr<TDevicePage> Page;
+    qint64 ShowNs = 0;
+
+    TShownPage(int type, TPageEngine& engine) : Type(type)
     {
-        Root = std::make_unique<QFrame>();
-        Root->setObjectName("pnParam1");
-        SetTag(Root.get(), 1);
-        auto* grid = Make<QFrame>(Root.get(), "pnGrid");
-        auto* sb = Make<QScrollArea>(grid, "sbGrid");
-        auto* content = new QWidget;
-        sb->setWidget(content);
-        auto* cx = Make<TcxPageControl>(Root.get(), "cxPageControl1");
-        QWidget* tabs[2] = {new QWidget, new QWidget};
-        cx->addTab(tabs[0], "Uplink");
-        cx->addTab(tabs[1], "Downlink");
-        for (int s = 0; s < 20; ++s) {
-            auto* band = Make<QFrame>(content, QString("pnBand%1").arg(s + 1), s + 1);
-            const QString a = Hex4(0x470 + 2 * s), b = Hex4(0x471 + 2 * s), c = Hex4(0x700 + s),
-                          d = Hex4(0x720 + s), e = Hex4(0x600 + s), f = Hex4(0x410 + s), g = Hex4(0x440 + s);
-            Make<QLineEdit>(band, "edt" + a);
-            Make<QLineEdit>(band, "edt" + b);
-            Make<QLineEdit>(band, "edt" + a + "ff");
-            Make<QLineEdit>(band, "edt" + b + "ff");
-            Make<QLabel>(band, "lbl" + c);
-            Make<QLabel>(band, "lbl" + d);
-            Make<QLabel>(band, "lbl" + e);
-            Make<TShape>(band, "shp" + e)->hide();
-            auto* combo = Make<QComboBox>(band, "cbo" + f);
-            combo->addItems({"OFF", "ON"});
-            Make<QCheckBox>(band, "chk" + g);
-            Make<QLineEdit>(tabs[0], "edt" + a + "b");
-            Make<QLineEdit>(tabs[0], "edt" + b + "b");
-            Make<QLineEdit>(tabs[1], "edt" + a + "c");
-            Make<QLineEdit>(tabs[1], "edt" + b + "c");
-            Reply << TItem{a, {"12", "13"}} << TItem{b, {"7", "8"}} << TItem{c, {"21.5", "22.5"}}
-                  << TItem{d, {"-40", "-41"}} << TItem{e, {"Normal", "Alert"}} << TItem{f, {"ON", "OFF"}}
-                  << TItem{g, {"1", "0"}};
-        }
-        for (QWidget* w : Root->findChildren<QWidget*>()) {
+        QElapsedTimer t;
+        t.start();
+        Window = std::make_unique<QWidget>();
+        Window->resize(1366, 768);
+        auto* area = new QVBoxLayout(Window.get());
+        Page = TPageBuilder(&engine).Build(*PageForType(type));
+        QWidget* p = Page->pnParam1();
+        p->hide();
+        p->setParent(Window.get());
+        area->addWidget(p, 1);
+        engine.InterfaceStyle({p}, 1);
+        p->show();
+        Window->show();
+        QCoreApplication::sendPostedEvents();
+        ShowNs = t.nsecsElapsed();
+    }
+    ~TShownPage()
+    {
+        // The page owns the behaviour that watches pnParam1's controls.
+        delete Page->pnParam1();
+    }
+    QWidget* Root() const { return Page->pnParam1(); }
+};
+
+// Every code the page's controls are named after that the dictionary knows,
+// in two replies of different values.
+struct TPageReply {
+    TCommPackList Reply[2];
+
+    explicit TPageReply(QWidget* root, int type)
+    {
+        QStringList codes;
+        QSet<QString> seen;
+        for (QWidget* w : root->findChildren<QWidget*>()) {
             const QString name = w->objectName();
             if (name.size() < 7) continue;
-            for (int i = 0; i < Reply.size(); ++i)
-                if (Reply[i].Code == name.mid(3, 4)) Targets.append({w, i});
+            const QStringView prefix = QStringView(name).left(3);
+            if (prefix != u"edt" && prefix != u"lbl" && prefix != u"cbo" && prefix != u"chk" && prefix != u"shp")
+                continue;
+            const QString code = name.mid(3, 4);
+            if (!seen.contains(code) && Public().Dict.Record(code)) {
+                seen.insert(code);
+                codes << code;
+            }
+        }
+        const QString typeText = HexText::Byte(quint8(type));
+        for (int k = 0; k < 2; ++k) {
+            QString unit;
+            for (const QString& code : codes) {
+                const int len = Public().Dict.Record(code)->Len;
+                unit += HexText::Byte(quint8(len)) + code.mid(2, 2) + code.left(2) +
+                        QString::fromLatin1(k ? "01" : "00").repeated(std::max(0, len - 3));
+            }
+            Reply[k] = ResolveCommPack(unit, typeText);
+            // A reply with an error hint hides the code's panel for good;
+            // the rounds must find the same page each time.
+            for (TCommPackInfo& item : Reply[k]) item.ErrorHint.clear();
         }
     }
 };
 
-TBigPage& Page()
+struct TPageCase {
+    TShownPage Shown;
+    TPageReply Reply;
+    // The widgets the reply writes, with their item, in the engine's order.
+    QList<std::pair<QWidget*, int>> Targets;
+
+    explicit TPageCase(int type) : Shown(type, Engine()), Reply(Shown.Root(), type)
+    {
+        // The engine's own display, once with a marker text per item, tells
+        // which text controls it writes; lamps and check boxes carry no
+        // text: cleared first, they are the ones a display of "1" shows or
+        // ticks. Everything else is left as it was.
+        const TCommPackList& items = Reply.Reply[0];
+        const QList<QWidget*> all = Shown.Root()->findChildren<QWidget*>();
+        QHash<QComboBox*, int> comboCounts;
+        QHash<QWidget*, bool> shown;
+        for (QWidget* w : all) {
+            if (auto* c = qobject_cast<QComboBox*>(w)) comboCounts.insert(c, c->count());
+            if (auto* s = qobject_cast<TShape*>(w)) {
+                shown.insert(s, !s->isHidden());
+                s->hide();
+            }
+            if (auto* c = qobject_cast<QCheckBox*>(w)) c->setChecked(false);
+        }
+        for (int i = 0; i < items.size(); ++i)
+            Engine().WindowValueShow(Shown.Root(), quint8(type), items[i].ParamCode, QStringLiteral("\x01%1").arg(i),
+                                     QString(), 0);
+        for (QWidget* w : all) {
+            QString text;
+            if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
+            else if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+            else if (auto* c = qobject_cast<QComboBox*>(w)) {
+                text = c->currentText();
+                while (c->count() > comboCounts.value(c)) c->removeItem(c->count() - 1);
+            }
+            if (text.startsWith(QLatin1Char('\x01'))) Targets.append({w, text.mid(1).toInt()});
+        }
+        QHash<QString, int> itemOf;
+        for (int i = 0; i < items.size(); ++i) itemOf.insert(items[i].ParamCode, i);
+        for (int i = 0; i < items.size(); ++i)
+            Engine().WindowValueShow(Shown.Root(), quint8(type), items[i].ParamCode, QStringLiteral("1"), QString(), 0);
+        for (QWidget* w : all) {
+            const auto it = itemOf.constFind(w->objectName().mid(3, 4));
+            auto* s = qobject_cast<TShape*>(w);
+            const bool reached = it != itemOf.cend() &&
+                                 (s ? !s->isHidden() : (qobject_cast<QCheckBox*>(w) && static_cast<QCheckBox*>(w)->isChecked()));
+            if (reached) Targets.append({w, *it});
+            else if (s) s->setVisible(shown.value(s));
+        }
+        Display(0);
+        Display(1);
+    }
+
+    void Display(int k)
+    {
+        for (const TCommPackInfo& item : Reply.Reply[k])
+            Engine().WindowValueShow(Shown.Root(), quint8(Shown.Type), item.ParamCode, item.DestContent.trimmed(),
+                                     item.ErrorHint, item.AlertLevel);
+    }
+};
+
+TPageCase& Case(int type)
 {
-    static TBigPage page;
-    return page;
+    static auto* cases = new std::map<int, std::unique_ptr<TPageCase>>;
+    auto& c = (*cases)[type];
+    if (!c) c = std::make_unique<TPageCase>(type);
+    return *c;
 }
 
-void BM_PageDisplayIndexed(benchmark::State& state)
+void Counters(benchmark::State& state, TPageCase& c)
 {
-    TBigPage& p = Page();
-    TNullHost host;
-    TPageEngine engine(&host);
+    state.counters["type"] = c.Shown.Type;
+    state.counters["widgets"] = double(c.Shown.Root()->findChildren<QWidget*>().size());
+    state.counters["values"] = double(c.Reply.Reply[0].size());
+    state.counters["written"] = double(c.Targets.size());
+}
+
+void Indexed(benchmark::State& state, int type)
+{
+    TPageCase& c = Case(type);
+    int round = 0;
+    for (auto _ : state) {
+        c.Display(round++ & 1);
+        QCoreApplication::sendPostedEvents();
+    }
+    Counters(state, c);
+}
+
+void Walk(benchmark::State& state, int type)
+{
+    TPageCase& c = Case(type);
     int round = 0;
     for (auto _ : state) {
         const int k = round++ & 1;
-        for (const TItem& item : p.Reply)
-            engine.WindowValueShow(p.Root.get(), 1, item.Code, item.Values[k], QString(), quint8(k));
+        for (const TCommPackInfo& item : c.Reply.Reply[k])
+            Engine().WindowValueShowByWalk(c.Shown.Root(), quint8(type), item.ParamCode, item.DestContent.trimmed(),
+                                           item.ErrorHint, item.AlertLevel);
+        QCoreApplication::sendPostedEvents();
     }
-    state.counters["values"] = double(p.Reply.size());
-}
-
-void BM_PageDisplayWalk(benchmark::State& state)
-{
-    TBigPage& p = Page();
-    TNullHost host;
-    TPageEngine engine(&host);
-    int round = 0;
-    for (auto _ : state) {
-        const int k = round++ & 1;
-        for (const TItem& item : p.Reply)
-            engine.WindowValueShowByWalk(p.Root.get(), 1, item.Code, item.Values[k], QString(), quint8(k));
-    }
+    Counters(state, c);
 }
 
 // The same values written straight into the widgets they land in.
-void BM_PageDisplayFloor(benchmark::State& state)
+void Floor(benchmark::State& state, int type)
 {
-    TBigPage& p = Page();
+    TPageCase& c = Case(type);
+    QList<QString> texts[2];
+    for (int k = 0; k < 2; ++k)
+        for (const TCommPackInfo& item : c.Reply.Reply[k]) texts[k] << item.DestContent.trimmed();
     int round = 0;
     for (auto _ : state) {
         const int k = round++ & 1;
-        for (const auto& [w, i] : p.Targets) {
-            const QString& v = p.Reply[i].Values[k];
+        for (const auto& [w, i] : c.Targets) {
+            const QString& v = texts[k][i];
             if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(v);
             else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(v);
-            else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentIndex(c->findText(v));
+            else if (auto* cb = qobject_cast<QComboBox*>(w)) cb->setCurrentIndex(cb->findText(v));
             else if (auto* ch = qobject_cast<QCheckBox*>(w)) ch->setChecked(v == QLatin1String("1"));
             else if (auto* s = qobject_cast<TShape*>(w)) {
-                s->setVisible(true);
-                s->SetBrushColor(k ? TColors::clRed : TColors::clGreen);
-                s->SetPenColor(k ? TColors::clRed : TColors::clGreen);
+                const quint8 level = c.Reply.Reply[k][i].AlertLevel;
+                const quint32 colour = level == 1 ? TColors::clRed : level == 2 ? TColors::clYellow : TColors::clGreen;
+                s->SetBrushColor(colour);
+                s->SetPenColor(colour);
             }
         }
+        QCoreApplication::sendPostedEvents();
     }
-    state.counters["widgets"] = double(p.Targets.size());
+    Counters(state, c);
 }
+
+// Building and showing the page once, as the first booster of its type does.
+void BuildShow(benchmark::State& state, int type)
+{
+    for (auto _ : state) {
+        TShownPage page(type, ShowEngine());
+        state.SetIterationTime(double(page.ShowNs) * 1e-9);
+    }
+    state.counters["type"] = type;
+}
+
+void BM_PageDisplayIndexed(benchmark::State& s) { Indexed(s, Choice().Largest); }
+void BM_PageDisplayWalk(benchmark::State& s) { Walk(s, Choice().Largest); }
+void BM_PageDisplayFloor(benchmark::State& s) { Floor(s, Choice().Largest); }
+void BM_PageDisplayMedian(benchmark::State& s) { Indexed(s, Choice().Median); }
+void BM_PageDisplayMedianFloor(benchmark::State& s) { Floor(s, Choice().Median); }
+void BM_PageShowLargest(benchmark::State& s) { BuildShow(s, Choice().Largest); }
+void BM_PageShowMedian(benchmark::State& s) { BuildShow(s, Choice().Median); }
 
 BENCHMARK(BM_PageDisplayIndexed);
 BENCHMARK(BM_PageDisplayWalk);
 BENCHMARK(BM_PageDisplayFloor);
+BENCHMARK(BM_PageDisplayMedian);
+BENCHMARK(BM_PageDisplayMedianFloor);
+BENCHMARK(BM_PageShowLargest)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageShowMedian)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -159,6 +322,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    {
+        QStringList errors;
+        TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH), [&](const QString& e) { errors << e; });
+        if (!errors.isEmpty()) {
+            std::fprintf(stderr, "bench_pages: %s\n", qPrintable(errors.join(QStringLiteral("; "))));
+            return 2;
+        }
+        Public().Dict.Load(db.qryLocal());
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

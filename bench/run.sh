@@ -60,8 +60,9 @@ PAIRS = [
     ("BM_ServerStream", "BM_ServerStreamFloor", "server stream, 10,000 messages into payloads", 3.0),
     ("BM_SerialFraming", "BM_SerialFloor", "serial framing, 10,000 frames in 2048-byte chunks", 3.0),
     ("BM_SerialReceive", "BM_SerialFloor", "serial receive path (framing, unescape, split, resolve), 10,000 frames", 0),
-    ("BM_PageDisplayIndexed", "BM_PageDisplayFloor", "page display, reply of every code of a 300-control page", 3.0),
+    ("BM_PageDisplayIndexed", "BM_PageDisplayFloor", "page display, reply of every code of the largest page (DI, type 13)", 3.0),
     ("BM_PageDisplayWalk", "BM_PageDisplayFloor", "page display by one whole walk per value (no index)", 0),
+    ("BM_PageDisplayMedian", "BM_PageDisplayMedianFloor", "page display, reply of every code of the median page", 3.0),
     ("BM_TreeLoad", "BM_TreeLoadFloor", "super user's tree from the two 15 replies, 10,000 boosters", 2.0),
     ("BM_TreeState", "BM_TreeStateFloor",
      "online states for 10,000 boosters on the bundled dictionary (all online, every report, all offline)", 2.0),
@@ -96,6 +97,11 @@ for label, item, rows in SCALES:
     def size(n):
         return f"{n // 1000}k" if n % 1000 == 0 else str(n)
     print(f"{label}, per {item}: " + ", ".join(f"{size(n)} {median[name] / n:.2f} us" for n, name in rows))
+for name, label in (("BM_PageShowLargest", "the largest page"), ("BM_PageShowMedian", "the median page")):
+    b = counters.get(name + "/iterations:2/manual_time")
+    if b:
+        print(f"building and showing {label} (type {int(b['type']):02X}, once): "
+              f"{b['real_time'] * UNIT_US[b['time_unit']] / 1e3:.1f} ms")
 load = counters["BM_TreeLoad"]
 if "rss_loaded_kib" in load:
     before, loaded = load["rss_before_kib"], load["rss_loaded_kib"]

@@ -376,6 +376,7 @@ TPageEngine::~TPageEngine() { InvalidateIndex(); }
 void TPageEngine::InvalidateIndex()
 {
     if (m_indexes.isEmpty() && m_watched.isEmpty()) return;
+    ++m_indexGeneration;
     m_indexes.clear();
     for (const QPointer<QObject>& o : std::as_const(m_watched)) {
         if (!o) continue;
@@ -543,13 +544,14 @@ void TPageEngine::WindowValueShow(QWidget* winControl, quint8 equipmentType, con
     const std::shared_ptr<TIndex> index = IndexFor(winControl);
     const auto it = index->ByCode.constFind(paramCode);
     if (it == index->ByCode.cend()) return;
+    const quint64 generation = m_indexGeneration;
     for (const TIndex::TEntry& e : *it) {
         if (e.Target == TTarget::Panel) {
             if (!errorHint.isEmpty() && TIndex::Reachable(e)) e.W->setVisible(false);
         } else if (TIndex::Reachable(e)) {
             WriteValue(e.W, e.Target, e.Tag, destContent, errorHint, colour, alertLevel);
         }
-        if (m_indexes.value(winControl) != index) {
+        if (m_indexGeneration != generation) {
             // The page changed under the display: finish by walking it. The
             // writes already done are repeated with the same values.
             WindowValueShowByWalk(winControl, equipmentType, paramCode, destContent, errorHint, alertLevel);

@@ -123,6 +123,9 @@ private:
     QTimer m_timAlarmFlash;
     int m_alarmFlashTag = 0;
     QHash<QWidget*, std::shared_ptr<TIndex>> m_indexes;
+    // Counts the times every index was dropped: a display sees by it, after
+    // each write, whether the page changed under it.
+    quint64 m_indexGeneration = 0;
     QVector<QPointer<QObject>> m_watched;
     int m_indexBuilds = 0;
 };

@@ -27,8 +27,10 @@ quint32 FontColor(const QWidget* w)
 
 void SetFontColor(QWidget* w, quint32 bgr)
 {
-    const bool coloured = w->property("FontColor").isValid();
-    if (coloured && FontColor(w) == bgr) return;
+    // One look-up: a reply sets the colour of every control it writes.
+    const QVariant now = w->property("FontColor");
+    const bool coloured = now.isValid();
+    if (coloured && now.toUInt() == bgr) return;
     w->setProperty("FontColor", bgr);
     // Never coloured, a control already draws in the window text colour; a
     // palette of its own would only cost (pages clear thousands at start-up).
