@@ -216,9 +216,9 @@ void BM_TreeStateAt(benchmark::State& state) { RunState(state, int(state.range(0
 
 // The same icons set straight on the booster items: all online, the alarm
 // icon on the boosters in alarm, all offline.
-void BM_TreeStateFloor(benchmark::State& state)
+void RunStateFloor(benchmark::State& state, int boosters)
 {
-    TLoadedTree t(Replies(Boosters));
+    TLoadedTree t(Replies(boosters));
     QList<QTreeWidgetItem*> nodes;
     for (int u = 0; u < t.Widget.topLevelItemCount(); ++u)
         for (int i = 0; i < t.Widget.topLevelItem(u)->childCount(); ++i)
@@ -234,12 +234,18 @@ void BM_TreeStateFloor(benchmark::State& state)
     state.counters["boosters"] = double(nodes.size());
 }
 
+void BM_TreeStateFloor(benchmark::State& state) { RunStateFloor(state, Boosters); }
+// The floor's own cost per booster grows with the fleet (the items leave the
+// caches): the rows at other sizes show how much.
+void BM_TreeStateFloorAt(benchmark::State& state) { RunStateFloor(state, int(state.range(0))); }
+
 BENCHMARK(BM_TreeLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeLoadFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeLoadAt)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeState)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeStateFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeStateAt)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeStateFloorAt)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
