@@ -74,7 +74,17 @@ PAIRS = [
     ("BM_PageDisplayWalk", "BM_PageDisplayFloor", "page display by one whole walk per value (no index)", 0),
     ("BM_PageDisplayMedian", "BM_PageDisplayMedianFloor", "page display, reply of every code of the median page", 3.0),
     ("BM_TreeLoad", "BM_TreeLoadFloor", "super user's tree from the two 15 replies, 10,000 boosters", 2.0),
-    ("BM_TreeState", "BM_TreeStateFloor", "online-state message for 10,000 boosters", 2.0),
+    ("BM_TreeState", "BM_TreeStateFloor",
+     "online states for 10,000 boosters on the bundled dictionary (all online, every report, all offline)", 2.0),
+]
+# Rows at several sizes: the cost per item shows a cost that grows faster
+# than the input. Label, the item counted, then (size, benchmark) in order.
+SCALES = [
+    ("tree load", "booster", [(1000, "BM_TreeLoadAt/1000"), (10000, "BM_TreeLoad"), (50000, "BM_TreeLoadAt/50000")]),
+    ("online states (all online, every report, all offline)", "booster",
+     [(1000, "BM_TreeStateAt/1000"), (10000, "BM_TreeState"), (50000, "BM_TreeStateAt/50000")]),
+    ("their floor (the same icons set on the items)", "booster",
+     [(1000, "BM_TreeStateFloorAt/1000"), (10000, "BM_TreeStateFloor"), (50000, "BM_TreeStateFloorAt/50000")]),
 ]
 
 median = {}
@@ -88,12 +98,17 @@ for path in sys.argv[1:]:
             counters[b["run_name"]] = b
 
 missing = [n for pair in PAIRS for n in pair[:2] if n not in median]
+missing += [n for _, _, rows in SCALES for _, n in rows if n not in median]
 if missing:
     sys.exit("run.sh: no result for " + ", ".join(missing))
 for figure, floor, label, aim in PAIRS:
     ratio = median[figure] / median[floor]
     aim_text = f" (aim <= {aim:g}x)" if aim else ""
     print(f"{label}: {median[figure]:.2f} us, floor {median[floor]:.2f} us, ratio {ratio:.1f}x{aim_text}")
+for label, item, rows in SCALES:
+    def size(n):
+        return f"{n // 1000}k" if n % 1000 == 0 else str(n)
+    print(f"{label}, per {item}: " + ", ".join(f"{size(n)} {median[name] / n:.2f} us" for n, name in rows))
 # Scaling rows: a figure per size and its cost per item, so a cost that
 # grows faster than the input shows at once.
 SCALING = [
