@@ -516,6 +516,7 @@ void TfrmMain::CurrentBoosterState(const QString& type, bool online, bool query)
         takePageFor(page, Public().Booster.OperateEquipmentCode);
         page->pnParam1()->show();
         if (query) {
+            const QScopedValueRollback automatic(m_automaticPress, true);
             m_engine->OperateQueryParameter(page->pnParam1());
         } else if (!online) {
             m_engine->UsualTextClear(page->pnParam1(), false);
