@@ -1,4 +1,5 @@
 // The engine on real pages built from the catalogue by the page builder.
+#include "DialogService.h"
 #include "NetD.h"
 #include "PageBuilder.h"
 #include "PageEngine.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -161,6 +163,35 @@ TEST_F(FamilyQuery, HiddenBandsAndOffsetsDropTheirCodes)
     EXPECT_FALSE(query(*paxon).contains("0454")) << "offset cells start hidden";
     paxon->OffsetToggle();
     EXPECT_TRUE(query(*paxon).contains("0454"));
+}
+
+// The refusal of a range rule names the cell by the captions the user
+// reads around it, on the grid and on the band's tab.
+TEST_F(FamilyQuery, RangeRefusalNamesTheFieldOnTheRealPage)
+{
+    auto brava5 = build(1);
+    const struct {
+        int Style;
+        const char* Edit;
+        const char* Message;
+    } cases[] = {
+        {1, "edt0471", "LTE-A Downlink Attenuation: Attenuation must be 0 to 31 dB."},
+        {2, "edt0475b", "Cellular Downlink(869-894M) Attenuation: Attenuation must be 0 to 31 dB."},
+    };
+    for (const auto& c : cases) {
+        engine.InterfaceStyle({brava5->pnParam1()}, c.Style);
+        auto* e = brava5->Find<QLineEdit>(c.Edit);
+        ASSERT_TRUE(e) << c.Edit;
+        if (c.Style == 2) brava5->Find<QTabWidget>("cxPageControl1")->setCurrentIndex(2);
+        e->setText("40");
+        SetFontColor(e, TColors::clBlue);
+        TDialogRecorder dialogs;
+        dialogs.Expect(TDialogKind::Information, c.Message);
+        engine.timIntervalClickTimer();
+        engine.OperateSetParameter(brava5->pnParam1());
+        EXPECT_EQ(dialogs.Verify(), "") << c.Edit;
+        EXPECT_TRUE(host.Sent.isEmpty());
+    }
 }
 
 TEST_F(FamilyQuery, DiPageAsksTheShownTabOnly)
