@@ -74,8 +74,14 @@ void RealignChildren(QWidget* parent)
         for (auto it = bottoms.crbegin(); it != bottoms.crend(); ++it) order << *it;
         for (QWidget* w : order) box->removeWidget(w);
         for (int i = 0; i < order.size(); ++i) box->insertWidget(i, order[i], order[i] == client ? 1 : 0);
+        // The room that is left goes to the client-aligned one, else to a
+        // shown one that grows by itself (a tab view), else to the end: the
+        // others keep their own height and stay packed at the top.
+        bool grows = client != nullptr;
+        for (QWidget* w : order)
+            if (!w->isHidden()) grows = grows || (box->itemAt(box->indexOf(w))->expandingDirections() & Qt::Vertical);
         for (int i = order.size(); i < box->count(); ++i)
-            if (box->itemAt(i)->spacerItem()) box->setStretch(i, client ? 0 : 1);
+            if (box->itemAt(i)->spacerItem()) box->setStretch(i, grows ? 0 : 1);
         return;
     }
     const int width = scroll ? scroll->viewport()->width() : area->width();

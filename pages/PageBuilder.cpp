@@ -55,6 +55,7 @@ public:
         QWidget* w = Create(def, parent);
         w->setObjectName(def.Name);
         SetTag(w, def.Tag);
+        if (!def.ToolTip.isEmpty()) w->setToolTip(def.ToolTip);
         Wire(def, w);
         if (IsContainer(def.Kind)) BuildChildren(def, w);
         return w;
@@ -74,6 +75,9 @@ private:
             if (def.ReadOnly) {
                 e->setReadOnly(true);
                 SetDisplayGrey(e);
+                // Tab goes from one field a user can change to the next; a
+                // click still reaches a display to copy its text.
+                e->setFocusPolicy(Qt::ClickFocus);
             }
             return e;
         }
@@ -82,6 +86,7 @@ private:
             c->addItems(def.Items);
             c->setCurrentIndex(-1);
             c->setMinimumWidth(def.Items.isEmpty() ? 64 : 0);
+            if (def.Simple) c->setFocusPolicy(Qt::ClickFocus);  // a display, as above
             return c;
         }
         case TControlKind::Label: {
@@ -107,7 +112,11 @@ private:
         case TControlKind::CxPages: return new TcxPageControl(parent);
         case TControlKind::Pages: return new TPageControl(parent);
         case TControlKind::Tab: return new QWidget(parent);
-        case TControlKind::Button: return new QPushButton(def.Caption, parent);
+        case TControlKind::Button: {
+            auto* b = new QPushButton(def.Caption, parent);
+            if (def.Width > 0) b->setFixedWidth(def.Width);
+            return b;
+        }
         case TControlKind::ScrollBox: {
             auto* s = new QScrollArea(parent);
             s->setWidgetResizable(true);
@@ -194,9 +203,15 @@ private:
             const bool grows = def->Kind == TControlKind::ScrollBox || def->Kind == TControlKind::CxPages ||
                                def->Kind == TControlKind::Pages || Expands(*def);
             expands = expands || grows;
+            // A stacked panel keeps its own height: the stretch that keeps
+            // its grid at the top would otherwise claim a share of the room
+            // left over, an empty band under each panel (the band grid and
+            // its button strip of a page whose tab view is hidden).
+            if (!leavesOnly && !grows) w->setSizePolicy(w->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
             box->addWidget(w, grows ? 1 : 0, leavesOnly ? Qt::AlignVCenter : Qt::Alignment());
         }
-        if (!expands) box->addStretch(1);
+        // The end takes the room a hidden grower leaves.
+        box->addStretch(expands ? 0 : 1);
     }
 
     // A panel that holds a scroll box or tab container somewhere below.

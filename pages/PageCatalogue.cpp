@@ -379,6 +379,11 @@ TControlDef TExpander::BandPage()
     TControlDef head = Ctl("pnHead", K::Panel, 0);
     head.Children << Caption("Band", 2, 0);
     TControlDef sb = Ctl("sbCheck", K::Button, 0, 1, 0);
+    sb.Caption = QStringLiteral("Bands");
+    sb.Width = 56;  // no wider than the band names below it
+    // Where the boxes only mirror the grid, ticking them hides nothing.
+    sb.ToolTip = m_d.BandCheck ? QStringLiteral("Choose the bands the grid shows")
+                               : QStringLiteral("List the bands of this page and which of them the grid shows");
     sb.Handlers << H::BandSelectorShow;
     head.Children << sb << Caption("Channel", 2, 1);
     const int offsetCol = Header(head, cols, 3);
