@@ -1,4 +1,5 @@
 #include "PageBuilder.h"
+#include "ControlName.h"
 #include "PageControls.h"
 #include "PageEngineInterface.h"
 #include "Widgets.h"
@@ -56,6 +57,7 @@ public:
         w->setObjectName(def.Name);
         SetTag(w, def.Tag);
         if (!def.ToolTip.isEmpty()) w->setToolTip(def.ToolTip);
+        SetControlLabel(w, def.Label);
         Wire(def, w);
         if (IsContainer(def.Kind)) BuildChildren(def, w);
         return w;

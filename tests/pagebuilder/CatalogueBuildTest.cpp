@@ -1,3 +1,4 @@
+#include "ControlName.h"
 #include "DIFrequencyF.h"
 #include "DialogService.h"
 #include "PageBuilder.h"
@@ -129,5 +130,51 @@ TEST(CatalogueBuild, BandCheckBoxesStartTicked)
         const auto boxes = page->Find<QWidget>("pnBandSelect")->findChildren<QCheckBox*>();
         ASSERT_FALSE(boxes.isEmpty()) << type;
         for (QCheckBox* box : boxes) EXPECT_TRUE(box->isChecked()) << type << " " << box->objectName().toStdString();
+    }
+}
+
+// Every control a user reads or edits has a name from the captions around
+// it, and no two controls of a page share one (a message or a screen reader
+// could not tell them apart).
+TEST(CatalogueBuild, EveryReadOrEditedControlHasItsOwnName)
+{
+    if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
+    TRecordingEngine engine;
+    TPageBuilder builder(&engine);
+    for (const TPageDef& def : PageCatalogue()) {
+        SCOPED_TRACE(def.ClassName.toStdString());
+        auto page = builder.Build(def);
+        QHash<QString, QString> owner;
+        for (QWidget* w : page->pnParam1()->findChildren<QWidget*>()) {
+            const QString n = w->objectName();
+            const bool named = (qobject_cast<QLineEdit*>(w) && w->maximumWidth() > 0) || qobject_cast<QComboBox*>(w) ||
+                               qobject_cast<QCheckBox*>(w) || n.startsWith("shp") ||
+                               (n.startsWith("lbl") && n.size() >= 7);
+            if (!named || n.isEmpty()) continue;
+            const QString label = ControlLabel(w);
+            EXPECT_FALSE(label.isEmpty()) << n.toStdString();
+            if (label.isEmpty()) continue;
+            EXPECT_FALSE(owner.contains(label)) << label.toStdString() << ": " << n.toStdString() << " and "
+                                                << owner.value(label).toStdString();
+            owner.insert(label, n);
+        }
+    }
+    struct Case { int type; const char* control; const char* label; };
+    const Case cases[] = {
+        {1, "edt0471", "LTE-A Downlink Attenuation"},
+        {1, "edt0471b", "LTE-A Downlink(728-746M) Attenuation"},
+        {1, "edt0471ff", "LTE-V Downlink Attenuation"},  // a copy is named by the row it shows in
+        {1, "shp0354", "LTE-A Uplink Over Power lamp"},
+        {1, "lbl0549", "LTE-A Downlink Uplink/Downlink Status"},
+        {1, "edt000A", "Orbel Software Version"},
+        {1, "chk0170", "VoLTE"},
+        {19, "edt0204", "700MHz Channel 5 Center Frequency"},
+        {19, "edt02E0", "700MHz Uplink Input ATT"},
+    };
+    for (const Case& c : cases) {
+        auto page = builder.Build(*PageForType(c.type));
+        auto* w = page->Find<QWidget>(c.control);
+        ASSERT_TRUE(w) << c.control;
+        EXPECT_EQ(ControlLabel(w), c.label) << c.control;
     }
 }
