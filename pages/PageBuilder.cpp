@@ -58,6 +58,9 @@ public:
         SetTag(w, def.Tag);
         if (!def.ToolTip.isEmpty()) w->setToolTip(def.ToolTip);
         SetControlLabel(w, def.Label);
+        // Screen readers and UI automation tell the controls apart by it;
+        // set once here, never per reply.
+        if (!def.Label.isEmpty()) w->setAccessibleName(ControlLabel(w));
         Wire(def, w);
         if (IsContainer(def.Kind)) BuildChildren(def, w);
         return w;
@@ -314,6 +317,7 @@ void TPageBuildWalk::Wire(const TControlDef& def, QWidget* w)
 
 std::unique_ptr<TDevicePage> TPageBuilder::Build(const TPageDef& def) const
 {
+    InstallPageAccessibility();
     std::unique_ptr<TDevicePage> page(new TDevicePage(def, m_engine));
     if (m_font) page->setFont(*m_font);
     TPageBuildWalk walk(page.get());

@@ -4,7 +4,12 @@
 #include "PageBuilder.h"
 #include "QtGTest.h"
 #include "RecordingEngine.h"
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include "Widgets.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -176,5 +181,118 @@ TEST(CatalogueBuild, EveryReadOrEditedControlHasItsOwnName)
         auto* w = page->Find<QWidget>(c.control);
         ASSERT_TRUE(w) << c.control;
         EXPECT_EQ(ControlLabel(w), c.label) << c.control;
+    }
+}
+
+// What a screen reader gets: every control a user reads or edits answers
+// with its own name, and a status text or lamp tells its state beside it,
+// following what is written without the name being set again.
+TEST(CatalogueBuild, AccessibleNamesOfEveryPageControl)
+{
+    if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
+    TRecordingEngine engine;
+    TPageBuilder builder(&engine);
+    for (const TPageDef& def : PageCatalogue()) {
+        SCOPED_TRACE(def.ClassName.toStdString());
+        auto page = builder.Build(def);
+        QHash<QString, QString> owner;
+        int named = 0;
+        for (QWidget* w : page->pnParam1()->findChildren<QWidget*>()) {
+            const QString n = w->objectName();
+            // The controls of a parameter: prefix + code (+ suffix).
+            static const QRegularExpression kParam(QStringLiteral("^(edt|cbo|lbl|chk|shp)[0-9A-F]{4}"));
+            if (!kParam.match(n).hasMatch() || w->maximumWidth() == 0) continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            ASSERT_TRUE(a) << n.toStdString();
+            const QString name = a->text(QAccessible::Name);
+            ++named;
+            EXPECT_FALSE(name.isEmpty()) << n.toStdString();
+            EXPECT_EQ(name, ControlLabel(w)) << n.toStdString();
+            EXPECT_FALSE(owner.contains(name)) << name.toStdString() << ": " << n.toStdString() << " and "
+                                               << owner.value(name).toStdString();
+            owner.insert(name, n);
+        }
+        EXPECT_GT(named, 10);
+    }
+    auto page = builder.Build(*PageForType(1));
+    auto* text = page->Find<QLabel>("lbl0354");
+    auto* lamp = page->Find<TShape>("shp0354");
+    text->setText("Alert");
+    lamp->SetBrushColor(TColors::clRed);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name), "LTE-A Uplink Over Power");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(text)->text(QAccessible::Description), "Alert");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(lamp)->text(QAccessible::Description), "red");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page->Find<>("edt0470"))->text(QAccessible::Name),
+              "LTE-A Uplink Attenuation");
+    // A label that is only a caption keeps Qt's own: its text.
+    auto* caption = page->Find<QLabel>("Label1");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(caption)->text(QAccessible::Name), caption->text());
+}
+
+// Tab goes from one field a user can change to the next, past the displays
+// between them; a display still takes the focus by a click.
+TEST(CatalogueBuild, TabSkipsReadOnlyFields)
+{
+    if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
+    TRecordingEngine engine;
+    TPageBuilder builder(&engine);
+    for (int type : {3, 12}) {  // a flat grid; the public-safety columns
+        SCOPED_TRACE(type);
+        auto page = builder.Build(*PageForType(type));
+        page->resize(1300, 500);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        const QString att = type == 3 ? "edt0474" : "edt0470";
+        const QString onOff = type == 3 ? "cbo0412" : "cbo0410";
+        page->Find<>(att)->setFocus();
+        ASSERT_TRUE(page->Find<>(att)->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // Manual and AGC attenuation, gain, output power lie between them.
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), onOff);
+        for (QLineEdit* e : page->pnParam1()->findChildren<QLineEdit*>())
+            EXPECT_EQ(e->focusPolicy(), e->isReadOnly() ? Qt::ClickFocus : Qt::StrongFocus) << e->objectName().toStdString();
+        page->hide();
+    }
+}
+
+// The band-selector button says what it is and what it does.
+TEST(CatalogueBuild, BandSelectorButtonHasCaptionAndTooltip)
+{
+    if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
+    TPageBuilder builder(nullptr);
+    for (int type : {1, 2, 14, 15, 17}) {
+        auto page = builder.Build(*PageForType(type));
+        auto* b = page->Find<QPushButton>("sbCheck");
+        ASSERT_TRUE(b) << type;
+        EXPECT_EQ(b->text(), "Bands") << type;
+        EXPECT_TRUE(b->toolTip().contains("bands")) << type;
+    }
+}
+
+// On a band grid without a scroll box, the button strip follows the grid
+// at once however tall the page is; the tab view, when shown, fills it.
+TEST(CatalogueBuild, ButtonStripFollowsTheGrid)
+{
+    if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
+    TPageBuilder builder(nullptr);
+    for (int type : {14, 15}) {
+        SCOPED_TRACE(type);
+        auto page = builder.Build(*PageForType(type));
+        QWidget* grid = page->Find<>("pnGrid");
+        QWidget* tabs = page->Find<>("pnPage");
+        QWidget* strip = page->Find<>("pnQuerySet");
+        tabs->hide();
+        page->resize(1366, 768);
+        page->show();
+        QApplication::processEvents();
+        EXPECT_LE(strip->y() - (grid->y() + grid->height()), 8);
+        EXPECT_LE(grid->height(), grid->sizeHint().height());
+        tabs->show();
+        grid->hide();
+        QApplication::processEvents();
+        EXPECT_GT(tabs->height(), 600);
+        page->hide();
     }
 }
