@@ -55,7 +55,7 @@ void FillSamples(QWidget* pnParam1, const TControlDef& root)
                 e->setText(QString::number(-48 - code.toInt(nullptr, 16) % 37));
             else
                 e->setText(QString::number(10 + n % 21));
-            if (n % 9 == 0 && marked.contains(name)) SetFontColor(e, TColors::clBlue);
+            if (n % 9 == 0 && marked.contains(name) && !e->isReadOnly()) SetFontColor(e, TColors::clBlue);
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
             SetComboText(c, c->count() ? c->itemText(0) : QStringLiteral("12.5K"));
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
