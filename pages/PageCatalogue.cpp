@@ -403,6 +403,7 @@ TControlDef TExpander::BandSelector()
     }
     TControlDef x = Ctl("SpeedButton2", K::Button, 0, 0, 1);
     x.Caption = QStringLiteral("X");
+    x.Label = x.ToolTip = QStringLiteral("Close the band list");
     x.Handlers << H::BandSelectorHide;
     sel.Children << x;
     return sel;

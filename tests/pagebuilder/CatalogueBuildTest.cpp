@@ -268,6 +268,8 @@ TEST(CatalogueBuild, BandSelectorButtonHasCaptionAndTooltip)
         ASSERT_TRUE(b) << type;
         EXPECT_EQ(b->text(), "Bands") << type;
         EXPECT_TRUE(b->toolTip().contains("bands")) << type;
+        auto* close = page->Find<QPushButton>("SpeedButton2");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(close)->text(QAccessible::Name), "Close the band list");
     }
 }
 
