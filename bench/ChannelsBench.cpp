@@ -1,14 +1,16 @@
 // The channels' receive paths on long inputs, each against its floor: cutting
-// the server stream into payloads against splitting the same bytes at "*",
+// the server stream into payloads against one tight pass over its "*"s,
 // and the serial receive path on 10,000 frames against splitting the same
 // bytes at 7E. run.sh prints the ratios.
 #include "FakeQuery.h"
 #include "FrameAssembler.h"
 #include "FrameCodec.h"
+#include "HexText.h"
 #include "LocalCom.h"
 #include "MessageFraming.h"
 #include "PublicU.h"
 #include <benchmark/benchmark.h>
+#include <algorithm>
 
 namespace {
 
@@ -42,12 +44,28 @@ BENCHMARK(BM_ServerStream);
 
 void BM_ServerStreamFloor(benchmark::State& state)
 {
+    // One pass from separator to separator: each message's code from its
+    // two digits and its payload as a text of its own.
     const QString stream = ServerStream();
+    const QChar* const begin = stream.constData();
+    const QChar* const end = begin + stream.size();
     for (auto _ : state) {
         qsizetype n = 0;
-        for (QStringView part : QStringView(stream).split(QLatin1Char('*'))) {
-            QString payload = part.toString();
-            n += payload.size();
+        int code = 0;
+        const QChar* p = std::find(begin, end, QLatin1Char('*'));
+        while (p != end) {
+            const QChar* open = p + 1;
+            while (open != end && open->unicode() <= ' ') ++open;
+            const QChar* close = std::find(open, end, QLatin1Char('*'));
+            if (close == end) break;
+            if (close - open >= 2) {
+                code = HexText::DigitValue(open[0]) * 16 + HexText::DigitValue(open[1]);
+                const QString payload(open + 2, close - open - 2);
+                n += payload.size() + code;
+                p = std::find(close + 1, end, QLatin1Char('*'));
+            } else {
+                p = close;
+            }
         }
         benchmark::DoNotOptimize(n);
     }

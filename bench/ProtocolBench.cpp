@@ -1,77 +1,50 @@
-// Reply resolution and frame unescaping, each against its floor: the bare
-// hex decoding (and, for replies, one dictionary lookup per object) that any
-// implementation has to do. run.sh prints the ratios.
-#include "FakeQuery.h"
+// Reply resolution and frame unescaping, each against its floor. Replies of
+// 10, 60 and 600 objects resolve on the bundled dictionary; their floor is
+// one pass that takes each object into a reserved vector of what its readers
+// use. The frame's floor is its bare hex decoding. run.sh prints the ratios.
 #include "FrameCodec.h"
 #include "HexText.h"
+#include "NetD.h"
+#include "OrbelError.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
 #include "ValueFormat.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
-const QString EquipmentType = QStringLiteral("01");
+// Brava8: the equipment type with the most named parameters in the bundled
+// dictionary.
+const QString EquipmentType = QStringLiteral("11");
 
-// One kind of monitoring object: dictionary type and unit, and a value as a
-// unit would send it.
-struct TObjectKind {
-    const char* type;
-    const char* unit;
-    const char* value;
-};
-
-// A reply as a page query gets it: mostly one-byte readings and states, some
-// scaled levels, alarm states, one text and a few enumerations.
-QList<TObjectKind> ReplyMix()
+// Every parameter the bundled dictionary names for the equipment type, in
+// code order: what its pages query.
+QStringList NamedCodes()
 {
-    QList<TObjectKind> mix;
-    auto add = [&](int n, TObjectKind k) {
-        for (int i = 0; i < n; ++i) mix.append(k);
-    };
-    add(14, {"12", "00", "1F"});    // uint1
-    add(10, {"11", "00", "F6"});    // sint1
-    add(6, {"12", "61", "7B"});     // uint1 / 10
-    add(4, {"11", "62", "9C"});     // sint1 / 100
-    add(4, {"14", "61", "9CFF"});   // sint2 / 10
-    add(8, {"03", "00", "00"});     // alarm, normal
-    add(2, {"03", "00", "01"});     // alarm, raised
-    add(6, {"05", "00", "00"});     // alarm, normal
-    add(1, {"21", "00", "4F7262656C2D42726176613520563200000000"});  // string, 19 bytes
-    add(5, {"31", "00", "01"});     // enumeration
-    return mix;
+    const auto& records = Public().Dict.lstParamProperty;
+    QStringList codes;
+    for (auto it = records.cbegin(); it != records.cend(); ++it)
+        if (!it->NameForType(EquipmentType).isEmpty()) codes << it.key();
+    codes.sort();
+    return codes;
 }
 
-constexpr int DictionaryEntries = 300;
-constexpr int ReplyObjects = 60;
-
-int CodeOfEntry(int j) { return 0x0200 + j; }
-
-// The sample dictionary plus a few hundred entries with names for several
-// equipment types, as the bundled dictionary has them.
-TFakeQuery BenchDictionary(const QList<TObjectKind>& mix)
+// A value as a unit would send it: the record's length, an enumeration's
+// first key, printable text for strings, varied bytes for the rest.
+QString ValueFor(const QString& code, const TParameterRecord& rec, int seed)
 {
-    TFakeQuery q = SampleDictionary();
-    static const char* const models[] = {"Brava5", "Coriol5", "Paxon", "TolmiT", "TolmiA", "TolmiV", "Coriol7"};
-    for (int j = 0; j < DictionaryEntries; ++j) {
-        const TObjectKind& k = mix[j % mix.size()];
-        const QString code = HexText::Fixed(quint64(CodeOfEntry(j)), 4);
-        QString name;
-        for (int t = 0; t < 7; ++t)
-            name += QStringLiteral("%1*%2:Parameter %3;&").arg(HexText::Byte(quint8(t + 1)), QLatin1String(models[t]),
-                                                               QString::number(j));
-        const int len = 3 + int(qstrlen(k.value)) / 2;
-        q.AddRow("ParamProperty", {{"ParamCode", code}, {"Flag", "5"}, {"ParamType", k.type}, {"ParamUnit", k.unit},
-                                   {"CanSet", "00"}, {"Len", HexText::Byte(quint8(len))}, {"Name", name}});
-        if (QLatin1String(k.type) == QLatin1String("31")) {
-            q.AddRow("CodeName", {{"Code", code}, {"KeyNum", "0"}, {"Name", "Off"}});
-            q.AddRow("CodeName", {{"Code", code}, {"KeyNum", "1"}, {"Name", "a&Uplink On"}});
-            q.AddRow("CodeName", {{"Code", code}, {"KeyNum", "2"}, {"Name", "Downlink On"}});
-        }
+    const int bytes = qMax(1, rec.Len - 3);
+    const TEnumeration& e = Public().Dict.Enumeration(code);
+    if (!e.isEmpty()) return HexText::Fixed(quint64(e.first().Key), 2 * bytes);
+    QString v;
+    for (int k = 0; k < bytes; ++k) {
+        const int b = rec.DataType == TDataType::String ? 'A' + (seed + k) % 26 : (seed * 37 + k * 11) % 200;
+        v += HexText::Byte(quint8(b));
     }
-    return q;
+    return v;
 }
 
 QString Object(int code, const QString& value)
@@ -80,13 +53,16 @@ QString Object(int code, const QString& value)
     return HexText::Byte(quint8(len)) + HexText::Byte(quint8(code & 0xFF)) + HexText::Byte(quint8(code >> 8)) + value;
 }
 
-// 60 objects spread over the dictionary, kind i of the mix for object i.
-QString ReplyDataUnit(const QList<TObjectKind>& mix)
+// A reply of n objects: the named parameters in code order, from the first
+// again when n is more than there are.
+QString ReplyDataUnit(int n)
 {
+    const QStringList codes = NamedCodes();
+    const auto& records = Public().Dict.lstParamProperty;
     QString unit;
-    for (int i = 0; i < ReplyObjects; ++i) {
-        const int j = mix.size() * (i % (DictionaryEntries / int(mix.size()))) + i;
-        unit += Object(CodeOfEntry(j), QLatin1String(mix[i].value));
+    for (int i = 0; i < n; ++i) {
+        const QString& code = codes[i % codes.size()];
+        unit += Object(int(HexText::Value(code)), ValueFor(code, records[code], i));
     }
     return unit;
 }
@@ -143,16 +119,13 @@ void Fail(const char* what)
     std::exit(1);
 }
 
-QList<TObjectKind>& Mix()
+// The replies of the scaling rows, by object count.
+const QString& Reply(int n)
 {
-    static QList<TObjectKind> mix = ReplyMix();
-    return mix;
-}
-
-const QString& Reply()
-{
-    static const QString reply = ReplyDataUnit(Mix());
-    return reply;
+    static QHash<int, QString> replies;
+    auto it = replies.find(n);
+    if (it == replies.end()) it = replies.insert(n, ReplyDataUnit(n));
+    return *it;
 }
 
 const QString& Frame()
@@ -161,40 +134,68 @@ const QString& Frame()
     return frame;
 }
 
+constexpr int ReplySizes[] = {10, 60, 600};
+
 void BM_ResolveCommPack(benchmark::State& state)
 {
-    const QString& reply = Reply();
+    const int n = int(state.range(0));
+    const QString& reply = Reply(n);
     for (auto _ : state) {
         TCommPackList list = ResolveCommPack(reply, EquipmentType);
         benchmark::DoNotOptimize(list);
     }
-    state.SetItemsProcessed(state.iterations() * ReplyObjects);
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_ResolveCommPack);
+BENCHMARK(BM_ResolveCommPack)->Arg(10)->Arg(60)->Arg(600);
 
+// What a reader of a resolved object uses: its code, name, value as
+// received, display text, alert level and error hint.
+struct TFloorItem {
+    QString ParamCode;
+    QString Name;
+    QString SourceContent;
+    QString DestContent;
+    quint8 AlertLevel = 0;
+    QString ErrorHint;
+};
+
+// One pass over the objects into a vector reserved for them: the code looked
+// up, the name taken from the record, the value bytes and one display text
+// per object (its number in decimal).
 void BM_ResolveFloor(benchmark::State& state)
 {
-    const QString& reply = Reply();
+    const int n = int(state.range(0));
+    const QString& reply = Reply(n);
     const auto& dict = Public().Dict.lstParamProperty;
-    static const char digits[] = "0123456789ABCDEF";
     QString key(4, QLatin1Char('0'));
-    QByteArray bytes;
     for (auto _ : state) {
-        if (!HexText::TryToBytes(reply, bytes)) Fail("reply is not hex");
-        int found = 0;
-        const auto* b = reinterpret_cast<const quint8*>(bytes.constData());
-        for (qsizetype p = 0; p + 3 <= bytes.size() && b[p] >= 3; p += b[p]) {
-            key[0] = QLatin1Char(digits[b[p + 2] >> 4]);
-            key[1] = QLatin1Char(digits[b[p + 2] & 15]);
-            key[2] = QLatin1Char(digits[b[p + 1] >> 4]);
-            key[3] = QLatin1Char(digits[b[p + 1] & 15]);
-            found += dict.constFind(key) != dict.cend();
+        std::vector<TFloorItem> items;
+        items.reserve(std::size_t(n));
+        const QStringView s(reply);
+        for (qsizetype p = 0; p + 6 <= s.size();) {
+            const qsizetype len = 2 * qsizetype(HexText::Value(s.mid(p, 2)));
+            if (len < 6) Fail("object below its header");
+            const QStringView object = s.mid(p, len);
+            p += len;
+            QChar* c = key.data();
+            c[0] = object[4];
+            c[1] = object[5];
+            c[2] = object[2];
+            c[3] = object[3];
+            const auto rec = dict.constFind(key);
+            if (rec == dict.cend()) continue;
+            TFloorItem& item = items.emplace_back();
+            item.ParamCode = rec.key();
+            item.Name = rec->NameForType(EquipmentType);
+            const QStringView value = object.mid(6);
+            item.SourceContent = HexText::Field(value);
+            item.DestContent = QString::number(HexText::Value(value.left(16)));
         }
-        benchmark::DoNotOptimize(found);
+        benchmark::DoNotOptimize(items.data());
     }
-    state.SetItemsProcessed(state.iterations() * ReplyObjects);
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_ResolveFloor);
+BENCHMARK(BM_ResolveFloor)->Arg(10)->Arg(60)->Arg(600);
 
 void BM_UnescapeSplit(benchmark::State& state)
 {
@@ -223,9 +224,16 @@ BENCHMARK(BM_UnescapeFloor);
 // resolves, the frame unescapes to one with a good CRC.
 void CheckFixtures()
 {
-    const TCommPackList list = ResolveCommPack(Reply(), EquipmentType);
-    if (list.size() != ReplyObjects) Fail("the reply does not resolve to 60 objects");
-    if (Public().Dict.lstParamProperty.size() < DictionaryEntries) Fail("dictionary too small");
+    if (NamedCodes().size() < 100) Fail("the dictionary names too few parameters for the equipment type");
+    for (int n : ReplySizes) {
+        TResolveStop stop;
+        const TCommPackList list = ResolveCommPack(Reply(n), EquipmentType, &stop);
+        if (list.size() != n || stop.Byte) {
+            std::fprintf(stderr, "bench_protocol: %d objects: %d resolved, %s\n", n, int(list.size()),
+                         qPrintable(stop.Reason));
+            std::exit(1);
+        }
+    }
     if (Frame().size() != 500) Fail("no 250-byte escaped frame found");
     const QString plain = ReceiveTransFormat(Frame());
     if (plain.size() >= Frame().size()) Fail("the frame has no escaped bytes");
@@ -236,8 +244,15 @@ void CheckFixtures()
 
 int main(int argc, char** argv)
 {
-    TFakeQuery q = BenchDictionary(Mix());
-    Public().Dict.Load(q);
+    // The bundled dictionary, loaded as the client loads it.
+    QStringList errors;
+    TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH), [&](const QString& e) { errors << e; });
+    if (!errors.isEmpty()) Fail(qPrintable(errors.join(QLatin1Char('\n'))));
+    try {
+        Public().Dict.Load(db.qryLocal());
+    } catch (const TAppError& e) {
+        Fail(qPrintable(e.Message()));
+    }
     CheckFixtures();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

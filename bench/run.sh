@@ -55,9 +55,9 @@ import sys
 UNIT_US = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 # figure, its floor, what is measured, the ratio we aim for
 PAIRS = [
-    ("BM_ResolveCommPack", "BM_ResolveFloor", "ResolveCommPack 60 objects", 3.0),
+    ("BM_ResolveCommPack/60", "BM_ResolveFloor/60", "ResolveCommPack 60 objects, bundled dictionary", 3.0),
     ("BM_UnescapeSplit", "BM_UnescapeFloor", "ReceiveTransFormat + ResolveOnePackRecord 250-byte frame", 3.0),
-    ("BM_ServerStream", "BM_ServerStreamFloor", "server stream, 10,000 messages into payloads", 3.0),
+    ("BM_ServerStream", "BM_ServerStreamFloor", "server stream, 10,000 messages into payloads", 2.0),
     ("BM_SerialFraming", "BM_SerialFloor", "serial framing, 10,000 frames in 2048-byte chunks", 3.0),
     ("BM_SerialReceive", "BM_SerialFloor", "serial receive path (framing, unescape, split, resolve), 10,000 frames", 0),
     ("BM_PageDisplayIndexed", "BM_PageDisplayFloor", "page display, reply of every code of the largest page (DI, type 13)", 3.0),
@@ -84,6 +84,17 @@ for figure, floor, label, aim in PAIRS:
     ratio = median[figure] / median[floor]
     aim_text = f" (aim <= {aim:g}x)" if aim else ""
     print(f"{label}: {median[figure]:.2f} us, floor {median[floor]:.2f} us, ratio {ratio:.1f}x{aim_text}")
+# Scaling rows: a figure per size and its cost per item, so a cost that
+# grows faster than the input shows at once.
+SCALING = [
+    ("BM_ResolveCommPack", "BM_ResolveFloor", "ResolveCommPack", "object", (10, 60, 600)),
+]
+for figure, floor, label, item, sizes in SCALING:
+    rows = [(n, median.get(f"{figure}/{n}"), median.get(f"{floor}/{n}")) for n in sizes]
+    if any(f is None or b is None for _, f, b in rows):
+        sys.exit(f"run.sh: no scaling result for {figure}")
+    per = ", ".join(f"{n} {f / n:.3f} us (floor {b / n:.3f}, {f / b:.1f}x)" for n, f, b in rows)
+    print(f"{label} per {item}: {per}")
 for name, label in (("BM_PageShowLargest", "the largest page"), ("BM_PageShowMedian", "the median page")):
     b = counters.get(name + "/iterations:2/manual_time")
     if b:

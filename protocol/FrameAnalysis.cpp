@@ -36,7 +36,7 @@ TFrameAnalysis AnalyzeFrame(const QString& input)
         apn.append(node(QStringLiteral("Start signs: ") + r.StartFlag, {node(QStringLiteral("Lenght: 1"))}));
         apn.append(node(QStringLiteral("Type of agreement: ") + r.AgreementType, {length(1)}));
         apn.append(node(QStringLiteral("Bearing type agreement: ") + r.ChildType, {length(1)}));
-        apn.append(node(QStringLiteral("Data unit: ") + r.NetDataStr,
+        apn.append(node(QStringLiteral("Data unit: ") + r.NetData().toString(),
                         {node(QStringLiteral("Results: wait for deal..."))}));
         const QString received = ReceivedCrcHex(r);
         TAnalysisNode check = node(QStringLiteral("Check unit: ") + received,
@@ -69,7 +69,7 @@ TFrameAnalysis AnalyzeFrame(const QString& input)
         npn.append(node(QStringLiteral("NP signs of interaction: ") + r.NPEachFlag, {length(1)}));
         npn.last().Children.append(node(QStringLiteral("Results: ") + GetNpEachFlag(r.NPEachFlag)));
         npn.append(node(QStringLiteral("Application Protocol logo: ") + r.ApplyFlag, {length(1)}));
-        npn.append(node(QStringLiteral("Data Unit: ") + r.MapDataStr, {node(QStringLiteral("Results: Wait for Deal..."))}));
+        npn.append(node(QStringLiteral("Data Unit: ") + r.MapData().toString(), {node(QStringLiteral("Results: Wait for Deal..."))}));
 
         TAnalysisNode map = node(QStringLiteral("Application Layer(MAP)"));
         map.Expanded = true;

@@ -4,6 +4,9 @@
 #include "ParamDictionary.h"
 #include "PublicU.h"
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -132,6 +135,19 @@ QString ReceiveTransFormat(const QString& sourceStr)
         // frame, is found first and copied at once; a blank or an escape
         // takes the step below.
         qsizetype j = i;
+#ifdef __SSE2__
+        // Four pairs at a time while none of them stops the run: a pair is
+        // one 32-bit lane, its first digit the low half.
+        const __m128i blankLimit = _mm_set1_epi32(' ' + 1);
+        const __m128i escape = _mm_set1_epi32('5' | ('E' << 16));
+        const __m128i low = _mm_set1_epi32(0xFFFF);
+        while (j + 8 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j));
+            const __m128i stop = _mm_or_si128(_mm_cmplt_epi32(_mm_and_si128(v, low), blankLimit), _mm_cmpeq_epi32(v, escape));
+            if (_mm_movemask_epi8(stop)) break;
+            j += 8;
+        }
+#endif
         while (j + 1 < n) {
             const char16_t c0 = in[j].unicode();
             if (c0 <= ' ' || (c0 == '5' && in[j + 1].unicode() == 'E')) break;
@@ -171,18 +187,22 @@ TOnePackRecord ResolveOnePackRecord(const QString& text)
     r.StartFlag = HexText::Field(HexText::Copy(s, 1, 2));
     r.AgreementType = HexText::Field(HexText::Copy(s, 3, 2));
     r.ChildType = HexText::Field(HexText::Copy(s, 5, 2));
-    r.NetDataStr = HexText::Copy(s, 7, L - 12).toString();
-    QString site;
-    site.reserve(8);
-    site.append(HexText::Copy(s, 13, 2)).append(HexText::Copy(s, 11, 2)).append(HexText::Copy(s, 9, 2)).append(HexText::Copy(s, 7, 2));
-    r.SiteNum = HexDelLeft0(site);
+    r.Frame = text;
+    // The site's four bytes, last first, without their leading zeros: put
+    // together in place, so that only the number itself is allocated.
+    QChar site[8];
+    qsizetype siteSize = 0;
+    for (int pos : {13, 11, 9, 7})
+        for (QChar c : HexText::Copy(s, pos, 2)) site[siteSize++] = c;
+    qsizetype lead = 0;
+    while (lead < siteSize && site[lead] == QLatin1Char('0')) ++lead;
+    r.SiteNum = lead == siteSize ? QStringLiteral("0") : QString(site + lead, siteSize - lead);
     if (!HexText::TryValue(HexText::Copy(s, 15, 2), v)) return r;
     r.EquipmentNum = quint8(v);
     if (!HexText::TryJoinedValue(HexText::Copy(s, 19, 2), HexText::Copy(s, 17, 2), v)) return r;
     r.SerialId = int(v & 0xFFFF);
     r.NPEachFlag = HexText::Field(HexText::Copy(s, 21, 2));
     r.ApplyFlag = HexText::Field(HexText::Copy(s, 23, 2));
-    r.MapDataStr = HexText::Copy(s, 25, L - 30).toString();
     r.OperateFlag = HexText::Field(HexText::Copy(s, 25, 2));
     r.AttributeName = Public().Dict.GetMapCommFlag(r.OperateFlag);
     r.ResponseFlag = HexText::Field(HexText::Copy(s, 27, 2));
@@ -196,6 +216,16 @@ TOnePackRecord ResolveOnePackRecord(const QString& text)
     r.CheckCode[1] = quint8(v);
     r.EndFlag = HexText::Field(HexText::Copy(s, L - 1, 2));
     return r;
+}
+
+QStringView TOnePackRecord::NetData() const
+{
+    return StartFlag.isEmpty() ? QStringView() : HexText::Copy(Frame, 7, int(Frame.size()) - 12);
+}
+
+QStringView TOnePackRecord::MapData() const
+{
+    return StartFlag.isEmpty() ? QStringView() : HexText::Copy(Frame, 25, int(Frame.size()) - 30);
 }
 
 QString GetNpEachFlag(const QString& key)

@@ -25,13 +25,11 @@ struct TOnePackRecord {
     QString StartFlag;
     QString AgreementType;
     QString ChildType;
-    QString NetDataStr;
     QString SiteNum;
     quint8 EquipmentNum = 0;
     int SerialId = 0;
     QString NPEachFlag;
     QString ApplyFlag;
-    QString MapDataStr;
     QString OperateFlag;
     QString AttributeName;
     QString ResponseFlag;
@@ -39,6 +37,14 @@ struct TOnePackRecord {
     QString CrcCheckHex;
     std::array<quint8, 2> CheckCode{0, 0};  // as received: low byte first
     QString EndFlag;
+    // The frame as split (shared with the caller's text, not copied).
+    QString Frame;
+
+    // The access layer's data unit (between the flags and the CRC) and the
+    // network layer's (from the operate flag on): views into Frame, empty
+    // for a text that does not start with 7E. Only the analyzers show them.
+    QStringView NetData() const;
+    QStringView MapData() const;
 };
 
 // CRC-16/XMODEM of the bytes, four hex digits, high byte first. An odd last

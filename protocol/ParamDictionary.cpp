@@ -1,4 +1,5 @@
 #include "ParamDictionary.h"
+#include <algorithm>
 #include "HexText.h"
 #include "LocalQuery.h"
 #include "OrbelError.h"
@@ -7,8 +8,12 @@
 
 QString TParameterRecord::NameForType(const QString& equipmentType) const
 {
+    // Types are two digits: compared in place, this runs for every object
+    // of every reply.
+    const qsizetype size = equipmentType.size();
+    const QChar* type = equipmentType.constData();
     for (const TTypeName& n : Names)
-        if (n.Type == equipmentType) return n.Name;
+        if (n.Type.size() == size && std::equal(type, type + size, n.Type.constData())) return n.Name;
     return QString();
 }
 
@@ -96,6 +101,8 @@ void TDictionaries::Clear()
     m_scales.clear();
     lstCommError.clear();
     lstCodeNameParam.clear();
+    m_enumNames.clear();
+    m_enumIndexed.clear();
     lstEquipmentType.clear();
     lstTypeParameterString.clear();
     lstParameterHint1.clear();
@@ -261,6 +268,7 @@ void TDictionaries::Load(TLocalQuery& q)
 
     lstCodeNameParam.clear();
     walkTable(q, "CodeName", "Code", [&](const QString& code) { lstCodeNameParam[code].append(enumEntry(q)); });
+    indexEnumerations();
 
     lstEquipmentType.clear();
     walkTable(q, "EquipmentType", "KeyNum", [&](const QString&) { lstEquipmentType.append(enumEntry(q)); });
@@ -340,8 +348,43 @@ int TDictionaries::ParamNameToCode(const QString& code, const QString& s) const
     return -1;
 }
 
+namespace {
+
+// One hash key for a four-digit code and an entry's number; -1 for a code
+// the index does not take (any other form, or a number beyond 16 bits).
+qint64 enumKey(const QString& code, int key)
+{
+    if (code.size() != 4 || key < 0 || key > 0xFFFF) return -1;
+    qint64 value = 0;
+    for (QChar c : code) {
+        const ushort u = c.unicode();
+        const bool upperHex = (u >= '0' && u <= '9') || (u >= 'A' && u <= 'F');
+        if (!upperHex) return -1;
+        value = value * 16 + HexText::DigitValue(c);
+    }
+    return value << 16 | key;
+}
+
+}  // namespace
+
+void TDictionaries::indexEnumerations()
+{
+    m_enumNames.clear();
+    for (auto it = lstCodeNameParam.cbegin(); it != lstCodeNameParam.cend(); ++it)
+        for (const TEnumEntry& e : *it) {
+            const qint64 k = enumKey(it.key(), e.Key);
+            // The first entry of a number names it, as a walk finds it.
+            if (k >= 0 && !m_enumNames.contains(k)) m_enumNames.insert(k, e.Name);
+        }
+    m_enumIndexed = lstCodeNameParam;
+}
+
 QString TDictionaries::CodeToParamName(const QString& code, int key) const
 {
+    // The index holds what was loaded; once the enumerations were edited
+    // since, they are read as they are.
+    const qint64 k = lstCodeNameParam.isSharedWith(m_enumIndexed) ? enumKey(code, key) : -1;
+    if (k >= 0) return m_enumNames.value(k);
     for (const TEnumEntry& e : Enumeration(code))
         if (e.Key == key) return e.Name;
     return QString();

@@ -126,7 +126,14 @@ public:
     QString EquipmentTypeToName(int key) const;
 
 private:
+    void indexEnumerations();
+
     QHash<QString, TValueScale> m_scales;  // per ProportionalName code
+    // Enumeration names by code and number, built at load, and the
+    // enumerations they were built from: an edit of lstCodeNameParam
+    // detaches it from this copy, and the names are then read from it.
+    QHash<qint64, QString> m_enumNames;
+    QHash<QString, TEnumeration> m_enumIndexed;
 };
 
 // True when numValue violates the first rule that applies to the code and

@@ -272,10 +272,27 @@ QString FromNormalToASC(const TParameterRecord& rec, const QString& code, const 
     return toAsc(code, entered, rec.DataType, rec.Scale, rec.Len - 3);
 }
 
+namespace {
+
+// The objects of a data unit as its length bytes chain them, counted before
+// the walk so that the list is allocated once.
+qsizetype objectCount(const QString& s)
+{
+    qsizetype n = 0;
+    for (qsizetype pos = 0; pos + 6 <= s.size(); ++n) {
+        quint64 L = 0;
+        if (!HexText::TryValue(QStringView(s).mid(pos, 2), L) || L < 3) break;
+        pos += qsizetype(2 * L);
+    }
+    return n;
+}
+
+}  // namespace
+
 TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TResolveStop* stop)
 {
     TCommPackList list;
-    list.reserve(s.size() / 8 + 1);  // a typical object has a byte or two of value
+    list.reserve(objectCount(s));
     const TDictionaries& d = dict();
     const auto& records = d.lstParamProperty;
     // The lookup key is rewritten in place for every object: no allocation.
@@ -323,7 +340,6 @@ TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TR
 
             TCommPackInfo& item = list.emplaceBack();
             pending = true;
-            item.Value = object.toString();
             item.Len = decimalText(qint64(L));
             if (hasError) item.ErrorHint = d.GetCommError(QString(errorDigit));
             item.ParamCode = rec.key();

@@ -9,8 +9,9 @@
 
 struct TParameterRecord;
 
+// What the readers of a reply use of each object; the object's own text is
+// not kept (no reader wants it back).
 struct TCommPackInfo {
-    QString Value;          // the whole object, hex text
     QString Len;            // object length L, decimal
     QString ParamCode;      // four hex digits, error digit replaced by "0"
     QString Name;

@@ -24,6 +24,7 @@ TEST_F(Codec, CrcVectors)
     EXPECT_EQ(GetCRC16("313233343536373839"), "31C3");
     EXPECT_EQ(GetCRC16("3132333435363738393"), "31C3") << "an odd last digit is ignored";
     EXPECT_THROW(GetCRC16("31ZZ"), TConvertError);
+    EXPECT_THROW(GetCRC16("313233343536G738393031"), TConvertError) << "a bad digit within a run of eight bytes";
 }
 
 TEST_F(Codec, EscapingTable)
@@ -82,6 +83,14 @@ TEST_F(Codec, UnescapingTable)
         {"7E 01 5E 5D 02 7E", "7E015E027E"},
         {"7E 01 5E 7D", "7E017E"},
         {"", ""},
+        // Long runs are taken four pairs at a time: a stop in any pair of
+        // such a block, and a 5E that straddles two pairs.
+        {"01020304050607085E7D0A", "01020304050607087E0A"},
+        {"010203045E5D0607080A0B0C", "010203045E0607080A0B0C"},
+        {"0102030405 0607080910", "01020304050607080910"},
+        {"01020304050607\t08", "0102030405060708"},
+        {"0105E00203040506", "0105E00203040506"},
+        {"0102030405060 708", "0102030405060 708"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReceiveTransFormat(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
@@ -153,8 +162,8 @@ TEST_F(Codec, SplitsThePropertyQuery)
     EXPECT_EQ(r.ResponseFlag, "FF");
     EXPECT_EQ(r.ObjStr, Query.mid(28, Query.size() - 34));
     EXPECT_TRUE(r.ObjStr.startsWith("04030000"));
-    EXPECT_EQ(r.NetDataStr, Query.mid(6, Query.size() - 12));
-    EXPECT_EQ(r.MapDataStr, Query.mid(24, Query.size() - 30));
+    EXPECT_EQ(r.NetData(), Query.mid(6, Query.size() - 12));
+    EXPECT_EQ(r.MapData(), Query.mid(24, Query.size() - 30));
     EXPECT_EQ(r.CrcCheckHex, "8048");
     EXPECT_EQ(r.CheckCode[0], 0x48);
     EXPECT_EQ(r.CheckCode[1], 0x80);

@@ -71,6 +71,31 @@ TEST_F(Dictionary, EnumerationAndTypeLookups)
     EXPECT_EQ(Public().Dict.EquipmentTypeToName(3), "Paxon");
 }
 
+// Names come from an index built at load; the enumerations stay editable
+// (pages and tests set their own), and a name always follows what they hold.
+TEST_F(Dictionary, EnumerationNamesFollowTheEnumerations)
+{
+    q = SampleDictionary();
+    q.AddRow("CodeName", {{"Code", "000F"}, {"KeyNum", "1"}, {"Name", "Second One"}});
+    q.AddRow("CodeName", {{"Code", "0a31"}, {"KeyNum", "0"}, {"Name", "Lower"}});
+    Public().Dict.Load(q);
+    TDictionaries& d = Public().Dict;
+    EXPECT_EQ(d.CodeToParamName("000F", 1), "Uplink On") << "the first entry of a number names it";
+    EXPECT_EQ(d.CodeToParamName("0a31", 0), "Lower");
+    EXPECT_EQ(d.CodeToParamName("0A31", 0), "") << "codes are matched as written";
+
+    d.lstCodeNameParam["000F"] = TEnumeration{{1, "Edited"}};
+    d.lstCodeNameParam.insert("02F0", TEnumeration{{2, "75K"}});
+    EXPECT_EQ(d.CodeToParamName("000F", 1), "Edited");
+    EXPECT_EQ(d.CodeToParamName("000F", 3), "");
+    EXPECT_EQ(d.CodeToParamName("02F0", 2), "75K");
+
+    d.Load(q);
+    EXPECT_EQ(d.CodeToParamName("000F", 3), "Auto") << "a new load indexes again";
+    d.Clear();
+    EXPECT_EQ(d.CodeToParamName("000F", 3), "");
+}
+
 TEST_F(Dictionary, LoadingTwiceGivesTheSameContent)
 {
     Load();

@@ -259,7 +259,6 @@ TEST_F(ValueFormat, ResolvesDataUnits)
     EXPECT_EQ(one[0].SourceContent, "05");
     EXPECT_EQ(one[0].DestContent, "5");
     EXPECT_EQ(one[0].Name, "Equipment Type");
-    EXPECT_EQ(one[0].Value, "04030005");
     EXPECT_TRUE(one[0].ErrorHint.isEmpty());
 
     TCommPackList withError = ResolveCommPack("04031005", "01");
