@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QRegularExpression>
 #include "Widgets.h"
 #include <QComboBox>
 #include <QLineEdit>
@@ -140,7 +139,7 @@ TEST(CatalogueBuild, BandCheckBoxesStartTicked)
 
 // Every control a user reads or edits has a name from the captions around
 // it, and no two controls of a page share one (a message or a screen reader
-// could not tell them apart).
+// could not tell them apart); it is what a screen reader gets as its name.
 TEST(CatalogueBuild, EveryReadOrEditedControlHasItsOwnName)
 {
     if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
@@ -158,6 +157,7 @@ TEST(CatalogueBuild, EveryReadOrEditedControlHasItsOwnName)
             if (!named || n.isEmpty()) continue;
             const QString label = ControlLabel(w);
             EXPECT_FALSE(label.isEmpty()) << n.toStdString();
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name), label) << n.toStdString();
             if (label.isEmpty()) continue;
             EXPECT_FALSE(owner.contains(label)) << label.toStdString() << ": " << n.toStdString() << " and "
                                                 << owner.value(label).toStdString();
@@ -184,36 +184,14 @@ TEST(CatalogueBuild, EveryReadOrEditedControlHasItsOwnName)
     }
 }
 
-// What a screen reader gets: every control a user reads or edits answers
-// with its own name, and a status text or lamp tells its state beside it,
-// following what is written without the name being set again.
-TEST(CatalogueBuild, AccessibleNamesOfEveryPageControl)
+// A status text or lamp tells a screen reader its state beside its name,
+// following what is written without the name being set again; a caption
+// keeps Qt's own name, its text.
+TEST(CatalogueBuild, StatusTextsAndLampsTellTheirState)
 {
     if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
     TRecordingEngine engine;
     TPageBuilder builder(&engine);
-    for (const TPageDef& def : PageCatalogue()) {
-        SCOPED_TRACE(def.ClassName.toStdString());
-        auto page = builder.Build(def);
-        QHash<QString, QString> owner;
-        int named = 0;
-        for (QWidget* w : page->pnParam1()->findChildren<QWidget*>()) {
-            const QString n = w->objectName();
-            // The controls of a parameter: prefix + code (+ suffix).
-            static const QRegularExpression kParam(QStringLiteral("^(edt|cbo|lbl|chk|shp)[0-9A-F]{4}"));
-            if (!kParam.match(n).hasMatch() || w->maximumWidth() == 0) continue;
-            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-            ASSERT_TRUE(a) << n.toStdString();
-            const QString name = a->text(QAccessible::Name);
-            ++named;
-            EXPECT_FALSE(name.isEmpty()) << n.toStdString();
-            EXPECT_EQ(name, ControlLabel(w)) << n.toStdString();
-            EXPECT_FALSE(owner.contains(name)) << name.toStdString() << ": " << n.toStdString() << " and "
-                                               << owner.value(name).toStdString();
-            owner.insert(name, n);
-        }
-        EXPECT_GT(named, 10);
-    }
     auto page = builder.Build(*PageForType(1));
     auto* text = page->Find<QLabel>("lbl0354");
     auto* lamp = page->Find<TShape>("shp0354");
@@ -222,9 +200,6 @@ TEST(CatalogueBuild, AccessibleNamesOfEveryPageControl)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name), "LTE-A Uplink Over Power");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(text)->text(QAccessible::Description), "Alert");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(lamp)->text(QAccessible::Description), "red");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(page->Find<>("edt0470"))->text(QAccessible::Name),
-              "LTE-A Uplink Attenuation");
-    // A label that is only a caption keeps Qt's own: its text.
     auto* caption = page->Find<QLabel>("Label1");
     ASSERT_TRUE(caption);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(caption)->text(QAccessible::Name), caption->text());
