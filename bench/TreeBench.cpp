@@ -1,70 +1,111 @@
-// The super user's equipment tree at its largest: 10,000 boosters under 500
-// users. Loading it from the two "15" replies and applying one online-state
-// message for every booster, each against the floor of doing the same to a
-// bare QTreeWidget directly. The resident memory with the tree loaded is
-// reported beside the load.
+// The super user's equipment tree with every type's alarm list known (the
+// bundled dictionary loaded, as at login): loading it from the two "15"
+// replies, and the cycle of messages a fleet sends (all online, a report of
+// every booster's alarm objects, all offline), each against the floor of
+// doing the same to a bare QTreeWidget directly. The 10,000-booster rows are
+// the figures; the rows at 1,000 and 50,000 show how the cost grows. The
+// resident memory with the tree loaded is reported beside the load.
 #include "EquipmentTree.h"
+#include "NetD.h"
 #include "PublicU.h"
+#include "ValueFormat.h"
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <memory>
 
 namespace {
 
-constexpr int Users = 500;
 constexpr int BoostersPerUser = 20;
-constexpr int Boosters = Users * BoostersPerUser;
+constexpr int Boosters = 10000;
+constexpr int AlarmEvery = 10;  // one booster in ten reports an alarm
+const QString Type = QStringLiteral("03");
 
 class TNullHost : public TEquipmentTreeHost {
 public:
     void SendMessage(const QString&) override {}
 };
 
-QString UserName(int u) { return QStringLiteral("user%1").arg(u, 3, 10, QChar('0')); }
+QString UserName(int u) { return QStringLiteral("user%1").arg(u, 5, 10, QChar('0')); }
 QString BoosterCode(int b) { return QStringLiteral("%1").arg(100000000 + b); }
 QString BoosterName(int b) { return QStringLiteral("Booster %1").arg(b); }
 QString Address(int b) { return QStringLiteral("Street %1, Building %2").arg(b / 10).arg(b % 10); }
 
-// The two replies of the load and the two online-state messages (all online,
-// all offline), built once.
+// What the relay hands the tree for a report of the type's alarm objects:
+// each resolved object as code:level; (`alarm`: the first in alarm).
+QString AlarmReport(bool alarm)
+{
+    const QString list = Public().Dict.lstTypeParameterString.value(Type).section(QLatin1Char(';'), 0, 0);
+    QString dataUnit;
+    for (qsizetype p = 0; p + 5 <= list.size(); p += 5) {
+        const QString code = list.mid(p, 4);
+        dataUnit += QStringLiteral("04") + code.mid(2, 2) + code.left(2) +
+                    (alarm && p == 0 ? QStringLiteral("01") : QStringLiteral("00"));
+    }
+    QString text;
+    for (const TCommPackInfo& item : ResolveCommPack(dataUnit, Type))
+        if (item.ErrorHint.isEmpty())
+            text += item.ParamCode + QLatin1Char(':') + QString::number(item.AlertLevel) + QLatin1Char(';');
+    return text;
+}
+
+// The two replies of the load, the two online-state messages (all online,
+// all offline) and every booster's report, built once per fleet size.
 struct TReplies {
+    int Count;
     QString LayoutA;  // sub-code "01": every user's equipment rows
     QString LayoutB;  // sub-code "02": the register rows, one per booster
-    QString State[2];
+    QString Online, Offline;
+    QStringList Codes;
+    QString Quiet, Alarm;  // the reports of a booster without and with an alarm
 
-    TReplies()
+    explicit TReplies(int boosters) : Count(boosters)
     {
         const QString sep = QStringLiteral(";@");
         const QString rec = QStringLiteral("##@@");
-        for (int b = 0; b < Boosters; ++b) {
+        for (int b = 0; b < boosters; ++b) {
             const QString user = UserName(b / BoostersPerUser);
-            const QString type = QStringLiteral("03");
             LayoutA += user + sep + sep + BoosterCode(b) + sep + BoosterName(b) + sep + Address(b) + sep +
-                       QStringLiteral("2024-05-01 10:00:00") + sep + type + rec;
+                       QStringLiteral("2024-05-01 10:00:00") + sep + Type + rec;
             LayoutB += user + sep + QStringLiteral("0") + sep + sep + BoosterName(b) + sep + BoosterCode(b) + sep +
-                       type + sep + Address(b) + rec;
-            State[0] += BoosterCode(b) + QStringLiteral("@03&01,");
-            State[1] += BoosterCode(b) + QStringLiteral("@03&00,");
+                       Type + sep + Address(b) + rec;
+            Online += BoosterCode(b) + QLatin1Char('@') + Type + QStringLiteral("&01,");
+            Offline += BoosterCode(b) + QLatin1Char('@') + Type + QStringLiteral("&00,");
+            Codes << BoosterCode(b);
         }
-        State[0] += QStringLiteral("#2048");
-        State[1] += QStringLiteral("#2048");
+        Online += QStringLiteral("#2048");
+        Offline += QStringLiteral("#2048");
+        Quiet = AlarmReport(false);
+        Alarm = AlarmReport(true);
     }
+    int Users() const { return (Count + BoostersPerUser - 1) / BoostersPerUser; }
 };
 
-const TReplies& Replies()
+const TReplies& Replies(int boosters)
 {
-    static const TReplies replies;
-    return replies;
+    static std::map<int, std::unique_ptr<TReplies>> replies;
+    auto& r = replies[boosters];
+    if (!r) r = std::make_unique<TReplies>(boosters);
+    return *r;
 }
 
-void Load(TEquipmentTree& tree)
+void Load(TEquipmentTree& tree, const TReplies& r)
 {
-    tree.ServerCdsLoadAllUserEquipment1(Replies().LayoutA);
-    tree.ServerCdsLoadAllUserEquipment2(Replies().LayoutB);
+    tree.ServerCdsLoadAllUserEquipment1(r.LayoutA);
+    tree.ServerCdsLoadAllUserEquipment2(r.LayoutB);
+}
+
+// One cycle of a fleet's messages: all online, every booster's report, all
+// offline.
+void Cycle(TEquipmentTree& tree, const TReplies& r)
+{
+    tree.SiteLineState(r.Online);
+    for (int b = 0; b < r.Count; ++b) tree.TreeIconCheckShow(r.Codes[b], b % AlarmEvery == 0 ? r.Alarm : r.Quiet);
+    tree.SiteLineState(r.Offline);
 }
 
 // A tree of the real class with its widget, loaded once per benchmark.
@@ -72,7 +113,7 @@ struct TLoadedTree {
     QTreeWidget Widget;
     TNullHost Host;
     TEquipmentTree Tree{&Widget, Host};
-    TLoadedTree() { Load(Tree); }
+    explicit TLoadedTree(const TReplies& r) { Load(Tree, r); }
 };
 
 QIcon Disc(const QColor& colour)
@@ -100,27 +141,36 @@ long g_rssLoaded = -1;
 
 void MeasureMemory()
 {
-    Replies();
+    const TReplies& r = Replies(Boosters);
     g_rssBefore = VmRssKiB();
-    auto tree = std::make_unique<TLoadedTree>();
+    auto tree = std::make_unique<TLoadedTree>(r);
     g_rssLoaded = VmRssKiB();
+}
+
+void RunLoad(benchmark::State& state, int boosters)
+{
+    const TReplies& r = Replies(boosters);
+    QTreeWidget widget;
+    TNullHost host;
+    TEquipmentTree tree(&widget, host);
+    for (auto _ : state) Load(tree, r);
+    if (widget.topLevelItemCount() != r.Users()) state.SkipWithError("the tree did not load every user");
+    state.counters["boosters"] = double(boosters);
 }
 
 void BM_TreeLoad(benchmark::State& state)
 {
-    QTreeWidget widget;
-    TNullHost host;
-    TEquipmentTree tree(&widget, host);
-    for (auto _ : state) Load(tree);
-    if (widget.topLevelItemCount() != Users) state.SkipWithError("the tree did not load every user");
-    state.counters["boosters"] = double(Boosters);
+    RunLoad(state, Boosters);
     state.counters["rss_before_kib"] = double(g_rssBefore);
     state.counters["rss_loaded_kib"] = double(g_rssLoaded);
 }
 
+void BM_TreeLoadAt(benchmark::State& state) { RunLoad(state, int(state.range(0))); }
+
 // The same nodes put straight into a bare tree widget.
 void BM_TreeLoadFloor(benchmark::State& state)
 {
+    const TReplies& r = Replies(Boosters);
     const QIcon user = Disc(QColor(0x20, 0x60, 0xD0));
     const QIcon offline = Disc(QColor(0x90, 0x90, 0x90));
     QStringList names;
@@ -128,7 +178,7 @@ void BM_TreeLoadFloor(benchmark::State& state)
     QTreeWidget widget;
     for (auto _ : state) {
         widget.clear();
-        for (int u = 0; u < Users; ++u) {
+        for (int u = 0; u < r.Users(); ++u) {
             auto* userNode = new QTreeWidgetItem(&widget);
             userNode->setText(0, UserName(u));
             userNode->setIcon(0, user);
@@ -141,53 +191,61 @@ void BM_TreeLoadFloor(benchmark::State& state)
     }
 }
 
-void BM_TreeState(benchmark::State& state)
+void RunState(benchmark::State& state, int boosters)
 {
-    TLoadedTree t;
-    int round = 0;
-    for (auto _ : state) t.Tree.SiteLineState(Replies().State[round++ & 1]);
-    const QTreeWidgetItem* first = t.Widget.topLevelItem(0)->child(0);
-    const int expected = (round & 1) ? TEquipmentTree::IconOnline : TEquipmentTree::IconOffline;
-    if (TEquipmentTree::NodeIcon(first) != expected) state.SkipWithError("the state message was not applied");
-    state.counters["boosters"] = double(Boosters);
+    const TReplies& r = Replies(boosters);
+    if (r.Alarm.isEmpty() || r.Alarm == r.Quiet) {
+        state.SkipWithError("no alarm report: the dictionary has no alarm list for the type");
+        return;
+    }
+    TLoadedTree t(r);
+    for (auto _ : state) Cycle(t.Tree, r);
+    // The cycle's middle must have shown the alarms: check one cycle's steps.
+    QTreeWidgetItem* first = t.Widget.topLevelItem(0)->child(0);
+    t.Tree.SiteLineState(r.Online);
+    t.Tree.TreeIconCheckShow(r.Codes[0], r.Alarm);
+    const bool alarm = TEquipmentTree::NodeIcon(first) == TEquipmentTree::IconAlarm;
+    t.Tree.SiteLineState(r.Offline);
+    if (!alarm || TEquipmentTree::NodeIcon(first) != TEquipmentTree::IconOffline)
+        state.SkipWithError("the messages were not applied");
+    state.counters["boosters"] = double(boosters);
 }
 
-// The same icons set straight on the booster items.
-void BM_TreeStateFloor(benchmark::State& state)
+void BM_TreeState(benchmark::State& state) { RunState(state, Boosters); }
+void BM_TreeStateAt(benchmark::State& state) { RunState(state, int(state.range(0))); }
+
+// The same icons set straight on the booster items: all online, the alarm
+// icon on the boosters in alarm, all offline.
+void RunStateFloor(benchmark::State& state, int boosters)
 {
-    TLoadedTree t;
+    TLoadedTree t(Replies(boosters));
     QList<QTreeWidgetItem*> nodes;
     for (int u = 0; u < t.Widget.topLevelItemCount(); ++u)
         for (int i = 0; i < t.Widget.topLevelItem(u)->childCount(); ++i)
             nodes << t.Widget.topLevelItem(u)->child(i);
-    const QIcon icons[2] = {Disc(QColor(0x20, 0xA0, 0x20)), Disc(QColor(0x90, 0x90, 0x90))};
-    int round = 0;
+    const QIcon online = Disc(QColor(0x20, 0xA0, 0x20));
+    const QIcon alarm = Disc(QColor(0xE0, 0x20, 0x20));
+    const QIcon offline = Disc(QColor(0x90, 0x90, 0x90));
     for (auto _ : state) {
-        const QIcon& icon = icons[round++ & 1];
-        for (QTreeWidgetItem* node : nodes) node->setIcon(0, icon);
+        for (QTreeWidgetItem* node : nodes) node->setIcon(0, online);
+        for (qsizetype b = 0; b < nodes.size(); b += AlarmEvery) nodes[b]->setIcon(0, alarm);
+        for (QTreeWidgetItem* node : nodes) node->setIcon(0, offline);
     }
     state.counters["boosters"] = double(nodes.size());
 }
 
-// The same messages with every type's alarm list known, as after a login on
-// the bundled dictionary: each online booster then has an alarm entry that
-// every later message looks up.
-void BM_TreeStateWithAlarmLists(benchmark::State& state)
-{
-    auto& lists = Public().Dict.lstTypeParameterString;
-    for (int type = 1; type <= 19; ++type)
-        lists.insert(QStringLiteral("%1").arg(type, 2, 16, QLatin1Char('0')).toUpper(), QStringLiteral("0354:0358:;00"));
-    TLoadedTree t;
-    int round = 0;
-    for (auto _ : state) t.Tree.SiteLineState(Replies().State[round++ & 1]);
-    lists.clear();
-}
+void BM_TreeStateFloor(benchmark::State& state) { RunStateFloor(state, Boosters); }
+// The floor's own cost per booster grows with the fleet (the items leave the
+// caches): the rows at other sizes show how much.
+void BM_TreeStateFloorAt(benchmark::State& state) { RunStateFloor(state, int(state.range(0))); }
 
 BENCHMARK(BM_TreeLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeLoadFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeLoadAt)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeState)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TreeStateWithAlarmLists)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeStateFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeStateAt)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeStateFloorAt)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -197,6 +255,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // The dictionary the build puts beside the programs, as the client loads
+    // it at login: every type's alarm list is known.
+    const QString db = QCoreApplication::applicationDirPath() + QStringLiteral("/../LocalData.mdb");
+    if (!QFile::exists(db)) {
+        std::fprintf(stderr, "bench_tree: no dictionary at %s\n", qPrintable(db));
+        return 2;
+    }
+    TdmNet net(db);
+    Public().Dict.Load(net.qryLocal());
     MeasureMemory();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

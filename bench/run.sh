@@ -31,6 +31,7 @@ fi
 mkdir -p "$work/start"
 cp "$dir/../LocalData.mdb" "$work/start/"
 QT_QPA_PLATFORM=offscreen python3 - "$client" "$(realpath "$dir/bench_bare_window")" "$work/start" >"$work/startup.txt" <<'PY'
+import os
 import statistics
 import subprocess
 import sys
@@ -38,14 +39,23 @@ import time
 
 client, bare, cwd = sys.argv[1:4]
 times = {client: [], bare: []}
+peaks = {client: [], bare: []}
 for _ in range(11):
     for prog, args in ((client, ["--quit-at-login"]), (bare, [])):
         t0 = time.perf_counter()
-        subprocess.run([prog] + args, cwd=cwd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        child = subprocess.Popen([prog] + args, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # wait4 gives this one child's own peak resident set (KiB on Linux).
+        _, status, usage = os.wait4(child.pid, 0)
         times[prog].append((time.perf_counter() - t0) * 1e3)
+        child.returncode = os.waitstatus_to_exitcode(status)
+        if child.returncode != 0:
+            sys.exit(f"run.sh: {prog} ended with status {child.returncode}")
+        peaks[prog].append(usage.ru_maxrss / 1024)
 c, b = statistics.median(times[client]), statistics.median(times[bare])
+cm, bm = statistics.median(peaks[client]), statistics.median(peaks[bare])
 print(f"start-up to the login window shown (whole process, offscreen): {c:.1f} ms,"
-      f" floor {b:.1f} ms (bare Qt window), ratio {c / b:.1f}x")
+      f" floor {b:.1f} ms (bare Qt window), ratio {c / b:.1f}x (aim <= 2x);"
+      f" peak memory {cm:.1f} MiB, floor {bm:.1f} MiB, ratio {cm / bm:.1f}x")
 PY
 
 python3 - "$work"/bench_*.json <<'PY'
@@ -64,7 +74,17 @@ PAIRS = [
     ("BM_PageDisplayWalk", "BM_PageDisplayFloor", "page display by one whole walk per value (no index)", 0),
     ("BM_PageDisplayMedian", "BM_PageDisplayMedianFloor", "page display, reply of every code of the median page", 3.0),
     ("BM_TreeLoad", "BM_TreeLoadFloor", "super user's tree from the two 15 replies, 10,000 boosters", 2.0),
-    ("BM_TreeState", "BM_TreeStateFloor", "online-state message for 10,000 boosters", 2.0),
+    ("BM_TreeState", "BM_TreeStateFloor",
+     "online states for 10,000 boosters on the bundled dictionary (all online, every report, all offline)", 2.0),
+]
+# Rows at several sizes: the cost per item shows a cost that grows faster
+# than the input. Label, the item counted, then (size, benchmark) in order.
+SCALES = [
+    ("tree load", "booster", [(1000, "BM_TreeLoadAt/1000"), (10000, "BM_TreeLoad"), (50000, "BM_TreeLoadAt/50000")]),
+    ("online states (all online, every report, all offline)", "booster",
+     [(1000, "BM_TreeStateAt/1000"), (10000, "BM_TreeState"), (50000, "BM_TreeStateAt/50000")]),
+    ("their floor (the same icons set on the items)", "booster",
+     [(1000, "BM_TreeStateFloorAt/1000"), (10000, "BM_TreeStateFloor"), (50000, "BM_TreeStateFloorAt/50000")]),
 ]
 
 median = {}
@@ -78,12 +98,17 @@ for path in sys.argv[1:]:
             counters[b["run_name"]] = b
 
 missing = [n for pair in PAIRS for n in pair[:2] if n not in median]
+missing += [n for _, _, rows in SCALES for _, n in rows if n not in median]
 if missing:
     sys.exit("run.sh: no result for " + ", ".join(missing))
 for figure, floor, label, aim in PAIRS:
     ratio = median[figure] / median[floor]
     aim_text = f" (aim <= {aim:g}x)" if aim else ""
     print(f"{label}: {median[figure]:.2f} us, floor {median[floor]:.2f} us, ratio {ratio:.1f}x{aim_text}")
+for label, item, rows in SCALES:
+    def size(n):
+        return f"{n // 1000}k" if n % 1000 == 0 else str(n)
+    print(f"{label}, per {item}: " + ", ".join(f"{size(n)} {median[name] / n:.2f} us" for n, name in rows))
 # Scaling rows: a figure per size and its cost per item, so a cost that
 # grows faster than the input shows at once.
 SCALING = [

@@ -1,5 +1,7 @@
 #include "TreeMessages.h"
 
+#include <QVarLengthArray>
+
 namespace TreeMessages {
 
 using ServerMessage::TField;
@@ -8,11 +10,6 @@ using ServerMessage::TStatement;
 namespace Field = ServerMessage;  // the field names
 
 namespace {
-
-QString field(const QStringList& f, int i)
-{
-    return i < f.size() ? f[i] : QString();
-}
 
 // The refusal of `fields` in their order, else `message`. The statements
 // refuse their values anyway, in the order they appear; this keeps the
@@ -33,30 +30,32 @@ TStatement whereUser(TStatement s, const QString& user, const QString* code = nu
 
 }  // namespace
 
-QList<QStringList> SplitRecords(const QString& s)
+namespace {
+
+using TFields = QVarLengthArray<QStringView, 8>;  // a record has seven
+
+// Calls `f` with the fields of each record, views of `s`; empty records are
+// skipped. One pass over the text: the two separators share no character,
+// so this splits as records first and then fields would.
+template <class F>
+void forEachRecord(QStringView s, F f)
 {
-    // One pass over the text; the two separators share no character, so
-    // this splits as records first and then fields would. Only the fields
-    // become strings of their own.
     static_assert(ServerText::FieldSep.size() == 2 && ServerText::RecordSep.size() == 4);
-    QList<QStringList> out;
-    const QChar* d = s.constData();
+    const QChar* d = s.data();
     const qsizetype n = s.size();
-    QStringList fields;
-    fields.reserve(8);  // a record has seven
+    TFields fields;
     qsizetype start = 0;
     auto endRecord = [&](qsizetype end) {
         if (end > start || !fields.isEmpty()) {
-            fields.append(QString(d + start, end - start));
-            out.append(std::move(fields));
+            fields.append(QStringView(d + start, end - start));
+            f(std::as_const(fields));
         }
-        fields = QStringList();
-        fields.reserve(8);
+        fields.clear();
     };
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = d[i].unicode();
         if (c == u';' && i + 1 < n && d[i + 1] == u'@') {
-            fields.append(QString(d + start, i - start));
+            fields.append(QStringView(d + start, i - start));
             start = i + 2;
             ++i;
         } else if (c == u'#' && i + 3 < n && d[i + 1] == u'#' && d[i + 2] == u'@' && d[i + 3] == u'@') {
@@ -66,34 +65,50 @@ QList<QStringList> SplitRecords(const QString& s)
         }
     }
     endRecord(n);
+}
+
+QString text(const TFields& f, int i)
+{
+    return i < f.size() ? f[i].toString() : QString();
+}
+
+}  // namespace
+
+QList<QStringList> SplitRecords(const QString& s)
+{
+    QList<QStringList> out;
+    forEachRecord(s, [&](const TFields& f) {
+        QStringList fields;
+        fields.reserve(f.size());
+        for (QStringView v : f) fields.append(v.toString());
+        out.append(std::move(fields));
+    });
     return out;
 }
 
 QList<TUserEquipmentField> ParseLayoutA(const QString& s)
 {
-    const QList<QStringList> records = SplitRecords(s);
+    // Each row's strings made straight from the views of the reply.
     QList<TUserEquipmentField> out;
-    out.reserve(records.size());
-    for (const QStringList& f : records) {
-        TUserEquipmentField row{field(f, 0), field(f, 1), field(f, 2), field(f, 3),
-                                field(f, 4), field(f, 5), field(f, 6)};
-        if (row.EquipmentCode.contains(QLatin1Char('@'))) continue;
-        out.append(std::move(row));
-    }
+    out.reserve(s.count(ServerText::RecordSep) + 1);
+    forEachRecord(s, [&](const TFields& f) {
+        if (f.size() > 2 && f[2].contains(u'@')) return;
+        out.append({text(f, 0), text(f, 1), text(f, 2), text(f, 3), text(f, 4), text(f, 5), text(f, 6)});
+    });
     return out;
 }
 
 std::optional<QList<TEquipmentRegisterField>> ParseLayoutB(const QString& s)
 {
-    const QList<QStringList> records = SplitRecords(s);
     QList<TEquipmentRegisterField> rows;
-    rows.reserve(records.size());
-    for (const QStringList& f : records) {
-        bool ok = false;
-        const int state = field(f, 1).toInt(&ok);
-        if (!ok) return std::nullopt;
-        rows.append({field(f, 0), state, field(f, 2), field(f, 3), field(f, 4), field(f, 5), field(f, 6)});
-    }
+    rows.reserve(s.count(ServerText::RecordSep) + 1);
+    bool ok = true;
+    forEachRecord(s, [&](const TFields& f) {
+        if (!ok) return;
+        const int state = f.size() > 1 ? f[1].toInt(&ok) : (ok = false, 0);
+        if (ok) rows.append({text(f, 0), state, text(f, 2), text(f, 3), text(f, 4), text(f, 5), text(f, 6)});
+    });
+    if (!ok) return std::nullopt;
     return rows;
 }
 
@@ -117,37 +132,52 @@ QHash<QString, QList<const TUserEquipmentField*>> BoostersByFolder(const QList<T
     return out;
 }
 
-TOnlineStates ParseOnlineStates(const QString& s)
+TOnlineStates ParseOnlineStates(QStringView s)
 {
     TOnlineStates out;
-    const qsizetype hash = s.indexOf(QLatin1Char('#'));
-    const QString list = hash < 0 ? s : s.left(hash);
+    ParseOnlineStates(s, out);
+    return out;
+}
+
+void ParseOnlineStates(QStringView s, TOnlineStates& out)
+{
+    // Two hex digits of each type a message may name, so no item builds a
+    // string of its own.
+    static const struct TTypeTexts {
+        char Text[128][3];
+        TTypeTexts()
+        {
+            static const char hex[] = "0123456789ABCDEF";
+            for (int t = 0; t < 128; ++t) Text[t][0] = hex[t >> 4], Text[t][1] = hex[t & 15], Text[t][2] = 0;
+        }
+    } types;
+    out.Items.clear();
+    out.Malformed = out.HasPackageSize = false;
+    out.PackageSize.clear();
+    const qsizetype hash = s.indexOf(u'#');
+    const QStringView list = hash < 0 ? s : s.left(hash);
     if (hash >= 0) {
         out.HasPackageSize = true;
-        out.PackageSize = s.mid(hash + 1).trimmed();
+        out.PackageSize = s.mid(hash + 1).trimmed().toString();
     }
-    // Walked by position: copying the rest of a 10,000-item message per item
-    // made a large tree's update quadratic.
+    out.Items.reserve(list.count(u','));
     for (qsizetype pos = 0;;) {
-        const qsizetype comma = list.indexOf(QLatin1Char(','), pos);
+        const qsizetype comma = list.indexOf(u',', pos);
         if (comma < 0) break;  // text after the last "," is no item
-        const QString item = list.mid(pos, comma - pos);
+        const QStringView item = list.mid(pos, comma - pos);
         pos = comma + 1;
         while (pos < list.size() && list[pos].isSpace()) ++pos;
-        const qsizetype at = item.indexOf(QLatin1Char('@'));
-        const qsizetype amp = item.indexOf(QLatin1Char('&'), at + 1);
+        const qsizetype at = item.indexOf(u'@');
+        const qsizetype amp = item.indexOf(u'&', at + 1);
         bool ok = at >= 0 && amp >= 0;
         const int type = ok ? item.mid(at + 1, amp - at - 1).toInt(&ok, 16) : 0;
         if (!ok) {
             out.Malformed = true;
-            return out;
+            return;
         }
-        static const char hex[] = "0123456789ABCDEF";
-        const int t = type & 0x7F;
-        const QChar typeText[2] = {QLatin1Char(hex[t >> 4]), QLatin1Char(hex[t & 15])};
-        out.Items.append({item.left(at), QString(typeText, 2), QStringView(item).mid(amp + 1, 2) == u"01"});
+        const bool online = item.size() >= amp + 3 && item[amp + 1] == u'0' && item[amp + 2] == u'1';
+        out.Items.append({item.left(at), QLatin1StringView(types.Text[type & 0x7F], 2), online});
     }
-    return out;
 }
 
 std::optional<int> TPackageSize::Take(const QString& text, int kept, QString* logLine)

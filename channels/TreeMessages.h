@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 
 // One row of a user's equipment table (layout A: code "10", code "15" sub-code "01").
@@ -56,20 +57,24 @@ QString FolderKey(const QString& user, const QString& folder, bool perUser);
 QHash<QString, QList<const TUserEquipmentField*>> BoostersByFolder(const QList<TUserEquipmentField>& rows,
                                                                    bool perUser);
 
-// One item of an online-state message.
+// One item of an online-state message; the code is a view of the message.
 struct TOnlineItem {
-    QString Code;
-    QString Type;  // two hex digits, the top bit of the sent number cleared
+    QStringView Code;
+    QLatin1StringView Type;  // two hex digits, the top bit of the sent number cleared
     bool Online = false;
 };
 
+// The items are views of `s`: it must outlive them.
 struct TOnlineStates {
     QList<TOnlineItem> Items;  // only items followed by ","
     bool Malformed = false;    // an item without "@" and "&", or a type that is no hex number
     bool HasPackageSize = false;
     QString PackageSize;       // after "#", trimmed
 };
-TOnlineStates ParseOnlineStates(const QString& s);
+TOnlineStates ParseOnlineStates(QStringView s);
+// The same into `out`, whose list keeps its capacity (a large fleet's
+// message is parsed every few seconds).
+void ParseOnlineStates(QStringView s, TOnlineStates& out);
 
 // The package size an online-state message may set. A size of 0 would send
 // empty chunks, a huge one overflow the chunk limit: others are refused, and

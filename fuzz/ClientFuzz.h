@@ -282,7 +282,7 @@ private:
         m_tree->lstUserEquipmentTable.clear();
         m_tree->lstAllUserEquipmentTable.clear();
         m_tree->lstAllEquipmentRegisterTable.clear();
-        m_tree->lstAlertImage.clear();
+        m_tree->ClearAlerts();
         hideAllPages();
         m_engine.timIntervalClick().stop();
         m_engine.timRepeatQuery().stop();
@@ -333,7 +333,7 @@ private:
             std::fprintf(stderr, "%*s%s [%d] %s\n", 2 * TEquipmentTree::NodeLevel(*it), "",
                          qUtf8Printable((*it)->text(0)), TEquipmentTree::NodeIcon(*it),
                          qUtf8Printable(TEquipmentTree::NodeData(*it)));
-        for (const QString& entry : m_tree->lstAlertImage) std::fprintf(stderr, "alarm %s\n", qUtf8Printable(entry));
+        for (const QString& entry : m_tree->AlertImages()) std::fprintf(stderr, "alarm %s\n", qUtf8Printable(entry));
         std::fprintf(stderr, "sent %d, boxes %d, package size %d\n", m_sent, m_dialogs.Boxes,
                      Public().Counters.MaxPackageLen);
     }
@@ -405,7 +405,7 @@ private:
             }
         }
         if (!m_tree) return;
-        for (const QString& entry : m_tree->lstAlertImage) {
+        for (const QString& entry : m_tree->AlertImages()) {
             const qsizetype hash = entry.indexOf(QLatin1Char('#'));
             const qsizetype semi = entry.indexOf(QLatin1Char(';'), hash + 1);
             if (hash < 0 || semi < 0) Fail("alarm entry of no form:", entry);

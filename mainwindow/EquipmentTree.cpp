@@ -11,26 +11,55 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QTreeWidget>
+#include <QVarLengthArray>
 
 namespace {
 
 constexpr int DataRole = Qt::UserRole;
 constexpr int IconRole = Qt::UserRole + 1;
 
-// The tree's own node: its icon number, picture and colour are members the
-// view reads, so a state change is one change signal instead of three (a
+class TTreeNode;
+
+}  // namespace
+
+// The booster nodes by code, for the messages that name boosters by code: a
+// node enters when its data is set and leaves when it is deleted or its code
+// changes, however that happens (a load, an edit, the widget's clear()).
+// Nodes of one code form a chain; the key views the first node's code.
+class TNodeIndex {
+public:
+    void Add(TTreeNode* node);
+    void Remove(TTreeNode* node);
+    TTreeNode* First(QStringView code) const { return m_first.value(code); }
+    // The nodes no longer report to the index (it goes, or is emptied at once).
+    void Detach();
+
+private:
+    QHash<TCodeKey, TTreeNode*> m_first;
+};
+
+namespace {
+
+// The tree's own node: its icon number, picture, colour and data are members
+// the view reads, so a state change is one change signal instead of three (a
 // "12" message changes every booster of a large tree at once).
 class TTreeNode : public QTreeWidgetItem {
 public:
     static constexpr int NodeType = QTreeWidgetItem::UserType + 1;
-    TTreeNode() : QTreeWidgetItem(NodeType) {}
+    explicit TTreeNode(TNodeIndex* index) : QTreeWidgetItem(NodeType), m_index(index) {}
+    ~TTreeNode() override
+    {
+        if (m_index && !m_code.isNull()) m_index->Remove(this);
+    }
 
     QVariant data(int column, int role) const override
     {
+        if (column == 0 && role == DataRole) return m_data.isEmpty() ? QVariant() : QVariant(m_data);
         if (column == 0 && m_icon >= 0) {
             if (role == IconRole) return m_icon;
-            if (role == Qt::DecorationRole) return m_picture;
+            if (role == Qt::DecorationRole) return m_picture ? *m_picture : QIcon();
             if (role == Qt::ForegroundRole)
                 return QBrush(m_grey ? QColor(0x80, 0x80, 0x80) : QApplication::palette().color(QPalette::WindowText));
         }
@@ -38,6 +67,10 @@ public:
     }
     void setData(int column, int role, const QVariant& value) override
     {
+        if (column == 0 && role == DataRole) {
+            SetNodeData(value.toString());
+            return;
+        }
         if (column == 0 && role == IconRole && m_icon >= 0) {
             m_icon = value.toInt();
             emitDataChanged();
@@ -46,17 +79,39 @@ public:
         QTreeWidgetItem::setData(column, role, value);
     }
     int Icon() const { return m_icon; }
+    // `picture` lives as long as the program.
     void SetIcon(int icon, const QIcon& picture, bool grey)
     {
         m_icon = icon;
-        m_picture = picture;
+        m_picture = &picture;
         m_grey = grey;
         emitDataChanged();
     }
+    const QString& Data() const { return m_data; }
+    const QString& Code() const { return m_code; }  // null: no booster
+    // A booster's data (code + "@" + ...); the index follows a change of code.
+    void SetNodeData(const QString& data)
+    {
+        const QStringView code = QStringView(data).left(data.indexOf(QLatin1Char('@')));
+        const bool sameCode = !m_code.isNull() && !data.isEmpty() && code == m_code;
+        if (!sameCode && m_index && !m_code.isNull()) m_index->Remove(this);
+        m_data = data;
+        if (!sameCode) {
+            m_code = data.isEmpty() ? QString() : code.toString();
+            if (m_index && !m_code.isNull()) m_index->Add(this);
+        }
+        if (treeWidget()) emitDataChanged();
+    }
+    TTreeNode* Next() const { return m_next; }
 
 private:
+    friend class ::TNodeIndex;
+    TNodeIndex* m_index;
+    TTreeNode* m_next = nullptr;  // the next node of the same code
+    QString m_data;
+    QString m_code;
     int m_icon = -1;
-    QIcon m_picture;
+    const QIcon* m_picture = nullptr;
     bool m_grey = false;
 };
 
@@ -84,6 +139,28 @@ QIcon makeIcon(int index)
     return QIcon(pm);
 }
 
+// The number of an online item's type (two hex digits).
+int typeNumber(QLatin1StringView type)
+{
+    auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'A' + 10; };
+    return digit(type[0].toLatin1()) * 16 + digit(type[1].toLatin1());
+}
+
+// One icon per pair (normal, selected) for every tree: a large tree would
+// otherwise hold an icon engine per node, and a node keeps only a pointer.
+// Never freed: nodes may outlive their tree.
+const QIcon& pairIcon(int normal, int selected)
+{
+    constexpr int n = TEquipmentTree::IconCount;
+    static QIcon* const table = new QIcon[n * n];
+    QIcon& icon = table[normal * n + selected];
+    if (icon.isNull()) {
+        icon.addPixmap(makeIcon(normal).pixmap(16, 16), QIcon::Normal);
+        icon.addPixmap(makeIcon(selected).pixmap(16, 16), QIcon::Selected);
+    }
+    return icon;
+}
+
 QString boosterData(const TUserEquipmentField& r)
 {
     return BoosterData(r.EquipmentCode, r.EquipmentType, r.InstallAddress);
@@ -91,8 +168,51 @@ QString boosterData(const TUserEquipmentField& r)
 
 }  // namespace
 
+void TNodeIndex::Add(TTreeNode* node)
+{
+    const auto it = m_first.find(QStringView(node->m_code));
+    if (it == m_first.end()) {
+        node->m_next = nullptr;
+        m_first.insert(QStringView(node->m_code), node);
+    } else {
+        // Behind the first: the key stays a view of its code.
+        node->m_next = (*it)->m_next;
+        (*it)->m_next = node;
+    }
+}
+
+void TNodeIndex::Remove(TTreeNode* node)
+{
+    const auto it = m_first.find(QStringView(node->m_code));
+    if (it == m_first.end()) return;
+    if (*it == node) {
+        TTreeNode* next = node->m_next;
+        m_first.erase(it);
+        if (next) m_first.insert(QStringView(next->m_code), next);
+    } else {
+        for (TTreeNode* p = *it; p; p = p->m_next)
+            if (p->m_next == node) {
+                p->m_next = node->m_next;
+                break;
+            }
+    }
+    node->m_next = nullptr;
+}
+
+void TNodeIndex::Detach()
+{
+    for (TTreeNode* first : std::as_const(m_first))
+        for (TTreeNode* n = first; n;) {
+            TTreeNode* next = n->m_next;
+            n->m_index = nullptr;
+            n->m_next = nullptr;
+            n = next;
+        }
+    m_first.clear();
+}
+
 TEquipmentTree::TEquipmentTree(QTreeWidget* treeView, TEquipmentTreeHost& host, QObject* parent)
-    : QObject(parent), m_tree(treeView), m_host(host)
+    : QObject(parent), m_tree(treeView), m_host(host), m_nodes(std::make_unique<TNodeIndex>())
 {
     for (int i = 0; i < IconCount; ++i) m_icons.append(makeIcon(i));
     m_tree->setHeaderHidden(true);
@@ -103,6 +223,18 @@ TEquipmentTree::TEquipmentTree(QTreeWidget* treeView, TEquipmentTreeHost& host, 
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) { TreeViewChange(current); });
     m_tree->installEventFilter(this);
     m_tree->viewport()->installEventFilter(this);
+}
+
+TEquipmentTree::~TEquipmentTree()
+{
+    // The widget may outlive the tree: its nodes must not report to a gone index.
+    m_nodes->Detach();
+}
+
+void TEquipmentTree::clearTree()
+{
+    m_nodes->Detach();
+    m_tree->clear();
 }
 
 bool TEquipmentTree::eventFilter(QObject* watched, QEvent* event)
@@ -159,25 +291,16 @@ int TEquipmentTree::NodeLevel(const QTreeWidgetItem* node)
 
 void TEquipmentTree::SetNodeIcon(QTreeWidgetItem* node, int normal, int selected)
 {
-    // One shared icon per pair: a large tree would otherwise hold an icon
-    // engine per node.
-    const int key = normal * 16 + selected;
-    auto it = m_pairIcons.find(key);
-    if (it == m_pairIcons.end()) {
-        QIcon icon;
-        icon.addPixmap(m_icons[normal].pixmap(16, 16), QIcon::Normal);
-        icon.addPixmap(m_icons[selected].pixmap(16, 16), QIcon::Selected);
-        it = m_pairIcons.insert(key, icon);
-    }
+    const QIcon& icon = pairIcon(normal, selected);
     // Offline boosters and suspended users are drawn grey.
     const bool grey = normal == IconOffline || normal == IconUserSuspended;
     if (node->type() == TTreeNode::NodeType) {
         auto* own = static_cast<TTreeNode*>(node);
-        if (own->Icon() != normal) own->SetIcon(normal, *it, grey);
+        if (own->Icon() != normal) own->SetIcon(normal, icon, grey);
         return;
     }
     if (NodeIcon(node) == normal && node->data(0, IconRole).isValid()) return;  // nothing changes
-    node->setIcon(0, *it);
+    node->setIcon(0, icon);
     node->setData(0, IconRole, normal);
     if (grey) node->setForeground(0, QColor(0x80, 0x80, 0x80));
     else node->setForeground(0, QApplication::palette().color(QPalette::WindowText));
@@ -195,9 +318,9 @@ QTreeWidgetItem* TEquipmentTree::addNode(QTreeWidgetItem* parent, const QString&
 QTreeWidgetItem* TEquipmentTree::newNode(const QString& text, const QString& data, int normal, int selected)
 {
     // Filled before it joins the tree: no change signal per field.
-    auto* node = new TTreeNode;
+    auto* node = new TTreeNode(m_nodes.get());
     node->setText(0, text);
-    if (!data.isEmpty()) node->setData(0, DataRole, data);
+    if (!data.isEmpty()) node->SetNodeData(data);
     SetNodeIcon(node, normal, selected);
     return node;
 }
@@ -230,44 +353,14 @@ QList<QTreeWidgetItem*> TEquipmentTree::boosterNodes() const
     return out;
 }
 
-int TEquipmentTree::alertIndex(const QString& code) const
+QStringList TEquipmentTree::AlertImages() const
 {
-    // Through the index: an online-state message of a large fleet looks up
-    // every one of its boosters. A position the list no longer holds (it was
-    // cleared from outside) is a miss.
-    const auto it = m_alertPos.constFind(code);
-    if (it == m_alertPos.cend()) return -1;
-    const qsizetype a = *it;
-    if (a >= lstAlertImage.size()) return -1;
-    const QString& entry = lstAlertImage[a];
-    if (entry.size() <= code.size() || !entry.startsWith(code) || entry.at(code.size()) != QLatin1Char('#'))
-        return -1;
-    return int(a);
-}
-
-void TEquipmentTree::appendAlert(const QString& code, const QString& entry)
-{
-    m_alertPos.insert(code, lstAlertImage.size());
-    lstAlertImage.append(entry);
-}
-
-void TEquipmentTree::removeAlert(int a)
-{
-    // The list's order means nothing: the last entry takes the freed place.
-    const QString code = lstAlertImage[a].section(QLatin1Char('#'), 0, 0);
-    m_alertPos.remove(code);
-    const qsizetype last = lstAlertImage.size() - 1;
-    if (a != last) {
-        lstAlertImage[a] = lstAlertImage[last];
-        m_alertPos.insert(lstAlertImage[a].section(QLatin1Char('#'), 0, 0), a);
-    }
-    lstAlertImage.removeLast();
-}
-
-void TEquipmentTree::clearAlerts()
-{
-    lstAlertImage.clear();
-    m_alertPos.clear();
+    QStringList out;
+    out.reserve(m_alerts.size());
+    for (const TAlert& a : m_alerts)
+        if (a.Active) out.append(a.Code + QLatin1Char('#') + a.Image);
+    out.sort();
+    return out;
 }
 
 bool TEquipmentTree::mayCarry(const TMessage& message) const
@@ -326,9 +419,9 @@ void TEquipmentTree::ServerCdsLoadUserEquipment(const QString& s)
         if (!parent || parent->text(0) != request.UserName) return;
         qDeleteAll(parent->takeChildren());
     } else {
-        m_tree->clear();
+        clearTree();
     }
-    clearAlerts();
+    ClearAlerts();
     forgetFolderRequests();
 
     // Built apart, then put into the tree at once.
@@ -375,8 +468,8 @@ void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
     if (!rows) return;  // a state that is not a number ends the handler
     lstAllEquipmentRegisterTable = std::move(*rows);
 
-    m_tree->clear();
-    clearAlerts();
+    clearTree();
+    ClearAlerts();
     forgetFolderRequests();
     m_userRefreshes.clear();
     // Built apart, then put into the tree at once.
@@ -414,56 +507,81 @@ void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
 
 void TEquipmentTree::SiteLineState(const QString& s)
 {
-    const TOnlineStates states = ParseOnlineStates(s);
+    // The buffer is taken for the message, so a message handled meanwhile
+    // (from a host's call) cannot change the items walked here.
+    TOnlineStates states = std::move(m_stateBuffer);
+    const auto giveBack = qScopeGuard([&] {
+        states.Items.clear();  // views of `s`
+        m_stateBuffer = std::move(states);
+    });
+    ParseOnlineStates(s, states);
     if (states.HasPackageSize) takePackageSize(states.PackageSize);
     if (states.Malformed) return;  // a malformed item drops the whole message
     const QList<TOnlineItem>& items = states.Items;
-    // The first item of a code counts, as a scan from the front would find it.
-    QHash<QString, qsizetype> firstOf;
-    firstOf.reserve(items.size());
-    for (qsizetype n = 0; n < items.size(); ++n)
-        if (!firstOf.contains(items[n].Code)) firstOf.insert(items[n].Code, n);
-    auto find = [&](const QString& code) -> const TOnlineItem* {
-        const auto it = firstOf.constFind(code);
-        return it == firstOf.cend() ? nullptr : &items[*it];
-    };
 
-    for (const TOnlineItem& i : items) {
-        const int a = alertIndex(i.Code);
-        if (a >= 0 && !i.Online) removeAlert(a);
-        else if (a < 0 && i.Online) {
-            const auto t = Public().Dict.lstTypeParameterString.constFind(i.Type);
-            if (t != Public().Dict.lstTypeParameterString.constEnd()) appendAlert(i.Code, i.Code + QLatin1Char('#') + *t);
-        }
-    }
-
+    // An online booster gets its type's alarm entry, an offline one loses it.
+    // The lists by type number, each looked up once per message.
+    const QHash<QString, QString>& lists = Public().Dict.lstTypeParameterString;
+    const QString* listOf[128] = {};
+    bool looked[128] = {};
     QTreeWidgetItem* selected = m_tree->currentItem();
-    if (selected && IsBooster(selected) && !Public().Booster.OperateEquipmentCode.isEmpty()) {
-        if (const TOnlineItem* i = find(NodeCode(selected))) {
-            const int type = i->Type.toInt(nullptr, 16);
-            const bool unchanged = Public().Booster.OperateEquipmentType == i->Type;
-            // Also a type that selects no page: the old page's type must not
-            // go on routing values and refreshing.
-            Public().Booster.OperateEquipmentType = i->Type;
-            if (type >= 1 && type <= m_host.PageCount())
-                m_host.CurrentBoosterState(i->Type, i->Online,
-                                           i->Online && !(unchanged && NodeIcon(selected) == IconOnline));
-            else
-                m_host.CurrentBoosterState(i->Type, i->Online, false);
+    const bool boosterSelected =
+        selected && IsBooster(selected) && !Public().Booster.OperateEquipmentCode.isEmpty();
+    const QString selectedCode = boosterSelected ? NodeCode(selected) : QString();
+    const TOnlineItem* current = nullptr;  // the first item of the selected booster
+    for (const TOnlineItem& i : items) {
+        if (!current && boosterSelected && i.Code == selectedCode) current = &i;
+        const auto a = m_alerts.find(i.Code);
+        if (a != m_alerts.end() && a->Active) {
+            if (!i.Online) a->Active = false;
+            continue;
         }
+        if (!i.Online) continue;
+        const int t = typeNumber(i.Type);
+        if (!looked[t]) {
+            looked[t] = true;
+            const auto it = lists.constFind(i.Type.toString());
+            listOf[t] = it == lists.constEnd() ? nullptr : &*it;
+        }
+        if (!listOf[t]) continue;
+        if (a != m_alerts.end()) {
+            a->Image = *listOf[t];
+            a->Codes = alarmCodes(*listOf[t]);
+            a->Active = true;
+            continue;
+        }
+        QString code = i.Code.toString();
+        const QStringView key(code);  // the characters stay where they are when the string moves
+        m_alerts.insert(key, TAlert{std::move(code), *listOf[t], alarmCodes(*listOf[t])});
     }
 
-    for (QTreeWidgetItem* node : boosterNodes()) {
-        const QString data = NodeData(node);
-        const qsizetype at = data.indexOf(QLatin1Char('@'));
-        const QString code = at < 0 ? data : data.left(at);
-        const TOnlineItem* i = find(code);
-        if (!i) continue;
-        const QStringView rest = QStringView(data).mid(code.size() + 1);
-        if (rest.left(2) != i->Type)
-            node->setData(0, DataRole, code + QLatin1Char('@') + i->Type + rest.mid(2).trimmed().toString());
-        if (i->Online) SetNodeIcon(node, IconOnline, IconOnlineSelected);
-        else SetNodeIcon(node, IconOffline, IconOfflineSelected);
+    if (current) {
+        const int type = typeNumber(current->Type);
+        const bool unchanged = Public().Booster.OperateEquipmentType == current->Type;
+        // Also a type that selects no page: the old page's type must not
+        // go on routing values and refreshing.
+        Public().Booster.OperateEquipmentType = current->Type.toString();
+        if (type >= 1 && type <= m_host.PageCount())
+            m_host.CurrentBoosterState(current->Type.toString(), current->Online,
+                                       current->Online && !(unchanged && NodeIcon(selected) == IconOnline));
+        else
+            m_host.CurrentBoosterState(current->Type.toString(), current->Online, false);
+    }
+
+    // From the last item: the first item of a code is the one that stays,
+    // as a scan from the front would find it.
+    for (qsizetype n = items.size() - 1; n >= 0; --n) {
+        const TOnlineItem& i = items[n];
+        for (TTreeNode* node = m_nodes->First(i.Code); node; node = node->Next()) {
+            const QString& data = node->Data();
+            const QStringView rest = QStringView(data).mid(node->Code().size() + 1);
+            if (rest.size() < 2 || rest[0] != QLatin1Char(i.Type[0]) || rest[1] != QLatin1Char(i.Type[1])) {
+                QString retyped = node->Code() + QLatin1Char('@') + i.Type;
+                node->SetNodeData(retyped.append(rest.mid(2).trimmed()));
+            }
+            if (i.Online) SetNodeIcon(node, IconOnline, IconOnlineSelected);
+            else SetNodeIcon(node, IconOffline, IconOfflineSelected);
+        }
     }
 }
 
@@ -476,41 +594,108 @@ void TEquipmentTree::takePackageSize(const QString& text)
         m_host.CommInfoHint(logLine, 0x0000FF);
 }
 
+// A four-character code as one number.
+static quint64 codeKey(const QChar* c)
+{
+    return quint64(c[0].unicode()) << 48 | quint64(c[1].unicode()) << 32 | quint64(c[2].unicode()) << 16 |
+           c[3].unicode();
+}
+
+// The codes of an alarm list by where a search of the list finds them, so a
+// report is not a search of the list per unit. Only for a list of units
+// "XXXX:" (the dictionary's form); there a code of four characters is found
+// only at the start of a unit.
+struct TEquipmentTree::TAlarmCodes {
+    bool Units = true;
+    bool Unique = true;  // no code twice: a code found at a place is its first
+    QHash<quint64, qsizetype> Position;
+
+    explicit TAlarmCodes(QStringView list)
+    {
+        Units = list.size() % 5 == 0;
+        for (qsizetype p = 0; Units && p < list.size(); p += 5) {
+            const QStringView unit = list.mid(p, 5);
+            Units = unit.at(4) == u':' && !unit.left(4).contains(u':');
+            if (!Units) break;
+            if (Position.contains(codeKey(unit.data()))) Unique = false;
+            else Position.insert(codeKey(unit.data()), p);
+        }
+    }
+};
+
+const TEquipmentTree::TAlarmCodes* TEquipmentTree::alarmCodes(const QString& image)
+{
+    std::shared_ptr<const TAlarmCodes>& codes = m_alarmCodes[image];
+    if (!codes) {
+        const qsizetype semi = image.indexOf(QLatin1Char(';'));
+        codes = std::make_shared<const TAlarmCodes>(semi < 0 ? QStringView(image) : QStringView(image).left(semi));
+    }
+    return codes.get();
+}
+
 void TEquipmentTree::TreeIconCheckShow(const QString& equipmentCode, const QString& codeContentString)
 {
-    const int a = alertIndex(equipmentCode);
-    if (a < 0) return;
-    const QString entry = lstAlertImage[a];
-    const QString afterHash = entry.section(QLatin1Char('#'), 1);
-    const qsizetype semi = afterHash.indexOf(QLatin1Char(';'));
-    const QString codeList = semi < 0 ? afterHash : afterHash.left(semi);
-    QString states = semi < 0 ? QString() : afterHash.mid(semi + 1).trimmed();
+    const auto a = m_alerts.find(QStringView(equipmentCode));
+    if (a == m_alerts.end() || !a->Active) return;
+    const QStringView image(a->Image);
+    const qsizetype semi = image.indexOf(u';');
+    const QStringView codeList = semi < 0 ? image : image.left(semi);
+    const QStringView oldStates = semi < 0 ? QStringView() : image.mid(semi + 1).trimmed();
+    QVarLengthArray<QChar, 96> states(oldStates.begin(), oldStates.end());
 
+    // Each unit is code:level;, its state the character at 5 (after the
+    // colon of a four-digit code); text after the last ";" is none.
     bool changed = false;
-    QString rest = codeContentString;
-    for (;;) {
-        const qsizetype end = rest.indexOf(QLatin1Char(';'));
-        if (end < 0) break;
-        const QString unit = rest.left(end + 1);
-        rest = rest.mid(end + 1);
-        const qsizetype colon = unit.indexOf(QLatin1Char(':'));
-        if (colon < 0 || unit.size() < 6) continue;
-        const qsizetype p = codeList.indexOf(unit.left(colon + 1));
+    qsizetype guess = 0;
+    const QChar* c = codeContentString.constData();
+    const qsizetype n = codeContentString.size();
+    for (qsizetype pos = 0;;) {
+        qsizetype colon = -1;
+        qsizetype end = pos;
+        auto plain = [](QChar ch) { return ch != u':' && ch != u';'; };
+        if (pos + 6 < n && c[pos + 4] == u':' && c[pos + 6] == u';' && c[pos + 5] != u';' && plain(c[pos]) &&
+            plain(c[pos + 1]) && plain(c[pos + 2]) && plain(c[pos + 3])) {
+            colon = 4;  // the common unit, XXXX:L;
+            end = pos + 6;
+        } else {
+            for (; end < n && c[end] != u';'; ++end)
+                if (colon < 0 && c[end] == u':') colon = end - pos;
+            if (end >= n) break;
+        }
+        const QChar* unit = c + pos;
+        const qsizetype size = end + 1 - pos;
+        pos = end + 1;
+        if (colon < 0 || size < 6) continue;
+        qsizetype p;
+        if (a->Codes->Units && colon == 4) {
+            // A report lists its codes mostly in the list's order: the unit
+            // after the last one found is tried first.
+            const quint64 key = codeKey(unit);
+            p = a->Codes->Unique && guess + 5 <= codeList.size() && codeKey(codeList.data() + guess) == key
+                    ? guess
+                    : a->Codes->Position.value(key, -1);
+        } else {
+            p = codeList.indexOf(QStringView(unit, colon + 1));
+        }
         if (p < 0) continue;
+        guess = p + 5;
         const qsizetype index = p / 5;  // 0-based form of (p + 4) div 5 with p from 1
         if (index >= states.size()) continue;
-        const QChar state = unit.at(5);
-        if (states.at(index) != state) {
+        const QChar state = unit[5];
+        if (states[index] != state) {
             states[index] = state;
             changed = true;
         }
     }
     if (!changed) return;
-    lstAlertImage[a] = equipmentCode + QLatin1Char('#') + codeList + QLatin1Char(';') + states;
-    const bool alarm = states.contains(QLatin1Char('1'));
-    for (QTreeWidgetItem* node : boosterNodes()) {
-        const int icon = NodeIcon(node);
-        if ((icon != IconOnline && icon != IconAlarm) || NodeCode(node) != equipmentCode) continue;
+    const QStringView newStates(states.constData(), states.size());
+    QString updated;
+    updated.reserve(codeList.size() + 1 + newStates.size());
+    a->Image = updated.append(codeList).append(QLatin1Char(';')).append(newStates);
+    const bool alarm = newStates.contains(u'1');
+    for (TTreeNode* node = m_nodes->First(equipmentCode); node; node = node->Next()) {
+        const int icon = node->Icon();
+        if (icon != IconOnline && icon != IconAlarm) continue;
         if (alarm && icon != IconAlarm) SetNodeIcon(node, IconAlarm, IconAlarmSelected);
         else if (!alarm && icon != IconOnline) SetNodeIcon(node, IconOnline, IconOnlineSelected);
     }
@@ -605,8 +790,7 @@ void TEquipmentTree::miDelEquipmentClick()
                           TConfirmButtons::YesNo) != TDialogAnswer::Yes)
         return;
     send(message());
-    const int a = alertIndex(Public().Booster.OperateEquipmentCode);
-    if (a >= 0) removeAlert(a);
+    m_alerts.remove(QStringView(Public().Booster.OperateEquipmentCode));
     delete node;
     if (m_tree->topLevelItemCount() == 0) m_host.HideSite();
 }

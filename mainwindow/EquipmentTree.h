@@ -15,12 +15,14 @@
 #include <QStringList>
 #include <QHash>
 #include <QVector>
+#include <memory>
 
 class QTreeWidget;
 class QTreeWidgetItem;
 class QKeyEvent;
 class QMouseEvent;
 class TServerLink;
+class TNodeIndex;
 
 // What the page engine needs when a booster becomes current.
 struct TBoosterSelection {
@@ -55,6 +57,24 @@ struct TTreeMenuState {
     bool Suspend = false;
     bool SuspendChecked = false;
     bool Search = false;
+};
+
+// A booster code as a hash key: a view of a string kept elsewhere, compared
+// inline (the hashes are looked up for every item of a message).
+struct TCodeKey {
+    QStringView Code;
+    TCodeKey(QStringView code) : Code(code) {}
+    friend bool operator==(TCodeKey a, TCodeKey b)
+    {
+        // Codes are short: a loop the compiler inlines beats a library call.
+        if (a.Code.size() != b.Code.size()) return false;
+        const char16_t* x = a.Code.utf16();
+        const char16_t* y = b.Code.utf16();
+        for (qsizetype i = 0; i < a.Code.size(); ++i)
+            if (x[i] != y[i]) return false;
+        return true;
+    }
+    friend size_t qHash(TCodeKey k, size_t seed = 0) { return qHash(k.Code, seed); }
 };
 
 class TEquipmentTreeHost {
@@ -92,6 +112,7 @@ public:
     };
 
     TEquipmentTree(QTreeWidget* treeView, TEquipmentTreeHost& host, QObject* parent = nullptr);
+    ~TEquipmentTree() override;
 
     // Registers the reply handlers for codes 10, 15, 12 and 07.
     void Register(TServerLink& link);
@@ -156,7 +177,10 @@ public:
     QList<TUserEquipmentField> lstUserEquipmentTable;
     QList<TUserEquipmentField> lstAllUserEquipmentTable;
     QList<TEquipmentRegisterField> lstAllEquipmentRegisterTable;
-    QStringList lstAlertImage;
+    // The alarm entries, each code + "#" + the type's alarm codes + ";" + a
+    // state per code, in the order of their codes.
+    QStringList AlertImages() const;
+    void ClearAlerts() { m_alerts.clear(); }
     int kFolderTag = 0;
 
 protected:
@@ -192,17 +216,31 @@ private:
     void selectNode(QTreeWidgetItem* node);
     void selectFirst();
     QList<QTreeWidgetItem*> boosterNodes() const;
-    int alertIndex(const QString& code) const;
-    void appendAlert(const QString& code, const QString& entry);
-    void removeAlert(int a);
-    void clearAlerts();
+    // Every booster node leaves the index before a load clears the tree
+    // (faster than one by one as each node goes).
+    void clearTree();
 
     QTreeWidget* m_tree;
     TEquipmentTreeHost& m_host;
     QVector<QIcon> m_icons;
-    QHash<int, QIcon> m_pairIcons;  // normal * 16 + selected
     QList<TFolderRequest> m_folderRequests;  // in the order they were sent
     QList<TUserRefresh> m_userRefreshes;     // in the order they were sent
-    QHash<QString, qsizetype> m_alertPos;    // booster code: its entry in lstAlertImage
+    // An online booster's alarm states: the type's alarm codes + ";" + a
+    // state per code, shared with the dictionary until a state changes.
+    struct TAlarmCodes;
+    // An entry stays when its booster goes offline, only no longer active:
+    // a fleet going offline and online again frees and makes no strings.
+    struct TAlert {
+        QString Code;
+        QString Image;
+        const TAlarmCodes* Codes;  // where each code of the image's list stands
+        bool Active = true;
+    };
+    const TAlarmCodes* alarmCodes(const QString& image);
+    // One per alarm list seen; the alerts point at them.
+    QHash<QString, std::shared_ptr<const TAlarmCodes>> m_alarmCodes;
+    QHash<TCodeKey, TAlert> m_alerts;  // by code, a view of its Code
+    std::unique_ptr<TNodeIndex> m_nodes;  // the booster nodes by code
+    TreeMessages::TOnlineStates m_stateBuffer;  // its list's capacity, kept between messages
     TreeMessages::TPackageSize m_packageSize;
 };

@@ -7,13 +7,20 @@ void TTypeForms::Prepare(const QFont* font, std::function<void(TDevicePage*)> bu
     m_prepared = true;
     if (font) m_font = *font;
     m_built = std::move(built);
+    m_list = QList<TDevicePage*>(EntryCount, nullptr);
+}
+
+void TTypeForms::indexCatalogue() const
+{
+    // The catalogue is expanded when a page is first asked for, not when the
+    // main window shows: the login window comes up without waiting for it.
+    if (!m_defOfEntry.isEmpty()) return;
     const auto& catalogue = PageCatalogue();
     m_pages.resize(catalogue.size());
     m_defOfEntry = QList<int>(EntryCount, -1);
     for (int d = 0; d < int(catalogue.size()); ++d)
         for (int type : catalogue[d].EquipmentTypes)
             if (type >= 1 && type <= EntryCount) m_defOfEntry[type - 1] = d;
-    m_list = QList<TDevicePage*>(EntryCount, nullptr);
 }
 
 void TTypeForms::LoadTypeForm(const QFont* font)
@@ -39,6 +46,7 @@ QList<TDevicePage*> TTypeForms::BuiltPages() const
 TDevicePage* TTypeForms::build(int entry) const
 {
     if (m_list[entry]) return m_list[entry];
+    indexCatalogue();
     const int d = m_defOfEntry[entry];
     if (d < 0) return nullptr;
     if (!m_pages[d]) {

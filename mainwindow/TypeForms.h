@@ -35,12 +35,13 @@ public:
 
 private:
     TDevicePage* build(int entry) const;
+    void indexCatalogue() const;
 
     IPageEngine* m_engine;
     bool m_prepared = false;
     std::optional<QFont> m_font;
     std::function<void(TDevicePage*)> m_built;
-    QList<int> m_defOfEntry;                                    // catalogue index per entry, -1 for none
+    mutable QList<int> m_defOfEntry;                            // catalogue index per entry, -1 for none; empty until a page is asked for
     mutable std::vector<std::unique_ptr<TDevicePage>> m_pages;  // owners, by catalogue index
     mutable QList<TDevicePage*> m_list;                         // the 19 entries, nullptr until built
 };

@@ -59,21 +59,21 @@ TEST(TreeMessages, LayoutBTakesDecimalUseStatesOrNothing)
 
 TEST(TreeMessages, OnlineStatesItemsAndPackageSize)
 {
-    const TOnlineStates s = ParseOnlineStates("C1@01&01, C3@83&01,C2@4&00x,C4@05&01# 321 ");
+    const TOnlineStates s = ParseOnlineStates(u"C1@01&01, C3@83&01,C2@4&00x,C4@05&01# 321 ");
     ASSERT_EQ(s.Items.size(), 3);
-    EXPECT_EQ(s.Items[0].Code, "C1");
+    EXPECT_EQ(s.Items[0].Code, u"C1");
     EXPECT_TRUE(s.Items[0].Online);
-    EXPECT_EQ(s.Items[1].Code, "C3");
-    EXPECT_EQ(s.Items[1].Type, "03");  // the top bit is no part of the type
-    EXPECT_EQ(s.Items[2].Type, "04");
+    EXPECT_EQ(s.Items[1].Code, u"C3");
+    EXPECT_EQ(s.Items[1].Type, QLatin1StringView("03"));  // the top bit is no part of the type
+    EXPECT_EQ(s.Items[2].Type, QLatin1StringView("04"));
     EXPECT_FALSE(s.Items[2].Online);
     EXPECT_FALSE(s.Malformed);
     EXPECT_TRUE(s.HasPackageSize);
     EXPECT_EQ(s.PackageSize, "321");
 
-    EXPECT_FALSE(ParseOnlineStates("C1@01&01,").HasPackageSize);
+    EXPECT_FALSE(ParseOnlineStates(u"C1@01&01,").HasPackageSize);
     for (const char* bad : {"C1@01&01,garbage,", "C1@zz&01,", "C1&01@01,"}) {
-        const TOnlineStates m = ParseOnlineStates(bad);
+        const TOnlineStates m = ParseOnlineStates(QString::fromLatin1(bad));
         EXPECT_TRUE(m.Malformed) << bad;
     }
 }

@@ -195,7 +195,7 @@ TEST_F(TreeTest, OnlineStatesSetIconsTypesAndPackageSize)
                           "  Dock B [0] C4@05Harbour 2\n"
                           "Roof [2] C3@03Top\n"
                           "Empty [8]");
-    EXPECT_EQ(tree->lstAlertImage, QStringList{"C3#0354:0358:;00"});
+    EXPECT_EQ(tree->AlertImages(), QStringList{"C3#0354:0358:;00"});
     EXPECT_EQ(host.States, QStringList{"03 1 1"});
     // Same type and already shown online: no new query.
     tree->SiteLineState("C3@03&01,#300");
@@ -206,7 +206,7 @@ TEST_F(TreeTest, OnlineStatesSetIconsTypesAndPackageSize)
     EXPECT_EQ(TEquipmentTree::NodeIcon(findNode(view, "Lobby")), 0);
     // Offline drops the alarm entry.
     tree->SiteLineState("C3@03&00,#300");
-    EXPECT_TRUE(tree->lstAlertImage.isEmpty());
+    EXPECT_TRUE(tree->AlertImages().isEmpty());
     EXPECT_EQ(host.States.last(), "03 0 0");
     // A malformed item stops the message before the icons change.
     tree->SiteLineState("C3@03&01,garbage,#300");
@@ -296,7 +296,7 @@ TEST_F(TreeTest, AlarmTurnsIconToFourAndNextOnlineStateBackToTwo)
     EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 2);
     tree->TreeIconCheckShow("C1", "0354:0;0350:1;9999:1;0358:1");  // text after the last ";" ignored
     EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 4);
-    EXPECT_EQ(tree->lstAlertImage, QStringList{"C1#0354:0358:0350:;021"});
+    EXPECT_EQ(tree->AlertImages(), QStringList{"C1#0354:0358:0350:;021"});
     tree->SiteLineState("C1@01&01,#500");
     EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 2);
     // The entry kept its states: the same report changes nothing, so the icon stays 2.
@@ -321,9 +321,7 @@ TEST_F(TreeTest, AlarmEntriesStayFoundAsBoostersComeAndGo)
     tree->SiteLineState("C1@01&01,C2@04&01,C3@03&01,C4@05&01,#500");
     tree->SiteLineState("C1@01&00,C2@04&01,C3@03&00,C4@05&01,#500");
     tree->SiteLineState("C1@01&01,C2@04&01,C3@03&00,C4@05&01,#500");
-    QStringList entries = tree->lstAlertImage;
-    entries.sort();
-    EXPECT_EQ(entries, (QStringList{"C1#0354:;0", "C2#0354:;0", "C4#0354:;0"}));
+    EXPECT_EQ(tree->AlertImages(), (QStringList{"C1#0354:;0", "C2#0354:;0", "C4#0354:;0"}));
     for (const char* code : {"C1", "C2", "C4"}) tree->TreeIconCheckShow(code, "0354:1;");
     tree->TreeIconCheckShow("C3", "0354:1;");
     EXPECT_EQ(TEquipmentTree::NodeIcon(findNode(view, "Lobby")), 4);
@@ -332,10 +330,62 @@ TEST_F(TreeTest, AlarmEntriesStayFoundAsBoostersComeAndGo)
     EXPECT_EQ(TEquipmentTree::NodeIcon(findNode(view, "Roof")), 0);
     // A load starts the entries afresh.
     loadSample();
-    EXPECT_TRUE(tree->lstAlertImage.isEmpty());
+    EXPECT_TRUE(tree->AlertImages().isEmpty());
     tree->SiteLineState("C4@05&01,#500");
     tree->TreeIconCheckShow("C4", "0354:1;");
-    EXPECT_EQ(tree->lstAlertImage, QStringList{"C4#0354:;1"});
+    EXPECT_EQ(tree->AlertImages(), QStringList{"C4#0354:;1"});
+}
+
+// The messages find boosters through an index by code: it must follow the
+// nodes through moves, deletions, a change of data, the widget cleared from
+// outside and a reload, reaching the node that stands and no stale one.
+TEST_F(TreeTest, MessagesReachTheNodesThatStandAfterEditsAndReloads)
+{
+    loadSample();
+    Public().Dict.lstTypeParameterString.insert("01", "0354:;0");
+    auto icon = [&](const char* name) { return TEquipmentTree::NodeIcon(findNode(view, name)); };
+
+    view.setCurrentItem(findNode(view, "Dock A"));
+    tree->miOutofFolderClick();  // a copy out of the folder, the old node deleted
+    TDialogRecorder dialogs;
+    dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to delete Roof?");
+    view.setCurrentItem(findNode(view, "Roof"));
+    tree->miDelEquipmentClick();
+    ASSERT_EQ(findNode(view, "Roof"), nullptr);
+    tree->SiteLineState("C3@03&01,C2@04&01,C1@81&01,#500");  // the type's top bit set
+    EXPECT_EQ(icon("Dock A"), 2);
+    EXPECT_EQ(icon("Lobby"), 2);
+    EXPECT_EQ(TEquipmentTree::NodeData(findNode(view, "Lobby")), "C1@01 Main St");
+    // Data set from outside moves the node to its new code.
+    findNode(view, "Lobby")->setData(0, Qt::UserRole, QStringLiteral("C9@01x"));
+    tree->SiteLineState("C1@01&00,C9@01&01,#500");
+    EXPECT_EQ(icon("Lobby"), 2);
+    tree->SiteLineState("C9@01&00,#500");
+    EXPECT_EQ(icon("Lobby"), 0);
+    // An alarm entry that went offline comes back with its states afresh.
+    tree->SiteLineState("C9@01&01,#500");
+    tree->TreeIconCheckShow("C9", "0354:1;");
+    EXPECT_EQ(icon("Lobby"), 4);
+    tree->SiteLineState("C9@01&00,#500");
+    EXPECT_TRUE(tree->AlertImages().isEmpty());
+    tree->TreeIconCheckShow("C9", "0354:1;");
+    tree->SiteLineState("C9@01&01,#500");
+    EXPECT_EQ(tree->AlertImages(), QStringList{"C9#0354:;0"});
+    EXPECT_EQ(icon("Lobby"), 2);
+
+    // Cleared from outside, then loaded with the codes on other nodes.
+    view.clear();
+    tree->SiteLineState("C1@01&01,C2@04&01,#500");
+    tree->ServerCdsLoadUserEquipment(QStringList{
+        rowA("demo", "", "C2", "New 2", "", "04"),
+        rowA("demo", "", "C1", "New 1", "", "01"),
+    }.join("##@@"));
+    EXPECT_TRUE(tree->AlertImages().isEmpty());
+    tree->SiteLineState("C1@01&01,#500");
+    tree->TreeIconCheckShow("C1", "0354:1;");
+    EXPECT_EQ(icon("New 1"), 4);
+    EXPECT_EQ(icon("New 2"), 0);
+    EXPECT_EQ(dialogs.Verify(), "");
 }
 
 TEST_F(TreeTest, CreateFolderSendsTheNameAndShowsTheRefusals)
@@ -482,7 +532,7 @@ TEST_F(TreeTest, DeleteStatementsQuoteNames)
     TDialogRecorder dialogs;
     Public().Dict.lstTypeParameterString.insert("01", "0354:;0");
     tree->SiteLineState("C'1@01&01,#500");
-    ASSERT_EQ(tree->lstAlertImage.size(), 1);
+    ASSERT_EQ(tree->AlertImages().size(), 1);
 
     dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to delete Joe's?");
     view.setCurrentItem(findNode(view, "Joe's"));
@@ -499,7 +549,7 @@ TEST_F(TreeTest, DeleteStatementsQuoteNames)
                         "EquipmentCode, EquipmentName, InstallAddress, AddTime, " +
                         stamp + ", EquipmentType from UserEquipment" + w + ";@delete from UserEquipment" + w + "*");
     EXPECT_EQ(findNode(view, "Joe's"), nullptr);
-    EXPECT_TRUE(tree->lstAlertImage.isEmpty());
+    EXPECT_TRUE(tree->AlertImages().isEmpty());
 
     // A folder with children is refused without asking the server; No sends nothing.
     dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to delete Full?");
