@@ -76,6 +76,7 @@ void TfrmMain::buildTreePanel(QSplitter* parent)
     TreeView = new QTreeWidget(Panel1);
     TreeView->setObjectName(QStringLiteral("TreeView"));
     TreeView->setHeaderHidden(true);
+    TreeView->setAccessibleName(QStringLiteral("Boosters"));  // its items speak for themselves by their text
     TreeView->setStyleSheet(QStringLiteral("QTreeView::item { height: 20px; }"));
     left->addWidget(TreeView);
     Panel1->setMinimumWidth(5);
