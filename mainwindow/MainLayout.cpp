@@ -76,6 +76,7 @@ void TfrmMain::buildTreePanel(QSplitter* parent)
     TreeView = new QTreeWidget(Panel1);
     TreeView->setObjectName(QStringLiteral("TreeView"));
     TreeView->setHeaderHidden(true);
+    TreeView->setAccessibleName(QStringLiteral("Boosters"));  // its items speak for themselves by their text
     TreeView->setStyleSheet(QStringLiteral("QTreeView::item { height: 20px; }"));
     left->addWidget(TreeView);
     Panel1->setMinimumWidth(5);
@@ -113,6 +114,8 @@ QFrame* TfrmMain::buildHeader(QFrame* site)
     Panel3->setFixedWidth(11);
     lblEquipmenAddress = new QLabel(pnEquipmenAddress);
     lblEquipmenAddress->setObjectName(QStringLiteral("lblEquipmenAddress"));
+    // A long name or address is cut at the right rather than widening the window.
+    lblEquipmenAddress->setMinimumWidth(1);
     lblDataState = new QLabel(pnEquipmenAddress);
     lblDataState->setObjectName(QStringLiteral("lblDataState"));
     lblDataState->setContentsMargins(12, 0, 8, 0);

@@ -403,6 +403,7 @@ TControlDef TExpander::BandSelector()
     }
     TControlDef x = Ctl("SpeedButton2", K::Button, 0, 0, 1);
     x.Caption = QStringLiteral("X");
+    x.Label = x.ToolTip = QStringLiteral("Close the band list");
     x.Handlers << H::BandSelectorHide;
     sel.Children << x;
     return sel;
@@ -419,6 +420,11 @@ TControlDef TExpander::BandPage()
     TControlDef head = Ctl("pnHead", K::Panel, 0);
     head.Children << Caption("Band", 2, 0);
     TControlDef sb = Ctl("sbCheck", K::Button, 0, 1, 0);
+    sb.Caption = QStringLiteral("Bands");
+    sb.Width = 56;  // no wider than the band names below it
+    // Where the boxes only mirror the grid, ticking them hides nothing.
+    sb.ToolTip = m_d.BandCheck ? QStringLiteral("Choose the bands the grid shows")
+                               : QStringLiteral("List the bands of this page and which of them the grid shows");
     sb.Handlers << H::BandSelectorShow;
     head.Children << sb << Caption("Channel", 2, 1);
     const int offsetCol = Header(head, cols, 3);

@@ -1,7 +1,8 @@
-// Pictures of the running client for review: the login window, the main
-// window in remote mode with the tree and a page with values, the super
-// user's tree, local mode on a simulated serial unit, and the header line in
-// each state of the page's values. Drives the whole
+// Pictures of the running client for review, at 1366 x 768: the login
+// window, the main window in remote mode with the tree and the widest page
+// with values, then with the test panel, the super user's tree, local mode
+// on a simulated serial unit, and the header line in each state of the
+// page's values. Drives the whole
 // client against orbelsim processes, offscreen.
 // Usage: client_screenshots DIR
 #include "ClientApp.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -109,7 +111,7 @@ std::unique_ptr<TClientApp> startClient(const QString& db, const QString& dir)
     });
     app->Start(false);
     app->Main().showNormal();
-    app->Main().resize(1440, 800);
+    app->Main().resize(1366, 768);  // the most common laptop screen
     WaitFor([&] { return app->Login().isVisible(); });
     return app;
 }
@@ -140,7 +142,12 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
         save(&app->Main(), QStringLiteral("main-super-user.png"));
         return;
     }
+    // The widest page: the public-safety columns (type 0C).
     QTreeWidgetItem* node = firstOnline();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (TEquipmentTree::NodeIcon(*it) == TEquipmentTree::IconOnline &&
+            TEquipmentTree::NodeData(*it).contains(QLatin1String("@0C")))
+            node = *it;
     app->Main().Engine().timIntervalClick().stop();
     tree->setCurrentItem(node);
     const QString data = TEquipmentTree::NodeData(node);
@@ -150,6 +157,18 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
     if (!WaitFor([&] { return app->Main().HeaderState().startsWith(QStringLiteral("Values of ")); }, 8000))
         return fail("the header shows no values");
     remoteHeaderStates(app->Main(), page);
+
+    // The test panel in place of the page, with the value of one code.
+    app->Main().miTestParameterClick();
+    auto* code = app->Main().findChild<QLineEdit*>(QStringLiteral("edtParameterCode"));
+    auto* query = app->Main().findChild<QPushButton*>(QStringLiteral("btnQueryParam"));
+    auto* value = app->Main().findChild<QLabel*>(QStringLiteral("lblQueryValue"));
+    if (!code || !query || !value) return fail("no test panel");
+    code->setText(QStringLiteral("0470"));
+    query->click();
+    if (!WaitFor([&] { return !value->text().trimmed().isEmpty(); }, 8000))
+        fail("the test panel got no value");
+    save(&app->Main(), QStringLiteral("main-test-panel.png"));
 }
 
 void local(const QString& db, QTemporaryDir& tmp)

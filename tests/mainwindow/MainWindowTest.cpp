@@ -28,6 +28,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QGuiApplication>
+#include <QAccessible>
+#include <QLabel>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -253,6 +255,22 @@ TEST_F(MainWindowTest, LocalUnitShowsItsPage)
     frm->OnShowEquipmentWin(nullptr, "00", "");
     for (TDevicePage* p : frm->TypeForms().lstTypeForm()) EXPECT_TRUE(p->pnParam1()->isHidden());
     EXPECT_FALSE(frm->Engine().timRepeatQuery().isActive());
+}
+
+// What a screen reader hears: the tree by a name of its own (Qt names its
+// nodes by their text), the header and status lines by what they show.
+TEST_F(MainWindowTest, TreeHeaderAndStatusLineHaveAccessibleNames)
+{
+    frm->show();
+    auto name = [](QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name); };
+    EXPECT_EQ(name(view()), "Boosters");
+
+    frm->LocalLoginSucceeded("/dev/pts/7");
+    frm->OnShowEquipmentWin(nullptr, "02", "OBL000042");
+    EXPECT_FALSE(frm->StatusText().isEmpty());
+    EXPECT_EQ(name(child("lblStatus")), frm->StatusText());
+    EXPECT_EQ(name(child("lblEquipmenAddress")), child<QLabel>("lblEquipmenAddress")->text());
+    EXPECT_TRUE(name(child("lblEquipmenAddress")).contains("Orbel ID Code: OBL000042"));
 }
 
 TEST_F(MainWindowTest, ChangeUserLogsInAgainAfterYes)

@@ -8,6 +8,7 @@
 #include "PublicU.h"
 #include "QtGTest.h"
 #include "Widgets.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -207,6 +208,36 @@ TEST_F(FamilyQuery, DiPageAsksTheShownTabOnly)
     const QStringList second = query(*di);
     EXPECT_FALSE(second.contains("02F0"));
     EXPECT_TRUE(second.contains("06F0"));
+}
+
+}  // namespace
+
+namespace {
+
+// The layout styles on the band grids without a scroll box: in style 1 the
+// button strip follows the grid at once, in style 2 the tab view takes the
+// room that is left.
+TEST(RealPageLayout, StylesLeaveNoGapAboveTheButtonStrip)
+{
+    TQueryHost host;
+    TPageEngine engine(&host);
+    for (int type : {14, 15}) {
+        SCOPED_TRACE(type);
+        auto page = TPageBuilder(&engine).Build(*PageForType(type));
+        page->resize(1366, 700);
+        page->show();
+        QWidget* strip = page->Find<>("pnQuerySet");
+        engine.InterfaceStyle({page->pnParam1()}, 1);
+        QApplication::processEvents();
+        QWidget* grid = page->Find<>("pnGrid");
+        EXPECT_LE(strip->y() - (grid->y() + grid->height()), 8);
+        engine.InterfaceStyle({page->pnParam1()}, 2);
+        QApplication::processEvents();
+        QWidget* tabs = page->Find<>("pnPage");
+        EXPECT_GT(tabs->height(), 550);
+        EXPECT_LE(strip->y() - (tabs->y() + tabs->height()), 8);
+        page->hide();
+    }
 }
 
 }  // namespace
