@@ -59,12 +59,17 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
         SetTag(m_login->lblUserName, 1);
         showLogin();
     };
+    m_addEquipment = std::make_unique<TfrmAddEquipment>(m_main->Link(), &m_main->Tree(), m_main->Config(), m_main.get());
+    m_addEquipment->LoginServerAddress = [this] { return m_login->edtServerIp->text().trimmed(); };
+    m_addEquipment->LoginComText = [this] { return m_login->cboCom->currentText(); };
+    m_main->ShowAddEquipment = [this] { m_addEquipment->exec(); };
     OnExit = [] { QCoreApplication::exit(0); };
 }
 
 TClientApp::~TClientApp()
 {
     // The windows go before the data module they read from.
+    m_addEquipment.reset();
     m_login.reset();
     m_main.reset();
 }

@@ -4,6 +4,7 @@
 // The client's start-up: the data module, then every window once, in the
 // order the program needs them, wired together. FM_Client runs one of these;
 // tests run one against the simulated peers.
+#include "AddEquipmentF.h"
 #include "LoginF.h"
 #include "MainF.h"
 #include "NetD.h"
@@ -29,6 +30,7 @@ public:
     TdmNet& DataModule() { return *m_dmNet; }
     TfrmMain& Main() { return *m_main; }
     TfrmLogin& Login() { return *m_login; }
+    TfrmAddEquipment& AddEquipment() { return *m_addEquipment; }
 
     // Called when "Exit Software?" was answered Yes in the login window.
     std::function<void()> OnExit;
@@ -41,4 +43,5 @@ private:
     std::unique_ptr<TfrmMain> m_main;
     std::unique_ptr<TLoginBridge> m_bridge;
     std::unique_ptr<TfrmLogin> m_login;
+    std::unique_ptr<TfrmAddEquipment> m_addEquipment;
 };

@@ -106,6 +106,21 @@ TMessage CreateFolder(const QString& userName, const QString& folderName)
                     [&] { return wire(QLatin1String("07"), {userName, folderName}); });
 }
 
+TMessage AddBooster(const QString& userName, const QString& folderName, const QString& equipmentCode,
+                    const QString& boosterName, const QString& installAddress)
+{
+    // What the user typed is named first, in the order of the window's fields.
+    return composed({{BoosterName, boosterName},
+                     {InstallAddress, installAddress},
+                     {FolderName, folderName},
+                     {OrbelIdCode, equipmentCode},
+                     {UserName, userName}},
+                    [&] {
+                        return wire(QLatin1String("08"),
+                                    {userName, folderName, equipmentCode, boosterName, installAddress});
+                    });
+}
+
 TMessage Login(const QString& userName, const QString& password)
 {
     return composed({{UserName, userName}, {Password, password}},

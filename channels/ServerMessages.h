@@ -19,6 +19,7 @@ inline constexpr QLatin1String BoosterName{"Booster name"};
 inline constexpr QLatin1String OrbelIdCode{"Orbel ID code"};
 inline constexpr QLatin1String OperateFlag{"Operate flag"};
 inline constexpr QLatin1String DataUnit{"Data unit"};
+inline constexpr QLatin1String InstallAddress{"InstallAddress"};
 
 // One field of a message: the name its refusal gives it, and its text.
 struct TField {
@@ -69,6 +70,9 @@ TMessage Statements(std::initializer_list<TStatement> statements);
 TMessage SwapCondition(const TStatement& condition);
 // "07": a new folder of a user.
 TMessage CreateFolder(const QString& userName, const QString& folderName);
+// "08": a new booster of a user, in a folder of the user's or (empty) at the top.
+TMessage AddBooster(const QString& userName, const QString& folderName, const QString& equipmentCode,
+                    const QString& boosterName, const QString& installAddress);
 // "09": login.
 TMessage Login(const QString& userName, const QString& password);
 // "10": one user's equipment records.

@@ -762,6 +762,22 @@ void TEquipmentTree::ServerCdsCreateFolder(const QString& s)
     selectNode(folder);
 }
 
+QString TEquipmentTree::SelectedFolder() const
+{
+    const QTreeWidgetItem* node = m_tree->currentItem();
+    return node && NodeIcon(node) == IconFolder ? node->text(0) : QString();
+}
+
+QTreeWidgetItem* TEquipmentTree::AddBoosterNode(const QString& name, const QString& data)
+{
+    QTreeWidgetItem* parent = m_tree->currentItem();
+    if (parent && NodeIcon(parent) != IconFolder) parent = nullptr;
+    QTreeWidgetItem* node = addNode(parent, name, data, IconOffline, IconOfflineSelected);
+    if (parent) parent->setExpanded(true);
+    selectNode(node);
+    return node;
+}
+
 void TEquipmentTree::miDelFolderClick()
 {
     QTreeWidgetItem* node = m_tree->currentItem();

@@ -154,6 +154,13 @@ public:
     void TreeViewMouseDown(QMouseEvent* event);
     void TreeViewChange(QTreeWidgetItem* node);
 
+    // The selected node's text when it is a folder, else empty: where a new
+    // booster goes.
+    QString SelectedFolder() const;
+    // A booster the server has just added: a child of the selected node when
+    // that is a folder, else a top-level node; then selected.
+    QTreeWidgetItem* AddBoosterNode(const QString& name, const QString& data);
+
     // Every booster shown offline (the link is down).
     void MarkAllOffline();
 

@@ -105,6 +105,7 @@ void TfrmMain::PopupMenu1Popup()
     const TTreeMenuState state = m_tree->PopupMenuState();
     miTestParameter->setVisible(state.TestParameterVisible);
     miTestParameter->setEnabled(state.TestParameterEnabled);
+    miAddEquipment->setVisible(state.AddBooster);
     miCreateFolder->setVisible(state.CreateFolder);
     miDelFolder->setVisible(state.DeleteFolder);
     miDelEquipment->setVisible(state.DeleteBooster);
@@ -120,6 +121,24 @@ void TfrmMain::PopupMenu1Popup()
     miReboot->setEnabled(state.RebootEnabled);
     miRestoreDefault->setVisible(state.RestoreVisible);
     miRestoreDefault->setEnabled(state.RestoreEnabled);
+}
+
+void TfrmMain::miAddEquipmentClick()
+{
+    if (ShowAddEquipment) ShowAddEquipment();
+    if (TreeView->topLevelItemCount() == 0) return;
+    QTreeWidgetItem* node = TreeView->currentItem();
+    if (node && TEquipmentTree::IsBooster(node)) pnSite->show();
+    else pnSite->hide();
+}
+
+void TfrmMain::miSetEquipmentPropertyClick()
+{
+    // Both never hold the port at once.
+    auto* channel = dynamic_cast<TLocalCom*>(LocalChannel());
+    if (channel) channel->CloseCom();
+    if (ShowAddEquipment) ShowAddEquipment();
+    if (channel) channel->OpenCom(m_localPort);  // the login window's COM box text
 }
 
 void TfrmMain::miChangeUserClick()
@@ -341,6 +360,7 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     auto& login = Public().Login;
     login.RemoteMode = true;
     miTestParameter2->setVisible(false);
+    miSetEquipmentProperty->setVisible(false);
     TreeView->show();
     Splitter1->handle(1)->show();
     // A wide page must not squeeze the tree away; on a narrow screen the
@@ -400,6 +420,7 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     Panel1->setFixedWidth(5);
     Splitter1->setSizes({5, qMax(width() - 5, 1)});  // the room the tree had goes to the page
     pnSite->show();
+    miSetEquipmentProperty->setVisible(true);
     m_testPanel->SetCommandsEnabled(true);
     m_engine->SetIntervalClick(TPageEngine::IntervalClickLocalMs);
     lblStatus->setText(QStringLiteral(" Local:") + comText + QStringLiteral("   LoginTime:") +

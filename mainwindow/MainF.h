@@ -65,6 +65,12 @@ public:
     // anew: sets the login window's focus flag and shows it modally. The
     // application connects it; the main window knows no login window.
     std::function<void()> OnChangeUser;
+    // The add-booster window, modal, in its remote use ("Add Booster") and
+    // in its property use ("Set Orbel Property"); the application connects it.
+    std::function<void()> ShowAddEquipment;
+    void miAddEquipmentClick();
+    // The serial channel lets go of the port while the property window has it.
+    void miSetEquipmentPropertyClick();
     // The serial channel of local mode, owned by the login window; the
     // application connects it.
     std::function<TLocalBase*()> LocalChannelSource;
@@ -220,6 +226,8 @@ private:
     QLabel* lblStatus = nullptr;
     QAction* miTestParameter2 = nullptr;
     QAction* miRestartComputer = nullptr;
+    QAction* miSetEquipmentProperty = nullptr;
+    QAction* miAddEquipment = nullptr;
     QAction* miStyle1 = nullptr;
     QAction* miStyle2 = nullptr;
     QAction* miOpenQuery = nullptr;

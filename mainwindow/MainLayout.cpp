@@ -67,7 +67,7 @@ void TfrmMain::buildTreePanel(QSplitter* parent)
     buttons->setContentsMargins(0, 0, 0, 0);
     auto* btnAddBooster = new QPushButton(QStringLiteral("Add Booster"), pnAddBooster);
     btnAddBooster->setObjectName(QStringLiteral("btnAddBooster"));
-    btnAddBooster->hide();  // its window comes later
+    connect(btnAddBooster, &QPushButton::clicked, this, &TfrmMain::miAddEquipmentClick);
     btnCreateFolder = new QPushButton(QStringLiteral("Create Folder"), pnAddBooster);
     btnCreateFolder->setObjectName(QStringLiteral("btnCreateFolder"));
     buttons->addWidget(btnAddBooster);
@@ -163,6 +163,10 @@ void TfrmMain::buildMenus()
     miChangeUser->setObjectName(QStringLiteral("miChangeUser"));
     connect(miChangeUser, &QAction::triggered, this, &TfrmMain::miChangeUserClick);
     buildStyleMenu(miTool);
+    miSetEquipmentProperty = miTool->addAction(QStringLiteral("Set Orbel Property"));
+    miSetEquipmentProperty->setObjectName(QStringLiteral("miSetEquipmentProperty"));
+    miSetEquipmentProperty->setVisible(false);  // local mode
+    connect(miSetEquipmentProperty, &QAction::triggered, this, &TfrmMain::miSetEquipmentPropertyClick);
     miRestartComputer = miTool->addAction(QStringLiteral("Restart Server Computer"));
     miRestartComputer->setObjectName(QStringLiteral("miRestartComputer"));
     miRestartComputer->setVisible(false);  // revealed by the test panel's small label
@@ -217,6 +221,7 @@ void TfrmMain::buildTreeMenu()
     };
     // The commands of windows that come later are not on the menu yet.
     miTestParameter = item("miTestParameter", QStringLiteral("Test Parameter"), [this] { miTestParameterClick(); });
+    miAddEquipment = item("miAddEquipment", QStringLiteral("Add Booster"), [this] { miAddEquipmentClick(); });
     miCreateFolder =
         item("miCreateFolder", QStringLiteral("Create Folder"), [this] { m_tree->miCreateFolderClick(false); });
     miDelFolder = item("miDelFolder", QStringLiteral("Delete Folder"), [this] { m_tree->miDelFolderClick(); });

@@ -1,0 +1,395 @@
+// The add-booster window in both uses, against `orbelsim unit` on a
+// pseudo-terminal and, for adding, `orbelsim server --seed demo`.
+#include "ChannelTestSupport.h"
+#include "ClientApp.h"
+#include "DialogService.h"
+#include "FrameCodec.h"
+#include "LocalCom.h"
+#include "PublicU.h"
+#include "QtGTest.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A reply frame of a unit at site EFCDAB00 (wire order) to a query.
+QString replyFrame(const QString& dataUnit, const QString& npFlag = "00", const QString& command = "02")
+{
+    const QString body = "0101EFCDAB00010100" + npFlag + "01" + command + "00" + dataUnit;
+    const QString crc = GetCRC16(body);
+    return "7E" + body + crc.mid(2, 2) + crc.left(2) + "7E";
+}
+
+QByteArray bytes(const QString& hex) { return QByteArray::fromHex(hex.toLatin1()); }
+
+class AddEquipment : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetPublicState();
+        ASSERT_TRUE(dir.isValid());
+        db = dir.filePath("LocalData.mdb");
+        ASSERT_TRUE(QFile::copy(ORBEL_LOCALDATA_PATH, db));
+        pty = dir.filePath("ttyOrbel");
+    }
+    void TearDown() override
+    {
+        app.reset();
+        unit.Stop();
+        server.Stop();
+        ResetPublicState();
+    }
+    void startUnit(const QString& code, const QStringList& faults = {})
+    {
+        const QStringList args = QStringList{"unit", "--pty", pty, "--type", "05", "--code", code, "--site",
+                                             "ABCDEF", "--equip", "1", "--db", ORBEL_LOCALDATA_PATH} + faults;
+        ASSERT_TRUE(unit.Start(args));
+        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(pty); })) << unit.Stderr().toStdString();
+    }
+    void start(const QString& ini)
+    {
+        QFile f(dir.filePath("ClientConfig.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ini.toUtf8());
+        f.close();
+        app = std::make_unique<TClientApp>(db, dir.path());
+        app->Main().Link().SetIntervals(5, 100000, 200);
+        app->Login().SetLocalComSetup([](TLocalCom& com) {
+            com.SetOpenSettleMs(0);
+            com.timGetProperty.setInterval(150);
+        });
+        app->Start(false);
+        ASSERT_TRUE(WaitFor([&] { return app->Login().isVisible(); }));
+    }
+    // Logs in as demo on the demo server; the tree is loaded.
+    void loginRemote()
+    {
+        quint16 port = 0;
+        serverDb = dir.filePath("server.db");
+        ASSERT_TRUE(StartDemoServer(server, port, serverDb)) << server.Stderr().toStdString();
+        start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(port) +
+              "\nUserName=demo\nExtraComPorts=" + pty + "\n");
+        app->Login().edtPassword->setText("demo1234");
+        app->Login().btnLogin->click();
+        ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 8000)) << dialogs.Verify().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return app->Main().Tree().TreeView()->topLevelItemCount() > 0; }, 8000));
+    }
+    // Picks the port in the COM box as a user does; the window queries the unit.
+    void pick(const QString& text)
+    {
+        TfrmAddEquipment& w = app->AddEquipment();
+        const int i = w.cboCom->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        w.cboCom->setCurrentIndex(i);
+        emit w.cboCom->activated(i);
+    }
+    bool filled() { return !app->AddEquipment().edtMacAddress->text().isEmpty(); }
+    // Refresh and wait until the unit's reply has filled the fields.
+    void refresh()
+    {
+        app->AddEquipment().btnQuery->click();
+        ASSERT_TRUE(WaitFor([&] { return filled(); }, 5000)) << unit.Stderr().toStdString();
+    }
+    void applyAndWait()
+    {
+        dialogs.Expect(TDialogKind::Information, "Settings Applied.");
+        app->AddEquipment().btnSet->click();
+        ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; }, 5000)) << unit.Stderr().toStdString();
+    }
+    QTreeWidgetItem* node(const QString& text)
+    {
+        for (QTreeWidgetItemIterator it(app->Main().Tree().TreeView()); *it; ++it)
+            if ((*it)->text(0) == text) return *it;
+        return nullptr;
+    }
+
+    QTemporaryDir dir;
+    QString db;
+    QString pty;
+    QString serverDb;
+    TPeerProcess unit;
+    TPeerProcess server;
+    std::unique_ptr<TClientApp> app;
+    TDialogRecorder dialogs;
+};
+
+TEST(AddEquipmentQuery, IsTheFixed159ByteFrame)
+{
+    const QString f = TfrmAddEquipment::QueryFrame;
+    EXPECT_EQ(f.size(), 2 * 159);
+    EXPECT_TRUE(f.startsWith("7E010178563412FF0100800102FF07010100000000073001000000000531010000043801"));
+    EXPECT_EQ(GetCRC16(f.mid(2, f.size() - 8)), "7DB2");
+    EXPECT_TRUE(f.endsWith("04390100B27D7E"));
+}
+
+// Remote use: Refresh, Apply in both modes, Get MAC, then Add into a folder.
+TEST_F(AddEquipment, RemoteUseConfiguresTheUnitAndAddsTheBooster)
+{
+    startUnit("OBL059001");
+    loginRemote();
+    TfrmMain& main = app->Main();
+    EXPECT_TRUE(main.findChild<QPushButton*>("btnAddBooster")->isVisibleTo(&main));
+    TfrmAddEquipment& w = app->AddEquipment();
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Add Booster (one booster per Orbel)");
+    EXPECT_EQ(w.height(), TfrmAddEquipment::RemoteHeight);
+    EXPECT_EQ(w.cboCom->itemText(w.cboCom->count() - 1), "Close");
+    EXPECT_TRUE(w.cboCom->currentText().isEmpty());
+    EXPECT_EQ(w.cboServerIp->itemText(0), "127.0.0.1") << "the login window's server address";
+    EXPECT_EQ(w.edtEquipmentName->accessibleName(), "Booster Name");
+
+    // Nothing talks to the unit before a port is picked; "Close" opens none.
+    dialogs.Expect(TDialogKind::Information, "Open a Com Port.");
+    w.btnQuery->click();
+    pick("Close");
+    EXPECT_FALSE(w.Comm().IsOpen());
+    dialogs.Expect(TDialogKind::Information, "Open a Com Port.");
+    w.btnSet->click();
+    EXPECT_EQ(dialogs.Verify(), "");
+
+    pick(pty);
+    ASSERT_TRUE(WaitFor([&] { return filled(); }, 5000)) << unit.Stderr().toStdString();
+    EXPECT_EQ(w.edtEquipmentCode->text(), "OBL059001");
+    EXPECT_EQ(w.cboServerIp->currentText(), "127.0.0.1");
+    EXPECT_TRUE(w.rdoIp->isChecked());
+    EXPECT_EQ(w.cboServerPort->currentText(), "5212");
+    EXPECT_TRUE(w.chkAutoIp->isChecked()) << "the unit starts with automatic IP";
+    EXPECT_FALSE(w.Panel3->isEnabled());
+    EXPECT_EQ(w.edtEquipmentIp->text(), "192.168.1.101");
+    EXPECT_EQ(w.edtSubnetMask->text(), "255.255.255.0");
+    EXPECT_EQ(w.edtDefaultGateway->text(), "192.168.1.1");
+    EXPECT_TRUE(w.edtMacAddress->text().startsWith("02-4F-52-")) << w.edtMacAddress->text().toStdString();
+    EXPECT_FALSE(w.MacMarkedForWriting());
+    EXPECT_EQ(w.SiteNum(), "EFCDAB00");
+    const QString unitMac = w.edtMacAddress->text();
+
+    // IP mode: the unit keeps what was written, and a new site number.
+    w.cboServerIp->setEditText("10.1.2.3");
+    w.cboServerPort->setEditText("6000");
+    w.chkAutoIp->click();
+    EXPECT_TRUE(w.Panel3->isEnabled());
+    w.edtEquipmentIp->setText("172.16.0.20");
+    w.edtSubnetMask->setText("255.255.0.0");
+    w.edtDefaultGateway->setText("172.16.0.1");
+    applyAndWait();
+    refresh();
+    EXPECT_EQ(w.cboServerIp->currentText(), "10.1.2.3");
+    EXPECT_EQ(w.cboServerPort->currentText(), "6000");
+    EXPECT_EQ(w.edtEquipmentIp->text(), "172.16.0.20");
+    EXPECT_EQ(w.edtSubnetMask->text(), "255.255.0.0");
+    EXPECT_EQ(w.edtDefaultGateway->text(), "172.16.0.1");
+    EXPECT_FALSE(w.chkAutoIp->isChecked());
+    EXPECT_EQ(w.edtMacAddress->text(), unitMac) << "an address the unit had is not written";
+    EXPECT_TRUE(QRegularExpression("^[0-3]\\d[0-2]\\d[0-5]\\d[0-5]\\d$").match(w.SiteNum()).hasMatch())
+        << w.SiteNum().toStdString();
+
+    // Domain mode with automatic IP; the hint keeps the IP the unit reports.
+    w.rdoDomainName->click();
+    EXPECT_EQ(w.lblServerIp->text(), "Domain Name");
+    w.cboServerIp->setEditText("monitor.example.org");
+    w.chkAutoIp->click();
+    EXPECT_FALSE(w.Panel3->isEnabled());
+    applyAndWait();
+    refresh();
+    EXPECT_TRUE(w.rdoDomainName->isChecked());
+    EXPECT_EQ(w.cboServerIp->currentText(), "monitor.example.org");
+    EXPECT_EQ(w.cboServerIp->toolTip(), "IP: 10.1.2.3");
+    EXPECT_TRUE(w.chkAutoIp->isChecked());
+    EXPECT_FALSE(w.Panel3->isEnabled());
+
+    // Get MAC: the button shows over its panel; a "12-" address is written,
+    // and made anew at each Apply.
+    EXPECT_FALSE(w.btnGetMac->isVisible());
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(w.Panel1, &enter);
+    EXPECT_TRUE(w.btnGetMac->isVisible());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(w.btnGetMac, &leave);
+    EXPECT_FALSE(w.btnGetMac->isVisible());
+    dialogs.ExpectConfirm(TDialogAnswer::No, "Fill in new MAC address?");
+    w.btnGetMacClick();
+    EXPECT_EQ(w.edtMacAddress->text(), unitMac);
+    dialogs.ExpectConfirm(TDialogAnswer::Yes, "Fill in new MAC address?");
+    w.btnGetMacClick();
+    EXPECT_TRUE(w.MacMarkedForWriting());
+    const QString made = w.edtMacAddress->text();
+    EXPECT_TRUE(QRegularExpression("^12(-\\d\\d){5}$").match(made).hasMatch()) << made.toStdString();
+    applyAndWait();
+    refresh();
+    EXPECT_TRUE(w.edtMacAddress->text().startsWith("12-"));
+    EXPECT_FALSE(w.MacMarkedForWriting());
+    dialogs.Expect(TDialogKind::Information, "Settings Applied.");
+    w.btnSet->click();
+    EXPECT_TRUE(w.MacMarkedForWriting()) << "a \"12\" address is regenerated at each Apply";
+    ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; }, 5000));
+    EXPECT_FALSE(w.MacMarkedForWriting()) << "the reply carries the address back";
+
+    // Add: the checks, in order, then the booster into the selected folder.
+    struct TCase {
+        QString name, address, message;
+    };
+    const TCase refusals[] = {
+        {"", "", "Please input booster name."},
+        {"a*b", "x", "Booster name cannot contain '*' char."},
+        {"ok", "x*y", "InstallAddress cannot contain '*' char."},
+        {"a;@b", "x", "Booster name cannot contain ';@'."},
+        {"ok", "x%@%y", "InstallAddress cannot contain '%@%'."},
+    };
+    for (const TCase& c : refusals) {
+        w.edtEquipmentName->setText(c.name);
+        w.meoInstallAddress->setPlainText(c.address);
+        dialogs.Expect(TDialogKind::Information, c.message);
+        w.btnAdd->click();
+        EXPECT_EQ(dialogs.Verify(), "") << c.message.toStdString();
+    }
+    QTreeWidgetItem* warehouse = node("Warehouse");
+    ASSERT_NE(warehouse, nullptr);
+    main.Tree().TreeView()->setCurrentItem(warehouse);
+    w.edtEquipmentName->setText("O'Hara's Dock");
+    w.meoInstallAddress->setPlainText("Pier 4");
+    dialogs.Expect(TDialogKind::Information, "Booster Added.");
+    w.btnAdd->click();
+    ASSERT_TRUE(WaitFor([&] { return node("O'Hara's Dock") != nullptr; }, 5000)) << server.Stderr().toStdString();
+    QTreeWidgetItem* added = node("O'Hara's Dock");
+    EXPECT_EQ(added->parent(), warehouse);
+    EXPECT_EQ(main.Tree().TreeView()->currentItem(), added);
+    EXPECT_EQ(TEquipmentTree::NodeData(added), "OBL059001@00Pier 4");
+    EXPECT_TRUE(w.edtEquipmentCode->text().isEmpty());
+    EXPECT_TRUE(w.edtEquipmentName->text().isEmpty());
+    EXPECT_EQ(dialogs.Verify(), "");
+    {
+        QSqlDatabase sdb = QSqlDatabase::addDatabase("QSQLITE", "addeq-check");
+        sdb.setDatabaseName(serverDb);
+        ASSERT_TRUE(sdb.open());
+        QSqlQuery q(sdb);
+        ASSERT_TRUE(q.exec("SELECT FolderClassify, EquipmentName, InstallAddress FROM UserEquipment "
+                           "WHERE UserName = 'demo' AND EquipmentCode = 'OBL059001'"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), "Warehouse");
+        EXPECT_EQ(q.value(1).toString(), "O'Hara's Dock");
+        EXPECT_EQ(q.value(2).toString(), "Pier 4");
+    }
+    QSqlDatabase::removeDatabase("addeq-check");
+
+    // Added from a booster selected: at the top level; this unit is bound now.
+    dialogs.Expect(TDialogKind::Information, "Please use Refresh to get Orbel ID Code.");
+    w.btnAdd->click();
+    EXPECT_EQ(w.focusWidget(), w.btnQuery);
+    refresh();
+    w.edtEquipmentName->setText("Second");
+    dialogs.Expect(TDialogKind::Error, "Limit one booster per Orbel(O'Hara's Dock).");
+    w.btnAdd->click();
+    ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; }, 5000));
+    EXPECT_EQ(dialogs.Verify(), "");
+
+    // Closing empties the window and lets go of the port.
+    w.close();
+    EXPECT_FALSE(w.Comm().IsOpen());
+    EXPECT_TRUE(w.edtMacAddress->text().isEmpty());
+    EXPECT_TRUE(w.edtEquipmentName->text().isEmpty());
+}
+
+// A unit that sends its replies in pieces still fills every field.
+TEST_F(AddEquipment, ReplySplitOverChunksFillsEveryField)
+{
+    startUnit("OBL059001", {"--split"});
+    loginRemote();
+    TfrmAddEquipment& w = app->AddEquipment();
+    w.show();
+    pick(pty);
+    ASSERT_TRUE(WaitFor([&] { return filled(); }, 5000)) << unit.Stderr().toStdString();
+    EXPECT_EQ(w.edtEquipmentCode->text(), "OBL059001");
+    EXPECT_EQ(w.cboServerPort->currentText(), "5212");
+    EXPECT_EQ(w.edtEquipmentIp->text(), "192.168.1.101");
+    EXPECT_EQ(w.SiteNum(), "EFCDAB00");
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+// The receive path frame by frame, without a port: pieces, several frames in
+// one chunk, a bad CRC and a refused interaction flag.
+TEST_F(AddEquipment, ReceivePathChecksEachFrame)
+{
+    start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\n");
+    TfrmAddEquipment& w = app->AddEquipment();
+    const QString code = replyFrame("1B2200" + QString("4142433132330000").leftJustified(48, '0'));
+    const QString port = replyFrame("0531018C14");  // 5260
+    const QByteArray a = bytes(code);
+    w.Comm1ReceiveData(a.left(10));
+    EXPECT_TRUE(w.edtEquipmentCode->text().isEmpty());
+    w.Comm1ReceiveData(a.mid(10) + bytes(port));
+    EXPECT_EQ(w.edtEquipmentCode->text(), "ABC123");
+    EXPECT_EQ(w.cboServerPort->currentText(), "5260");
+
+    // The mode object with an error digit still chooses the mode.
+    w.Comm1ReceiveData(bytes(replyFrame("0730017F000001" "063A01616263" "04391101")));
+    EXPECT_TRUE(w.rdoDomainName->isChecked());
+
+    QString bad = replyFrame("0531018C14");
+    bad[bad.size() - 4] = bad[bad.size() - 4] == '0' ? '1' : '0';
+    dialogs.Expect(TDialogKind::Error, "Check code error.");
+    w.Comm1ReceiveData(bytes(bad));
+    dialogs.Expect(TDialogKind::Error, "NP interact flag error(error code:0x01).");
+    w.Comm1ReceiveData(bytes(replyFrame("0531018C14", "01")));
+    // A report of the unit (80, command 01) is taken.
+    w.Comm1ReceiveData(bytes(replyFrame("053101B80B", "80", "01")));
+    EXPECT_EQ(w.cboServerPort->currentText(), "3000");
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+// Local use: the main window lets go of its port while the property window
+// has it, and takes it back afterwards.
+TEST_F(AddEquipment, LocalOrbelPropertyClosesAndReopensTheChannel)
+{
+    startUnit("OBL059001");
+    start("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
+    app->Login().btnLogin->click();
+    ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 5000)) << dialogs.Verify().toStdString();
+    TfrmMain& main = app->Main();
+    QAction* item = main.findChild<QAction*>("miSetEquipmentProperty");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isVisible());
+    TLocalCom* channel = app->Login().LocalChannel();
+    ASSERT_NE(channel, nullptr);
+    ASSERT_TRUE(channel->Comm().IsOpen());
+
+    TfrmAddEquipment& w = app->AddEquipment();
+    bool closedMeanwhile = false;
+    QString code;
+    main.ShowAddEquipment = [&] {
+        closedMeanwhile = !channel->Comm().IsOpen();
+        w.show();  // a modal loop in the program; the test drives it
+        EXPECT_EQ(w.windowTitle(), "Orbel Property");
+        EXPECT_EQ(w.height(), TfrmAddEquipment::LocalHeight);
+        EXPECT_FALSE(w.cboCom->isVisibleTo(&w));
+        EXPECT_FALSE(w.btnAdd->isVisibleTo(&w));
+        EXPECT_TRUE(w.Comm().IsOpen());
+        if (WaitFor([&] { return filled(); }, 5000)) code = w.edtEquipmentCode->text();
+        w.close();
+    };
+    item->trigger();
+    EXPECT_TRUE(closedMeanwhile);
+    EXPECT_EQ(code, "OBL059001");
+    EXPECT_FALSE(w.Comm().IsOpen());
+    EXPECT_TRUE(channel->Comm().IsOpen()) << "reopened on the login window's port";
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+}  // namespace
