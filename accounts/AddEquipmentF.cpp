@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -330,13 +331,15 @@ void TfrmAddEquipment::FormShow()
     OpenPort(LoginComText ? LoginComText() : QString());
 }
 
-void TfrmAddEquipment::closeEvent(QCloseEvent* event)
+void TfrmAddEquipment::hideEvent(QHideEvent* event)
 {
+    QDialog::hideEvent(event);
+    if (event->spontaneous()) return;  // minimized, not closed
     ClearTextValue();
     edtEquipmentName->clear();
     meoInstallAddress->clear();
     Comm1.StopComm();
-    QDialog::closeEvent(event);
+    m_assembler.Reset();
 }
 
 void TfrmAddEquipment::OpenPort(const QString& name)

@@ -23,6 +23,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -146,9 +147,26 @@ TEST_F(AddEquipment, RemoteUseConfiguresTheUnitAndAddsTheBooster)
     startUnit("OBL059001");
     loginRemote();
     TfrmMain& main = app->Main();
-    EXPECT_TRUE(main.findChild<QPushButton*>("btnAddBooster")->isVisibleTo(&main));
     TfrmAddEquipment& w = app->AddEquipment();
-    w.show();
+    // The tree menu offers "Add Booster" on a folder, not on a booster.
+    QAction* miAdd = main.findChild<QAction*>("miAddEquipment");
+    ASSERT_NE(miAdd, nullptr);
+    main.Tree().TreeView()->setCurrentItem(node("Lobby"));
+    main.PopupMenu1Popup();
+    EXPECT_FALSE(miAdd->isVisible());
+    main.Tree().TreeView()->setCurrentItem(node("Warehouse"));
+    main.PopupMenu1Popup();
+    EXPECT_TRUE(miAdd->isVisible());
+    // The button opens the window (modal in the program); afterwards the
+    // page area shows exactly when a booster is selected.
+    auto* button = main.findChild<QPushButton*>("btnAddBooster");
+    ASSERT_TRUE(button->isVisibleTo(&main));
+    main.ShowAddEquipment = [&] { w.show(); };
+    QFrame* site = main.findChild<QFrame*>("pnSite");
+    site->show();
+    button->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(site->isHidden());
     EXPECT_EQ(w.windowTitle(), "Add Booster (one booster per Orbel)");
     EXPECT_EQ(w.height(), TfrmAddEquipment::RemoteHeight);
     EXPECT_EQ(w.cboCom->itemText(w.cboCom->count() - 1), "Close");
@@ -271,7 +289,9 @@ TEST_F(AddEquipment, RemoteUseConfiguresTheUnitAndAddsTheBooster)
     QTreeWidgetItem* added = node("O'Hara's Dock");
     EXPECT_EQ(added->parent(), warehouse);
     EXPECT_EQ(main.Tree().TreeView()->currentItem(), added);
-    EXPECT_EQ(TEquipmentTree::NodeData(added), "OBL059001@00Pier 4");
+    // Type "00" until the online states asked for again bring the unit's own.
+    EXPECT_TRUE(WaitFor([&] { return TEquipmentTree::NodeData(added) == "OBL059001@05Pier 4"; }, 5000))
+        << TEquipmentTree::NodeData(added).toStdString();
     EXPECT_TRUE(w.edtEquipmentCode->text().isEmpty());
     EXPECT_TRUE(w.edtEquipmentName->text().isEmpty());
     EXPECT_EQ(dialogs.Verify(), "");
@@ -300,8 +320,9 @@ TEST_F(AddEquipment, RemoteUseConfiguresTheUnitAndAddsTheBooster)
     ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; }, 5000));
     EXPECT_EQ(dialogs.Verify(), "");
 
-    // Closing empties the window and lets go of the port.
-    w.close();
+    // Closing (Escape) empties the window and lets go of the port.
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isHidden());
     EXPECT_FALSE(w.Comm().IsOpen());
     EXPECT_TRUE(w.edtMacAddress->text().isEmpty());
     EXPECT_TRUE(w.edtEquipmentName->text().isEmpty());
