@@ -85,22 +85,6 @@ bool holdsDigits(const QLineEdit* edit)
     return false;
 }
 
-// The server and port boxes: the port box is pick-only, typing discarded.
-class TPickOnlyCombo : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (!event->text().isEmpty() && event->text().at(0).isPrint() && event->key() != Qt::Key_Space) {
-            event->accept();
-            return;
-        }
-        QComboBox::keyPressEvent(event);
-    }
-};
-
 }  // namespace
 
 const QString TfrmAddEquipment::QueryFrame = buildQueryFrame();
@@ -173,9 +157,12 @@ void TfrmAddEquipment::BuildControls()
     cboServerIp->setEditable(true);
     addRow(lblServerIp, cboServerIp);
     lblServerPort = new QLabel(QStringLiteral("Server Port"), Panel2);
-    cboServerPort = new TPickOnlyCombo(Panel2);
+    cboServerPort = new QComboBox(Panel2);
     cboServerPort->setObjectName(QStringLiteral("cboServerPort"));
-    cboServerPort->setEditable(true);  // a port read from the unit shows though it is not listed
+    // Picked from the list, typing discarded; a port the unit reports shows
+    // though it is not listed.
+    cboServerPort->setEditable(true);
+    cboServerPort->lineEdit()->setReadOnly(true);
     addRow(lblServerPort, cboServerPort);
 
     chkAutoIp = new QCheckBox(QStringLiteral("Auto Search IP"), Panel2);

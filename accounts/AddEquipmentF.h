@@ -105,8 +105,8 @@ private:
     void SetAutoIp(bool ticked);
     void SetMacWrite(bool write);
     void SetServerMode(bool domain);
-    // Frame text with its CRC, escaped and written to the port.
-    void WriteFrame(const QString& body);
+    // A whole frame (hex text), escaped and written to the port.
+    void WriteFrame(const QString& frame);
     void ApplyObject(const QString& code, const QString& value);
     // The body of the set frame; throws TConvertError for a field that does
     // not convert.

@@ -1,7 +1,6 @@
 // The add-booster window in both uses, against `orbelsim unit` on a
 // pseudo-terminal and, for adding, `orbelsim server --seed demo`.
-#include "ChannelTestSupport.h"
-#include "ClientApp.h"
+#include "ClientAppFixture.h"
 #include "DialogService.h"
 #include "FrameCodec.h"
 #include "LocalCom.h"
@@ -41,22 +40,18 @@ QString replyFrame(const QString& dataUnit, const QString& npFlag = "00", const 
 
 QByteArray bytes(const QString& hex) { return QByteArray::fromHex(hex.toLatin1()); }
 
-class AddEquipment : public ::testing::Test {
+class AddEquipment : public ClientAppFixture {
 protected:
     void SetUp() override
     {
-        ResetPublicState();
-        ASSERT_TRUE(dir.isValid());
-        db = dir.filePath("LocalData.mdb");
-        ASSERT_TRUE(QFile::copy(ORBEL_LOCALDATA_PATH, db));
+        ClientAppFixture::SetUp();
         pty = dir.filePath("ttyOrbel");
     }
     void TearDown() override
     {
-        app.reset();
+        ClientAppFixture::TearDown();
         unit.Stop();
         server.Stop();
-        ResetPublicState();
     }
     void startUnit(const QString& code, const QStringList& faults = {})
     {
@@ -64,21 +59,6 @@ protected:
                                              "ABCDEF", "--equip", "1", "--db", ORBEL_LOCALDATA_PATH} + faults;
         ASSERT_TRUE(unit.Start(args));
         ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(pty); })) << unit.Stderr().toStdString();
-    }
-    void start(const QString& ini)
-    {
-        QFile f(dir.filePath("ClientConfig.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(ini.toUtf8());
-        f.close();
-        app = std::make_unique<TClientApp>(db, dir.path());
-        app->Main().Link().SetIntervals(5, 100000, 200);
-        app->Login().SetLocalComSetup([](TLocalCom& com) {
-            com.SetOpenSettleMs(0);
-            com.timGetProperty.setInterval(150);
-        });
-        app->Start(false);
-        ASSERT_TRUE(WaitFor([&] { return app->Login().isVisible(); }));
     }
     // Logs in as demo on the demo server; the tree is loaded.
     void loginRemote()
@@ -122,14 +102,10 @@ protected:
         return nullptr;
     }
 
-    QTemporaryDir dir;
-    QString db;
     QString pty;
     QString serverDb;
     TPeerProcess unit;
     TPeerProcess server;
-    std::unique_ptr<TClientApp> app;
-    TDialogRecorder dialogs;
 };
 
 TEST(AddEquipmentQuery, IsTheFixed159ByteFrame)
@@ -201,6 +177,8 @@ TEST_F(AddEquipment, RemoteUseConfiguresTheUnitAndAddsTheBooster)
 
     // IP mode: the unit keeps what was written, and a new site number.
     w.cboServerIp->setEditText("10.1.2.3");
+    QTest::keyClicks(w.cboServerPort, "77");
+    EXPECT_EQ(w.cboServerPort->currentText(), "5212") << "typing is discarded";
     w.cboServerPort->setEditText("6000");
     w.chkAutoIp->click();
     EXPECT_TRUE(w.Panel3->isEnabled());

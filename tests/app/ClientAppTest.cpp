@@ -1,8 +1,7 @@
 // The whole client as FM_Client starts it, driven through its windows
 // against the simulated peers: local mode on a pseudo-terminal, remote mode
 // on the demo server.
-#include "ChannelTestSupport.h"
-#include "ClientApp.h"
+#include "ClientAppFixture.h"
 #include "DialogService.h"
 #include "LocalCom.h"
 #include "PublicU.h"
@@ -42,36 +41,8 @@ bool noPageShown(TfrmMain& main)
     return true;
 }
 
-class ClientAppTest : public ::testing::Test {
+class ClientAppTest : public ClientAppFixture {
 protected:
-    void SetUp() override
-    {
-        ResetPublicState();
-        ASSERT_TRUE(dir.isValid());
-        db = dir.filePath("LocalData.mdb");
-        ASSERT_TRUE(QFile::copy(ORBEL_LOCALDATA_PATH, db));
-    }
-    void TearDown() override
-    {
-        app.reset();
-        ResetPublicState();
-    }
-    void start(const QString& ini)
-    {
-        QFile f(dir.filePath("ClientConfig.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(ini.toUtf8());
-        f.close();
-        app = std::make_unique<TClientApp>(db, dir.path());
-        app->Main().Link().SetIntervals(5, 100000, 200);
-        app->Login().SetLocalComSetup([](TLocalCom& com) {
-            com.SetOpenSettleMs(0);
-            com.timGetProperty.setInterval(150);
-        });
-        app->Start(false);
-        ASSERT_TRUE(WaitFor([&] { return app->Login().isVisible(); }));
-        EXPECT_TRUE(app->Main().isVisible()) << "the login comes over the main window";
-    }
     void startUnit(std::unique_ptr<TPeerProcess>& process, const QString& path, const QStringList& faults = {})
     {
         const QStringList args = QStringList{"unit", "--pty", path, "--type", "01", "--code", "DEMO0001", "--site",
@@ -82,12 +53,8 @@ protected:
     }
     void startUnit() { startUnit(unit, pty); }
 
-    QTemporaryDir dir;
-    QString db;
     QString pty;
     std::unique_ptr<TPeerProcess> unit;
-    std::unique_ptr<TClientApp> app;
-    TDialogRecorder dialogs;
 };
 
 // Plugged in, the unit is discovered and its page shows; unplugged, the page

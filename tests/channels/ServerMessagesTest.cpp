@@ -36,6 +36,15 @@ TEST(ServerMessages, EachCodeComposesItsFieldsOrRefusesTheFirstHoldingASeparator
         // The folder just typed is named first.
         {"07 both", [] { return CreateFolder("u*", "f;@"); }, {}, "Folder name cannot contain ';@'.", "Folder name"},
         {"07 user", [] { return CreateFolder("u%@%", "f"); }, {}, "User name cannot contain '%@%'.", "User name"},
+        {"08", [] { return AddBooster("demo", "Warehouse", "OBL059001", "O'Hara", "Pier 4"); },
+         "*08demo;@Warehouse;@OBL059001;@O'Hara;@Pier 4*", {}, {}},
+        // The name and address typed are named first, the name before the address.
+        {"08 name", [] { return AddBooster("u*", "f;@", "c", "n*", "a*"); }, {}, "Booster name cannot contain '*' char.",
+         "Booster name"},
+        {"08 address", [] { return AddBooster("u", "f%@%", "c", "n", "a##@@"); }, {},
+         "InstallAddress cannot contain '##@@'.", "InstallAddress"},
+        {"08 folder", [] { return AddBooster("u", "f%@%", "c", "n", "a"); }, {}, "Folder name cannot contain '%@%'.",
+         "Folder name"},
         {"09", [] { return Login("demo", "pa'ss"); }, "*09demo;@pa'ss*", {}, {}},
         {"09 user", [] { return Login("de;@mo", "p*"); }, {}, "User name cannot contain ';@'.", "User name"},
         {"09 password", [] { return Login("demo", "p*w"); }, {}, "Password cannot contain '*' char.", "Password"},
