@@ -127,6 +127,8 @@ void TfrmAddEquipment::BuildControls()
     lblCom = new QLabel(QStringLiteral("Com Port"), this);
     cboCom = new TComComboBox(this);
     cboCom->setObjectName(QStringLiteral("cboCom"));
+    lblCom->setBuddy(cboCom);
+    cboCom->setAccessibleName(lblCom->text());
     comRow->addWidget(lblCom);
     comRow->addWidget(cboCom, 1);
     outer->addLayout(comRow);

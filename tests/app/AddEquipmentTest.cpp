@@ -149,6 +149,12 @@ TEST_F(AddEquipment, RemoteUseConfiguresTheUnitAndAddsTheBooster)
     EXPECT_TRUE(w.cboCom->currentText().isEmpty());
     EXPECT_EQ(w.cboServerIp->itemText(0), "127.0.0.1") << "the login window's server address";
     EXPECT_EQ(w.edtEquipmentName->accessibleName(), "Booster Name");
+    for (QWidget* field : w.findChildren<QWidget*>()) {
+        const bool edits = qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) ||
+                           qobject_cast<QPlainTextEdit*>(field);
+        if (edits && !qobject_cast<QComboBox*>(field->parentWidget()))
+            EXPECT_FALSE(field->accessibleName().isEmpty()) << field->objectName().toStdString();
+    }
 
     // Nothing talks to the unit before a port is picked; "Close" opens none.
     dialogs.Expect(TDialogKind::Information, "Open a Com Port.");
