@@ -19,6 +19,7 @@
 #include "ValueFormat.h"
 
 #include <QMainWindow>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTreeWidget;
 class TCommLog;
@@ -85,6 +87,12 @@ public:
     TEquipmentTree& Tree() { return *m_tree; }
     const TClientConfigState& Config() const { return m_config; }
     QString HeaderText() const;
+    // The equipment tree's width; in remote mode the splitter changes it and
+    // ClientConfig.ini keeps it (written once the splitter rests, and at close).
+    int TreeWidth() const;
+    void SaveTreeWidth();
+    static constexpr int TreeMinWidth = 60;
+    static constexpr int TreeWidthSaveDelayMs = 500;
     QString StatusText() const;
     // The page of an equipment type, or nullptr.
     TDevicePage* PageOf(const QString& equipmentType) const;
@@ -176,6 +184,8 @@ private:
     void setHeader(const QString& type, const QString& tail);
     QString typeName(const QString& type) const;
     void restartRepeatQuery(bool online);
+    void Splitter1Moved();
+    int savedTreeWidth() const;
     void confirmAndSet(const QString& question, const QString& dataUnit);
 
     TClientConfigState m_config;
@@ -188,6 +198,8 @@ private:
     QString m_heldSelectionQuery;  // booster code
     QHash<QWidget*, QString> m_pageBooster;  // a page's pnParam1: the booster whose values it shows
     QString m_statusBeforeRefusal;  // the login's status line while a refused re-login is shown
+    QTimer m_timTreeWidth;          // the splitter rests: the tree's width is written
+    int m_treeWidthToSave = 0;      // 0: nothing to write
 
     // The controls the window changes after building them.
     QFrame* Panel1 = nullptr;
@@ -200,6 +212,8 @@ private:
     QLabel* lblEquipmenAddress = nullptr;
     QFrame* Panel5 = nullptr;
     QFrame* pnParam1 = nullptr;
+    QScrollArea* sbPages = nullptr;  // in pnParam1: scrolls a page larger than the room
+    QWidget* pnPages = nullptr;      // sbPages' content: the pages' own pnParam1 panels
     TTestParamPanel* m_testPanel = nullptr;  // pnParam2
     TCommLog* m_log = nullptr;               // Panel4
     QLabel* lblStatus = nullptr;
