@@ -3,11 +3,14 @@
 #include "DialogService.h"
 #include "MainF.h"
 #include "NetD.h"
+#include "ParamDictionary.h"
 #include "PublicU.h"
 #include "TypeForms.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -206,6 +209,34 @@ TEST_F(MainLayoutTest, NodesShowTheirFullNameAsTooltip)
     // A renamed node's tooltip follows its name.
     booster->setText(0, "Pump house");
     EXPECT_TRUE(booster->toolTip(0).startsWith("Pump house\n"));
+}
+
+// A test value is read with its unit, from the code's dictionary record.
+TEST_F(MainLayoutTest, TestPanelShowsTheUnitOfItsValue)
+{
+    auto& dict = Public().Dict;
+    TParameterRecord power;
+    power.DataType = TDataType(0x12);
+    power.Len = 4;
+    power.UnitCode = "02";
+    dict.lstParamProperty.insert("0A12", power);
+    TParameterRecord plain = power;
+    plain.UnitCode = "00";
+    dict.lstParamProperty.insert("0A13", plain);
+    ASSERT_EQ(dict.GetUnit("02"), "dBm");
+    open();
+    frm->miTestParameterClick();
+    auto* code = child<QLineEdit>("edtParameterCode");
+    auto* unit = child<QLabel>("lblQueryUnit");
+    code->setText("0A12");
+    frm->SetTestPanelValue("-41  ");
+    EXPECT_EQ(child<QLabel>("lblQueryValue")->text(), "-41  ");
+    EXPECT_EQ(unit->text(), "dBm");
+    // A new code clears the old value and its unit.
+    code->setText("0A13");
+    EXPECT_EQ(unit->text(), "");
+    frm->SetTestPanelValue("7  ");
+    EXPECT_EQ(unit->text(), "") << "a code without a unit";
 }
 
 }  // namespace
