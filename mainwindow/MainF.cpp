@@ -379,7 +379,8 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     Panel1->setMaximumWidth(QWIDGETSIZE_MAX);
     m_engine->timIntervalClick().stop();
     m_link->timKeepConnect.stop();
-    const int tree = qMax(savedTreeWidth(), TreeMinWidth);
+    // A width from a larger screen (or a hand-edited file) leaves the page half the window.
+    const int tree = qBound(TreeMinWidth, savedTreeWidth(), qMax(ClientConfigKeys::TreeWidth.Default, width() / 2));
     Splitter1->setSizes({tree, qMax(width() - tree, 1)});
     m_statusBeforeRefusal.clear();
     lblStatus->setText(QStringLiteral(" Server Address:") + serverAddress + QStringLiteral("   UserName:") +

@@ -100,6 +100,7 @@ void TfrmMain::buildSite(QSplitter* parent)
     sbPages->setObjectName(QStringLiteral("sbPages"));
     sbPages->setFrameShape(QFrame::NoFrame);
     sbPages->setWidgetResizable(true);
+    sbPages->setFocusPolicy(Qt::NoFocus);  // no tab stop of its own; it follows the focus to a page's control
     pnPages = new QWidget(sbPages);
     pnPages->setObjectName(QStringLiteral("pnPages"));
     auto* pages = new QVBoxLayout(pnPages);
