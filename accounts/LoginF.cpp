@@ -277,6 +277,14 @@ void TfrmLogin::LoginWindowTextDisplay()
     lblServerIp->setText(QStringLiteral("Server Address"));
     btnUserRegist->setText(QStringLiteral("User Registration"));
     btnForgotPassword->setText(QStringLiteral("Forgot your password?"));
+    // Each field is known by its label's text, to a screen reader too.
+    for (auto [label, field] : {std::pair<QLabel*, QWidget*>{lblUserName, edtUserName}, {lblPassword, edtPassword},
+                                {lblCom, cboCom}, {lblServerIp, edtServerIp}}) {
+        label->setBuddy(field);
+        field->setAccessibleName(label->text());
+    }
+    sbShowPassword->setAccessibleName(QStringLiteral("Show password"));
+    sbShowPassword->setToolTip(QStringLiteral("Shows the password while pressed"));
 }
 
 void TfrmLogin::SetUserRegistVisible(bool visible)

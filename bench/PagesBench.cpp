@@ -316,10 +316,21 @@ BENCHMARK(BM_PageShowMedian)->UseManualTime()->Iterations(2)->Unit(benchmark::kM
 
 }  // namespace
 
+// The offscreen platform says at every size limit of a shown page that it
+// cannot pass the limit on; that is noise in the figures' output.
+QtMessageHandler g_previousHandler = nullptr;
+
+void DropSizeHintNotices(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.contains(QLatin1String("propagateSizeHints"))) return;
+    if (g_previousHandler) g_previousHandler(type, context, text);
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    g_previousHandler = qInstallMessageHandler(DropSizeHintNotices);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     {

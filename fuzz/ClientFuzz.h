@@ -212,8 +212,8 @@ public:
             page->pnParam1()->show();
             m_engine.UsualTextClear(page->pnParam1(), false);
         }
-        const int replayed = m_relay->ReplayCache(booster.Code);
-        if (replayed == 0 && booster.Online && page && page->pnParam1()) PressQueryButton(page->pnParam1());
+        const TCacheReplay replay = m_relay->ReplayCache(booster.Code);
+        if (!replay.QueryReply && booster.Online && page && page->pnParam1()) PressQueryButton(page->pnParam1());
     }
     void CurrentBoosterState(const QString& type, bool online, bool query) override
     {

@@ -540,6 +540,7 @@ void TEquipmentTree::SiteLineState(const QString& s)
     // The lists by type number, each looked up once per message.
     const QHash<QString, QString>& lists = Public().Dict.lstTypeParameterString;
     const QString* listOf[128] = {};
+    const TAlarmCodes* codesOf[128] = {};
     bool looked[128] = {};
     QTreeWidgetItem* selected = m_tree->currentItem();
     const bool boosterSelected =
@@ -559,17 +560,18 @@ void TEquipmentTree::SiteLineState(const QString& s)
             looked[t] = true;
             const auto it = lists.constFind(i.Type.toString());
             listOf[t] = it == lists.constEnd() ? nullptr : &*it;
+            if (listOf[t]) codesOf[t] = alarmCodes(*listOf[t]);
         }
         if (!listOf[t]) continue;
         if (a != m_alerts.end()) {
             a->Image = *listOf[t];
-            a->Codes = alarmCodes(*listOf[t]);
+            a->Codes = codesOf[t];
             a->Active = true;
             continue;
         }
         QString code = i.Code.toString();
         const QStringView key(code);  // the characters stay where they are when the string moves
-        m_alerts.insert(key, TAlert{std::move(code), *listOf[t], alarmCodes(*listOf[t])});
+        m_alerts.insert(key, TAlert{std::move(code), *listOf[t], codesOf[t]});
     }
 
     if (current) {
@@ -625,6 +627,7 @@ static quint64 codeKey(const QChar* c)
 struct TEquipmentTree::TAlarmCodes {
     bool Units = true;
     bool Unique = true;  // no code twice: a code found at a place is its first
+    qsizetype Semi = -1;  // where the states start (-1: none); an update keeps the code list
     QHash<quint64, qsizetype> Position;
 
     explicit TAlarmCodes(QStringView list)
@@ -645,7 +648,9 @@ const TEquipmentTree::TAlarmCodes* TEquipmentTree::alarmCodes(const QString& ima
     std::shared_ptr<const TAlarmCodes>& codes = m_alarmCodes[image];
     if (!codes) {
         const qsizetype semi = image.indexOf(QLatin1Char(';'));
-        codes = std::make_shared<const TAlarmCodes>(semi < 0 ? QStringView(image) : QStringView(image).left(semi));
+        auto built = std::make_shared<TAlarmCodes>(semi < 0 ? QStringView(image) : QStringView(image).left(semi));
+        built->Semi = semi;
+        codes = std::move(built);
     }
     return codes.get();
 }
@@ -655,7 +660,7 @@ void TEquipmentTree::TreeIconCheckShow(const QString& equipmentCode, const QStri
     const auto a = m_alerts.find(QStringView(equipmentCode));
     if (a == m_alerts.end() || !a->Active) return;
     const QStringView image(a->Image);
-    const qsizetype semi = image.indexOf(u';');
+    const qsizetype semi = a->Codes->Semi;
     const QStringView codeList = semi < 0 ? image : image.left(semi);
     const QStringView oldStates = semi < 0 ? QStringView() : image.mid(semi + 1).trimmed();
     QVarLengthArray<QChar, 96> states(oldStates.begin(), oldStates.end());

@@ -63,18 +63,21 @@ struct TTreeMenuState {
 // inline (the hashes are looked up for every item of a message).
 struct TCodeKey {
     QStringView Code;
-    TCodeKey(QStringView code) : Code(code) {}
+    // Kept with the key: a probe compares hashes first and reads the code's
+    // characters (elsewhere in memory) only on a match.
+    size_t Hash;
+    TCodeKey(QStringView code) : Code(code), Hash(qHash(code, QHashSeed::globalSeed())) {}
     friend bool operator==(TCodeKey a, TCodeKey b)
     {
         // Codes are short: a loop the compiler inlines beats a library call.
-        if (a.Code.size() != b.Code.size()) return false;
+        if (a.Hash != b.Hash || a.Code.size() != b.Code.size()) return false;
         const char16_t* x = a.Code.utf16();
         const char16_t* y = b.Code.utf16();
         for (qsizetype i = 0; i < a.Code.size(); ++i)
             if (x[i] != y[i]) return false;
         return true;
     }
-    friend size_t qHash(TCodeKey k, size_t seed = 0) { return qHash(k.Code, seed); }
+    friend size_t qHash(TCodeKey k, size_t /*seed: the global one, already in Hash*/ = 0) { return k.Hash; }
 };
 
 class TEquipmentTreeHost {

@@ -1,6 +1,7 @@
 #include "MainF.h"
 #include "CommLog.h"
 #include "DialogService.h"
+#include "LocalCom.h"
 #include "OrbelError.h"
 #include "PublicU.h"
 #include "ServerMessages.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFrame>
+#include <QScopedValueRollback>
 #include <QLabel>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -49,6 +51,8 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
     m_timTreeWidth.setInterval(TreeWidthSaveDelayMs);
     connect(&m_timTreeWidth, &QTimer::timeout, this, &TfrmMain::SaveTreeWidth);
     connect(Splitter1, &QSplitter::splitterMoved, this, &TfrmMain::Splitter1Moved);
+    connect(&m_dataState, &TPageDataState::Changed, lblDataState, &QLabel::setText);
+    connect(&m_engine->timIntervalClick(), &QTimer::timeout, &m_dataState, &TPageDataState::SpacingEnded);
 
     m_tree = std::make_unique<TEquipmentTree>(TreeView, *this);
     m_tree->Register(*m_link);
@@ -361,6 +365,7 @@ void TfrmMain::SwitchCommLog()
 void TfrmMain::CommInfoHint(const QString& s, quint32 color) { m_log->Hint(s, color); }
 
 QString TfrmMain::HeaderText() const { return lblEquipmenAddress->text(); }
+QString TfrmMain::HeaderState() const { return lblDataState->text(); }
 QString TfrmMain::StatusText() const { return lblStatus->text(); }
 
 TDevicePage* TfrmMain::PageOf(const QString& equipmentType) const { return m_typeForms->PageOfType(equipmentType); }
@@ -388,6 +393,7 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
                        QStringLiteral("   LoginTime:") +
                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     m_link->timRecPackage.start();
+    m_dataState.Clear();
     // Replies awaited by the last session are not this one's.
     m_tree->ForgetPendingReplies();
     if (login.SuperUser) {
@@ -404,6 +410,22 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
 void TfrmMain::LocalLoginSucceeded(const QString& comText)
 {
     Public().Login.RemoteMode = false;
+    // Until a unit answers on this port there is none: the last login's
+    // unit must not be shown, refreshed or addressed.
+    auto& booster = Public().Booster;
+    booster.OperateEquipmentType = QStringLiteral("00");
+    booster.OperateEquipmentCode.clear();
+    booster.OperateEquipmentName.clear();
+    booster.OperateInstallAddress.clear();
+    if (TLocalBase* channel = LocalChannel()) {
+        channel->OperateSiteNumber = QStringLiteral("00");
+        channel->OperateEquipmentNumber = QStringLiteral("00");
+    }
+    hideAllPages();
+    m_engine->timRepeatQuery().stop();
+    m_heldSelectionQuery.clear();
+    m_localPort = comText;
+    setSearchingHeader();
     miTestParameter2->setVisible(Public().Settings.DictateTest);
     m_engine->timIntervalClick().stop();
     m_link->timKeepConnect.stop();
@@ -433,6 +455,18 @@ QString TfrmMain::typeName(const QString& type) const
 void TfrmMain::setHeader(const QString& type, const QString& tail)
 {
     lblEquipmenAddress->setText(QStringLiteral("   Type: ") + typeName(type) + tail);
+}
+
+void TfrmMain::setSearchingHeader()
+{
+    m_dataState.Clear();
+    lblEquipmenAddress->setText(QStringLiteral("Searching for the Orbel unit on ") + m_localPort +
+                                QStringLiteral("\u2026"));
+}
+
+void TfrmMain::pageReplied(const QString& flag)
+{
+    if (PageAreaVisible() && PageOfCurrentType()) m_dataState.Reply(flag, m_relay->Clock().time());
 }
 
 void TfrmMain::hideAllPages()
@@ -483,17 +517,23 @@ void TfrmMain::BoosterSelected(const TBoosterSelection& booster)
         setHeader(booster.Type,
                   QStringLiteral("   Name: ") + booster.Name + QStringLiteral("   Address: ") + booster.Address);
         hideAllPages();
+        m_dataState.Clear();
         TDevicePage* page = showPage(booster.Type, booster.Online, booster.Code);
-        const int replayed = m_relay->ReplayCache(booster.Code);
+        const TCacheReplay replay = m_relay->ReplayCache(booster.Code);
+        if (replay.Entries > 0) m_dataState.Replayed(replay.Arrived.time());
         m_heldSelectionQuery.clear();
-        if (replayed == 0 && booster.Online && PageAreaVisible() && page) {
+        // Cached alarm reports alone leave the page nearly empty: only a
+        // cached query reply spares the query.
+        if (!replay.QueryReply && booster.Online && PageAreaVisible() && page) {
             // Within the request spacing the query would be dropped and the
             // page left empty until the next refresh: it waits for the end
             // of the spacing instead.
-            if (m_engine->timIntervalClick().isActive())
+            if (m_engine->timIntervalClick().isActive()) {
                 m_heldSelectionQuery = booster.Code;
-            else
+                m_dataState.Sent(QStringLiteral("02"), 1);
+            } else {
                 PressQueryButton(page->pnParam1());
+            }
         }
         m_testPanel->SetCommandsEnabled(booster.Online);
         restartRepeatQuery(booster.Online);
@@ -511,10 +551,13 @@ void TfrmMain::CurrentBoosterState(const QString& type, bool online, bool query)
     if (page) {
         takePageFor(page, Public().Booster.OperateEquipmentCode);
         page->pnParam1()->show();
-        if (query)
+        if (query) {
+            const QScopedValueRollback automatic(m_automaticPress, true);
             m_engine->OperateQueryParameter(page->pnParam1());
-        else if (!online)
+        } else if (!online) {
             m_engine->UsualTextClear(page->pnParam1(), false);
+            m_dataState.Clear();
+        }
         setPageButtons(page, online);
     }
     m_testPanel->SetCommandsEnabled(online);
@@ -528,11 +571,17 @@ void TfrmMain::HideSite()
 {
     pnSite->hide();
     m_heldSelectionQuery.clear();
+    m_dataState.Clear();
 }
 
 void TfrmMain::OnShowEquipmentWin(TLocalBase*, const QString& equipmentType, const QString& equipmentCode)
 {
-    setHeader(equipmentType, QStringLiteral("   Orbel ID Code: ") + equipmentCode);
+    m_dataState.Clear();
+    // "00": the unit went away and discovery runs again.
+    if (equipmentType == QLatin1String("00") && equipmentCode.isEmpty() && !Public().Login.RemoteMode)
+        setSearchingHeader();
+    else
+        setHeader(equipmentType, QStringLiteral("   Orbel ID Code: ") + equipmentCode);
     hideAllPages();
     m_engine->timRepeatQuery().stop();
     if (showPage(equipmentType, true, equipmentCode)) m_engine->timRepeatQuery().start();
@@ -541,6 +590,8 @@ void TfrmMain::OnShowEquipmentWin(TLocalBase*, const QString& equipmentType, con
 void TfrmMain::OnRecQueryPack(TLocalBase*, const QString& equipmentCode, const TCommPackList& lst)
 {
     m_relay->OnRecQueryPack(equipmentCode, lst);
+    // The serial channel does not say whether it was a query's or a set's reply.
+    pageReplied(QString());
 }
 
 void TfrmMain::OnCommInfoHint(TLocalBase*, const QString& s, quint32 color) { CommInfoHint(s, color); }
@@ -574,6 +625,8 @@ void TfrmMain::LinkRestored()
 
 void TfrmMain::SendDataToAdd(const QString& operateFlag, const QString& dictate)
 {
+    // Said before the send: in local mode the replies come during it.
+    m_dataState.Sent(operateFlag, int(TRelay::SplitDictate(dictate, Public().Counters.MaxPackageLen).size()));
     m_relay->SendDataToAdd(operateFlag, dictate);
 }
 
@@ -587,11 +640,24 @@ bool TfrmMain::AutoRefreshOn() { return miOpenQuery->isChecked(); }
 
 void TfrmMain::PressQueryButton(QWidget* page)
 {
+    const QScopedValueRollback automatic(m_automaticPress, true);
     for (TDevicePage* p : m_typeForms->BuiltPages())
         if (p->pnParam1() == page) {
             p->QueryClick();
             return;
         }
+}
+
+void TfrmMain::RequestRefusedBySpacing()
+{
+    // Only a press of the user's own goes unanswered; the window's presses
+    // (selection, refresh, read-back) have their own ways.
+    if (!m_automaticPress) m_dataState.Busy();
+}
+
+void TfrmMain::RelayReplyHandled(const QString& equipmentCode, const QString& flag)
+{
+    if (equipmentCode == Public().Booster.OperateEquipmentCode) pageReplied(flag);
 }
 
 bool TfrmMain::SendServerMessage(const QString& message) { return m_link->Send(message); }
@@ -607,6 +673,7 @@ bool TfrmMain::PageAreaVisible() { return !pnSite->isHidden() && !pnParam1->isHi
 void TfrmMain::StopIntervalClick()
 {
     m_engine->timIntervalClick().stop();
+    m_dataState.SpacingEnded();
     RunHeldSelectionQuery();
 }
 

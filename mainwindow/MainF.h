@@ -12,6 +12,7 @@
 // their host interfaces. Its controls are its own: tests find them by name.
 #include "ClientConfig.h"
 #include "EquipmentTree.h"
+#include "PageDataState.h"
 #include "PageEngine.h"
 #include "Relay.h"
 #include "ServerLink.h"
@@ -86,6 +87,8 @@ public:
     TRelay& Relay() { return *m_relay; }
     TEquipmentTree& Tree() { return *m_tree; }
     const TClientConfigState& Config() const { return m_config; }
+    // The header line: the booster it is about (HeaderText), then the state
+    // of the page's values (HeaderState: querying, their time, no reply...).
     QString HeaderText() const;
     // The equipment tree's width; in remote mode the splitter changes it and
     // ClientConfig.ini keeps it (written once the splitter rests, and at close).
@@ -93,6 +96,8 @@ public:
     void SaveTreeWidth();
     static constexpr int TreeMinWidth = 60;
     static constexpr int TreeWidthSaveDelayMs = 500;
+    QString HeaderState() const;
+    TPageDataState& DataState() { return m_dataState; }
     QString StatusText() const;
     // The page of an equipment type, or nullptr.
     TDevicePage* PageOf(const QString& equipmentType) const;
@@ -103,6 +108,7 @@ public:
     QWidget* CurrentPage() override;
     bool AutoRefreshOn() override;
     void PressQueryButton(QWidget* pnParam1) override;  // also TRelayHost's
+    void RequestRefusedBySpacing() override;
 
     // TRelayHost
     bool SendServerMessage(const QString& message) override;
@@ -114,6 +120,7 @@ public:
     bool TestPanelVisible() override;
     QString TestPanelCode() override;
     void SetTestPanelValue(const QString& text) override;
+    void RelayReplyHandled(const QString& equipmentCode, const QString& flag) override;
 
     // The query a booster selection could not send within the request
     // spacing, sent when the spacing ends.
@@ -182,6 +189,10 @@ private:
     void takePageFor(TDevicePage* page, const QString& equipmentCode);
     void setPageButtons(TDevicePage* page, bool enabled);
     void setHeader(const QString& type, const QString& tail);
+    // Local mode without a unit yet: the header says the port is searched.
+    void setSearchingHeader();
+    // A reply put values on the page now.
+    void pageReplied(const QString& flag);
     QString typeName(const QString& type) const;
     void restartRepeatQuery(bool online);
     void Splitter1Moved();
@@ -200,6 +211,9 @@ private:
     QString m_statusBeforeRefusal;  // the login's status line while a refused re-login is shown
     QTimer m_timTreeWidth;          // the splitter rests: the tree's width is written
     int m_treeWidthToSave = 0;      // 0: nothing to write
+    TPageDataState m_dataState;
+    bool m_automaticPress = false;  // a query button pressed by the window, not the user
+    QString m_localPort;            // the port of the last local login
 
     // The controls the window changes after building them.
     QFrame* Panel1 = nullptr;
@@ -210,6 +224,7 @@ private:
     QFrame* pnSite = nullptr;
     QFrame* Panel3 = nullptr;
     QLabel* lblEquipmenAddress = nullptr;
+    QLabel* lblDataState = nullptr;  // the end of the header line
     QFrame* Panel5 = nullptr;
     QFrame* pnParam1 = nullptr;
     QScrollArea* sbPages = nullptr;  // in pnParam1: scrolls a page larger than the room

@@ -77,6 +77,7 @@ void TfrmMain::buildTreePanel(QSplitter* parent)
     TreeView = new QTreeWidget(Panel1);
     TreeView->setObjectName(QStringLiteral("TreeView"));
     TreeView->setHeaderHidden(true);
+    TreeView->setAccessibleName(QStringLiteral("Boosters"));  // its items speak for themselves by their text
     TreeView->setStyleSheet(QStringLiteral("QTreeView::item { height: 20px; }"));
     left->addWidget(TreeView);
     Panel1->setMinimumWidth(5);
@@ -127,12 +128,21 @@ QFrame* TfrmMain::buildHeader(QFrame* site)
     Panel3->setFixedWidth(11);
     lblEquipmenAddress = new QLabel(pnEquipmenAddress);
     lblEquipmenAddress->setObjectName(QStringLiteral("lblEquipmenAddress"));
-    // A long name or address is cut at the window's edge, not the window widened for it.
-    lblEquipmenAddress->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A long name or address is cut at the right rather than widening the window.
+    lblEquipmenAddress->setMinimumWidth(1);
+    lblDataState = new QLabel(pnEquipmenAddress);
+    lblDataState->setObjectName(QStringLiteral("lblDataState"));
+    lblDataState->setContentsMargins(12, 0, 8, 0);
+    // Room for the longest state from the start, so a change of state never
+    // shows a cut text or moves the booster's text.
+    lblDataState->setMinimumWidth(lblDataState->fontMetrics().horizontalAdvance(
+                                      QStringLiteral("Settings sent, reading back\u2026")) + 24);
+    lblDataState->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Panel5 = panel(QStringLiteral("Panel5"), pnEquipmenAddress);
     Panel5->setFixedWidth(13);
     header->addWidget(Panel3);
     header->addWidget(lblEquipmenAddress, 1);
+    header->addWidget(lblDataState);
     header->addWidget(Panel5);
     Panel3->installEventFilter(this);
     Panel5->installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "PageEngine.h"
 #include "PageWalk.h"
+#include "ControlName.h"
 #include "DialogService.h"
 #include "HexText.h"
 #include "OrbelError.h"
@@ -228,7 +229,12 @@ bool SetWalk(QWidget* w, QString& dataUnit)
                 const quint8 type = quint8(Public().Booster.OperateEquipmentType.toInt(&ok, 16));
                 if (AnalysisParameterHint(Public().Dict.lstParameterHint1, code, type, value, hint)) {
                     e->setFocus();
-                    if (!hint.isEmpty()) Dialogs().Information(QString(), hint);
+                    // Said with the field's name: on a page of many alike
+                    // edits the hint alone does not tell which one it means.
+                    if (!hint.isEmpty()) {
+                        const QString name = ControlLabel(e);
+                        Dialogs().Information(QString(), name.isEmpty() ? hint : name + QStringLiteral(": ") + hint);
+                    }
                     return false;
                 }
                 taken = true;
@@ -498,7 +504,11 @@ QString TPageEngine::QueryParameterSum(QWidget* winControl)
 
 void TPageEngine::OperateQueryParameter(QWidget* pnParam1)
 {
-    if (!pnParam1 || m_timIntervalClick.isActive()) return;
+    if (!pnParam1) return;
+    if (m_timIntervalClick.isActive()) {
+        if (m_host) m_host->RequestRefusedBySpacing();
+        return;
+    }
     UsualTextClear(pnParam1, false);
     const QString dataUnit = QueryParameterSum(pnParam1);
     if (m_host) m_host->SendDataToAdd(QStringLiteral("02"), dataUnit);
@@ -509,7 +519,11 @@ void TPageEngine::OperateQueryParameter(QWidget* pnParam1)
 
 void TPageEngine::OperateSetParameter(QWidget* pnParam1)
 {
-    if (!pnParam1 || m_timIntervalClick.isActive()) return;
+    if (!pnParam1) return;
+    if (m_timIntervalClick.isActive()) {
+        if (m_host) m_host->RequestRefusedBySpacing();
+        return;
+    }
     QString dataUnit;
     bool accepted = false;
     try {

@@ -30,6 +30,8 @@ public:
     virtual bool AutoRefreshOn() { return false; }
     // Runs the query button's click handler of a page.
     virtual void PressQueryButton(QWidget* /*pnParam1*/) {}
+    // A query or set was not sent because the request spacing runs.
+    virtual void RequestRefusedBySpacing() {}
 };
 
 // Control alignment inside its parent, as the page layout uses it.

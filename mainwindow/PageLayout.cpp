@@ -74,8 +74,18 @@ void RealignChildren(QWidget* parent)
         for (auto it = bottoms.crbegin(); it != bottoms.crend(); ++it) order << *it;
         for (QWidget* w : order) box->removeWidget(w);
         for (int i = 0; i < order.size(); ++i) box->insertWidget(i, order[i], order[i] == client ? 1 : 0);
+        // The room that is left goes to the client-aligned one, else to the
+        // shown ones that grow by themselves (a tab view), else to the end:
+        // the others keep their own height and stay packed at the top.
+        bool grows = client != nullptr;
+        if (!grows)
+            for (int i = 0; i < order.size(); ++i)
+                if (!order[i]->isHidden() && (box->itemAt(i)->expandingDirections() & Qt::Vertical)) {
+                    box->setStretch(i, 1);
+                    grows = true;
+                }
         for (int i = order.size(); i < box->count(); ++i)
-            if (box->itemAt(i)->spacerItem()) box->setStretch(i, client ? 0 : 1);
+            if (box->itemAt(i)->spacerItem()) box->setStretch(i, grows ? 0 : 1);
         return;
     }
     const int width = scroll ? scroll->viewport()->width() : area->width();

@@ -163,6 +163,7 @@ void TRelay::NetPackageShow(const QString& s)
                         if (QWidget* page = m_host->PageOfCurrentType()) m_host->PressQueryButton(page);
                 }
             }
+            if (m_host) m_host->RelayReplyHandled(code, flag);
         }
     } catch (...) {
         // A relayed frame that cannot be handled is dropped without a message.
@@ -189,11 +190,15 @@ void TRelay::AddToRecQueryPack(const QString& s)
     }
     if (code == Public().Booster.OperateEquipmentCode) OnRecQueryPack(code, lst);
 
+    const QString entry = code + QLatin1Char('#') + dataUnit;
+    TCacheTimes& times = m_cacheTimes[code];
+    times.Last = Clock();
     if (flag == QLatin1String("02")) {
         const QString key = code + QLatin1Char('#');
         lstRecQueryPack.removeIf([&](const QString& e) { return e.startsWith(key); });
+        times.QueryEntry = entry;
     }
-    lstRecQueryPack << code + QLatin1Char('#') + dataUnit;
+    lstRecQueryPack << entry;
 }
 
 void TRelay::OnRecQueryPack(const QString& /*equipmentCode*/, const TCommPackList& lst)
@@ -223,18 +228,23 @@ void TRelay::OnRecQueryPack(const QString& /*equipmentCode*/, const TCommPackLis
     }
 }
 
-int TRelay::ReplayCache(const QString& equipmentCode)
+TCacheReplay TRelay::ReplayCache(const QString& equipmentCode)
 {
     const QString key = equipmentCode + QLatin1Char('#');
     // A copy: routing may run other handlers, which may add to the cache.
     const QStringList entries = lstRecQueryPack;
-    int found = 0;
+    const TCacheTimes times = m_cacheTimes.value(equipmentCode);
+    TCacheReplay replay;
     for (const QString& e : entries) {
         if (!e.startsWith(key)) continue;
-        ++found;
+        ++replay.Entries;
+        // Alarm reports alone leave most of the page empty: only a query
+        // reply fills it.
+        if (!times.QueryEntry.isEmpty() && e == times.QueryEntry) replay.QueryReply = true;
         OnRecQueryPack(equipmentCode, ResolveCommPack(e.mid(key.size()), Public().Booster.OperateEquipmentType));
     }
-    return found;
+    if (replay.Entries > 0) replay.Arrived = times.Last;
+    return replay;
 }
 
 void AttachRelay(TServerLink& link, TRelay& relay)

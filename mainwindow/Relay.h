@@ -5,6 +5,7 @@
 // checked, logged, cached per booster and routed to whichever window waits
 // for their values.
 #include "ValueFormat.h"
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -51,6 +52,15 @@ public:
 
     // One communication log line; LogDefaultColor = the log's default colours.
     virtual void CommInfoHint(const QString& /*s*/, quint32 /*color*/) {}
+    // A relayed query ("02") or set ("03") reply of a booster has been handled.
+    virtual void RelayReplyHandled(const QString& /*equipmentCode*/, const QString& /*flag*/) {}
+};
+
+// What a cache replay put on the page.
+struct TCacheReplay {
+    int Entries = 0;          // cached replies and reports shown
+    bool QueryReply = false;  // one of them was a query reply: the page holds the booster's values
+    QDateTime Arrived;        // when the last of them arrived
 };
 
 // The chunks of one request to a booster.
@@ -87,8 +97,11 @@ public:
     // not consulted: the caller decides which booster's values are routed.
     void OnRecQueryPack(const QString& equipmentCode, const TCommPackList& lst);
     // The cached entries of a booster shown again, in order (selecting it
-    // in the tree); returns how many there were.
-    int ReplayCache(const QString& equipmentCode);
+    // in the tree).
+    TCacheReplay ReplayCache(const QString& equipmentCode);
+
+    // The time replies are stamped with in the cache; tests replace it.
+    std::function<QDateTime()> Clock = &QDateTime::currentDateTime;
 
     // Waits between local chunk sends; tests replace it. Called with 800,
     // 0 (let pending events run) and 300 after each chunk.
@@ -99,6 +112,14 @@ public:
 
 private:
     void Log(const QString& s, quint32 color);
+
+    // Per booster: its cached query reply (the entry as cached) and when the
+    // last of its cached entries arrived.
+    struct TCacheTimes {
+        QString QueryEntry;
+        QDateTime Last;
+    };
+    QHash<QString, TCacheTimes> m_cacheTimes;
 
     TRelayHost* m_host;
     TPageEngine* m_engine;

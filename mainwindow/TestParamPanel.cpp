@@ -54,6 +54,8 @@ TTestParamPanel::TTestParamPanel(TRelay& relay, QWidget* parent) : QFrame(parent
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("X"));
     SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setToolTip(QStringLiteral("Close the test panel"));
+    SpeedButton1->setAccessibleName(QStringLiteral("Close the test panel"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TTestParamPanel::SpeedButton1Click);
     test->addWidget(SpeedButton1);
     lblShowRestart = new QLabel(this);
@@ -86,8 +88,6 @@ void TTestParamPanel::SetValue(const QString& text)
     const TParameterRecord* rec = Public().Dict.Record(Code().trimmed());
     lblQueryUnit->setText(rec ? Public().Dict.GetUnit(rec->UnitCode) : QString());
 }
-
-QString TTestParamPanel::Unit() const { return lblQueryUnit->text(); }
 
 bool TTestParamPanel::eventFilter(QObject* watched, QEvent* event)
 {

@@ -25,7 +25,6 @@ public:
     QString Code() const;
     // The reply's value text, with the unit of the code's record beside it.
     void SetValue(const QString& text);
-    QString Unit() const;
 
 signals:
     // The panel's close button hid it: the page comes back.

@@ -1,4 +1,5 @@
 #include "PageBuilder.h"
+#include "ControlName.h"
 #include "PageControls.h"
 #include "PageEngineInterface.h"
 #include "Widgets.h"
@@ -55,6 +56,11 @@ public:
         QWidget* w = Create(def, parent);
         w->setObjectName(def.Name);
         SetTag(w, def.Tag);
+        if (!def.ToolTip.isEmpty()) w->setToolTip(def.ToolTip);
+        SetControlLabel(w, def.Label);
+        // Screen readers and UI automation tell the controls apart by it;
+        // set once here, never per reply.
+        if (!def.Label.isEmpty()) w->setAccessibleName(ControlLabel(w));
         Wire(def, w);
         if (IsContainer(def.Kind)) BuildChildren(def, w);
         return w;
@@ -74,6 +80,9 @@ private:
             if (def.ReadOnly) {
                 e->setReadOnly(true);
                 SetDisplayGrey(e);
+                // Tab goes from one field a user can change to the next; a
+                // click still reaches a display to copy its text.
+                e->setFocusPolicy(Qt::ClickFocus);
             }
             return e;
         }
@@ -82,6 +91,7 @@ private:
             c->addItems(def.Items);
             c->setCurrentIndex(-1);
             c->setMinimumWidth(def.Items.isEmpty() ? 64 : 0);
+            if (def.Simple) c->setFocusPolicy(Qt::ClickFocus);  // a display, as above
             return c;
         }
         case TControlKind::Label: {
@@ -107,7 +117,11 @@ private:
         case TControlKind::CxPages: return new TcxPageControl(parent);
         case TControlKind::Pages: return new TPageControl(parent);
         case TControlKind::Tab: return new QWidget(parent);
-        case TControlKind::Button: return new QPushButton(def.Caption, parent);
+        case TControlKind::Button: {
+            auto* b = new QPushButton(def.Caption, parent);
+            if (def.Width > 0) b->setFixedWidth(def.Width);
+            return b;
+        }
         case TControlKind::ScrollBox: {
             auto* s = new QScrollArea(parent);
             s->setWidgetResizable(true);
@@ -194,9 +208,15 @@ private:
             const bool grows = def->Kind == TControlKind::ScrollBox || def->Kind == TControlKind::CxPages ||
                                def->Kind == TControlKind::Pages || Expands(*def);
             expands = expands || grows;
+            // A stacked panel keeps its own height: the stretch that keeps
+            // its grid at the top would otherwise claim a share of the room
+            // left over, an empty band under each panel (the band grid and
+            // its button strip of a page whose tab view is hidden).
+            if (!leavesOnly && !grows) w->setSizePolicy(w->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
             box->addWidget(w, grows ? 1 : 0, leavesOnly ? Qt::AlignVCenter : Qt::Alignment());
         }
-        if (!expands) box->addStretch(1);
+        // The end takes the room a hidden grower leaves.
+        box->addStretch(expands ? 0 : 1);
     }
 
     // A panel that holds a scroll box or tab container somewhere below.
@@ -297,6 +317,7 @@ void TPageBuildWalk::Wire(const TControlDef& def, QWidget* w)
 
 std::unique_ptr<TDevicePage> TPageBuilder::Build(const TPageDef& def) const
 {
+    InstallPageAccessibility();
     std::unique_ptr<TDevicePage> page(new TDevicePage(def, m_engine));
     if (m_font) page->setFont(*m_font);
     TPageBuildWalk walk(page.get());

@@ -98,6 +98,16 @@ TControlDef Ctl(const QString& name, K kind, int tag, int row = -1, int col = -1
     return c;
 }
 
+// A strip lamp and its state text, named by the strip caption before them.
+QList<TControlDef> StripLamp(const TStripItem& s, int row, int col)
+{
+    TControlDef lamp = Ctl("shp" + s.Code, K::Shape, 1, row, col);
+    lamp.Label = s.Caption + QStringLiteral(" lamp");
+    TControlDef text = Ctl("lbl" + s.Code, K::Label, 1, row, col + 1);
+    text.Label = s.Caption;
+    return {lamp, text};
+}
+
 QList<TCol> VisibleColumns(TColumns cols)
 {
     switch (cols) {
@@ -152,6 +162,7 @@ private:
     }
     QStringList HeaderOf(TCol c) const;
     QString TabCaptionOf(TCol c) const;
+    QString CellLabel(const TBand& b, bool up, TCol c, bool onTab) const;
     int Header(TControlDef& into, const QList<TCol>& cols, int col);
     void BandLabels(TControlDef& into, const TBand& b, int ulRow, int dlRow);
     void Cells(TControlDef& into, const TBand& b, bool up, TCol c, int row, int col, bool onTab);
@@ -183,6 +194,23 @@ QString TExpander::TabCaptionOf(TCol c) const
     if (m_d.Coriol5XCaptions && c == C::Man) return QStringLiteral("Oscillation AGC");
     if (m_d.Coriol5XCaptions && c == C::Agc) return QStringLiteral("Automatic Gain Control Attenuation");
     return InfoOf(c).TabCaption;
+}
+
+// A cell's name from the captions a reader sees around it: in the grid the
+// band, the direction and the column header; on a band's tab the tab, the
+// direction with its range, and the row caption.
+QString TExpander::CellLabel(const TBand& b, bool up, TCol c, bool onTab) const
+{
+    QString name;
+    if (onTab) {
+        name = b.Tab + (up ? " Uplink(" + b.Up + ") " : " Downlink(" + b.Down + ") ") + TabCaptionOf(c);
+    } else {
+        QString column;
+        for (const QString& line : HeaderOf(c))
+            column += (column.isEmpty() || column.endsWith(QLatin1Char('/')) ? "" : " ") + line;
+        name = b.Name + (b.Name2.isEmpty() ? "" : " " + b.Name2) + (up ? " Uplink " : " Downlink ") + column;
+    }
+    return name.simplified();
 }
 
 // Stacked captions, bottom-aligned over rows 0..2; returns the next column.
@@ -234,27 +262,36 @@ void TExpander::Cells(TControlDef& into, const TBand& b, bool up, TCol c, int ro
     const int agcTag = up ? b.AgcUl : b.AgcDl;
     const int tagAgc = agcTag ? agcTag : 1;
     const TColInfo info = InfoOf(c);
+    const QString label = CellLabel(b, up, c, onTab);
+    const QString lampLabel = label + QStringLiteral(" lamp");
     switch (info.Cell) {
     case TCell::Editable:
     case TCell::Display: {
         TControlDef e = Ctl("edt" + code + suffix, K::Edit, c == C::Agc ? tagAgc : 1, row, col);
         e.ReadOnly = info.Cell == TCell::Display || copy;
         if (info.Cell == TCell::Editable && (!copy || p.CopiesMark)) e.Handlers << H::ChangeMark;
+        e.Label = label;
         into.Children << e;
         if (!info.Unit.isEmpty()) into.Children << Caption(info.Unit, row, col + 1);
-        if (c == C::Agc && !up && p.AgcLamp)
+        if (c == C::Agc && !up && p.AgcLamp) {
             into.Children << Ctl("shp" + code + suffix, K::Shape, tagAgc, row, col + 2);
+            into.Children.last().Label = lampLabel;
+        }
         break;
     }
     case TCell::Lamp: {
-        into.Children << Ctl("shp" + code + suffix, K::Shape, 1, row, col);
-        into.Children << Ctl("lbl" + code + suffix, K::Label, c == C::Status && !up ? tagAgc : 1, row, col + 1);
+        TControlDef lamp = Ctl("shp" + code + suffix, K::Shape, 1, row, col);
+        lamp.Label = lampLabel;
+        TControlDef text = Ctl("lbl" + code + suffix, K::Label, c == C::Status && !up ? tagAgc : 1, row, col + 1);
+        text.Label = label;
+        into.Children << lamp << text;
         break;
     }
     case TCell::Combo: {
         TControlDef cb = Ctl("cbo" + code + suffix, K::Combo, 1, row, col);
         cb.Items = c == C::BandMode ? QStringList{"Uplink On", "Downlink On", "Off", "Auto"} : QStringList{"ON", "OFF"};
         cb.Simple = copy || p.SimpleOnOff;
+        cb.Label = label;
         if (onTab) {
             cb.Handlers << H::ChangeMark;  // tab combos mark but do not block keys
         } else {
@@ -310,13 +347,14 @@ TControlDef TExpander::QuerySet(bool bandPage)
         case TStripKind::Display: {
             TControlDef e = Ctl("edt" + s.Code, K::Edit, 1, 0, col++);
             e.ReadOnly = true;
+            e.Label = s.Caption;
             if (s.Code == QLatin1String("000A")) e.Width = 96;  // a version text such as "ORB-3.2.7"
             strip.Children << e;
             if (!s.Unit.isEmpty()) strip.Children << Caption(s.Unit, 0, col++);
             break;
         }
         case TStripKind::Lamp:
-            strip.Children << Ctl("shp" + s.Code, K::Shape, 1, 0, col) << Ctl("lbl" + s.Code, K::Label, 1, 0, col + 1);
+            strip.Children << StripLamp(s, 0, col);
             col += 2;
             break;
         case TStripKind::Check: {
@@ -324,6 +362,7 @@ TControlDef TExpander::QuerySet(bool bandPage)
             TControlDef pn = Ctl("pn" + s.Code, K::Panel, 1, 0, col++);
             TControlDef chk = Ctl("chk" + s.Code, K::Check, 1);
             chk.Caption = s.Caption;
+            chk.Label = s.Caption;
             chk.Handlers << H::ChangeMark;
             pn.Children << chk;
             strip.Children << pn;
@@ -332,6 +371,7 @@ TControlDef TExpander::QuerySet(bool bandPage)
         case TStripKind::Combo: {
             TControlDef cb = Ctl("cbo" + s.Code, K::Combo, 1, 0, col++);
             cb.Items = s.Items;
+            cb.Label = s.Caption;
             cb.Handlers << H::ChangeMark;
             if (s.KeyBlock) cb.Handlers << H::KeyBlock;
             strip.Children << cb;
@@ -363,6 +403,7 @@ TControlDef TExpander::BandSelector()
     }
     TControlDef x = Ctl("SpeedButton2", K::Button, 0, 0, 1);
     x.Caption = QStringLiteral("X");
+    x.Label = x.ToolTip = QStringLiteral("Close the band list");
     x.Handlers << H::BandSelectorHide;
     sel.Children << x;
     return sel;
@@ -379,6 +420,11 @@ TControlDef TExpander::BandPage()
     TControlDef head = Ctl("pnHead", K::Panel, 0);
     head.Children << Caption("Band", 2, 0);
     TControlDef sb = Ctl("sbCheck", K::Button, 0, 1, 0);
+    sb.Caption = QStringLiteral("Bands");
+    sb.Width = 56;  // no wider than the band names below it
+    // Where the boxes only mirror the grid, ticking them hides nothing.
+    sb.ToolTip = m_d.BandCheck ? QStringLiteral("Choose the bands the grid shows")
+                               : QStringLiteral("List the bands of this page and which of them the grid shows");
     sb.Handlers << H::BandSelectorShow;
     head.Children << sb << Caption("Channel", 2, 1);
     const int offsetCol = Header(head, cols, 3);
@@ -500,6 +546,9 @@ TControlDef DiChannelTab(int p)
         for (int n = 24; n <= 32; ++n) order << n;
         for (int n = 17; n <= 23; ++n) order << n;
     }
+    // A channel's controls are named by the tab, the channel and the column.
+    const QString band = mhz.trimmed();
+    auto channel = [&](int n, int h) { return band + " Channel " + QString::number(n) + " " + headers[h]; };
     for (int n : order) {
         const int i = n - 1;
         const int row = 1 + i % 16;
@@ -507,49 +556,59 @@ TControlDef DiChannelTab(int p)
         pn.Children << caption(QString::number(n), row, c0);
         TControlDef f = Ctl("edt" + Hex4(B + i), K::Edit, 1, row, c0 + 1);
         f.Handlers << H::ChangeMark << H::KeyBlock;  // on an edit: digits, "." and Backspace only
+        f.Label = channel(n, 1);
         pn.Children << f << caption("MHz", row, c0 + 2);
         TControlDef sw = Ctl("cbo" + Hex4(B + 0x20 + i), K::Combo, 1, row, c0 + 3);
         sw.Items = QStringList{"ON", "OFF"};
         sw.Handlers << H::ChangeMark << H::KeyBlock;
+        sw.Label = channel(n, 2);
         pn.Children << sw;
         for (int k = 0; k < 2; ++k) {
             TControlDef a = Ctl("edt" + Hex4(B + 0x40 + 0x20 * k + i), K::Edit, 1, row, c0 + 4 + 2 * k);
             a.Handlers << H::ChangeMark;
+            a.Label = channel(n, 3 + k);
             pn.Children << a << caption("dB", row, c0 + 5 + 2 * k);
         }
         for (int k = 0; k < 2; ++k) {
             // Grey on both tabs; locked only on the 700 MHz tab.
             TControlDef pin = Ctl("edt" + Hex4(B + 0x80 + 0x20 * k + i), K::Edit, 1, row, c0 + 8 + 2 * k);
             pin.ReadOnly = p == 0;
+            pin.Label = channel(n, 5 + k);
             pn.Children << pin << caption("dBm", row, c0 + 9 + 2 * k);
         }
         TControlDef bw = Ctl("cbo" + Hex4(B + 0xF0) + Hex4(0xA0 + i).right(2), K::Combo, 1, row, c0 + 12);
         bw.Simple = true;
         bw.Items = bandwidths;
         bw.Handlers << H::KeyBlock;
+        bw.Label = channel(n, 7);
         pn.Children << bw;
     }
     pn.Children << caption("Bandwidth", 17, 0);
     TControlDef cb = Ctl("cbo" + Hex4(B + 0xF0), K::Combo, 1, 17, 1);
     cb.Handlers << H::ChangeMark << H::KeyBlock << H::DiDefault;  // list filled on drop-down
+    cb.Label = band + " Bandwidth";
     pn.Children << cb;
     if (p == 0) {
         pn.Children << caption("33", 17, 13);
         TControlDef f = Ctl("edt02F1", K::Edit, 1, 17, 14);
         f.Handlers << H::ChangeMark;
+        f.Label = channel(33, 1);
         pn.Children << f << caption("MHz", 17, 15);
         TControlDef sw = Ctl("cbo02F2", K::Combo, 1, 17, 16);
         sw.Items = QStringList{"ON", "OFF"};
         sw.Handlers << H::ChangeMark << H::KeyBlock;
+        sw.Label = channel(33, 2);
         pn.Children << sw;
         for (int k = 0; k < 2; ++k) {
             TControlDef a = Ctl(k ? "edt02F4" : "edt02F3", K::Edit, 1, 17, 17 + 2 * k);
             a.Handlers << H::ChangeMark;
+            a.Label = channel(33, 3 + k);
             pn.Children << a << caption("dB", 17, 18 + 2 * k);
         }
         for (int k = 0; k < 2; ++k) {
             TControlDef pin = Ctl(k ? "edt02F6" : "edt02F5", K::Edit, 1, 17, 21 + 2 * k);
             pin.ReadOnly = true;
+            pin.Label = channel(33, 5 + k);
             pn.Children << pin << caption("dBm", 17, 22 + 2 * k);
         }
         TControlDef fixed = Ctl("cbo02F0C0", K::Combo, 0, 17, 25);
@@ -557,9 +616,11 @@ TControlDef DiChannelTab(int p)
         fixed.Items = QStringList{"10M"};
         fixed.Caption = QStringLiteral("10M");
         fixed.Handlers << H::KeyBlock;
+        fixed.Label = channel(33, 7);
         // Zero width; a second control of 02F0 that clearing leaves alone.
         TControlDef zero = Ctl("edt02F0", K::Edit, 11, 17, 2);
         zero.ReadOnly = true;
+        zero.Label = band + " Bandwidth value";
         pn.Children << fixed << zero;
     }
     tab.Children << pn;
@@ -587,11 +648,12 @@ TControlDef DiDifTab()
         for (int r = 0; r < rows.size(); ++r) {
             box.Children << caption(rows[r], r, 0);
             if (r == 6) {
-                box.Children << Ctl("shp" + Hex4(B + 6), K::Shape, 1, r, 1) << Ctl("lbl" + Hex4(B + 6), K::Label, 1, r, 2);
+                box.Children << StripLamp({TStripKind::Lamp, Hex4(B + 6), box.Caption + " " + rows[r]}, r, 1);
                 continue;
             }
             TControlDef e = Ctl("edt" + Hex4(B + r) + (r >= 4 ? "a" : ""), K::Edit, 1, r, 1);
             e.Handlers << H::ChangeMark;
+            e.Label = box.Caption + " " + rows[r];
             box.Children << e;
             if (r < 4) box.Children << caption("dB", r, 2);
         }
@@ -634,14 +696,15 @@ TControlDef DiRfTab()
         if (s.Kind == TStripKind::Display) {
             TControlDef e = Ctl("edt" + s.Code, K::Edit, 1, stripRow, col++);
             e.ReadOnly = true;
+            e.Label = s.Caption;
             pn.Children << e;
         } else if (s.Kind == TStripKind::Lamp) {
-            pn.Children << Ctl("shp" + s.Code, K::Shape, 1, stripRow, col)
-                        << Ctl("lbl" + s.Code, K::Label, 1, stripRow, col + 1);
+            pn.Children << StripLamp(s, stripRow, col);
             col += 2;
         } else {
             TControlDef cb = Ctl("cbo" + s.Code, K::Combo, 1, stripRow, col++);
             cb.Items = s.Items;
+            cb.Label = s.Caption;
             cb.Handlers << H::ChangeMark << H::KeyBlock;
             pn.Children << cb;
         }

@@ -1,11 +1,56 @@
 #include "PageControls.h"
+#include "ControlName.h"
+#include "Widgets.h"
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
 #include <QPainter>
 #include <QStyleOptionFrame>
 
 namespace {
 // cl3DLight of the classic Windows scheme.
 const QColor kDisplayGrey(0xE3, 0xE3, 0xE3);
+// A status text or lamp of a page: the field's name, and the state shown.
+class TPageStateAccessible : public QAccessibleWidget {
+public:
+    TPageStateAccessible(QWidget* w, bool lamp) : QAccessibleWidget(w, lamp ? QAccessible::Indicator : QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Description && t != QAccessible::Value) return QAccessibleWidget::text(t);
+        if (auto* l = qobject_cast<QLabel*>(widget())) return l->text();
+        if (auto* s = qobject_cast<TShape*>(widget())) {
+            if (s->isHidden()) return {};
+            switch (s->BrushColor()) {
+            case TColors::clGreen: return QStringLiteral("green");
+            case TColors::clRed: return QStringLiteral("red");
+            case TColors::clYellow: return QStringLiteral("yellow");
+            default: return {};
+            }
+        }
+        return {};
+    }
+};
+
+QAccessibleInterface* PageStateFactory(const QString& key, QObject* o)
+{
+    if (!o || !o->isWidgetType()) return nullptr;
+    auto* w = static_cast<QWidget*>(o);
+    // Only the named ones of the pages; other labels keep Qt's own.
+    if (w->accessibleName().isEmpty() || ControlLabel(w).isEmpty()) return nullptr;
+    if (key == QLatin1String("TShape")) return new TPageStateAccessible(w, true);
+    if (key == QLatin1String("QLabel")) return new TPageStateAccessible(w, false);
+    return nullptr;
+}
 }  // namespace
+
+void InstallPageAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(PageStateFactory);
+        return true;
+    }();
+    (void)installed;
+}
 
 TPageComboBox::TPageComboBox(bool simple, QWidget* parent) : QComboBox(parent), m_simple(simple)
 {

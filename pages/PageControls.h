@@ -28,3 +28,9 @@ private:
 void SetComboText(QComboBox* combo, const QString& text);
 // The grey of display-only controls (cl3DLight).
 void SetDisplayGrey(QWidget* w);
+
+// Screen readers read a page's status texts and lamps by the field's name
+// (the accessible name the builder gives them) and their state as the
+// description, which follows what the engine writes without the name ever
+// being set again. Installed once, before the first page is built.
+void InstallPageAccessibility();

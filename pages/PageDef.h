@@ -37,8 +37,10 @@ struct TControlDef {
     bool Simple = false;    // simple-style combos (no drop-down, grey)
     bool Hidden = false;    // not visible at start
     bool Checked = false;   // check boxes ticked at start
-    int Width = 0;          // edits: 0 is the standard width of a number
+    int Width = 0;          // edits: 0 is the standard width of a number; buttons: 0 is their own
     QString Caption;        // labels, buttons, check boxes, tabs
+    QString ToolTip;        // what a button without a self-explaining caption does
+    QString Label;          // what a person calls a control they read or edit, from the captions around it
     QStringList Items;      // combo items
     QList<TPageHandler> Handlers;
     // Place in the parent's grid; -1 = laid out in order.

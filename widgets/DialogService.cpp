@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -38,14 +39,38 @@ TDialogAnswer TQtDialogService::Confirm(const QString& caption, const QString& t
     return buttons == TConfirmButtons::YesNo ? TDialogAnswer::No : TDialogAnswer::Cancel;
 }
 
+void PrepareInputDialog(QInputDialog& dialog, const QString& caption, const QString& prompt, bool password,
+                        const QString& text)
+{
+    dialog.setWindowTitle(caption);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setTextValue(text);
+    auto* field = dialog.findChild<QLineEdit*>();
+    if (!field) return;
+    if (auto* label = dialog.findChild<QLabel*>()) label->setBuddy(field);
+    field->setAccessibleName(prompt.trimmed());
+}
+
+namespace {
+QString RunInputDialog(const QString& caption, const QString& prompt, bool password, const QString& text, bool& ok)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    PrepareInputDialog(dialog, caption, prompt, password, text);
+    ok = dialog.exec() == QDialog::Accepted;
+    return ok ? dialog.textValue() : QString();
+}
+}  // namespace
+
 QString TQtDialogService::InputBox(const QString& caption, const QString& prompt, const QString& defaultText, bool& ok)
 {
-    return QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, defaultText, &ok);
+    return RunInputDialog(caption, prompt, false, defaultText, ok);
 }
 
 QString TQtDialogService::PasswordBox(const QString& caption, const QString& prompt, bool& ok)
 {
-    return QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Password, QString(), &ok);
+    return RunInputDialog(caption, prompt, true, QString(), ok);
 }
 
 QString TQtDialogService::OpenFile(const QString& caption, const QString& filter)

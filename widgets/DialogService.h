@@ -43,6 +43,12 @@ public:
     void ErrorNotice(const QString& caption, const QString& text) override;
 };
 
+class QInputDialog;
+// The input or password box as the Qt service shows it: the prompt labels
+// its one field and is the field's accessible name.
+void PrepareInputDialog(QInputDialog& dialog, const QString& caption, const QString& prompt, bool password,
+                        const QString& text);
+
 // The service in use: the Qt one unless a test installed another.
 TDialogService& Dialogs();
 // Installs a service (not owned); nullptr goes back to the Qt dialogs.

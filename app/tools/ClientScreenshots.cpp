@@ -1,17 +1,21 @@
-// Pictures of the running client for review: the login window, the main
-// window in remote mode with the tree and a page with values, the super
-// user's tree, and local mode on a simulated serial unit. Drives the whole
+// Pictures of the running client for review, at 1366 x 768: the login
+// window, the main window in remote mode with the tree and the widest page
+// with values, then with the test panel, the super user's tree, local mode
+// on a simulated serial unit, and the header line in each state of the
+// page's values. Drives the whole
 // client against orbelsim processes, offscreen.
 // Usage: client_screenshots DIR
 #include "ClientApp.h"
 #include "LocalCom.h"
 #include "PeerProcess.h"
 #include "PublicU.h"
+#include "Widgets.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,6 +62,46 @@ bool pageFilled(TDevicePage* page)
     return false;
 }
 
+// The header line alone, in one of its states.
+void saveHeader(TfrmMain& main, const QString& name)
+{
+    if (QWidget* header = main.findChild<QWidget*>(QStringLiteral("pnEquipmenAddress")))
+        save(header, name);
+    else
+        fail("no header line");
+}
+
+// The header through a query, a press within the request spacing and a set
+// on the remote page that shows values.
+void remoteHeaderStates(TfrmMain& main, TDevicePage* page)
+{
+    saveHeader(main, QStringLiteral("header-values.png"));
+    auto* query = qobject_cast<QPushButton*>(page->Find(QStringLiteral("btnQuery2")));
+    auto* set = qobject_cast<QPushButton*>(page->Find(QStringLiteral("btnSet2")));
+    if (!query || !set) return fail("the page has no Refresh or Apply");
+    main.Engine().timIntervalClick().stop();
+    query->click();
+    saveHeader(main, QStringLiteral("header-querying.png"));
+    query->click();  // within the request spacing
+    saveHeader(main, QStringLiteral("header-busy.png"));
+    if (!WaitFor([&] { return main.HeaderState().startsWith(QStringLiteral("Values of ")); }, 8000))
+        return fail("the query was not answered");
+    QLineEdit* att = nullptr;
+    for (QLineEdit* e : page->pnParam1()->findChildren<QLineEdit*>())
+        if (!e->isReadOnly() && e->objectName().size() == 7 && !e->text().isEmpty() && e->isVisibleTo(page->pnParam1())) {
+            att = e;
+            break;
+        }
+    if (!att) return fail("no value to set");
+    att->setText(QString::number((att->text().toInt() + 1) % 20));
+    SetFontColor(att, TColors::clBlue);
+    main.Engine().timIntervalClick().stop();
+    set->click();
+    saveHeader(main, QStringLiteral("header-reading-back.png"));
+    if (!WaitFor([&] { return main.HeaderState().startsWith(QStringLiteral("Values of ")); }, 8000))
+        fail("the set was not read back");
+}
+
 std::unique_ptr<TClientApp> startClient(const QString& db, const QString& dir)
 {
     auto app = std::make_unique<TClientApp>(db, dir);
@@ -67,7 +111,7 @@ std::unique_ptr<TClientApp> startClient(const QString& db, const QString& dir)
     });
     app->Start(false);
     app->Main().showNormal();
-    app->Main().resize(1440, 800);
+    app->Main().resize(1366, 768);  // the most common laptop screen
     WaitFor([&] { return app->Login().isVisible(); });
     return app;
 }
@@ -98,13 +142,33 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
         save(&app->Main(), QStringLiteral("main-super-user.png"));
         return;
     }
+    // The widest page: the public-safety columns (type 0C).
     QTreeWidgetItem* node = firstOnline();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (TEquipmentTree::NodeIcon(*it) == TEquipmentTree::IconOnline &&
+            TEquipmentTree::NodeData(*it).contains(QLatin1String("@0C")))
+            node = *it;
     app->Main().Engine().timIntervalClick().stop();
     tree->setCurrentItem(node);
     const QString data = TEquipmentTree::NodeData(node);
     TDevicePage* page = app->Main().PageOf(data.mid(data.indexOf(QLatin1Char('@')) + 1, 2));
     if (!WaitFor([&] { return pageFilled(page); }, 8000)) fail("the page did not fill");
     save(&app->Main(), QStringLiteral("main-remote.png"));
+    if (!WaitFor([&] { return app->Main().HeaderState().startsWith(QStringLiteral("Values of ")); }, 8000))
+        return fail("the header shows no values");
+    remoteHeaderStates(app->Main(), page);
+
+    // The test panel in place of the page, with the value of one code.
+    app->Main().miTestParameterClick();
+    auto* code = app->Main().findChild<QLineEdit*>(QStringLiteral("edtParameterCode"));
+    auto* query = app->Main().findChild<QPushButton*>(QStringLiteral("btnQueryParam"));
+    auto* value = app->Main().findChild<QLabel*>(QStringLiteral("lblQueryValue"));
+    if (!code || !query || !value) return fail("no test panel");
+    code->setText(QStringLiteral("0470"));
+    query->click();
+    if (!WaitFor([&] { return !value->text().trimmed().isEmpty(); }, 8000))
+        fail("the test panel got no value");
+    save(&app->Main(), QStringLiteral("main-test-panel.png"));
 }
 
 void local(const QString& db, QTemporaryDir& tmp)
@@ -128,6 +192,40 @@ void local(const QString& db, QTemporaryDir& tmp)
     if (auto* query = qobject_cast<QPushButton*>(page->Find(QStringLiteral("btnQuery2")))) query->click();
     if (!WaitFor([&] { return pageFilled(page); }, 8000)) fail("the local page did not fill");
     save(&app->Main(), QStringLiteral("main-local.png"));
+}
+
+// The header in local mode: searching a port where no unit answers, and a
+// unit that answers the discovery but no query.
+void localHeaderStates(const QString& db, QTemporaryDir& tmp)
+{
+    const QDir dir(tmp.path());
+    for (const bool discovered : {false, true}) {
+        ResetPublicState();
+        const QString pty = dir.filePath(discovered ? QStringLiteral("ttyQuiet") : QStringLiteral("ttyEmpty"));
+        TPeerProcess unit;
+        unit.Start({QStringLiteral("unit"), QStringLiteral("--pty"), pty, QStringLiteral("--type"), QStringLiteral("01"),
+                    QStringLiteral("--code"), QStringLiteral("DEMO0001"), QStringLiteral("--silent-after"),
+                    discovered ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("--db"),
+                    QStringLiteral(ORBEL_LOCALDATA_PATH)});
+        if (!WaitFor([&] { return QFileInfo::exists(pty); })) return fail("the unit did not start");
+        writeIni(dir, QStringLiteral("[Set]\nRemoteMode=0\nExtraComPorts=%1\nComName=%1\n").arg(pty));
+        auto app = startClient(db, tmp.path());
+        app->Login().btnLogin->click();
+        TfrmMain& main = app->Main();
+        if (!discovered) {
+            saveHeader(main, QStringLiteral("header-searching.png"));
+            continue;
+        }
+        TDevicePage* page = main.PageOf(QStringLiteral("01"));
+        if (!page || !WaitFor([&] { return !page->pnParam1()->isHidden(); }, 10000))
+            return fail("the quiet unit was not discovered");
+        main.Engine().timIntervalClick().stop();
+        if (auto* query = qobject_cast<QPushButton*>(page->Find(QStringLiteral("btnQuery2")))) query->click();
+        main.DataState().Deadline().setInterval(300);  // the rest of the 15 s, shortened
+        if (!WaitFor([&] { return main.HeaderState() == QStringLiteral("No reply"); }, 5000))
+            return fail("the header did not say No reply");
+        saveHeader(main, QStringLiteral("header-no-reply.png"));
+    }
 }
 
 }  // namespace
@@ -155,5 +253,6 @@ int main(int argc, char** argv)
     remote(db, tmp, port, QStringLiteral("super"), QStringLiteral("super1234"), false);
     server.Stop();
     local(db, tmp);
+    localHeaderStates(db, tmp);
     return g_failures == 0 ? 0 : 1;
 }

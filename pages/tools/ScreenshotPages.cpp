@@ -8,27 +8,67 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QTabWidget>
 #include <cstdio>
 
 namespace {
-// Plausible values by control kind; a few lamps red so both states show.
-void FillSamples(QWidget* pnParam1)
+// The names of the controls whose change handler marks them blue: only
+// those can show the blue of a value the user typed.
+void CollectMarked(const TControlDef& def, QSet<QString>& out)
 {
+    if (def.Handlers.contains(TPageHandler::ChangeMark)) out.insert(def.Name);
+    for (const TControlDef& c : def.Children) CollectMarked(c, out);
+}
+
+// A few codes stand in alarm, the same for a lamp and its label.
+bool InAlarm(const QString& code) { return code.toInt(nullptr, 16) % 7 == 3; }
+
+// Received signal levels in dBm: the outside signal strength of every band
+// slot (0532 + 10h per slot) and the DI page's input levels.
+bool IsSignalLevel(const QString& code)
+{
+    const int c = code.toInt(nullptr, 16);
+    if ((c & 0xF) == 0x2 && c >= 0x0532 && c <= 0x05B2) return true;
+    const int di = c & ~0x0400;
+    return (di >= 0x0280 && di < 0x02C0) || c == 0x02F5 || c == 0x02F6;
+}
+
+// Plausible values that agree with themselves: a lamp's colour and its
+// label's text tell the same state, lamps the engine never lights (Tag 3 and
+// more) stay dark, signal levels are negative, and only controls a user can
+// change show the blue of a change.
+void FillSamples(QWidget* pnParam1, const TControlDef& root)
+{
+    QSet<QString> marked;
+    CollectMarked(root, marked);
     int n = 0;
     for (QWidget* w : pnParam1->findChildren<QWidget*>()) {
         const QString name = w->objectName();
         if (Tag(w) == 0 || name.size() < 7) continue;
+        const QString code = name.mid(3, 4);
         ++n;
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            e->setText(name.mid(3, 4) == QLatin1String("000A") ? QStringLiteral("V2.13") : QString::number(10 + n % 21));
-            if (n % 17 == 0) SetFontColor(e, TColors::clBlue);
+            if (code == QLatin1String("000A"))
+                e->setText(QStringLiteral("V2.13"));
+            else if (IsSignalLevel(code))
+                e->setText(QString::number(-48 - code.toInt(nullptr, 16) % 37));
+            else
+                e->setText(QString::number(10 + n % 21));
+            if (n % 9 == 0 && marked.contains(name) && !e->isReadOnly()) SetFontColor(e, TColors::clBlue);
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
             SetComboText(c, c->count() ? c->itemText(0) : QStringLiteral("12.5K"));
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
-            if (name.startsWith(QLatin1String("lbl"))) l->setText(n % 11 == 0 ? QStringLiteral("Alarm") : QStringLiteral("Normal"));
+            if (name.startsWith(QLatin1String("lbl")))
+                l->setText(InAlarm(code) ? QStringLiteral("Alert") : QStringLiteral("Normal"));
         } else if (auto* s = qobject_cast<TShape*>(w)) {
-            s->SetBrushColor(n % 11 == 0 ? TColors::clRed : TColors::clGreen);
+            if (Tag(s) >= 3) {
+                s->hide();
+                continue;
+            }
+            const quint32 colour = InAlarm(code) ? TColors::clRed : TColors::clGreen;
+            s->SetBrushColor(colour);
+            s->SetPenColor(colour);
         } else if (auto* k = qobject_cast<QCheckBox*>(w)) {
             k->setChecked(true);
         }
@@ -66,7 +106,7 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const TPageDef& def : PageCatalogue()) {
         auto page = builder.Build(def);
-        FillSamples(page->pnParam1());
+        FillSamples(page->pnParam1(), def.Root);
         QWidget* grid = page->Find<>(QStringLiteral("pnGrid"));
         QWidget* tabs = page->Find<>(QStringLiteral("pnPage"));
         const QString base = dir.filePath(def.ClassName);

@@ -11,6 +11,7 @@
 #include "Widgets.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -148,6 +149,26 @@ TEST_F(LoginWindow, TextsShowPasswordAndExit)
     frm->btnExit->click();
     EXPECT_EQ(host.exits, 1);
     EXPECT_EQ(dialogs.Verify(), "");
+}
+
+// Each field is known by its label's text, the label points at it, and the
+// screen reader gets the same name.
+TEST_F(LoginWindow, FieldsAreNamedByTheirLabels)
+{
+    writeIni("[Set]\nServerIp=127.0.0.1\nUserName=demo\n");
+    create();
+    frm->show();
+    const std::pair<QLabel*, QWidget*> fields[] = {{frm->lblUserName, frm->edtUserName},
+                                                   {frm->lblPassword, frm->edtPassword},
+                                                   {frm->lblCom, frm->cboCom},
+                                                   {frm->lblServerIp, frm->edtServerIp}};
+    for (const auto& [label, field] : fields) {
+        EXPECT_EQ(label->buddy(), field) << field->objectName().toStdString();
+        EXPECT_FALSE(label->text().isEmpty());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), label->text())
+                << field->objectName().toStdString();
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(frm->sbShowPassword)->text(QAccessible::Name), "Show password");
 }
 
 TEST_F(LoginWindow, FocusOnShow)

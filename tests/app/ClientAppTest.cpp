@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QAction>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -70,14 +72,15 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return app->Login().isVisible(); }));
         EXPECT_TRUE(app->Main().isVisible()) << "the login comes over the main window";
     }
-    void startUnit()
+    void startUnit(std::unique_ptr<TPeerProcess>& process, const QString& path, const QStringList& faults = {})
     {
-        const QStringList args{"unit", "--pty", pty, "--type", "01", "--code", "DEMO0001", "--site", "ABCDEF",
-                               "--equip", "1", "--db", ORBEL_LOCALDATA_PATH};
-        unit = std::make_unique<TPeerProcess>();
-        ASSERT_TRUE(unit->Start(args));
-        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(pty); })) << unit->Stderr().toStdString();
+        const QStringList args = QStringList{"unit", "--pty", path, "--type", "01", "--code", "DEMO0001", "--site",
+                                             "ABCDEF", "--equip", "1", "--db", ORBEL_LOCALDATA_PATH} + faults;
+        process = std::make_unique<TPeerProcess>();
+        ASSERT_TRUE(process->Start(args));
+        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(path); })) << process->Stderr().toStdString();
     }
+    void startUnit() { startUnit(unit, pty); }
 
     QTemporaryDir dir;
     QString db;
@@ -112,14 +115,70 @@ TEST_F(ClientAppTest, LocalModeFollowsTheUnitOnTheSerialPort)
     };
     ASSERT_TRUE(queryFills()) << unit->Stderr().toStdString();
     EXPECT_TRUE(main.HeaderText().endsWith("   Orbel ID Code: DEMO0001")) << main.HeaderText().toStdString();
+    EXPECT_TRUE(QRegularExpression("^Values of \\d\\d:\\d\\d:\\d\\d$").match(main.HeaderState()).hasMatch())
+        << main.HeaderState().toStdString();
 
     unit->Stop();
     ASSERT_TRUE(WaitFor([&] { return noPageShown(main); }, 10000));
     EXPECT_EQ(Public().Booster.OperateEquipmentCode, "");
+    EXPECT_EQ(main.HeaderText(), "Searching for the Orbel unit on " + pty + "\u2026");
+    EXPECT_EQ(main.HeaderState(), "");
 
     startUnit();
     ASSERT_TRUE(queryFills()) << unit->Stderr().toStdString();
     EXPECT_EQ(Public().Booster.OperateEquipmentCode, "DEMO0001");
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+// A later login on a port where no unit answers shows nothing of the last
+// unit and sends it nothing; a unit that stops answering gets "No reply".
+TEST_F(ClientAppTest, LocalLoginOnAPortWithoutAUnit)
+{
+    pty = dir.filePath("ttyOrbel");
+    const QString empty = dir.filePath("ttyEmpty");
+    std::unique_ptr<TPeerProcess> mute;
+    startUnit(unit, pty, {"--silent-after", "1"});  // answers the discovery, then nothing
+    startUnit(mute, empty, {"--silent-after", "0"});
+    start("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + ";" + empty + "\nComName=" + pty + "\n");
+    TfrmMain& main = app->Main();
+    app->Login().btnLogin->click();
+    ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
+    TDevicePage* page = main.PageOf("01");
+    ASSERT_TRUE(WaitFor([&] { return !page->pnParam1()->isHidden(); }, 10000)) << unit->Stderr().toStdString();
+    ASSERT_EQ(Public().Booster.OperateEquipmentCode, "DEMO0001");
+
+    // The query goes out and nothing comes back.
+    main.Engine().timIntervalClick().stop();
+    static_cast<QPushButton*>(page->Find("btnQuery2"))->click();
+    EXPECT_EQ(main.HeaderState(), "Querying\u2026");
+    main.DataState().Deadline().setInterval(300);  // restarts it: the rest of the 15 s, shortened
+    ASSERT_TRUE(WaitFor([&] { return main.HeaderState() == "No reply"; }, 5000)) << main.HeaderState().toStdString();
+    EXPECT_TRUE(main.HeaderText().endsWith("   Orbel ID Code: DEMO0001")) << "the header itself stays";
+
+    // Log in again, on the port without a unit.
+    dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to quit of the current user and log in again?");
+    main.findChild<QAction*>("miChangeUser")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return app->Login().isVisible(); }));
+    const int index = app->Login().cboCom->findText(empty);
+    ASSERT_GE(index, 0);
+    app->Login().cboCom->setCurrentIndex(index);
+    app->Login().btnLogin->click();
+    ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
+    EXPECT_EQ(main.HeaderText(), "Searching for the Orbel unit on " + empty + "\u2026");
+    EXPECT_EQ(main.HeaderState(), "");
+    EXPECT_TRUE(noPageShown(main));
+    EXPECT_EQ(Public().Booster.OperateEquipmentType, "00");
+    EXPECT_EQ(Public().Booster.OperateEquipmentCode, "");
+    EXPECT_EQ(app->Login().LocalChannel()->OperateSiteNumber, "00");
+
+    // The automatic refresh has nothing to ask: no request reaches the log.
+    main.findChild<QAction*>("miOpenQuery")->setChecked(true);
+    main.SwitchCommLog();
+    main.Engine().timRepeatQueryTimer();
+    EXPECT_FALSE(main.findChild<QTextEdit*>("mmoCommInfo")->toPlainText().contains("Client->Equipment"))
+        << main.findChild<QTextEdit*>("mmoCommInfo")->toPlainText().toStdString();
+    EXPECT_FALSE(main.Engine().timRepeatQuery().isActive());
+    EXPECT_TRUE(noPageShown(main));
     EXPECT_EQ(dialogs.Verify(), "");
 }
 

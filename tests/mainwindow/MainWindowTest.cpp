@@ -8,6 +8,7 @@
 #include "PublicU.h"
 #include "Widgets.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -28,6 +29,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QGuiApplication>
+#include <QAccessible>
+#include <QLabel>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -253,6 +256,22 @@ TEST_F(MainWindowTest, LocalUnitShowsItsPage)
     frm->OnShowEquipmentWin(nullptr, "00", "");
     for (TDevicePage* p : frm->TypeForms().lstTypeForm()) EXPECT_TRUE(p->pnParam1()->isHidden());
     EXPECT_FALSE(frm->Engine().timRepeatQuery().isActive());
+}
+
+// What a screen reader hears: the tree by a name of its own (Qt names its
+// nodes by their text), the header and status lines by what they show.
+TEST_F(MainWindowTest, TreeHeaderAndStatusLineHaveAccessibleNames)
+{
+    frm->show();
+    auto name = [](QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name); };
+    EXPECT_EQ(name(view()), "Boosters");
+
+    frm->LocalLoginSucceeded("/dev/pts/7");
+    frm->OnShowEquipmentWin(nullptr, "02", "OBL000042");
+    EXPECT_FALSE(frm->StatusText().isEmpty());
+    EXPECT_EQ(name(child("lblStatus")), frm->StatusText());
+    EXPECT_EQ(name(child("lblEquipmenAddress")), child<QLabel>("lblEquipmenAddress")->text());
+    EXPECT_TRUE(name(child("lblEquipmenAddress")).contains("Orbel ID Code: OBL000042"));
 }
 
 TEST_F(MainWindowTest, ChangeUserLogsInAgainAfterYes)
@@ -611,6 +630,51 @@ TEST_F(MainWindowWithPeer, RebootAndRestoreSendAfterYes)
     EXPECT_EQ(dialogs.Verify(), "");
 }
 
+// A booster whose cache holds an alarm report only is queried on selection;
+// the header says the query is out, that none came back, that a press within
+// the request spacing was refused, and how old replayed values are.
+TEST_F(MainWindowWithPeer, HeaderSaysWhatThePageShows)
+{
+    frm->show();
+    auto& booster = Public().Booster;
+    booster.OperateEquipmentCode = "OBL000042";
+    booster.OperateEquipmentType = "01";
+    booster.OperateEquipmentName = "Shed";
+    booster.OperateInstallAddress = "Yard";
+    const TBoosterSelection shed{"OBL000042", "01", "Shed", "Yard", true};
+    frm->Relay().Clock = [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 8, 7)); };
+    frm->Relay().AddToRecQueryPack("01^OBL000042#04540301");  // an alarm report, nothing else
+
+    frm->Engine().timIntervalClick().stop();
+    frm->BoosterSelected(shed);
+    EXPECT_TRUE(nextMessage().startsWith("*01OBL000042@02")) << "a report alone does not spare the query";
+    EXPECT_TRUE(frm->HeaderText().endsWith("   Name: Shed   Address: Yard")) << "the header itself stays";
+    EXPECT_EQ(frm->HeaderState(), "Querying\u2026");
+    EXPECT_EQ(child<QLabel>("lblDataState")->text(), frm->HeaderState());
+    ASSERT_TRUE(frm->DataState().Deadline().isActive());
+    EXPECT_EQ(frm->DataState().Deadline().interval(), 15000);
+    frm->DataState().DeadlinePassed();  // the peer never answers
+    EXPECT_EQ(frm->HeaderState(), "No reply");
+
+    // Refresh within the request spacing sends nothing and says so, until the spacing ends.
+    TDevicePage* page = frm->PageOf("01");
+    ASSERT_TRUE(frm->Engine().timIntervalClick().isActive());
+    static_cast<QPushButton*>(page->Find("btnQuery2"))->click();
+    EXPECT_EQ(frm->HeaderState(), "Busy, try again in a moment");
+    frm->StopIntervalClick();
+    EXPECT_EQ(frm->HeaderState(), "No reply");
+
+    // A query reply in the cache fills the page: selected again, no query,
+    // and the header gives the reply's own time.
+    frm->Relay().AddToRecQueryPack("02^OBL000042#0470040A");
+    frm->HideSite();
+    EXPECT_EQ(frm->HeaderState(), "");
+    frm->Engine().timIntervalClick().stop();
+    frm->BoosterSelected(shed);
+    EXPECT_EQ(frm->HeaderState(), "Values of 09:08:07");
+    EXPECT_FALSE(frm->Engine().timIntervalClick().isActive()) << "no query went out";
+}
+
 TEST_F(MainWindowWithPeer, SuperUserSuspendsAndResumesAUser)
 {
     Public().Login.SuperUser = true;
@@ -834,6 +898,8 @@ TEST_F(MainWindowAgainstServer, SetTakesEffectAndThePageIsQueriedAgain)
     view()->setCurrentItem(node);
     TDevicePage* page = frm->PageOf("01");
     ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return frm->HeaderState().startsWith("Values of "); }, 8000))
+        << frm->HeaderState().toStdString();
     QLineEdit* att = nullptr;
     ASSERT_TRUE(WaitFor([&] {
         for (QLineEdit* e : page->pnParam1()->findChildren<QLineEdit*>())
@@ -850,9 +916,14 @@ TEST_F(MainWindowAgainstServer, SetTakesEffectAndThePageIsQueriedAgain)
     ASSERT_EQ(FontColor(att), TColors::clBlue) << "typing marks the value as changed";
     TDialogRecorder dialogs;
     static_cast<QPushButton*>(page->Find("btnSet2"))->click();
+    EXPECT_EQ(frm->HeaderState(), "Settings sent, reading back\u2026");
     ASSERT_TRUE(WaitFor([&] { return FontColor(att) != TColors::clBlue && att->text() == wanted; }, 8000))
         << att->objectName().toStdString() << "=" << att->text().toStdString() << " "
         << server->Stderr().toStdString();
+    // The read-back query's reply ends it.
+    ASSERT_TRUE(WaitFor([&] { return frm->HeaderState().startsWith("Values of "); }, 8000))
+        << frm->HeaderState().toStdString();
+    EXPECT_TRUE(QRegularExpression("^Values of \\d\\d:\\d\\d:\\d\\d$").match(frm->HeaderState()).hasMatch());
     EXPECT_EQ(dialogs.Verify(), "");
 }
 

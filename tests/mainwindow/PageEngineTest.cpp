@@ -1,3 +1,4 @@
+#include "ControlName.h"
 #include "DialogService.h"
 #include "HexText.h"
 #include "NetD.h"
@@ -298,11 +299,13 @@ TEST_F(PageEngineTest, RangeRuleRefusalSendsNothingShowsTheHintAndFocusesTheEdit
     auto* bad = Make<QLineEdit>(root.get(), "edt0470");
     bad->setText("40");
     Blue(bad);
+    SetControlLabel(bad, "LTE-A Uplink Attenuation");
     bad->show();
     good->show();
 
+    // The box names the field it refused, then gives the dictionary's hint.
     TDialogRecorder dialogs;
-    dialogs.Expect(TDialogKind::Information, "Attenuation must be 0 to 31 dB.");
+    dialogs.Expect(TDialogKind::Information, "LTE-A Uplink Attenuation: Attenuation must be 0 to 31 dB.");
     engine.OperateSetParameter(root.get());
     EXPECT_EQ(dialogs.Verify(), "");
     ASSERT_EQ(dialogs.Shown().size(), 1);
@@ -311,7 +314,9 @@ TEST_F(PageEngineTest, RangeRuleRefusalSendsNothingShowsTheHintAndFocusesTheEdit
     EXPECT_FALSE(engine.timIntervalClick().isActive());
     EXPECT_EQ(QApplication::focusWidget(), bad);
 
-    // The Veltra rule applies to type 12 only.
+    // The Veltra rule applies to type 12 only. A control without a name
+    // gets the hint alone.
+    SetControlLabel(bad, "");
     Public().Booster.OperateEquipmentType = "12";
     bad->setText("25");
     dialogs.Clear();

@@ -1,4 +1,5 @@
 // The engine on real pages built from the catalogue by the page builder.
+#include "DialogService.h"
 #include "NetD.h"
 #include "PageBuilder.h"
 #include "PageEngine.h"
@@ -7,10 +8,12 @@
 #include "PublicU.h"
 #include "QtGTest.h"
 #include "Widgets.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -163,6 +166,35 @@ TEST_F(FamilyQuery, HiddenBandsAndOffsetsDropTheirCodes)
     EXPECT_TRUE(query(*paxon).contains("0454"));
 }
 
+// The refusal of a range rule names the cell by the captions the user
+// reads around it, on the grid and on the band's tab.
+TEST_F(FamilyQuery, RangeRefusalNamesTheFieldOnTheRealPage)
+{
+    auto brava5 = build(1);
+    const struct {
+        int Style;
+        const char* Edit;
+        const char* Message;
+    } cases[] = {
+        {1, "edt0471", "LTE-A Downlink Attenuation: Attenuation must be 0 to 31 dB."},
+        {2, "edt0475b", "Cellular Downlink(869-894M) Attenuation: Attenuation must be 0 to 31 dB."},
+    };
+    for (const auto& c : cases) {
+        engine.InterfaceStyle({brava5->pnParam1()}, c.Style);
+        auto* e = brava5->Find<QLineEdit>(c.Edit);
+        ASSERT_TRUE(e) << c.Edit;
+        if (c.Style == 2) brava5->Find<QTabWidget>("cxPageControl1")->setCurrentIndex(2);
+        e->setText("40");
+        SetFontColor(e, TColors::clBlue);
+        TDialogRecorder dialogs;
+        dialogs.Expect(TDialogKind::Information, c.Message);
+        engine.timIntervalClickTimer();
+        engine.OperateSetParameter(brava5->pnParam1());
+        EXPECT_EQ(dialogs.Verify(), "") << c.Edit;
+        EXPECT_TRUE(host.Sent.isEmpty());
+    }
+}
+
 TEST_F(FamilyQuery, DiPageAsksTheShownTabOnly)
 {
     auto di = build(19);
@@ -176,6 +208,36 @@ TEST_F(FamilyQuery, DiPageAsksTheShownTabOnly)
     const QStringList second = query(*di);
     EXPECT_FALSE(second.contains("02F0"));
     EXPECT_TRUE(second.contains("06F0"));
+}
+
+}  // namespace
+
+namespace {
+
+// The layout styles on the band grids without a scroll box: in style 1 the
+// button strip follows the grid at once, in style 2 the tab view takes the
+// room that is left.
+TEST(RealPageLayout, StylesLeaveNoGapAboveTheButtonStrip)
+{
+    TQueryHost host;
+    TPageEngine engine(&host);
+    for (int type : {14, 15}) {
+        SCOPED_TRACE(type);
+        auto page = TPageBuilder(&engine).Build(*PageForType(type));
+        page->resize(1366, 700);
+        page->show();
+        QWidget* strip = page->Find<>("pnQuerySet");
+        engine.InterfaceStyle({page->pnParam1()}, 1);
+        QApplication::processEvents();
+        QWidget* grid = page->Find<>("pnGrid");
+        EXPECT_LE(strip->y() - (grid->y() + grid->height()), 8);
+        engine.InterfaceStyle({page->pnParam1()}, 2);
+        QApplication::processEvents();
+        QWidget* tabs = page->Find<>("pnPage");
+        EXPECT_GT(tabs->height(), 550);
+        EXPECT_LE(strip->y() - (tabs->y() + tabs->height()), 8);
+        page->hide();
+    }
 }
 
 }  // namespace

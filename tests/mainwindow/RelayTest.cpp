@@ -315,6 +315,9 @@ TEST_F(RelayTest, OtherBoosterUpdatesTreeAndCacheNotThePage)
 
 TEST_F(RelayTest, CacheKeepsTheLastQueryReplyAndLaterReports)
 {
+    // Each entry arrives a minute after the one before.
+    QDateTime clock(QDate(2026, 12, 21), QTime(9, 0, 0));
+    relay.Clock = [&] { return clock = clock.addSecs(60); };
     relay.NetPackageShow(Payload("OBL010001", Frame("02", Att)));
     relay.NetPackageShow(Payload("OBL020002", Frame("02", Att2)));
     relay.NetPackageShow(Payload("OBL010001", Frame("01", ReportType + Alarm, 0x8001, "80", "FF")));
@@ -325,12 +328,20 @@ TEST_F(RelayTest, CacheKeepsTheLastQueryReplyAndLaterReports)
     // Replay: all three entries of the booster, in order.
     host.Rssi = true;
     auto dest = [](const QString& d) { return ResolveCommPack(d, "01").value(0).DestContent; };
-    EXPECT_EQ(relay.ReplayCache("OBL010001"), 3);
+    const TCacheReplay replay = relay.ReplayCache("OBL010001");
+    EXPECT_EQ(replay.Entries, 3);
+    EXPECT_TRUE(replay.QueryReply);
+    EXPECT_EQ(replay.Arrived.time(), QTime(9, 4, 0)) << "the last report's arrival";
     EXPECT_EQ(host.RssiValues, (QStringList{"0470=" + dest(Att), "0354=" + dest(Alarm), "0470=" + dest(Att2)}));
-    EXPECT_EQ(relay.ReplayCache("OBL999999"), 0);
+    EXPECT_EQ(relay.ReplayCache("OBL999999").Entries, 0);
+    // A report alone does not hold the booster's values.
+    relay.NetPackageShow(Payload("OBL030003", Frame("01", ReportType + Alarm, 0x8003, "80", "FF")));
+    const TCacheReplay reportOnly = relay.ReplayCache("OBL030003");
+    EXPECT_EQ(reportOnly.Entries, 1);
+    EXPECT_FALSE(reportOnly.QueryReply);
 
     relay.NetPackageShow(Payload("OBL010001", Frame("02", Att)));
-    EXPECT_EQ(relay.lstRecQueryPack, (QStringList{"OBL020002#" + Att2, "OBL010001#" + Att}));
+    EXPECT_EQ(relay.lstRecQueryPack, (QStringList{"OBL020002#" + Att2, "OBL030003#" + Alarm, "OBL010001#" + Att}));
 }
 
 TEST_F(RelayTest, RoutingFollowsTheOpenWindows)

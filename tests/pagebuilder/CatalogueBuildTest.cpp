@@ -1,9 +1,14 @@
+#include "ControlName.h"
 #include "DIFrequencyF.h"
 #include "DialogService.h"
 #include "PageBuilder.h"
 #include "QtGTest.h"
 #include "RecordingEngine.h"
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include "Widgets.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,5 +134,142 @@ TEST(CatalogueBuild, BandCheckBoxesStartTicked)
         const auto boxes = page->Find<QWidget>("pnBandSelect")->findChildren<QCheckBox*>();
         ASSERT_FALSE(boxes.isEmpty()) << type;
         for (QCheckBox* box : boxes) EXPECT_TRUE(box->isChecked()) << type << " " << box->objectName().toStdString();
+    }
+}
+
+// Every control a user reads or edits has a name from the captions around
+// it, and no two controls of a page share one (a message or a screen reader
+// could not tell them apart); it is what a screen reader gets as its name.
+TEST(CatalogueBuild, EveryReadOrEditedControlHasItsOwnName)
+{
+    if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
+    TRecordingEngine engine;
+    TPageBuilder builder(&engine);
+    for (const TPageDef& def : PageCatalogue()) {
+        SCOPED_TRACE(def.ClassName.toStdString());
+        auto page = builder.Build(def);
+        QHash<QString, QString> owner;
+        for (QWidget* w : page->pnParam1()->findChildren<QWidget*>()) {
+            const QString n = w->objectName();
+            const bool named = (qobject_cast<QLineEdit*>(w) && w->maximumWidth() > 0) || qobject_cast<QComboBox*>(w) ||
+                               qobject_cast<QCheckBox*>(w) || n.startsWith("shp") ||
+                               (n.startsWith("lbl") && n.size() >= 7);
+            if (!named || n.isEmpty()) continue;
+            const QString label = ControlLabel(w);
+            EXPECT_FALSE(label.isEmpty()) << n.toStdString();
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name), label) << n.toStdString();
+            if (label.isEmpty()) continue;
+            EXPECT_FALSE(owner.contains(label)) << label.toStdString() << ": " << n.toStdString() << " and "
+                                                << owner.value(label).toStdString();
+            owner.insert(label, n);
+        }
+    }
+    struct Case { int type; const char* control; const char* label; };
+    const Case cases[] = {
+        {1, "edt0471", "LTE-A Downlink Attenuation"},
+        {1, "edt0471b", "LTE-A Downlink(728-746M) Attenuation"},
+        {1, "edt0471ff", "LTE-V Downlink Attenuation"},  // a copy is named by the row it shows in
+        {1, "shp0354", "LTE-A Uplink Over Power lamp"},
+        {1, "lbl0549", "LTE-A Downlink Uplink/Downlink Status"},
+        {1, "edt000A", "Orbel Software Version"},
+        {1, "chk0170", "VoLTE"},
+        {19, "edt0204", "700MHz Channel 5 Center Frequency"},
+        {19, "edt02E0", "700MHz Uplink Input ATT"},
+    };
+    for (const Case& c : cases) {
+        auto page = builder.Build(*PageForType(c.type));
+        auto* w = page->Find<QWidget>(c.control);
+        ASSERT_TRUE(w) << c.control;
+        EXPECT_EQ(ControlLabel(w), c.label) << c.control;
+    }
+}
+
+// A status text or lamp tells a screen reader its state beside its name,
+// following what is written without the name being set again; a caption
+// keeps Qt's own name, its text.
+TEST(CatalogueBuild, StatusTextsAndLampsTellTheirState)
+{
+    if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
+    TRecordingEngine engine;
+    TPageBuilder builder(&engine);
+    auto page = builder.Build(*PageForType(1));
+    auto* text = page->Find<QLabel>("lbl0354");
+    auto* lamp = page->Find<TShape>("shp0354");
+    text->setText("Alert");
+    lamp->SetBrushColor(TColors::clRed);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name), "LTE-A Uplink Over Power");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(text)->text(QAccessible::Description), "Alert");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(lamp)->text(QAccessible::Description), "red");
+    auto* caption = page->Find<QLabel>("Label1");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(caption)->text(QAccessible::Name), caption->text());
+}
+
+// Tab goes from one field a user can change to the next, past the displays
+// between them; a display still takes the focus by a click.
+TEST(CatalogueBuild, TabSkipsReadOnlyFields)
+{
+    if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
+    TRecordingEngine engine;
+    TPageBuilder builder(&engine);
+    for (int type : {3, 12}) {  // a flat grid; the public-safety columns
+        SCOPED_TRACE(type);
+        auto page = builder.Build(*PageForType(type));
+        page->resize(1300, 500);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        const QString att = type == 3 ? "edt0474" : "edt0470";
+        const QString onOff = type == 3 ? "cbo0412" : "cbo0410";
+        page->Find<>(att)->setFocus();
+        ASSERT_TRUE(page->Find<>(att)->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // Manual and AGC attenuation, gain, output power lie between them.
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), onOff);
+        for (QLineEdit* e : page->pnParam1()->findChildren<QLineEdit*>())
+            EXPECT_EQ(e->focusPolicy(), e->isReadOnly() ? Qt::ClickFocus : Qt::StrongFocus) << e->objectName().toStdString();
+        page->hide();
+    }
+}
+
+// The band-selector button says what it is and what it does.
+TEST(CatalogueBuild, BandSelectorButtonHasCaptionAndTooltip)
+{
+    if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
+    TPageBuilder builder(nullptr);
+    for (int type : {1, 2, 14, 15, 17}) {
+        auto page = builder.Build(*PageForType(type));
+        auto* b = page->Find<QPushButton>("sbCheck");
+        ASSERT_TRUE(b) << type;
+        EXPECT_EQ(b->text(), "Bands") << type;
+        EXPECT_TRUE(b->toolTip().contains("bands")) << type;
+        auto* close = page->Find<QPushButton>("SpeedButton2");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(close)->text(QAccessible::Name), "Close the band list");
+    }
+}
+
+// On a band grid without a scroll box, the button strip follows the grid
+// at once however tall the page is; the tab view, when shown, fills it.
+TEST(CatalogueBuild, ButtonStripFollowsTheGrid)
+{
+    if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
+    TPageBuilder builder(nullptr);
+    for (int type : {14, 15}) {
+        SCOPED_TRACE(type);
+        auto page = builder.Build(*PageForType(type));
+        QWidget* grid = page->Find<>("pnGrid");
+        QWidget* tabs = page->Find<>("pnPage");
+        QWidget* strip = page->Find<>("pnQuerySet");
+        tabs->hide();
+        page->resize(1366, 768);
+        page->show();
+        QApplication::processEvents();
+        EXPECT_LE(strip->y() - (grid->y() + grid->height()), 8);
+        EXPECT_LE(grid->height(), grid->sizeHint().height());
+        tabs->show();
+        grid->hide();
+        QApplication::processEvents();
+        EXPECT_GT(tabs->height(), 600);
+        page->hide();
     }
 }

@@ -1,5 +1,9 @@
 #include "DialogService.h"
 #include "QtGTest.h"
+#include <QAccessible>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -96,4 +100,23 @@ TEST(DialogRecorder, CancelledInputReportsNotOk)
     EXPECT_EQ(Dialogs().InputBox("c", "p", "d", ok), "");
     EXPECT_FALSE(ok);
     EXPECT_EQ(rec.Verify(), "");
+}
+
+// The input and password boxes of the Qt service: the prompt labels the one
+// field and is its name for a screen reader.
+TEST(QtDialogs, InputBoxFieldIsNamedByItsPrompt)
+{
+    for (bool password : {false, true}) {
+        QInputDialog dialog;
+        PrepareInputDialog(dialog, "New Folder", "Folder name:", password, password ? QString() : "Site A");
+        auto* field = dialog.findChild<QLineEdit*>();
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->echoMode(), password ? QLineEdit::Password : QLineEdit::Normal);
+        EXPECT_EQ(field->text(), password ? "" : "Site A");
+        EXPECT_EQ(dialog.windowTitle(), "New Folder");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), "Folder name:");
+        auto* label = dialog.findChild<QLabel*>();
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->buddy(), field);
+    }
 }

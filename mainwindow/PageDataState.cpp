@@ -1,0 +1,94 @@
+#include "PageDataState.h"
+
+namespace {
+const QString kQuerying = QStringLiteral("Querying\u2026");
+const QString kNoReply = QStringLiteral("No reply");
+const QString kBusy = QStringLiteral("Busy, try again in a moment");
+const QString kReadingBack = QStringLiteral("Settings sent, reading back\u2026");
+}  // namespace
+
+TPageDataState::TPageDataState(QObject* parent) : QObject(parent)
+{
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(DeadlineMs);
+    connect(&m_deadline, &QTimer::timeout, this, &TPageDataState::DeadlinePassed);
+}
+
+QString TPageDataState::ValuesOf(const QTime& at) { return QStringLiteral("Values of ") + at.toString(QStringLiteral("HH:mm:ss")); }
+
+QString TPageDataState::Text() const { return m_busy ? kBusy : m_text; }
+
+void TPageDataState::setText(const QString& text)
+{
+    const QString before = Text();
+    m_busy = false;
+    m_text = text;
+    if (Text() != before) emit Changed(Text());
+}
+
+void TPageDataState::Clear()
+{
+    m_deadline.stop();
+    m_readingBack = false;
+    m_flag.clear();
+    m_expected = m_got = 0;
+    m_last = QTime();
+    setText(QString());
+}
+
+void TPageDataState::Sent(const QString& flag, int chunks)
+{
+    m_flag = flag;
+    m_expected = qMax(1, chunks);
+    m_got = 0;
+    if (flag == QLatin1String("03")) m_readingBack = true;
+    m_deadline.start();
+    setText(m_readingBack ? kReadingBack : kQuerying);
+}
+
+void TPageDataState::Reply(const QString& flag, const QTime& at)
+{
+    if (!m_deadline.isActive()) {
+        // A late query reply still puts values on the page.
+        if (flag.isEmpty() || flag == QLatin1String("02")) {
+            m_last = at;
+            setText(ValuesOf(at));
+        }
+        return;
+    }
+    // A set's reply arriving after its read-back query went out is not that query's.
+    if (!flag.isEmpty() && flag != m_flag) return;
+    m_last = at;
+    if (++m_got < m_expected) return;
+    m_deadline.stop();
+    m_readingBack = false;
+    setText(ValuesOf(at));
+}
+
+void TPageDataState::Replayed(const QTime& at)
+{
+    m_last = at;
+    setText(ValuesOf(at));
+}
+
+void TPageDataState::Busy()
+{
+    if (m_busy) return;
+    m_busy = true;
+    emit Changed(Text());
+}
+
+void TPageDataState::SpacingEnded()
+{
+    if (!m_busy) return;
+    m_busy = false;
+    emit Changed(Text());
+}
+
+void TPageDataState::DeadlinePassed()
+{
+    m_deadline.stop();
+    m_readingBack = false;
+    // Part of a request answered: the page shows those values.
+    setText(m_got == 0 ? kNoReply : ValuesOf(m_last));
+}
