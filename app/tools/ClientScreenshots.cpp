@@ -1,8 +1,8 @@
 // Pictures of the running client for review, at 1366 x 768: the login
 // window, the main window in remote mode with the tree and the widest page
 // with values, then with the test panel, the super user's tree, local mode
-// on a simulated serial unit, and the header line in each state of the
-// page's values. Drives the whole
+// on a simulated serial unit, the add-booster window in both uses, and the
+// header line in each state of the page's values. Drives the whole
 // client against orbelsim processes, offscreen.
 // Usage: client_screenshots DIR
 #include "ClientApp.h"
@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -171,6 +172,13 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
     save(&app->Main(), QStringLiteral("main-test-panel.png"));
 }
 
+void waitAndSaveProperties(TfrmAddEquipment& w, const QString& name)
+{
+    if (!WaitFor([&] { return !w.edtMacAddress->text().isEmpty(); }, 8000))
+        return fail("the add-booster window got no reply");
+    save(&w, name);
+}
+
 void local(const QString& db, QTemporaryDir& tmp)
 {
     ResetPublicState();
@@ -192,6 +200,45 @@ void local(const QString& db, QTemporaryDir& tmp)
     if (auto* query = qobject_cast<QPushButton*>(page->Find(QStringLiteral("btnQuery2")))) query->click();
     if (!WaitFor([&] { return pageFilled(page); }, 8000)) fail("the local page did not fill");
     save(&app->Main(), QStringLiteral("main-local.png"));
+
+    // "Set Orbel Property": the window has the port while it is shown.
+    TfrmAddEquipment& w = app->AddEquipment();
+    app->Main().ShowAddEquipment = [&] {
+        w.show();
+        waitAndSaveProperties(w, QStringLiteral("add-booster-local.png"));
+        w.close();
+    };
+    app->Main().miSetEquipmentPropertyClick();
+}
+
+// The add-booster window after a Refresh: remote on a unit of its own port,
+// local ("Orbel Property") on the login window's port.
+void addBoosterRemote(const QString& db, QTemporaryDir& tmp, quint16 port)
+{
+    ResetPublicState();
+    const QDir dir(tmp.path());
+    const QString pty = dir.filePath(QStringLiteral("ttyAdd"));
+    TPeerProcess unit;
+    unit.Start({QStringLiteral("unit"), QStringLiteral("--pty"), pty, QStringLiteral("--type"), QStringLiteral("05"),
+                QStringLiteral("--code"), QStringLiteral("OBL059001"), QStringLiteral("--db"),
+                QStringLiteral(ORBEL_LOCALDATA_PATH)});
+    if (!WaitFor([&] { return QFileInfo::exists(pty); })) return fail("the unit did not start");
+    writeIni(dir, QStringLiteral("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=%1\nUserName=demo\n"
+                                 "ExtraComPorts=%2\n")
+                      .arg(port)
+                      .arg(pty));
+    auto app = startClient(db, tmp.path());
+    app->Login().edtPassword->setText(QStringLiteral("demo1234"));
+    app->Login().btnLogin->click();
+    if (!WaitFor([&] { return app->Login().isHidden(); }, 8000)) return fail("the remote login did not finish");
+    TfrmAddEquipment& w = app->AddEquipment();
+    w.show();
+    w.cboCom->setCurrentIndex(w.cboCom->findText(pty));
+    w.cboComChange();
+    w.edtEquipmentName->setText(QStringLiteral("Dock C"));
+    w.meoInstallAddress->setPlainText(QStringLiteral("12 Harbour Road, Dock C"));
+    waitAndSaveProperties(w, QStringLiteral("add-booster-remote.png"));
+    w.close();
 }
 
 // The header in local mode: searching a port where no unit answers, and a
@@ -251,6 +298,7 @@ int main(int argc, char** argv)
     }
     remote(db, tmp, port, QStringLiteral("demo"), QStringLiteral("demo1234"), true);
     remote(db, tmp, port, QStringLiteral("super"), QStringLiteral("super1234"), false);
+    addBoosterRemote(db, tmp, port);
     server.Stop();
     local(db, tmp);
     localHeaderStates(db, tmp);
