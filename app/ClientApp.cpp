@@ -60,11 +60,30 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
         showLogin();
     };
     OnExit = [] { QCoreApplication::exit(0); };
+    connectEquipmentWindows();
+}
+
+void TClientApp::connectEquipmentWindows()
+{
+    m_modifyEquipment = std::make_unique<TfrmModifyEquipment>(*m_main);
+    m_recycleEquipment = std::make_unique<TfrmRecycleEquipment>(*m_main);
+    m_main->ShowModifyEquipment = [this] { m_modifyEquipment->ShowForCurrentBooster(m_modal); };
+    m_main->EquipmentPropertyReceiver = [this](const QString& code, const QString& value) {
+        m_modifyEquipment->ResolveParameter(code, value);
+    };
+    m_main->ShowRecycleBin = [this] {
+        if (m_modal)
+            m_recycleEquipment->exec();
+        else
+            m_recycleEquipment->open();
+    };
 }
 
 TClientApp::~TClientApp()
 {
     // The windows go before the data module they read from.
+    m_recycleEquipment.reset();
+    m_modifyEquipment.reset();
     m_login.reset();
     m_main.reset();
 }

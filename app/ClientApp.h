@@ -6,6 +6,8 @@
 // tests run one against the simulated peers.
 #include "LoginF.h"
 #include "MainF.h"
+#include "ModifyEquipmentF.h"
+#include "RecycleEquipmentF.h"
 #include "NetD.h"
 
 #include <memory>
@@ -29,16 +31,22 @@ public:
     TdmNet& DataModule() { return *m_dmNet; }
     TfrmMain& Main() { return *m_main; }
     TfrmLogin& Login() { return *m_login; }
+    TfrmModifyEquipment& ModifyEquipment() { return *m_modifyEquipment; }
+    TfrmRecycleEquipment& RecycleEquipment() { return *m_recycleEquipment; }
 
     // Called when "Exit Software?" was answered Yes in the login window.
     std::function<void()> OnExit;
 
 private:
     void showLogin();
+    // The edit-booster and recycle-bin windows, reached from the main window's menus.
+    void connectEquipmentWindows();
 
     bool m_modal = true;
     std::unique_ptr<TdmNet> m_dmNet;
     std::unique_ptr<TfrmMain> m_main;
     std::unique_ptr<TLoginBridge> m_bridge;
     std::unique_ptr<TfrmLogin> m_login;
+    std::unique_ptr<TfrmModifyEquipment> m_modifyEquipment;
+    std::unique_ptr<TfrmRecycleEquipment> m_recycleEquipment;
 };

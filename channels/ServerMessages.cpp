@@ -112,6 +112,24 @@ TMessage Login(const QString& userName, const QString& password)
                     [&] { return wire(QLatin1String("09"), {userName, password}); });
 }
 
+TMessage ModifyEquipment(const QString& userName, const QString& equipmentCode, const QString& boosterName,
+                         const QString& installAddress)
+{
+    // The texts just typed are named first, in the window's order.
+    return composed({{BoosterName, boosterName},
+                     {InstallAddress, installAddress},
+                     {UserName, userName},
+                     {OrbelIdCode, equipmentCode}},
+                    [&] {
+                        return wire(QLatin1String("0A"), {userName, equipmentCode, boosterName, installAddress});
+                    });
+}
+
+TMessage RecycleBin(const QString& userName)
+{
+    return composed({{UserName, userName}}, [&] { return wire(QLatin1String("0D"), {userName}); });
+}
+
 TMessage UserEquipment(const QString& userName)
 {
     return composed({{UserName, userName}}, [&] { return wire(QLatin1String("10"), {userName}); });

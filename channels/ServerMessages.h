@@ -19,6 +19,7 @@ inline constexpr QLatin1String BoosterName{"Booster name"};
 inline constexpr QLatin1String OrbelIdCode{"Orbel ID code"};
 inline constexpr QLatin1String OperateFlag{"Operate flag"};
 inline constexpr QLatin1String DataUnit{"Data unit"};
+inline constexpr QLatin1String InstallAddress{"InstallAddress"};
 
 // One field of a message: the name its refusal gives it, and its text.
 struct TField {
@@ -71,6 +72,11 @@ TMessage SwapCondition(const TStatement& condition);
 TMessage CreateFolder(const QString& userName, const QString& folderName);
 // "09": login.
 TMessage Login(const QString& userName, const QString& password);
+// "0A": a booster's new name and location address.
+TMessage ModifyEquipment(const QString& userName, const QString& equipmentCode, const QString& boosterName,
+                         const QString& installAddress);
+// "0D": the user's recycle bin.
+TMessage RecycleBin(const QString& userName);
 // "10": one user's equipment records.
 TMessage UserEquipment(const QString& userName);
 // "1501", "1502": the super user's tree, all records first, then the users'

@@ -220,6 +220,29 @@ TMessage DeleteBooster(const QString& user, const QString& code, const QString& 
                              whereUser(TStatement(QStringLiteral("delete from UserEquipment")), user, &code)}));
 }
 
+TMessage RestoreBooster(const QString& user, const QString& code)
+{
+    const QString columns = QStringLiteral(
+        "UserName, FolderClassify, EquipmentCode, EquipmentName, InstallAddress, AddTime, EquipmentType");
+    TStatement copy(QStringLiteral("insert into UserEquipment (") + columns + QStringLiteral(") select ") + columns +
+                    QStringLiteral(" from RecycleUserEquipment"));
+    // The server runs each statement on its own: when the insert fails (the
+    // unit has meanwhile been added again) the delete still runs, and
+    // without this guard the booster would be in neither table.
+    TStatement restored(QStringLiteral("select 1 from UserEquipment"));
+    TStatement drop = whereUser(TStatement(QStringLiteral("delete from RecycleUserEquipment")), user, &code);
+    drop.Sql(QStringLiteral(" and exists (") + whereUser(restored, user, &code).Text() + QStringLiteral(")"));
+    return refusalFirst({{Field::OrbelIdCode, code}, {Field::UserName, user}},
+                        ServerMessage::Statements({whereUser(copy, user, &code), drop}));
+}
+
+TMessage PurgeBooster(const QString& user, const QString& code)
+{
+    return refusalFirst(
+        {{Field::OrbelIdCode, code}, {Field::UserName, user}},
+        ServerMessage::Statements({whereUser(TStatement(QStringLiteral("delete from RecycleUserEquipment")), user, &code)}));
+}
+
 TMessage OutOfFolder(const QString& user, const QString& code)
 {
     return refusalFirst(

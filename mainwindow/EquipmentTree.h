@@ -160,6 +160,7 @@ public:
     // Node helpers.
     static int NodeIcon(const QTreeWidgetItem* node);
     static QString NodeData(const QTreeWidgetItem* node);
+    static void SetNodeData(QTreeWidgetItem* node, const QString& data);
     static QString NodeCode(const QTreeWidgetItem* node);
     static bool IsBooster(const QTreeWidgetItem* node);
     static int NodeLevel(const QTreeWidgetItem* node);

@@ -2,6 +2,7 @@
 #include "CommLog.h"
 #include "DialogService.h"
 #include "LocalCom.h"
+#include "MessageWait.h"
 #include "OrbelError.h"
 #include "PublicU.h"
 #include "ServerMessages.h"
@@ -107,6 +108,8 @@ void TfrmMain::PopupMenu1Popup()
     miTestParameter->setEnabled(state.TestParameterEnabled);
     miCreateFolder->setVisible(state.CreateFolder);
     miDelFolder->setVisible(state.DeleteFolder);
+    miModifyEquipment->setVisible(state.EditBooster);
+    miEquipmentRecycle2->setVisible(state.RecycleBin);
     miDelEquipment->setVisible(state.DeleteBooster);
     miMoveUp->setVisible(state.MoveUp);
     miMoveDown->setVisible(state.MoveDown);
@@ -182,6 +185,40 @@ void TfrmMain::miRebootClick()
 void TfrmMain::miRestoreDefaultClick()
 {
     confirmAndSet(QStringLiteral("Do you want to Restore Default Settings?"), QStringLiteral("04810101"));
+}
+
+void TfrmMain::miModifyEquipmentClick()
+{
+    // Without a current booster the query would go to no one.
+    if (Public().Booster.OperateEquipmentCode.isEmpty()) return;
+    QScopedValueRollback<bool> collecting(m_checkEquipmentProperty, true);
+    SendDataToAdd(QStringLiteral("02"),
+                  QStringLiteral("170A0000000000000000000000000000000000000000001B2200000000000000000000000000000000"
+                                 "0000000000000000001730000000000000000000000000000000000000000000093701000000000000"));
+    // Events run meanwhile: the reply may already fill the window's fields.
+    if (m_propertyWait)
+        m_propertyWait(PropertyWaitMs);
+    else
+        WaitWithEvents(PropertyWaitMs);
+    if (ShowModifyEquipment) ShowModifyEquipment();
+}
+
+void TfrmMain::EquipmentPropertyResolveParameter(const QString& paramCode, const QString& value)
+{
+    if (EquipmentPropertyReceiver) EquipmentPropertyReceiver(paramCode, value);
+}
+
+void TfrmMain::CurrentBoosterEdited()
+{
+    const auto& booster = Public().Booster;
+    if (QTreeWidgetItem* node = TreeView->currentItem(); node && TEquipmentTree::IsBooster(node)) {
+        TEquipmentTree::SetNodeData(node, TreeMessages::BoosterData(booster.OperateEquipmentCode,
+                                                                    booster.OperateEquipmentType,
+                                                                    booster.OperateInstallAddress));
+        node->setText(0, booster.OperateEquipmentName);
+    }
+    setHeader(booster.OperateEquipmentType, QStringLiteral("   Name: ") + booster.OperateEquipmentName +
+                                                QStringLiteral("   Address: ") + booster.OperateInstallAddress);
 }
 
 void TfrmMain::miTestParameterClick()
@@ -360,6 +397,7 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     m_dataState.Clear();
     // Replies awaited by the last session are not this one's.
     m_tree->ForgetPendingReplies();
+    miEquipmentRecycle->setVisible(!login.SuperUser);
     if (login.SuperUser) {
         pnAddBooster->hide();
         m_tree->LoadAllTreeView();
@@ -396,6 +434,7 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     // The tree belongs to remote mode; a narrow strip of its panel stays.
     TreeView->hide();
     pnAddBooster->hide();
+    miEquipmentRecycle->setVisible(false);
     Splitter1->handle(1)->hide();
     Panel1->setFixedWidth(5);
     Splitter1->setSizes({5, qMax(width() - 5, 1)});  // the room the tree had goes to the page

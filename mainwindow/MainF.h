@@ -69,6 +69,24 @@ public:
     // application connects it.
     std::function<TLocalBase*()> LocalChannelSource;
 
+    // The edit-booster and recycle-bin windows (accounts/); the application
+    // connects them. ShowModifyEquipment fills the edit window from the
+    // current booster and shows it modally; EquipmentPropertyReceiver takes
+    // the identity values that arrive meanwhile.
+    std::function<void()> ShowModifyEquipment;
+    std::function<void(const QString& paramCode, const QString& value)> EquipmentPropertyReceiver;
+    std::function<void()> ShowRecycleBin;
+    // "Edit Booster Info": asks the unit for its identity, lets its reply
+    // come for PropertyWaitMs, then shows the edit window.
+    static constexpr int PropertyWaitMs = 1200;
+    void miModifyEquipmentClick();
+    // The wait before the edit window shows; tests shorten it. Replies are
+    // handled during it.
+    void SetPropertyWait(std::function<void(int ms)> wait) { m_propertyWait = std::move(wait); }
+    // The current booster's name and address were changed on the server:
+    // the selected node and the header line follow the globals.
+    void CurrentBoosterEdited();
+
     // Handlers of the serial channel's events (local mode).
     void OnShowEquipmentWin(TLocalBase* owner, const QString& equipmentType, const QString& equipmentCode);
     void OnRecQueryPack(TLocalBase* owner, const QString& equipmentCode, const TCommPackList& lst);
@@ -113,6 +131,8 @@ public:
     QString TestPanelCode() override;
     void SetTestPanelValue(const QString& text) override;
     void RelayReplyHandled(const QString& equipmentCode, const QString& flag) override;
+    bool CheckEquipmentProperty() override { return m_checkEquipmentProperty; }
+    void EquipmentPropertyResolveParameter(const QString& paramCode, const QString& value) override;
 
     // The query a booster selection could not send within the request
     // spacing, sent when the spacing ends.
@@ -202,6 +222,8 @@ private:
     TPageDataState m_dataState;
     bool m_automaticPress = false;  // a query button pressed by the window, not the user
     QString m_localPort;            // the port of the last local login
+    bool m_checkEquipmentProperty = false;  // the edit-booster window takes the query's values
+    std::function<void(int)> m_propertyWait;
 
     // The controls the window changes after building them.
     QFrame* Panel1 = nullptr;
@@ -239,4 +261,7 @@ private:
     QAction* miSuspend = nullptr;
     QAction* miReboot = nullptr;
     QAction* miRestoreDefault = nullptr;
+    QAction* miModifyEquipment = nullptr;
+    QAction* miEquipmentRecycle = nullptr;   // Tools
+    QAction* miEquipmentRecycle2 = nullptr;  // the tree's menu
 };

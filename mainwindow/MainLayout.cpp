@@ -154,6 +154,12 @@ void TfrmMain::buildMenus()
     miTestParameter2->setObjectName(QStringLiteral("miTestParameter2"));
     miTestParameter2->setVisible(false);  // local mode, while the log is on
     connect(miTestParameter2, &QAction::triggered, this, &TfrmMain::miTestParameterClick);
+    miEquipmentRecycle = miTool->addAction(QStringLiteral("Booster Recycle Bin"));
+    miEquipmentRecycle->setObjectName(QStringLiteral("miEquipmentRecycle"));
+    miEquipmentRecycle->setVisible(false);  // an ordinary user in remote mode
+    connect(miEquipmentRecycle, &QAction::triggered, this, [this] {
+        if (ShowRecycleBin) ShowRecycleBin();
+    });
     buildRefreshMenu(miTool);
     miAlarmFlash = miTool->addAction(QStringLiteral("Alarm Status Flashing"));
     miAlarmFlash->setObjectName(QStringLiteral("miAlarmFlash"));
@@ -217,6 +223,11 @@ void TfrmMain::buildTreeMenu()
     };
     // The commands of windows that come later are not on the menu yet.
     miTestParameter = item("miTestParameter", QStringLiteral("Test Parameter"), [this] { miTestParameterClick(); });
+    miModifyEquipment =
+        item("miModifyEquipment", QStringLiteral("Edit Booster Info"), [this] { miModifyEquipmentClick(); });
+    miEquipmentRecycle2 = item("miEquipmentRecycle2", QStringLiteral("Booster Recycle Bin"), [this] {
+        if (ShowRecycleBin) ShowRecycleBin();
+    });
     miCreateFolder =
         item("miCreateFolder", QStringLiteral("Create Folder"), [this] { m_tree->miCreateFolderClick(false); });
     miDelFolder = item("miDelFolder", QStringLiteral("Delete Folder"), [this] { m_tree->miDelFolderClick(); });
