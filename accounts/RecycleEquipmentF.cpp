@@ -26,6 +26,7 @@ TfrmRecycleEquipment::TfrmRecycleEquipment(TfrmMain& main, QWidget* parent)
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setColumnCount(6);
+    ListView1->header()->setStretchLastSection(false);
     outer->addWidget(ListView1);
 
     PopupMenu1 = new QMenu(ListView1);

@@ -128,7 +128,11 @@ TEST(TreeMessages, EditStatementsAndTheFieldTheirRefusalNames)
          "AddTime, EquipmentType) select UserName, FolderClassify, EquipmentCode, EquipmentName, InstallAddress, "
          "AddTime, EquipmentType from RecycleUserEquipment where UserName = 'o''n' and EquipmentCode = 'C1';@delete "
          "from RecycleUserEquipment where UserName = 'o''n' and EquipmentCode = 'C1' and exists (select 1 from "
-         "UserEquipment where UserName = 'o''n' and EquipmentCode = 'C1')*",
+         "UserEquipment r where r.UserName = RecycleUserEquipment.UserName and r.FolderClassify = "
+         "RecycleUserEquipment.FolderClassify and r.EquipmentCode = RecycleUserEquipment.EquipmentCode and "
+         "r.EquipmentName = RecycleUserEquipment.EquipmentName and r.InstallAddress = "
+         "RecycleUserEquipment.InstallAddress and r.AddTime = RecycleUserEquipment.AddTime and r.EquipmentType = "
+         "RecycleUserEquipment.EquipmentType)*",
          {}},
         {"restore refused", [] { return RestoreBooster("u*", "C;@1"); }, {}, "Orbel ID code cannot contain ';@'."},
         {"purge booster", [] { return PurgeBooster("u", "C'1"); },
