@@ -1,6 +1,7 @@
 // Pictures of the running client for review, at 1366 x 768: the login
 // window, the main window in remote mode with the tree and the widest page
-// with values, then with the test panel, the super user's tree, local mode
+// with values, then with the test panel, the edit-booster window and the
+// recycle bin, the super user's tree, local mode
 // on a simulated serial unit, and the header line in each state of the
 // page's values. Drives the whole
 // client against orbelsim processes, offscreen.
@@ -9,9 +10,11 @@
 #include "LocalCom.h"
 #include "PeerProcess.h"
 #include "PublicU.h"
+#include "TreeMessages.h"
 #include "Widgets.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -116,6 +119,31 @@ std::unique_ptr<TClientApp> startClient(const QString& db, const QString& dir)
     return app;
 }
 
+// The edit window with the unit's identity, then the recycle bin with the
+// same booster in it (deleted as the tree deletes one).
+void equipmentWindows(TClientApp& app, QTreeWidgetItem* node)
+{
+    TfrmMain& main = app.Main();
+    TfrmModifyEquipment& edit = app.ModifyEquipment();
+    main.Tree().TreeView()->setCurrentItem(node);
+    main.SetPropertyWait([&](int) { WaitFor([&] { return !edit.edt0137->text().isEmpty(); }, 8000); });
+    main.miModifyEquipmentClick();
+    if (edit.edt0137->text().isEmpty()) fail("the edit window got no identity");
+    save(&edit, QStringLiteral("edit-booster.png"));
+    edit.reject();
+    const auto& booster = Public().Booster;
+    const ServerMessage::TMessage m = TreeMessages::DeleteBooster(
+        Public().Login.OperateUserName, booster.OperateEquipmentCode,
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    main.Link().Send(m.Text);
+    WaitFor([] { return false; }, 500);
+    main.ShowRecycleBin();
+    TfrmRecycleEquipment& bin = app.RecycleEquipment();
+    if (!WaitFor([&] { return bin.ListView1->topLevelItemCount() > 0; }, 8000)) return fail("the recycle bin stayed empty");
+    save(&bin, QStringLiteral("recycle-bin.png"));
+    bin.reject();
+}
+
 void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& user, const QString& password,
             bool pictures)
 {
@@ -169,6 +197,7 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
     if (!WaitFor([&] { return !value->text().trimmed().isEmpty(); }, 8000))
         fail("the test panel got no value");
     save(&app->Main(), QStringLiteral("main-test-panel.png"));
+    equipmentWindows(*app, node);
 }
 
 void local(const QString& db, QTemporaryDir& tmp)
