@@ -222,4 +222,32 @@ TEST_F(ClientAppTest, RemoteModeLogsInAndSurvivesAServerRestart)
     EXPECT_EQ(dialogs.Verify(), "");
 }
 
+// The main window's menus reach the application's edit-booster and
+// recycle-bin windows.
+TEST_F(ClientAppTest, MenusReachTheEquipmentWindows)
+{
+    auto server = std::make_unique<TPeerProcess>();
+    quint16 port = 0;
+    ASSERT_TRUE(StartDemoServer(*server, port, dir.filePath("server.db"))) << server->Stderr().toStdString();
+    start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(port) + "\nUserName=demo\n");
+    TfrmMain& main = app->Main();
+    app->Login().edtPassword->setText("demo1234");
+    app->Login().btnLogin->click();
+    ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 8000)) << dialogs.Verify().toStdString();
+    QTreeWidget* tree = main.Tree().TreeView();
+    ASSERT_TRUE(WaitFor([&] { return !tree->findItems("Lobby", Qt::MatchExactly | Qt::MatchRecursive).isEmpty(); }));
+    tree->setCurrentItem(tree->findItems("Lobby", Qt::MatchExactly | Qt::MatchRecursive).first());
+    main.SetPropertyWait([](int) {});
+    main.findChild<QAction*>("miModifyEquipment")->trigger();
+    EXPECT_TRUE(app->ModifyEquipment().isVisible());
+    EXPECT_EQ(app->ModifyEquipment().edtEquipmentName->text(), "Lobby");
+    app->ModifyEquipment().reject();
+    QAction* recycle = main.findChild<QAction*>("miEquipmentRecycle");
+    ASSERT_TRUE(recycle->isVisible());
+    recycle->trigger();
+    EXPECT_TRUE(app->RecycleEquipment().isVisible());
+    app->RecycleEquipment().reject();
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
 }  // namespace
