@@ -240,9 +240,6 @@ void TfrmMain::buildTreeMenu()
     miTestParameter = item("miTestParameter", QStringLiteral("Test Parameter"), [this] { miTestParameterClick(); });
     miModifyEquipment =
         item("miModifyEquipment", QStringLiteral("Edit Booster Info"), [this] { miModifyEquipmentClick(); });
-    miEquipmentRecycle2 = item("miEquipmentRecycle2", QStringLiteral("Booster Recycle Bin"), [this] {
-        if (ShowRecycleBin) ShowRecycleBin();
-    });
     miCreateFolder =
         item("miCreateFolder", QStringLiteral("Create Folder"), [this] { m_tree->miCreateFolderClick(false); });
     miDelFolder = item("miDelFolder", QStringLiteral("Delete Folder"), [this] { m_tree->miDelFolderClick(); });
@@ -257,6 +254,9 @@ void TfrmMain::buildTreeMenu()
     miSearchSite = item("miSearchSite", QStringLiteral("Search Booster"), [this] { m_tree->miSearchSiteClick(); });
     miRefreshLoad = item("miRefreshLoad", QStringLiteral("Refresh"), [this] { m_tree->miRefreshLoadClick(); });
     PopupMenu1->addSeparator();
+    miEquipmentRecycle2 = item("miEquipmentRecycle2", QStringLiteral("Booster Recycle Bin"), [this] {
+        if (ShowRecycleBin) ShowRecycleBin();
+    });
     miSuspend = item("miSuspend", QStringLiteral("Suspend User"), [this] { miSuspendClick(); });
     miSuspend->setCheckable(true);
     miReboot = item("miReboot", QStringLiteral("Reboot Orbel"), [this] { miRebootClick(); });
