@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -322,6 +323,11 @@ TEST_F(EquipmentWindowsTest, EditWithoutAnAnswerFromTheUnit)
     EXPECT_TRUE(edit->edt0137->text().isEmpty());
     EXPECT_EQ(edit->edtEquipmentName->text(), "Rooftop");
     EXPECT_EQ(edit->meoInstallAddress->toPlainText(), "1 Main Street, Roof");
+    // The address is one line: Enter is discarded.
+    edit->meoInstallAddress->moveCursor(QTextCursor::End);
+    QTest::keyClick(edit->meoInstallAddress, Qt::Key_Return);
+    QTest::keyClick(edit->meoInstallAddress, Qt::Key_A);
+    EXPECT_EQ(edit->meoInstallAddress->toPlainText(), "1 Main Street, Roofa");
     // Closing empties every field.
     edit->reject();
     EXPECT_TRUE(edit->edt0022->text().isEmpty());
