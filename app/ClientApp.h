@@ -11,6 +11,7 @@
 #include <memory>
 
 class TLoginBridge;
+class TfrmModifyPassword;
 
 class TClientApp {
 public:
@@ -29,6 +30,7 @@ public:
     TdmNet& DataModule() { return *m_dmNet; }
     TfrmMain& Main() { return *m_main; }
     TfrmLogin& Login() { return *m_login; }
+    TfrmModifyPassword& ModifyPasswordWindow() { return *m_modifyPassword; }
 
     // Called when "Exit Software?" was answered Yes in the login window.
     std::function<void()> OnExit;
@@ -41,4 +43,5 @@ private:
     std::unique_ptr<TfrmMain> m_main;
     std::unique_ptr<TLoginBridge> m_bridge;
     std::unique_ptr<TfrmLogin> m_login;
+    std::unique_ptr<TfrmModifyPassword> m_modifyPassword;
 };
