@@ -1,6 +1,7 @@
 #include "AccountInput.h"
 
 #include "DialogService.h"
+#include "ServerMessages.h"
 #include "ServerText.h"
 #include "Widgets.h"
 
@@ -26,6 +27,26 @@ TInputChecks& TInputChecks::Sendable(QLineEdit* field, const QString& name)
 {
     const QString refusal = m_passed ? ServerText::Refusal(name, field->text()) : QString();
     return Require(!refusal.isEmpty(), field, refusal);
+}
+
+TInputChecks& TInputChecks::Contact(QLineEdit* email, QLineEdit* phone, const QString& phoneName,
+                                    QCheckBox* purchased, QLineEdit* purchasedFrom)
+{
+    const QString address = email->text();
+    return Require(address.isEmpty() || !address.contains(QLatin1Char('@')), email,
+                   QStringLiteral("Enter a valid email address."), true)
+            .Sendable(email, EmailField)
+            .Require(phone->text().isEmpty(), phone, QStringLiteral("Enter User Phone Number"))
+            .Sendable(phone, phoneName)
+            .Require(Tag(purchased) == 1 && purchasedFrom->text().isEmpty(), purchasedFrom,
+                     QStringLiteral("Enter Purchased from"))
+            .Sendable(purchasedFrom, PurchasedField);
+}
+
+bool ShowRefusal(const ServerMessage::TMessage& message)
+{
+    if (message.Refused()) Dialogs().Information(QString(), message.Refusal);
+    return message.Refused();
 }
 
 void SetEditAvailable(QLineEdit* edit, bool available)

@@ -10,6 +10,9 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QWidget;
+namespace ServerMessage {
+struct TMessage;
+}
 
 // The checks of one button press. Each failing check shows its box, puts the
 // focus in its field and stops every check after it.
@@ -21,11 +24,25 @@ public:
     // separator, refused in the window's own form ("<name> cannot contain
     // '*' char.", the same form naming a separator), as information.
     TInputChecks& Sendable(QLineEdit* field, const QString& name);
+    // The contact details of the registration and account windows, in their
+    // order: a valid e-mail address, a phone (refusals name it `phoneName`),
+    // and a purchased-from text when the box is ticked. The purchased-from
+    // text goes even unticked, so it is refused a separator either way.
+    TInputChecks& Contact(QLineEdit* email, QLineEdit* phone, const QString& phoneName, QCheckBox* purchased,
+                          QLineEdit* purchasedFrom);
     bool Passed() const { return m_passed; }
 
 private:
     bool m_passed = true;
 };
+
+// The names the account windows' refusals give their contact fields.
+inline const QString EmailField = QStringLiteral("Email");
+inline const QString PurchasedField = QStringLiteral("Purchased");
+
+// A composed message the composer refused: its refusal shown (it would
+// only happen for a field that no check of the window covers).
+bool ShowRefusal(const ServerMessage::TMessage& message);
 
 // An edit is disabled with the 3D-light colour, or enabled and white.
 void SetEditAvailable(QLineEdit* edit, bool available);

@@ -58,14 +58,11 @@ void TfrmFindPassword::btnFindClick()
     checks.Require(edtUserName->text().isEmpty(), edtUserName, QStringLiteral("Please enter username."))
             .Sendable(edtUserName, QStringLiteral("UserName"))
             .Require(edtEmail->text().isEmpty(), edtEmail, QStringLiteral("Please enter E-mail."))
-            .Sendable(edtEmail, QStringLiteral("Email"));
+            .Sendable(edtEmail, EmailField);
     if (!checks.Passed()) return;
     const ServerMessage::TMessage m = ServerMessage::RecoverPassword({QStringLiteral("UserName"), edtUserName->text()},
-                                                                     {QStringLiteral("Email"), edtEmail->text()});
-    if (m.Refused()) {
-        Dialogs().Information(QString(), m.Refusal);
-        return;
-    }
+                                                                     {EmailField, edtEmail->text()});
+    if (ShowRefusal(m)) return;
     // A fresh connection of its own, which no reconnect may take over.
     m_link.StopReconnect();
     if (m_link.ConnectToSocketServer(m_serverAddress ? m_serverAddress() : QString()) && m_link.Send(m.Text)) return;

@@ -129,35 +129,19 @@ void TfrmModifyPassword::btnModify1Click()
     const ServerMessage::TMessage m = ServerMessage::ModifyPassword(
             {QStringLiteral("UserName"), edtUserName->text()}, {QStringLiteral("Old Password"), edtOldPassword->text()},
             {QStringLiteral("New Password"), edtNewPassword->text()});
-    if (m.Refused()) {
-        Dialogs().Information(QString(), m.Refusal);
-        return;
-    }
-    if (m_link.Send(m.Text)) m_sentPassword = edtNewPassword->text();
+    if (!ShowRefusal(m) && m_link.Send(m.Text)) m_sentPassword = edtNewPassword->text();
 }
 
 void TfrmModifyPassword::btnModify2Click()
 {
-    const bool purchased = Tag(chkPurchased) == 1;
-    const QString email = edtEmail->text();
     TInputChecks checks;
-    checks.Require(email.isEmpty() || !email.contains(QLatin1Char('@')), edtEmail,
-                   QStringLiteral("Enter a valid email address."), true)
-            .Sendable(edtEmail, QStringLiteral("Email"))
-            .Require(edtUserPhone->text().isEmpty(), edtUserPhone, QStringLiteral("Enter User Phone Number"))
-            .Sendable(edtUserPhone, QStringLiteral("UserPhone"))
-            .Require(purchased && edtPurchased->text().isEmpty(), edtPurchased, QStringLiteral("Enter Purchased from"))
-            .Sendable(edtPurchased, QStringLiteral("Purchased"));
+    checks.Contact(edtEmail, edtUserPhone, QStringLiteral("UserPhone"), chkPurchased, edtPurchased);
     if (!checks.Passed()) return;
     const ServerMessage::TMessage m = ServerMessage::ModifyDetails(
-            {QStringLiteral("UserName"), edtUserName->text()}, {QStringLiteral("Email"), email},
-            {QStringLiteral("UserPhone"), edtUserPhone->text()}, purchased,
-            {QStringLiteral("Purchased"), edtPurchased->text()});
-    if (m.Refused()) {
-        Dialogs().Information(QString(), m.Refusal);
-        return;
-    }
-    m_link.Send(m.Text);
+            {QStringLiteral("UserName"), edtUserName->text()}, {EmailField, edtEmail->text()},
+            {QStringLiteral("UserPhone"), edtUserPhone->text()}, Tag(chkPurchased) == 1,
+            {PurchasedField, edtPurchased->text()});
+    if (!ShowRefusal(m)) m_link.Send(m.Text);
 }
 
 void TfrmModifyPassword::ServerCdsModifyPassword(const QString& s)

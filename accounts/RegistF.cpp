@@ -84,33 +84,20 @@ void TfrmRegist::chkPurchasedClick()
 
 void TfrmRegist::btnRegisterClick()
 {
-    const bool purchased = Tag(chkPurchased) == 1;
-    const QString email = edtEmail->text();
     TInputChecks checks;
     checks.Require(edtUserName->text().isEmpty(), edtUserName, QStringLiteral("Please enter username."))
             .Sendable(edtUserName, QStringLiteral("UserName"))
             .Require(edtPassword->text().isEmpty(), edtPassword, QStringLiteral("Please enter password."))
             .Sendable(edtPassword, QStringLiteral("Password"))
-            .Require(email.isEmpty() || !email.contains(QLatin1Char('@')), edtEmail,
-                     QStringLiteral("Enter a valid email address."), true)
-            .Sendable(edtEmail, QStringLiteral("Email"))
-            .Require(edtUserPhone->text().isEmpty(), edtUserPhone, QStringLiteral("Enter User Phone Number"))
-            .Sendable(edtUserPhone, QStringLiteral("Phone"))
-            .Require(purchased && edtPurchased->text().isEmpty(), edtPurchased, QStringLiteral("Enter Purchased from"));
-    // Unticked, the purchased-from text still goes, so it is checked as well.
-    checks.Sendable(edtPurchased, QStringLiteral("Purchased"))
+            .Contact(edtEmail, edtUserPhone, QStringLiteral("Phone"), chkPurchased, edtPurchased)
             .Require(edtPassword->text() != edtConfirmPassword->text(), edtConfirmPassword,
                      QStringLiteral("Password and confirm password is not the same."), true);
     if (!checks.Passed()) return;
     const ServerMessage::TMessage m = ServerMessage::Register(
             {QStringLiteral("UserName"), edtUserName->text()}, {QStringLiteral("Password"), edtPassword->text()},
-            {QStringLiteral("Email"), email}, {QStringLiteral("Phone"), edtUserPhone->text()}, purchased,
-            {QStringLiteral("Purchased"), edtPurchased->text()});
-    if (m.Refused()) {
-        Dialogs().Information(QString(), m.Refusal);
-        return;
-    }
-    m_link.Send(m.Text);
+            {EmailField, edtEmail->text()}, {QStringLiteral("Phone"), edtUserPhone->text()}, Tag(chkPurchased) == 1,
+            {PurchasedField, edtPurchased->text()});
+    if (!ShowRefusal(m)) m_link.Send(m.Text);
 }
 
 void TfrmRegist::ServerCdsUserRegister(const QString& s)

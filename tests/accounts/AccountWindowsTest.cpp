@@ -46,6 +46,14 @@ void RunChecks(QWidget* window, const std::function<void()>& valid, QPushButton*
     }
 }
 
+// The box as a user leaves it: unticked with its edit empty, or ticked with
+// `from` typed in.
+void SetPurchased(QCheckBox* box, QLineEdit* edit, bool ticked, const char* from = "")
+{
+    if (box->isChecked() != ticked) box->click();
+    edit->setText(from);
+}
+
 class AccountsBase : public ::testing::Test {
 protected:
     void SetUp() override
@@ -80,13 +88,9 @@ TEST_F(AccountWindows, RegistrationChecksInTheirOrder)
         w.edtConfirmPassword->setText("pw1");
         w.edtEmail->setText("n@x.org");
         w.edtUserPhone->setText("555");
-        if (w.chkPurchased->isChecked()) w.chkPurchased->click();
-        w.edtPurchased->clear();
+        SetPurchased(w.chkPurchased, w.edtPurchased, false);
     };
-    auto tick = [&](const char* from) {
-        w.chkPurchased->click();
-        w.edtPurchased->setText(from);
-    };
+    auto tick = [&](const char* from) { SetPurchased(w.chkPurchased, w.edtPurchased, true, from); };
     const auto I = TDialogKind::Information;
     const auto E = TDialogKind::Error;
     RunChecks(&w, valid, w.btnRegister,
@@ -160,13 +164,9 @@ TEST_F(AccountWindows, ModifyChecksInTheirOrder)
     auto validDetails = [&] {
         w.edtEmail->setText("d@x.org");
         w.edtUserPhone->setText("555");
-        if (w.chkPurchased->isChecked()) w.chkPurchased->click();
-        w.edtPurchased->clear();
+        SetPurchased(w.chkPurchased, w.edtPurchased, false);
     };
-    auto tick = [&](const char* from) {
-        w.chkPurchased->click();
-        w.edtPurchased->setText(from);
-    };
+    auto tick = [&](const char* from) { SetPurchased(w.chkPurchased, w.edtPurchased, true, from); };
     RunChecks(&w, validDetails, w.btnModify2,
               {
                   {"e-mail empty", [&] { w.edtEmail->clear(); }, E, "Enter a valid email address.", w.edtEmail},
