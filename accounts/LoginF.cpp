@@ -13,6 +13,7 @@
 #include "ServerMessages.h"
 #include "Widgets.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -147,6 +149,8 @@ void TfrmLogin::BuildControls()
     lblCom = make(new QLabel(this), "lblCom", QRect(160, 170, 110, 26));
     cboCom = make(new TComComboBox(this), "cboCom", QRect(280, 170, 230, 26));
     cboCom->OnDropDown = [this] { cboComDropDown(); };
+    // The closed box may cut a long path: the chosen one is its tooltip.
+    connect(cboCom, &QComboBox::currentTextChanged, cboCom, &QWidget::setToolTip);
 
     btnForgotPassword = make(new QPushButton(this), "btnForgotPassword", QRect(520, 170, 150, 26));
     btnForgotPassword->setFlat(true);
@@ -255,9 +259,7 @@ void TfrmLogin::FormShow()
         TIniFile* ini = m_config.FParamIni.get();
         const QString saved = ini ? TClientConfig(*ini).ComName() : QString();
         const QStringList ports = ComPorts();
-        cboCom->clear();
-        cboCom->addItems(ports);
-        cboCom->addItem(QStringLiteral("Close"));
+        fillComBox(ports);
         if (!saved.isEmpty() && ports.contains(saved)) {
             cboCom->setCurrentIndex(int(ports.indexOf(saved)));
         } else {
@@ -362,12 +364,28 @@ void TfrmLogin::edtPasswordChange()
     Panel2->setVisible(Public().Login.RemoteMode && !edtPassword->text().isEmpty());
 }
 
+void TfrmLogin::fillComBox(const QStringList& ports)
+{
+    cboCom->clear();
+    cboCom->addItems(ports);
+    cboCom->addItem(QStringLiteral("Close"));
+    // Device paths of pseudo-terminals are long: the list is as wide as its
+    // longest path, and each path is its item's tooltip too.
+    int widest = 0;
+    const QFontMetrics metrics(cboCom->view()->font());
+    for (int i = 0; i < ports.size(); ++i) {
+        cboCom->setItemData(i, ports[i], Qt::ToolTipRole);
+        widest = qMax(widest, metrics.horizontalAdvance(ports[i]));
+    }
+    const int frame = 2 * cboCom->view()->frameWidth() + cboCom->view()->verticalScrollBar()->sizeHint().width();
+    // Item padding of the style, beside the text.
+    cboCom->view()->setMinimumWidth(qMax(cboCom->width(), widest + frame + 4 * metrics.averageCharWidth()));
+}
+
 void TfrmLogin::cboComDropDown()
 {
     const QString current = cboCom->currentText();
-    cboCom->clear();
-    cboCom->addItems(ComPorts());
-    cboCom->addItem(QStringLiteral("Close"));
+    fillComBox(ComPorts());
     cboCom->setCurrentIndex(current.isEmpty() ? -1 : cboCom->findText(current));
 }
 

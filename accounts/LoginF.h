@@ -133,6 +133,8 @@ private:
     void BuildControls();
     void edtPasswordChange();
     void cboComDropDown();
+    // The ports, then "Close"; the list's width and tooltips follow the paths.
+    void fillComBox(const QStringList& ports);
     void LocalLogin();
     void RemoteLogin();
     void LoginAttemptDone();

@@ -57,6 +57,9 @@ public:
     QVariant data(int column, int role) const override
     {
         if (column == 0 && role == DataRole) return m_data.isEmpty() ? QVariant() : QVariant(m_data);
+        // Made when the view asks (on hover), so loads and state changes pay nothing for it.
+        if (column == 0 && role == Qt::ToolTipRole)
+            return TEquipmentTree::NodeToolTip(QTreeWidgetItem::data(0, Qt::DisplayRole).toString(), m_data);
         if (column == 0 && m_icon >= 0) {
             if (role == IconRole) return m_icon;
             if (role == Qt::DecorationRole) return m_picture ? *m_picture : QIcon();
@@ -270,6 +273,20 @@ int TEquipmentTree::NodeIcon(const QTreeWidgetItem* node)
 QString TEquipmentTree::NodeData(const QTreeWidgetItem* node)
 {
     return node ? node->data(0, DataRole).toString() : QString();
+}
+
+QString TEquipmentTree::NodeToolTip(const QString& text, const QString& data)
+{
+    const qsizetype at = data.indexOf(QLatin1Char('@'));
+    if (data.isEmpty() || at < 0) return text;
+    bool ok = false;
+    const int type = data.mid(at + 1, 2).toInt(&ok, 16);
+    QStringList lines{text};
+    const QString typeName = ok ? Public().Dict.EquipmentTypeToName(type) : QString();
+    const QString address = data.mid(at + 3).trimmed();
+    if (!typeName.isEmpty()) lines << typeName;
+    if (!address.isEmpty()) lines << address;
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString TEquipmentTree::NodeCode(const QTreeWidgetItem* node)

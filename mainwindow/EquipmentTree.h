@@ -161,6 +161,9 @@ public:
     static int NodeIcon(const QTreeWidgetItem* node);
     static QString NodeData(const QTreeWidgetItem* node);
     static QString NodeCode(const QTreeWidgetItem* node);
+    // What hovering a node shows, since a narrow tree cuts names: its full
+    // name; for a booster also its type's name and install address, one a line.
+    static QString NodeToolTip(const QString& text, const QString& data);
     static bool IsBooster(const QTreeWidgetItem* node);
     static int NodeLevel(const QTreeWidgetItem* node);
     void SetNodeIcon(QTreeWidgetItem* node, int normal, int selected);

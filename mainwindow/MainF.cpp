@@ -52,6 +52,10 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
 
     buildLayout();
     buildMenus();
+    m_timTreeWidth.setSingleShot(true);
+    m_timTreeWidth.setInterval(TreeWidthSaveDelayMs);
+    connect(&m_timTreeWidth, &QTimer::timeout, this, &TfrmMain::SaveTreeWidth);
+    connect(Splitter1, &QSplitter::splitterMoved, this, &TfrmMain::Splitter1Moved);
     connect(&m_dataState, &TPageDataState::Changed, lblDataState, &QLabel::setText);
     connect(&m_engine->timIntervalClick(), &QTimer::timeout, &m_dataState, &TPageDataState::SpacingEnded);
 
@@ -231,10 +235,10 @@ void TfrmMain::mountPage(TDevicePage* page)
     QWidget* p = page->pnParam1();
     if (!p) return;
     p->hide();
-    if (p->parentWidget() != pnParam1) {
-        p->setParent(pnParam1);
+    if (p->parentWidget() != pnPages) {
+        p->setParent(pnPages);
         // The page takes the whole area, so its scroll box grows with the window.
-        static_cast<QBoxLayout*>(pnParam1->layout())->addWidget(p, 1);
+        static_cast<QBoxLayout*>(pnPages->layout())->addWidget(p, 1);
     }
 }
 
@@ -292,10 +296,40 @@ void TfrmMain::showEvent(QShowEvent* event)
     if (!event->spontaneous()) FormShow();
 }
 
+int TfrmMain::savedTreeWidth() const
+{
+    return m_config.FParamIni ? TClientConfig(*m_config.FParamIni).TreeWidth() : ClientConfigKeys::TreeWidth.Default;
+}
+
+int TfrmMain::TreeWidth() const { return Panel1->width(); }
+
+void TfrmMain::Splitter1Moved()
+{
+    // Only the tree of remote mode has a width worth keeping (local mode's
+    // strip is fixed).
+    if (!Public().Login.RemoteMode || TreeView->isHidden()) return;
+    m_treeWidthToSave = Panel1->width();
+    m_timTreeWidth.start();  // a drag moves it many times: one write when it rests
+}
+
+void TfrmMain::SaveTreeWidth()
+{
+    m_timTreeWidth.stop();
+    const int width = m_treeWidthToSave;
+    m_treeWidthToSave = 0;
+    if (width <= 0 || !m_config.FParamIni || width == savedTreeWidth()) return;
+    try {
+        TClientConfig(*m_config.FParamIni).WriteTreeWidth(width);
+    } catch (const TAppError& e) {
+        Dialogs().Error(QString(), e.Message());
+    }
+}
+
 bool TfrmMain::FormCloseQuery()
 {
     if (Dialogs().Confirm(QString(), QStringLiteral("Exit Software?"), TConfirmButtons::YesNo) != TDialogAnswer::Yes)
         return false;
+    SaveTreeWidth();
     m_config.Release();
     return true;
 }
@@ -349,14 +383,16 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     miTestParameter2->setVisible(false);
     TreeView->show();
     Splitter1->handle(1)->show();
-    // A wide page must not squeeze the tree away; on a narrow screen the
-    // page's columns (alarms among them) win over the tree's last pixels.
-    Panel1->setMinimumWidth(120);
+    // The page area scrolls, so the tree keeps the width it is given; the
+    // splitter can narrow it, never make it vanish.
+    Panel1->setMinimumWidth(TreeMinWidth);
     Splitter1->setCollapsible(0, false);
     Panel1->setMaximumWidth(QWIDGETSIZE_MAX);
     m_engine->timIntervalClick().stop();
     m_link->timKeepConnect.stop();
-    Splitter1->setSizes({167, qMax(width() - 167, 1)});
+    // A width from a larger screen (or a hand-edited file) leaves the page half the window.
+    const int tree = qBound(TreeMinWidth, savedTreeWidth(), qMax(ClientConfigKeys::TreeWidth.Default, width() / 2));
+    Splitter1->setSizes({tree, qMax(width() - tree, 1)});
     m_statusBeforeRefusal.clear();
     lblStatus->setText(QStringLiteral(" Server Address:") + serverAddress + QStringLiteral("   UserName:") +
                        (login.SuperUser ? QStringLiteral("SuperUser") : login.OperateUserName) +

@@ -20,6 +20,7 @@
 #include "ValueFormat.h"
 
 #include <QMainWindow>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -28,6 +29,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTreeWidget;
 class TCommLog;
@@ -95,6 +97,12 @@ public:
     // The header line: the booster it is about (HeaderText), then the state
     // of the page's values (HeaderState: querying, their time, no reply...).
     QString HeaderText() const;
+    // The equipment tree's width; in remote mode the splitter changes it and
+    // ClientConfig.ini keeps it (written once the splitter rests, and at close).
+    int TreeWidth() const;
+    void SaveTreeWidth();
+    static constexpr int TreeMinWidth = 60;
+    static constexpr int TreeWidthSaveDelayMs = 500;
     QString HeaderState() const;
     TPageDataState& DataState() { return m_dataState; }
     QString StatusText() const;
@@ -195,6 +203,8 @@ private:
     void pageReplied(const QString& flag);
     QString typeName(const QString& type) const;
     void restartRepeatQuery(bool online);
+    void Splitter1Moved();
+    int savedTreeWidth() const;
     void confirmAndSet(const QString& question, const QString& dataUnit);
 
     TClientConfigState m_config;
@@ -207,6 +217,8 @@ private:
     QString m_heldSelectionQuery;  // booster code
     QHash<QWidget*, QString> m_pageBooster;  // a page's pnParam1: the booster whose values it shows
     QString m_statusBeforeRefusal;  // the login's status line while a refused re-login is shown
+    QTimer m_timTreeWidth;          // the splitter rests: the tree's width is written
+    int m_treeWidthToSave = 0;      // 0: nothing to write
     TPageDataState m_dataState;
     bool m_automaticPress = false;  // a query button pressed by the window, not the user
     QString m_localPort;            // the port of the last local login
@@ -223,6 +235,8 @@ private:
     QLabel* lblDataState = nullptr;  // the end of the header line
     QFrame* Panel5 = nullptr;
     QFrame* pnParam1 = nullptr;
+    QScrollArea* sbPages = nullptr;  // in pnParam1: scrolls a page larger than the room
+    QWidget* pnPages = nullptr;      // sbPages' content: the pages' own pnParam1 panels
     TTestParamPanel* m_testPanel = nullptr;  // pnParam2
     TCommLog* m_log = nullptr;               // Panel4
     QLabel* lblStatus = nullptr;

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -92,8 +93,21 @@ void TfrmMain::buildSite(QSplitter* parent)
     site->addWidget(buildHeader(pnSite));
 
     pnParam1 = panel(QStringLiteral("pnParam1"), pnSite);
-    auto* pages = new QVBoxLayout(pnParam1);
+    auto* area = new QVBoxLayout(pnParam1);
+    area->setContentsMargins(0, 0, 0, 0);
+    // A page larger than the room scrolls here instead of growing the
+    // window past the screen; one smaller than it is stretched to fill it.
+    sbPages = new QScrollArea(pnParam1);
+    sbPages->setObjectName(QStringLiteral("sbPages"));
+    sbPages->setFrameShape(QFrame::NoFrame);
+    sbPages->setWidgetResizable(true);
+    sbPages->setFocusPolicy(Qt::NoFocus);  // no tab stop of its own; it follows the focus to a page's control
+    pnPages = new QWidget(sbPages);
+    pnPages->setObjectName(QStringLiteral("pnPages"));
+    auto* pages = new QVBoxLayout(pnPages);
     pages->setContentsMargins(0, 0, 0, 0);
+    sbPages->setWidget(pnPages);
+    area->addWidget(sbPages);
     site->addWidget(pnParam1, 1);
 
     m_testPanel = new TTestParamPanel(*m_relay, pnSite);
@@ -143,6 +157,7 @@ void TfrmMain::buildStatusLine()
     // A permanent panel: menu hints do not wipe the login information.
     lblStatus = new QLabel(statusBar1);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar1->addWidget(lblStatus, 1);
 }
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 TTestParamPanel::TTestParamPanel(TRelay& relay, QWidget* parent) : QFrame(parent), m_relay(relay)
 {
@@ -43,11 +44,19 @@ TTestParamPanel::TTestParamPanel(TRelay& relay, QWidget* parent) : QFrame(parent
     test->addWidget(new QLabel(QStringLiteral("Value:"), this));
     lblQueryValue = new QLabel(this);
     lblQueryValue->setObjectName(QStringLiteral("lblQueryValue"));
-    test->addWidget(lblQueryValue, 1);
-    SpeedButton1 = new QPushButton(QStringLiteral("X"), this);
+    test->addWidget(lblQueryValue);
+    // The unit of the value shown (dB, dBm, ...): a bare number is not
+    // enough to read a test value by.
+    lblQueryUnit = new QLabel(this);
+    lblQueryUnit->setObjectName(QStringLiteral("lblQueryUnit"));
+    test->addWidget(lblQueryUnit, 1);
+    SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setFlat(true);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TTestParamPanel::SpeedButton1Click);
+    SpeedButton1->setText(QStringLiteral("X"));
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setToolTip(QStringLiteral("Close the test panel"));
+    SpeedButton1->setAccessibleName(QStringLiteral("Close the test panel"));
+    connect(SpeedButton1, &QToolButton::clicked, this, &TTestParamPanel::SpeedButton1Click);
     test->addWidget(SpeedButton1);
     lblShowRestart = new QLabel(this);
     lblShowRestart->setObjectName(QStringLiteral("lblShowRestart"));
@@ -73,7 +82,12 @@ void TTestParamPanel::SetCommandsEnabled(bool enabled)
 
 QString TTestParamPanel::Code() const { return edtParameterCode->text(); }
 
-void TTestParamPanel::SetValue(const QString& text) { lblQueryValue->setText(text); }
+void TTestParamPanel::SetValue(const QString& text)
+{
+    lblQueryValue->setText(text);
+    const TParameterRecord* rec = Public().Dict.Record(Code().trimmed());
+    lblQueryUnit->setText(rec ? Public().Dict.GetUnit(rec->UnitCode) : QString());
+}
 
 bool TTestParamPanel::eventFilter(QObject* watched, QEvent* event)
 {
@@ -87,7 +101,7 @@ bool TTestParamPanel::eventFilter(QObject* watched, QEvent* event)
 void TTestParamPanel::edtParameterCodeChange(const QString& text)
 {
     if (text.length() != 4) return;
-    lblQueryValue->clear();
+    clearValue();
     AutoLoadDropDown(text);
 }
 
@@ -117,9 +131,15 @@ void TTestParamPanel::AutoLoadDropDown(const QString& code)
     cboSetValue->setCurrentIndex(-1);
 }
 
-QString TTestParamPanel::codeOrAsk()
+void TTestParamPanel::clearValue()
 {
     lblQueryValue->clear();
+    lblQueryUnit->clear();
+}
+
+QString TTestParamPanel::codeOrAsk()
+{
+    clearValue();
     const QString code = edtParameterCode->text().trimmed();
     if (code.isEmpty()) {
         Dialogs().Information(QString(), QStringLiteral("Please input parameter code."));

@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class TRelay;
 
 class TTestParamPanel : public QFrame {
@@ -22,6 +23,7 @@ public:
     // Query and Set follow whether the booster can be asked.
     void SetCommandsEnabled(bool enabled);
     QString Code() const;
+    // The reply's value text, with the unit of the code's record beside it.
     void SetValue(const QString& text);
 
 signals:
@@ -41,6 +43,7 @@ private:
     void SpeedButton1Click();
     // The code, trimmed, its value cleared; empty after asking for one.
     QString codeOrAsk();
+    void clearValue();
 
     TRelay& m_relay;
     QLineEdit* edtParameterCode = nullptr;
@@ -48,6 +51,7 @@ private:
     QPushButton* btnQueryParam = nullptr;
     QPushButton* btnSetParam = nullptr;
     QLabel* lblQueryValue = nullptr;
-    QPushButton* SpeedButton1 = nullptr;
+    QLabel* lblQueryUnit = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
     QLabel* lblShowRestart = nullptr;
 };

@@ -22,8 +22,20 @@ port=${ORBEL_DEMO_PORT:-5212}
 mkdir -p "$work"
 cp "$build/LocalData.mdb" "$work/LocalData.mdb"
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+runtime=
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  if [ -n "$runtime" ]; then rm -rf "$runtime"; fi
+}
 trap cleanup EXIT
+# Qt wants a runtime folder (mode 0700) and complains on every start without
+# one; a desktop session has its own, which must stay (its display socket
+# lives there), so a private one is made only where none is set.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  runtime=$(mktemp -d "${TMPDIR:-/tmp}/orbel-runtime.XXXXXX")
+  chmod 700 "$runtime"
+  export XDG_RUNTIME_DIR=$runtime
+fi
 
 "$build/peers/orbelsim" server --port "$port" --db "$work/orbelsim-server.db" --seed demo \
   --dict "$work/LocalData.mdb" --outbox "$work/outbox.txt" >"$work/server.out" 2>"$work/server.log" &
@@ -32,6 +44,8 @@ pids+=($!)
   --db "$work/LocalData.mdb" >"$work/unit.out" 2>"$work/unit.log" &
 pids+=($!)
 
+# The tree width the user chose last time survives the fresh file.
+kept=$(grep -s '^TreeWidth=' "$build/app/ClientConfig.ini" || true)
 cat >"$build/app/ClientConfig.ini" <<INI
 [Set]
 ServerIp=127.0.0.1
@@ -40,6 +54,7 @@ UserName=demo
 RemoteMode=1
 ExtraComPorts=$work/ttyOrbel
 INI
+if [ -n "$kept" ]; then echo "$kept" >>"$build/app/ClientConfig.ini"; fi
 
 echo "Demo accounts (user password role):"
 "$build/peers/orbelsim" server --seed demo --print-accounts --db "$work/accounts-$$.db" 2>/dev/null || true

@@ -60,6 +60,8 @@ int TClientConfig::BaudRate() const { return Read(m_ini, K::BaudRate); }
 void TClientConfig::WriteBaudRate(int value) const { Write(m_ini, K::BaudRate, value); }
 QString TClientConfig::ExtraComPorts() const { return Read(m_ini, K::ExtraComPorts); }
 QString TClientConfig::CodePage() const { return Read(m_ini, K::CodePage); }
+int TClientConfig::TreeWidth() const { return Read(m_ini, K::TreeWidth); }
+void TClientConfig::WriteTreeWidth(int value) const { Write(m_ini, K::TreeWidth, value); }
 
 TClientConfigState::~TClientConfigState() { Release(); }
 

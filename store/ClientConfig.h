@@ -36,6 +36,8 @@ inline constexpr TIniIntKey BaudRate{"BaudRate", 9600};
 // pseudo-terminals among them) and the code page of the server messages.
 inline constexpr TIniTextKey ExtraComPorts{"ExtraComPorts", ""};
 inline constexpr TIniTextKey CodePage{"CodePage", "Windows-1252"};
+// The equipment tree's width in remote mode, as the user last left it.
+inline constexpr TIniIntKey TreeWidth{"TreeWidth", 167};
 }  // namespace ClientConfigKeys
 
 // Named reads and writes of ClientConfig.ini on an open file object
@@ -65,6 +67,8 @@ public:
     void WriteBaudRate(int value) const;
     QString ExtraComPorts() const;
     QString CodePage() const;
+    int TreeWidth() const;
+    void WriteTreeWidth(int value) const;
 
 private:
     TIniFile& m_ini;

@@ -12,8 +12,10 @@
 #include "ServerLink.h"
 #include "Widgets.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -571,6 +573,32 @@ TEST_F(LocalLogin, OpensThePortAndDiscoversTheUnit)
     frm->btnLogin->click();
     EXPECT_FALSE(com->Comm().IsOpen());
     EXPECT_EQ(frm->LocalChannel(), com);
+}
+
+// A pseudo-terminal's path is long: the list shows it whole, and its
+// tooltip too, where the closed box cuts it.
+TEST_F(LocalLogin, ComListIsAsWideAsItsLongestPath)
+{
+    const QString port = dir.filePath("a-pseudo-terminal-with-a-rather-long-device-name-ttyOrbel");
+    QFile file(port);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    writeIni("[Set]\nRemoteMode=0\nExtraComPorts=" + port + "\n");
+    create();
+    frm->show();
+    const int item = frm->cboCom->findText(port);
+    ASSERT_GE(item, 0);
+    const int textWidth = QFontMetrics(frm->cboCom->view()->font()).horizontalAdvance(port);
+    ASSERT_GT(textWidth, frm->cboCom->width()) << "the case needs a path wider than the box";
+    for (int round = 0; round < 2; ++round) {  // as shown, and rebuilt by a drop-down
+        EXPECT_GT(frm->cboCom->view()->minimumWidth(), textWidth) << round;
+        EXPECT_EQ(frm->cboCom->itemData(frm->cboCom->findText(port), Qt::ToolTipRole).toString(), port) << round;
+        frm->cboCom->showPopup();
+        EXPECT_GT(frm->cboCom->view()->window()->width(), textWidth) << "the open list, " << round;
+        frm->cboCom->hidePopup();
+    }
+    frm->cboCom->setCurrentIndex(frm->cboCom->findText(port));
+    EXPECT_EQ(frm->cboCom->toolTip(), port);
 }
 
 TEST_F(LocalLogin, MissingPortAndClose)

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -107,7 +108,7 @@ TEST_F(MainWindowTest, CreationSetsTheStartState)
     EXPECT_EQ(frm->TypeForms().lstTypeForm().size(), TTypeForms::EntryCount);
     for (TDevicePage* page : frm->TypeForms().lstTypeForm()) {
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->pnParam1()->parentWidget(), pageArea());
+        EXPECT_TRUE(pageArea()->isAncestorOf(page->pnParam1()));
         EXPECT_TRUE(page->pnParam1()->isHidden());
     }
     EXPECT_TRUE(child("pnSite")->isHidden());
@@ -328,7 +329,7 @@ TEST_F(MainWindowTest, TestPanelAndItsHiddenSwitch)
     EXPECT_FALSE(action("miRestartComputer")->isVisible());
     EXPECT_EQ(frm->ShowRestartCount(), 0);
 
-    child<QPushButton>("SpeedButton1")->click();
+    child<QToolButton>("SpeedButton1")->click();
     EXPECT_FALSE(pageArea()->isHidden());
     EXPECT_TRUE(child("pnParam2")->isHidden());
     frm->SwitchCommLog();

@@ -151,6 +151,9 @@ protected:
     // Starts the unit and waits for its link.
     bool Start(const QStringList& extra = {})
     {
+        // A killed unit leaves its link behind, and its pseudo-terminal's
+        // number may already belong to another program's: never wait on it.
+        QFile::remove(link());
         unit.start(ORBELSIM_PATH, baseArgs() + extra);
         if (!unit.waitForStarted(DeadlineMs)) return false;
         QElapsedTimer t;
