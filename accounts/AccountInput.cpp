@@ -49,6 +49,12 @@ bool ShowRefusal(const ServerMessage::TMessage& message)
     return message.Refused();
 }
 
+void SetPasswordField(QLineEdit* edit)
+{
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+}
+
 void SetEditAvailable(QLineEdit* edit, bool available)
 {
     edit->setEnabled(available);

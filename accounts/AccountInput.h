@@ -44,6 +44,8 @@ inline const QString PurchasedField = QStringLiteral("Purchased");
 // only happen for a field that no check of the window covers).
 bool ShowRefusal(const ServerMessage::TMessage& message);
 
+// A password field: its text shown as "*".
+void SetPasswordField(QLineEdit* edit);
 // An edit is disabled with the 3D-light colour, or enabled and white.
 void SetEditAvailable(QLineEdit* edit, bool available);
 // "Purchased Extension" clicked: its Tag mirrors it (1 ticked, 0 not); the

@@ -60,7 +60,7 @@ TfrmModifyPassword::TfrmModifyPassword(TServerLink& link, QWidget* parent) : QDi
     QPalette p = edtUserName->palette();
     p.setColor(QPalette::Base, p.color(QPalette::Midlight));
     edtUserName->setPalette(p);
-    for (QLineEdit* e : {edtOldPassword, edtNewPassword, edtConfirmPassword}) e->setEchoMode(QLineEdit::Password);
+    for (QLineEdit* e : {edtOldPassword, edtNewPassword, edtConfirmPassword}) SetPasswordField(e);
     ResetPurchasedExtension(chkPurchased, edtPurchased);
 
     connect(chkPurchased, &QCheckBox::clicked, this, &TfrmModifyPassword::chkPurchasedClick);

@@ -40,7 +40,7 @@ TfrmRegist::TfrmRegist(TServerLink& link, QWidget* parent) : QDialog(parent), m_
 
     edtUserName->setMaxLength(NameMaxLength);
     edtPassword->setMaxLength(NameMaxLength);
-    for (QLineEdit* e : {edtPassword, edtConfirmPassword}) e->setEchoMode(QLineEdit::Password);
+    for (QLineEdit* e : {edtPassword, edtConfirmPassword}) SetPasswordField(e);
     ResetPurchasedExtension(chkPurchased, edtPurchased);
 
     connect(chkPurchased, &QCheckBox::clicked, this, &TfrmRegist::chkPurchasedClick);
