@@ -1,6 +1,9 @@
 #include "ClientApp.h"
+#include "AccountInput.h"
 #include "DialogService.h"
+#include "FindPasswordF.h"
 #include "LocalCom.h"
+#include "ModifyPasswordF.h"
 #include "PublicU.h"
 #include "Widgets.h"
 
@@ -59,6 +62,9 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
         SetTag(m_login->lblUserName, 1);
         showLogin();
     };
+    m_main->FindPasswordWindow = &m_login->FindPasswordWindow();
+    m_modifyPassword = std::make_unique<TfrmModifyPassword>(m_main->Link());
+    m_main->OnModifyUserInformation = [this] { ShowModal(m_modifyPassword.get()); };
     OnExit = [] { QCoreApplication::exit(0); };
     connectEquipmentWindows();
 }
@@ -81,9 +87,12 @@ void TClientApp::connectEquipmentWindows()
 
 TClientApp::~TClientApp()
 {
-    // The windows go before the data module they read from.
+    // The windows go before the data module they read from, and before the
+    // main window whose link their handlers are registered on.
     m_recycleEquipment.reset();
     m_modifyEquipment.reset();
+    m_modifyPassword.reset();
+    m_main->FindPasswordWindow = nullptr;
     m_login.reset();
     m_main.reset();
 }

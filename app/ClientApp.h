@@ -13,6 +13,7 @@
 #include <memory>
 
 class TLoginBridge;
+class TfrmModifyPassword;
 
 class TClientApp {
 public:
@@ -33,6 +34,7 @@ public:
     TfrmLogin& Login() { return *m_login; }
     TfrmModifyEquipment& ModifyEquipment() { return *m_modifyEquipment; }
     TfrmRecycleEquipment& RecycleEquipment() { return *m_recycleEquipment; }
+    TfrmModifyPassword& ModifyPasswordWindow() { return *m_modifyPassword; }
 
     // Called when "Exit Software?" was answered Yes in the login window.
     std::function<void()> OnExit;
@@ -49,4 +51,5 @@ private:
     std::unique_ptr<TfrmLogin> m_login;
     std::unique_ptr<TfrmModifyEquipment> m_modifyEquipment;
     std::unique_ptr<TfrmRecycleEquipment> m_recycleEquipment;
+    std::unique_ptr<TfrmModifyPassword> m_modifyPassword;
 };

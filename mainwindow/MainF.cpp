@@ -1,11 +1,16 @@
 #include "MainF.h"
+
+#include "FindPasswordTarget.h"
+#include "ServerText.h"
 #include "CommLog.h"
 #include "DialogService.h"
+#include "FindPasswordTarget.h"
 #include "LocalCom.h"
 #include "MessageWait.h"
 #include "OrbelError.h"
 #include "PublicU.h"
 #include "ServerMessages.h"
+#include "ServerText.h"
 #include "TestParamPanel.h"
 
 #include <QAction>
@@ -59,6 +64,7 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
     m_tree->Register(*m_link);
     buildTreeMenu();
     AttachRelay(*m_link, *m_relay);
+    m_link->SetHandler(0x14, [this](const QString& s) { FindUserPasswordReturn(s); });
 
     m_config = LoadClientConfig(programDir, [](const QString& text) { Dialogs().Error(QString(), text); });
     miAlarmFlash->setChecked(m_config.AlarmFlash);
@@ -434,6 +440,8 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     // Replies awaited by the last session are not this one's.
     m_tree->ForgetPendingReplies();
     miEquipmentRecycle->setVisible(!login.SuperUser);
+    miRegisterOperate->setVisible(!login.SuperUser);
+    miModifyPassword->setVisible(!login.SuperUser);
     if (login.SuperUser) {
         pnAddBooster->hide();
         m_tree->LoadAllTreeView();
@@ -443,6 +451,17 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     }
     m_engine->SetIntervalClick(TPageEngine::IntervalClickRemoteMs);
     m_link->timKeepConnect.start();
+}
+
+void TfrmMain::FindUserPasswordReturn(const QString& s)
+{
+    const qsizetype sep = s.indexOf(ServerText::RecoverySep);
+    if (sep < 0 || !FindPasswordWindow) return;
+    // Another client's recovery of another user is not this window's.
+    if (s.left(sep) != FindPasswordWindow->FindUserName()) return;
+    bool ok = false;
+    const int result = s.mid(sep + ServerText::RecoverySep.size()).trimmed().toInt(&ok);
+    if (ok) FindPasswordWindow->FindPasswordResult(result);
 }
 
 void TfrmMain::LocalLoginSucceeded(const QString& comText)
@@ -463,6 +482,7 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     m_engine->timRepeatQuery().stop();
     m_heldSelectionQuery.clear();
     m_localPort = comText;
+    miRegisterOperate->setVisible(false);  // the accounts are the server's
     setSearchingHeader();
     miTestParameter2->setVisible(Public().Settings.DictateTest);
     m_engine->timIntervalClick().stop();

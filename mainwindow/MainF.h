@@ -33,6 +33,7 @@ class QScrollArea;
 class QSplitter;
 class QTreeWidget;
 class TCommLog;
+class TFindPasswordTarget;
 class TLocalBase;
 class TTestParamPanel;
 
@@ -67,6 +68,12 @@ public:
     // anew: sets the login window's focus flag and shows it modally. The
     // application connects it; the main window knows no login window.
     std::function<void()> OnChangeUser;
+    // The password recovery window that the "14" handler answers, and the
+    // account window's opening; the application connects both.
+    TFindPasswordTarget* FindPasswordWindow = nullptr;
+    std::function<void()> OnModifyUserInformation;
+    // The server's answer to a password recovery: user name "%@%" result.
+    void FindUserPasswordReturn(const QString& s);
     // The serial channel of local mode, owned by the login window; the
     // application connects it.
     std::function<TLocalBase*()> LocalChannelSource;
@@ -193,6 +200,7 @@ private:
     QFrame* buildHeader(QFrame* site);
     void buildStatusLine();
     void buildMenus();
+    void buildAccountsMenu(QMenu* tools);
     void buildRefreshMenu(QMenu* tools);
     void buildStyleMenu(QMenu* tools);
     void buildTreeMenu();
@@ -256,6 +264,8 @@ private:
     QLabel* lblStatus = nullptr;
     QAction* miTestParameter2 = nullptr;
     QAction* miRestartComputer = nullptr;
+    QAction* miRegisterOperate = nullptr;  // "Accounts"
+    QAction* miModifyPassword = nullptr;
     QAction* miStyle1 = nullptr;
     QAction* miStyle2 = nullptr;
     QAction* miOpenQuery = nullptr;

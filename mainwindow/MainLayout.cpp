@@ -169,6 +169,7 @@ void TfrmMain::buildMenus()
     miTestParameter2->setObjectName(QStringLiteral("miTestParameter2"));
     miTestParameter2->setVisible(false);  // local mode, while the log is on
     connect(miTestParameter2, &QAction::triggered, this, &TfrmMain::miTestParameterClick);
+    buildAccountsMenu(miTool);
     miEquipmentRecycle = miTool->addAction(QStringLiteral("Booster Recycle Bin"));
     miEquipmentRecycle->setObjectName(QStringLiteral("miEquipmentRecycle"));
     miEquipmentRecycle->setVisible(false);  // an ordinary user in remote mode
@@ -192,6 +193,19 @@ void TfrmMain::buildMenus()
     auto* miExit = miTool->addAction(QStringLiteral("Exit"));
     miExit->setObjectName(QStringLiteral("miExit"));
     connect(miExit, &QAction::triggered, this, &QWidget::close);
+}
+
+void TfrmMain::buildAccountsMenu(QMenu* tools)
+{
+    auto* accounts = tools->addMenu(QStringLiteral("Accounts"));
+    accounts->setObjectName(QStringLiteral("miRegisterOperate"));
+    miRegisterOperate = accounts->menuAction();
+    miRegisterOperate->setVisible(false);  // an ordinary user in remote mode
+    miModifyPassword = accounts->addAction(QStringLiteral("Modify User Information"));
+    miModifyPassword->setObjectName(QStringLiteral("miModifyPassword"));
+    connect(miModifyPassword, &QAction::triggered, this, [this] {
+        if (OnModifyUserInformation) OnModifyUserInformation();
+    });
 }
 
 void TfrmMain::buildRefreshMenu(QMenu* tools)
