@@ -1,11 +1,14 @@
 #include "LoginF.h"
 
+#include "AccountInput.h"
 #include "ClientConfig.h"
 #include "DialogService.h"
+#include "FindPasswordF.h"
 #include "LocalCom.h"
 #include "NetD.h"
 #include "OrbelError.h"
 #include "PublicU.h"
+#include "RegistF.h"
 #include "ServerLink.h"
 #include "ServerMessages.h"
 #include "Widgets.h"
@@ -29,9 +32,7 @@ namespace {
 const QString ConnectFailedText =
         QStringLiteral("Connection to server failed, Please verify the Server Address is correct.");
 
-// The registration and password recovery windows are not built yet: their
-// buttons stay hidden until they are.
-constexpr bool AccountWindowsAvailable = false;
+const QString EnterServerText = QStringLiteral("Please enter the server IP or Domain name.");
 
 QPixmap BackgroundPicture()
 {
@@ -89,6 +90,12 @@ TfrmLogin::TfrmLogin(TLoginHost& host, TServerLink& link, TdmNet& dmNet, const T
     timLoginReply.setInterval(ReplyTimeoutMs);
     connect(&timLoginReply, &QTimer::timeout, this, &TfrmLogin::timLoginReplyTimer);
     m_link.SetHandler(0x09, [this](const QString& s) { ServerCdsUserLogin(s); });
+    frmRegist = new TfrmRegist(m_link, this);
+    frmRegist->OnRegistered = [this](const QString& userName) {
+        edtUserName->setText(userName);
+        edtPassword->setFocus();
+    };
+    frmFindPassword = new TfrmFindPassword(m_link, [this] { return edtServerIp->text(); }, this);
     FormCreate();
 }
 
@@ -172,6 +179,8 @@ void TfrmLogin::BuildControls()
     connect(btnLogin, &QPushButton::clicked, this, &TfrmLogin::btnLoginClick);
     connect(btnExit, &QPushButton::clicked, this, &TfrmLogin::btnExitClick);
     connect(btnConfig, &QPushButton::clicked, this, &TfrmLogin::btnConfigClick);
+    connect(btnUserRegist, &QPushButton::clicked, this, &TfrmLogin::btnUserRegistClick);
+    connect(btnForgotPassword, &QPushButton::clicked, this, &TfrmLogin::btnForgotPasswordClick);
     connect(rdoLocal, &QRadioButton::clicked, this, &TfrmLogin::rdoLocalClick);
     connect(rdoRemote, &QRadioButton::clicked, this, &TfrmLogin::rdoRemoteClick);
     connect(edtPassword, &QLineEdit::textChanged, this, &TfrmLogin::edtPasswordChange);
@@ -287,18 +296,13 @@ void TfrmLogin::LoginWindowTextDisplay()
     sbShowPassword->setToolTip(QStringLiteral("Shows the password while pressed"));
 }
 
-void TfrmLogin::SetUserRegistVisible(bool visible)
-{
-    btnUserRegist->setVisible(visible && AccountWindowsAvailable);
-}
-
 void TfrmLogin::ShowConfigControls(bool serverFields)
 {
     rdoRemote->show();
     rdoLocal->show();
     lblServerIp->setVisible(serverFields);
     edtServerIp->setVisible(serverFields);
-    SetUserRegistVisible(serverFields);
+    btnUserRegist->setVisible(serverFields);
 }
 
 void TfrmLogin::ControlShowHide()
@@ -313,7 +317,7 @@ void TfrmLogin::ControlShowHide()
                        static_cast<QWidget*>(lblPassword), static_cast<QWidget*>(edtPassword)})
         w->setVisible(remote);
     Panel2->setVisible(remote && !edtPassword->text().isEmpty());
-    btnForgotPassword->setVisible(remote && AccountWindowsAvailable);
+    btnForgotPassword->setVisible(remote);
     lblCom->setVisible(!remote);
     cboCom->setVisible(!remote);
 
@@ -322,7 +326,7 @@ void TfrmLogin::ControlShowHide()
         rdoLocal->hide();
         lblServerIp->hide();
         edtServerIp->hide();
-        SetUserRegistVisible(false);
+        btnUserRegist->setVisible(false);
         // A first start without a server address opens the configuration.
         if (remote && edtServerIp->text().isEmpty()) ShowConfigControls(true);
         SetTag(rdoRemote, 1);
@@ -330,7 +334,7 @@ void TfrmLogin::ControlShowHide()
         const bool server = rdoRemote->isChecked();
         lblServerIp->setVisible(server);
         edtServerIp->setVisible(server);
-        SetUserRegistVisible(server);
+        btnUserRegist->setVisible(server);
     }
 }
 
@@ -539,4 +543,30 @@ void TfrmLogin::btnExitClick()
 {
     if (Dialogs().Confirm(QString(), QStringLiteral("Exit Software?"), TConfirmButtons::YesNo) == TDialogAnswer::Yes)
         m_host.ExitSoftware();
+}
+
+void TfrmLogin::btnForgotPasswordClick()
+{
+    if (edtServerIp->text().isEmpty()) {
+        Dialogs().Information(QString(), EnterServerText);
+        edtServerIp->setFocus();
+        return;
+    }
+    // The recovery window connects when its request goes.
+    frmFindPassword->edtUserName->setText(edtUserName->text());
+    ShowModal(frmFindPassword);
+}
+
+void TfrmLogin::btnUserRegistClick()
+{
+    if (edtServerIp->text().isEmpty()) {
+        Dialogs().Information(QString(), EnterServerText);
+        edtServerIp->setFocus();
+        return;
+    }
+    m_link.StopReconnect();
+    if (m_link.ConnectToSocketServer(edtServerIp->text()))
+        ShowModal(frmRegist);
+    else
+        Dialogs().Error(QString(), ConnectFailedText);
 }

@@ -26,6 +26,8 @@ class TdmNet;
 class TLocalBase;
 class TLocalCom;
 class TServerLink;
+class TfrmFindPassword;
+class TfrmRegist;
 
 // What the login window needs of the main window: the three channel events
 // that belong to it, and what to do once the window has closed itself.
@@ -77,6 +79,12 @@ public:
     void btnLoginClick();
     void btnExitClick();
     void timLoginReplyTimer();
+    void btnUserRegistClick();
+    void btnForgotPasswordClick();
+
+    // The registration and password recovery windows it opens (its own).
+    TfrmRegist& RegistWindow() const { return *frmRegist; }
+    TfrmFindPassword& FindPasswordWindow() const { return *frmFindPassword; }
 
     // Test hooks: how long a "09" reply is awaited, and a look at the serial
     // channel right after it is made (to shorten its waits).
@@ -108,6 +116,8 @@ public:
     QLabel* lblLoadHint = nullptr;
     QLabel* lblVersion = nullptr;
     QTimer timLoginReply;
+    TfrmRegist* frmRegist = nullptr;
+    TfrmFindPassword* frmFindPassword = nullptr;
 
 public slots:
     // No way out but a login or Exit: Escape does nothing.
@@ -128,9 +138,8 @@ private:
     void LocalLogin();
     void RemoteLogin();
     void LoginAttemptDone();
-    // Shows the mode and address controls (and registration, once it exists).
+    // Shows the mode and address controls and the registration button.
     void ShowConfigControls(bool serverFields);
-    void SetUserRegistVisible(bool visible);
     QStringList ComPorts() const;
     // A configuration write; a file that cannot be written is reported.
     void WriteSetting(const std::function<void(const TClientConfig&)>& write);

@@ -1,6 +1,9 @@
 #include "ClientApp.h"
+#include "AccountInput.h"
 #include "DialogService.h"
+#include "FindPasswordF.h"
 #include "LocalCom.h"
+#include "ModifyPasswordF.h"
 #include "PublicU.h"
 #include "Widgets.h"
 
@@ -59,17 +62,42 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
         SetTag(m_login->lblUserName, 1);
         showLogin();
     };
+    m_main->FindPasswordWindow = &m_login->FindPasswordWindow();
+    m_modifyPassword = std::make_unique<TfrmModifyPassword>(m_main->Link());
+    m_main->OnModifyUserInformation = [this] { ShowModal(m_modifyPassword.get()); };
+    OnExit = [] { QCoreApplication::exit(0); };
+    connectEquipmentWindows();
+}
+
+void TClientApp::connectEquipmentWindows()
+{
+    m_modifyEquipment = std::make_unique<TfrmModifyEquipment>(*m_main);
+    m_recycleEquipment = std::make_unique<TfrmRecycleEquipment>(*m_main);
+    m_main->ShowModifyEquipment = [this] { m_modifyEquipment->ShowForCurrentBooster(m_modal); };
+    m_main->EquipmentPropertyReceiver = [this](const QString& code, const QString& value) {
+        m_modifyEquipment->ResolveParameter(code, value);
+    };
     m_addEquipment = std::make_unique<TfrmAddEquipment>(m_main->Link(), &m_main->Tree(), m_main->Config(), m_main.get());
     m_addEquipment->LoginServerAddress = [this] { return m_login->edtServerIp->text().trimmed(); };
     m_addEquipment->LoginComText = [this] { return m_login->cboCom->currentText(); };
     m_main->ShowAddEquipment = [this] { m_addEquipment->exec(); };
-    OnExit = [] { QCoreApplication::exit(0); };
+    m_main->ShowRecycleBin = [this] {
+        if (m_modal)
+            m_recycleEquipment->exec();
+        else
+            m_recycleEquipment->open();
+    };
 }
 
 TClientApp::~TClientApp()
 {
-    // The windows go before the data module they read from.
+    // The windows go before the data module they read from, and before the
+    // main window whose link their handlers are registered on.
     m_addEquipment.reset();
+    m_recycleEquipment.reset();
+    m_modifyEquipment.reset();
+    m_modifyPassword.reset();
+    m_main->FindPasswordWindow = nullptr;
     m_login.reset();
     m_main.reset();
 }

@@ -7,11 +7,14 @@
 #include "AddEquipmentF.h"
 #include "LoginF.h"
 #include "MainF.h"
+#include "ModifyEquipmentF.h"
+#include "RecycleEquipmentF.h"
 #include "NetD.h"
 
 #include <memory>
 
 class TLoginBridge;
+class TfrmModifyPassword;
 
 class TClientApp {
 public:
@@ -31,12 +34,17 @@ public:
     TfrmMain& Main() { return *m_main; }
     TfrmLogin& Login() { return *m_login; }
     TfrmAddEquipment& AddEquipment() { return *m_addEquipment; }
+    TfrmModifyEquipment& ModifyEquipment() { return *m_modifyEquipment; }
+    TfrmRecycleEquipment& RecycleEquipment() { return *m_recycleEquipment; }
+    TfrmModifyPassword& ModifyPasswordWindow() { return *m_modifyPassword; }
 
     // Called when "Exit Software?" was answered Yes in the login window.
     std::function<void()> OnExit;
 
 private:
     void showLogin();
+    // The edit-booster and recycle-bin windows, reached from the main window's menus.
+    void connectEquipmentWindows();
 
     bool m_modal = true;
     std::unique_ptr<TdmNet> m_dmNet;
@@ -44,4 +52,7 @@ private:
     std::unique_ptr<TLoginBridge> m_bridge;
     std::unique_ptr<TfrmLogin> m_login;
     std::unique_ptr<TfrmAddEquipment> m_addEquipment;
+    std::unique_ptr<TfrmModifyEquipment> m_modifyEquipment;
+    std::unique_ptr<TfrmRecycleEquipment> m_recycleEquipment;
+    std::unique_ptr<TfrmModifyPassword> m_modifyPassword;
 };

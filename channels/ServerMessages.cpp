@@ -127,6 +127,60 @@ TMessage Login(const QString& userName, const QString& password)
                     [&] { return wire(QLatin1String("09"), {userName, password}); });
 }
 
+TMessage ModifyEquipment(const QString& userName, const QString& equipmentCode, const QString& boosterName,
+                         const QString& installAddress)
+{
+    // The texts just typed are named first, in the window's order.
+    return composed({{BoosterName, boosterName},
+                     {InstallAddress, installAddress},
+                     {UserName, userName},
+                     {OrbelIdCode, equipmentCode}},
+                    [&] {
+                        return wire(QLatin1String("0A"), {userName, equipmentCode, boosterName, installAddress});
+                    });
+}
+
+TMessage RecycleBin(const QString& userName)
+{
+    return composed({{UserName, userName}}, [&] { return wire(QLatin1String("0D"), {userName}); });
+}
+
+TMessage RecoverPassword(const TField& userName, const TField& email)
+{
+    return composed({userName, email}, [&] {
+        return wire(QLatin1String("04"), {userName.Text + RecoverySep + email.Text});
+    });
+}
+
+TMessage ModifyPassword(const TField& userName, const TField& oldPassword, const TField& newPassword)
+{
+    return composed({userName, oldPassword, newPassword}, [&] {
+        return wire(QLatin1String("0B"), {userName.Text, oldPassword.Text, newPassword.Text});
+    });
+}
+
+namespace {
+QString purchasedFlag(bool purchased) { return purchased ? QStringLiteral("1") : QStringLiteral("0"); }
+}  // namespace
+
+TMessage ModifyDetails(const TField& userName, const TField& email, const TField& phone, bool purchased,
+                       const TField& purchasedFrom)
+{
+    return composed({userName, email, phone, purchasedFrom}, [&] {
+        return wire(QLatin1String("0C"),
+                    {userName.Text, email.Text, phone.Text, purchasedFlag(purchased), purchasedFrom.Text});
+    });
+}
+
+TMessage Register(const TField& userName, const TField& password, const TField& email, const TField& phone,
+                  bool purchased, const TField& purchasedFrom)
+{
+    return composed({userName, password, email, phone, purchasedFrom}, [&] {
+        return wire(QLatin1String("0E"), {userName.Text, password.Text, email.Text, phone.Text,
+                                          purchasedFlag(purchased), purchasedFrom.Text});
+    });
+}
+
 TMessage UserEquipment(const QString& userName)
 {
     return composed({{UserName, userName}}, [&] { return wire(QLatin1String("10"), {userName}); });

@@ -75,6 +75,23 @@ TMessage AddBooster(const QString& userName, const QString& folderName, const QS
                     const QString& boosterName, const QString& installAddress);
 // "09": login.
 TMessage Login(const QString& userName, const QString& password);
+// "0A": a booster's new name and location address.
+TMessage ModifyEquipment(const QString& userName, const QString& equipmentCode, const QString& boosterName,
+                         const QString& installAddress);
+// "0D": the user's recycle bin.
+TMessage RecycleBin(const QString& userName);
+// The account messages take their fields named as the window that sends
+// them names them, so a refusal reads as that window's own.
+// "04": the user name and e-mail address of a password recovery.
+TMessage RecoverPassword(const TField& userName, const TField& email);
+// "0B": a password change.
+TMessage ModifyPassword(const TField& userName, const TField& oldPassword, const TField& newPassword);
+// "0C": the contact details; `purchased` is the "Purchased Extension" box.
+TMessage ModifyDetails(const TField& userName, const TField& email, const TField& phone, bool purchased,
+                       const TField& purchasedFrom);
+// "0E": a new account.
+TMessage Register(const TField& userName, const TField& password, const TField& email, const TField& phone,
+                  bool purchased, const TField& purchasedFrom);
 // "10": one user's equipment records.
 TMessage UserEquipment(const QString& userName);
 // "1501", "1502": the super user's tree, all records first, then the users'

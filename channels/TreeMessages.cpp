@@ -220,6 +220,36 @@ TMessage DeleteBooster(const QString& user, const QString& code, const QString& 
                              whereUser(TStatement(QStringLiteral("delete from UserEquipment")), user, &code)}));
 }
 
+TMessage RestoreBooster(const QString& user, const QString& code)
+{
+    const QStringList columns{QStringLiteral("UserName"),       QStringLiteral("FolderClassify"),
+                              QStringLiteral("EquipmentCode"),  QStringLiteral("EquipmentName"),
+                              QStringLiteral("InstallAddress"), QStringLiteral("AddTime"),
+                              QStringLiteral("EquipmentType")};
+    const QString list = columns.join(QStringLiteral(", "));
+    TStatement copy(QStringLiteral("insert into UserEquipment (") + list + QStringLiteral(") select ") + list +
+                    QStringLiteral(" from RecycleUserEquipment"));
+    // The server runs each statement on its own: when the insert fails (the
+    // unit has meanwhile been added again) the delete still runs, and
+    // without this guard the booster would be in neither table. The guard
+    // looks for the copy itself, so a booster added again on the same unit
+    // does not count.
+    QStringList same;
+    for (const QString& c : columns) same << QStringLiteral("r.") + c + QStringLiteral(" = RecycleUserEquipment.") + c;
+    TStatement drop = whereUser(TStatement(QStringLiteral("delete from RecycleUserEquipment")), user, &code);
+    drop.Sql(QStringLiteral(" and exists (select 1 from UserEquipment r where ") +
+             same.join(QStringLiteral(" and ")) + QStringLiteral(")"));
+    return refusalFirst({{Field::OrbelIdCode, code}, {Field::UserName, user}},
+                        ServerMessage::Statements({whereUser(copy, user, &code), drop}));
+}
+
+TMessage PurgeBooster(const QString& user, const QString& code)
+{
+    return refusalFirst(
+        {{Field::OrbelIdCode, code}, {Field::UserName, user}},
+        ServerMessage::Statements({whereUser(TStatement(QStringLiteral("delete from RecycleUserEquipment")), user, &code)}));
+}
+
 TMessage OutOfFolder(const QString& user, const QString& code)
 {
     return refusalFirst(

@@ -96,6 +96,11 @@ private:
 ServerMessage::TMessage DeleteFolder(const QString& user, const QString& folder);
 // Into the recycle bin with its deletion time, then out of the user's table.
 ServerMessage::TMessage DeleteBooster(const QString& user, const QString& code, const QString& delTime);
+// Out of the recycle bin into the user's table, folder and all; the bin's
+// row goes only once the booster is back in the table.
+ServerMessage::TMessage RestoreBooster(const QString& user, const QString& code);
+// Out of the recycle bin for good.
+ServerMessage::TMessage PurgeBooster(const QString& user, const QString& code);
 ServerMessage::TMessage OutOfFolder(const QString& user, const QString& code);
 ServerMessage::TMessage IntoFolder(const QString& user, const QString& folder, const QString& code);
 

@@ -270,6 +270,8 @@ int TEquipmentTree::NodeIcon(const QTreeWidgetItem* node)
     return node ? node->data(0, IconRole).toInt() : -1;
 }
 
+void TEquipmentTree::SetNodeData(QTreeWidgetItem* node, const QString& data) { node->setData(0, DataRole, data); }
+
 QString TEquipmentTree::NodeData(const QTreeWidgetItem* node)
 {
     return node ? node->data(0, DataRole).toString() : QString();

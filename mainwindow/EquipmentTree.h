@@ -167,6 +167,7 @@ public:
     // Node helpers.
     static int NodeIcon(const QTreeWidgetItem* node);
     static QString NodeData(const QTreeWidgetItem* node);
+    static void SetNodeData(QTreeWidgetItem* node, const QString& data);
     static QString NodeCode(const QTreeWidgetItem* node);
     // What hovering a node shows, since a narrow tree cuts names: its full
     // name; for a booster also its type's name and install address, one a line.

@@ -1,10 +1,16 @@
 #include "MainF.h"
+
+#include "FindPasswordTarget.h"
+#include "ServerText.h"
 #include "CommLog.h"
 #include "DialogService.h"
+#include "FindPasswordTarget.h"
 #include "LocalCom.h"
+#include "MessageWait.h"
 #include "OrbelError.h"
 #include "PublicU.h"
 #include "ServerMessages.h"
+#include "ServerText.h"
 #include "TestParamPanel.h"
 
 #include <QAction>
@@ -58,6 +64,7 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
     m_tree->Register(*m_link);
     buildTreeMenu();
     AttachRelay(*m_link, *m_relay);
+    m_link->SetHandler(0x14, [this](const QString& s) { FindUserPasswordReturn(s); });
 
     m_config = LoadClientConfig(programDir, [](const QString& text) { Dialogs().Error(QString(), text); });
     miAlarmFlash->setChecked(m_config.AlarmFlash);
@@ -112,6 +119,8 @@ void TfrmMain::PopupMenu1Popup()
     miAddEquipment->setVisible(state.AddBooster);
     miCreateFolder->setVisible(state.CreateFolder);
     miDelFolder->setVisible(state.DeleteFolder);
+    miModifyEquipment->setVisible(state.EditBooster);
+    miEquipmentRecycle2->setVisible(state.RecycleBin);
     miDelEquipment->setVisible(state.DeleteBooster);
     miMoveUp->setVisible(state.MoveUp);
     miMoveDown->setVisible(state.MoveDown);
@@ -205,6 +214,40 @@ void TfrmMain::miRebootClick()
 void TfrmMain::miRestoreDefaultClick()
 {
     confirmAndSet(QStringLiteral("Do you want to Restore Default Settings?"), QStringLiteral("04810101"));
+}
+
+void TfrmMain::miModifyEquipmentClick()
+{
+    // Without a current booster the query would go to no one.
+    if (Public().Booster.OperateEquipmentCode.isEmpty()) return;
+    QScopedValueRollback<bool> collecting(m_checkEquipmentProperty, true);
+    SendDataToAdd(QStringLiteral("02"),
+                  QStringLiteral("170A0000000000000000000000000000000000000000001B2200000000000000000000000000000000"
+                                 "0000000000000000001730000000000000000000000000000000000000000000093701000000000000"));
+    // Events run meanwhile: the reply may already fill the window's fields.
+    if (m_propertyWait)
+        m_propertyWait(PropertyWaitMs);
+    else
+        WaitWithEvents(PropertyWaitMs);
+    if (ShowModifyEquipment) ShowModifyEquipment();
+}
+
+void TfrmMain::EquipmentPropertyResolveParameter(const QString& paramCode, const QString& value)
+{
+    if (EquipmentPropertyReceiver) EquipmentPropertyReceiver(paramCode, value);
+}
+
+void TfrmMain::CurrentBoosterEdited()
+{
+    const auto& booster = Public().Booster;
+    if (QTreeWidgetItem* node = TreeView->currentItem(); node && TEquipmentTree::IsBooster(node)) {
+        TEquipmentTree::SetNodeData(node, TreeMessages::BoosterData(booster.OperateEquipmentCode,
+                                                                    booster.OperateEquipmentType,
+                                                                    booster.OperateInstallAddress));
+        node->setText(0, booster.OperateEquipmentName);
+    }
+    setHeader(booster.OperateEquipmentType, QStringLiteral("   Name: ") + booster.OperateEquipmentName +
+                                                QStringLiteral("   Address: ") + booster.OperateInstallAddress);
 }
 
 void TfrmMain::miTestParameterClick()
@@ -416,6 +459,9 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     m_dataState.Clear();
     // Replies awaited by the last session are not this one's.
     m_tree->ForgetPendingReplies();
+    miEquipmentRecycle->setVisible(!login.SuperUser);
+    miRegisterOperate->setVisible(!login.SuperUser);
+    miModifyPassword->setVisible(!login.SuperUser);
     if (login.SuperUser) {
         pnAddBooster->hide();
         m_tree->LoadAllTreeView();
@@ -425,6 +471,17 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     }
     m_engine->SetIntervalClick(TPageEngine::IntervalClickRemoteMs);
     m_link->timKeepConnect.start();
+}
+
+void TfrmMain::FindUserPasswordReturn(const QString& s)
+{
+    const qsizetype sep = s.indexOf(ServerText::RecoverySep);
+    if (sep < 0 || !FindPasswordWindow) return;
+    // Another client's recovery of another user is not this window's.
+    if (s.left(sep) != FindPasswordWindow->FindUserName()) return;
+    bool ok = false;
+    const int result = s.mid(sep + ServerText::RecoverySep.size()).trimmed().toInt(&ok);
+    if (ok) FindPasswordWindow->FindPasswordResult(result);
 }
 
 void TfrmMain::LocalLoginSucceeded(const QString& comText)
@@ -445,6 +502,7 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     m_engine->timRepeatQuery().stop();
     m_heldSelectionQuery.clear();
     m_localPort = comText;
+    miRegisterOperate->setVisible(false);  // the accounts are the server's
     setSearchingHeader();
     miTestParameter2->setVisible(Public().Settings.DictateTest);
     m_engine->timIntervalClick().stop();
@@ -452,6 +510,7 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     // The tree belongs to remote mode; a narrow strip of its panel stays.
     TreeView->hide();
     pnAddBooster->hide();
+    miEquipmentRecycle->setVisible(false);
     Splitter1->handle(1)->hide();
     Panel1->setFixedWidth(5);
     Splitter1->setSizes({5, qMax(width() - 5, 1)});  // the room the tree had goes to the page

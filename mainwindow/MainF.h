@@ -33,6 +33,7 @@ class QScrollArea;
 class QSplitter;
 class QTreeWidget;
 class TCommLog;
+class TFindPasswordTarget;
 class TLocalBase;
 class TTestParamPanel;
 
@@ -67,6 +68,12 @@ public:
     // anew: sets the login window's focus flag and shows it modally. The
     // application connects it; the main window knows no login window.
     std::function<void()> OnChangeUser;
+    // The password recovery window that the "14" handler answers, and the
+    // account window's opening; the application connects both.
+    TFindPasswordTarget* FindPasswordWindow = nullptr;
+    std::function<void()> OnModifyUserInformation;
+    // The server's answer to a password recovery: user name "%@%" result.
+    void FindUserPasswordReturn(const QString& s);
     // The add-booster window, modal, in its remote use ("Add Booster") and
     // in its property use ("Set Orbel Property"); the application connects it.
     std::function<void()> ShowAddEquipment;
@@ -76,6 +83,24 @@ public:
     // The serial channel of local mode, owned by the login window; the
     // application connects it.
     std::function<TLocalBase*()> LocalChannelSource;
+
+    // The edit-booster and recycle-bin windows (accounts/); the application
+    // connects them. ShowModifyEquipment fills the edit window from the
+    // current booster and shows it modally; EquipmentPropertyReceiver takes
+    // the identity values that arrive meanwhile.
+    std::function<void()> ShowModifyEquipment;
+    std::function<void(const QString& paramCode, const QString& value)> EquipmentPropertyReceiver;
+    std::function<void()> ShowRecycleBin;
+    // "Edit Booster Info": asks the unit for its identity, lets its reply
+    // come for PropertyWaitMs, then shows the edit window.
+    static constexpr int PropertyWaitMs = 1200;
+    void miModifyEquipmentClick();
+    // The wait before the edit window shows; tests shorten it. Replies are
+    // handled during it.
+    void SetPropertyWait(std::function<void(int ms)> wait) { m_propertyWait = std::move(wait); }
+    // The current booster's name and address were changed on the server:
+    // the selected node and the header line follow the globals.
+    void CurrentBoosterEdited();
 
     // Handlers of the serial channel's events (local mode).
     void OnShowEquipmentWin(TLocalBase* owner, const QString& equipmentType, const QString& equipmentCode);
@@ -127,6 +152,8 @@ public:
     QString TestPanelCode() override;
     void SetTestPanelValue(const QString& text) override;
     void RelayReplyHandled(const QString& equipmentCode, const QString& flag) override;
+    bool CheckEquipmentProperty() override { return m_checkEquipmentProperty; }
+    void EquipmentPropertyResolveParameter(const QString& paramCode, const QString& value) override;
 
     // The query a booster selection could not send within the request
     // spacing, sent when the spacing ends.
@@ -179,6 +206,7 @@ private:
     QFrame* buildHeader(QFrame* site);
     void buildStatusLine();
     void buildMenus();
+    void buildAccountsMenu(QMenu* tools);
     void buildRefreshMenu(QMenu* tools);
     void buildStyleMenu(QMenu* tools);
     void buildTreeMenu();
@@ -220,6 +248,8 @@ private:
     TPageDataState m_dataState;
     bool m_automaticPress = false;  // a query button pressed by the window, not the user
     QString m_localPort;            // the port of the last local login
+    bool m_checkEquipmentProperty = false;  // the edit-booster window takes the query's values
+    std::function<void(int)> m_propertyWait;
 
     // The controls the window changes after building them.
     QFrame* Panel1 = nullptr;
@@ -240,6 +270,8 @@ private:
     QLabel* lblStatus = nullptr;
     QAction* miTestParameter2 = nullptr;
     QAction* miRestartComputer = nullptr;
+    QAction* miRegisterOperate = nullptr;  // "Accounts"
+    QAction* miModifyPassword = nullptr;
     QAction* miSetEquipmentProperty = nullptr;
     QAction* miAddEquipment = nullptr;
     QAction* miStyle1 = nullptr;
@@ -261,4 +293,7 @@ private:
     QAction* miSuspend = nullptr;
     QAction* miReboot = nullptr;
     QAction* miRestoreDefault = nullptr;
+    QAction* miModifyEquipment = nullptr;
+    QAction* miEquipmentRecycle = nullptr;   // Tools
+    QAction* miEquipmentRecycle2 = nullptr;  // the tree's menu
 };

@@ -169,6 +169,13 @@ void TfrmMain::buildMenus()
     miTestParameter2->setObjectName(QStringLiteral("miTestParameter2"));
     miTestParameter2->setVisible(false);  // local mode, while the log is on
     connect(miTestParameter2, &QAction::triggered, this, &TfrmMain::miTestParameterClick);
+    buildAccountsMenu(miTool);
+    miEquipmentRecycle = miTool->addAction(QStringLiteral("Booster Recycle Bin"));
+    miEquipmentRecycle->setObjectName(QStringLiteral("miEquipmentRecycle"));
+    miEquipmentRecycle->setVisible(false);  // an ordinary user in remote mode
+    connect(miEquipmentRecycle, &QAction::triggered, this, [this] {
+        if (ShowRecycleBin) ShowRecycleBin();
+    });
     buildRefreshMenu(miTool);
     miAlarmFlash = miTool->addAction(QStringLiteral("Alarm Status Flashing"));
     miAlarmFlash->setObjectName(QStringLiteral("miAlarmFlash"));
@@ -190,6 +197,19 @@ void TfrmMain::buildMenus()
     auto* miExit = miTool->addAction(QStringLiteral("Exit"));
     miExit->setObjectName(QStringLiteral("miExit"));
     connect(miExit, &QAction::triggered, this, &QWidget::close);
+}
+
+void TfrmMain::buildAccountsMenu(QMenu* tools)
+{
+    auto* accounts = tools->addMenu(QStringLiteral("Accounts"));
+    accounts->setObjectName(QStringLiteral("miRegisterOperate"));
+    miRegisterOperate = accounts->menuAction();
+    miRegisterOperate->setVisible(false);  // an ordinary user in remote mode
+    miModifyPassword = accounts->addAction(QStringLiteral("Modify User Information"));
+    miModifyPassword->setObjectName(QStringLiteral("miModifyPassword"));
+    connect(miModifyPassword, &QAction::triggered, this, [this] {
+        if (OnModifyUserInformation) OnModifyUserInformation();
+    });
 }
 
 void TfrmMain::buildRefreshMenu(QMenu* tools)
@@ -237,6 +257,8 @@ void TfrmMain::buildTreeMenu()
     // The commands of windows that come later are not on the menu yet.
     miTestParameter = item("miTestParameter", QStringLiteral("Test Parameter"), [this] { miTestParameterClick(); });
     miAddEquipment = item("miAddEquipment", QStringLiteral("Add Booster"), [this] { miAddEquipmentClick(); });
+    miModifyEquipment =
+        item("miModifyEquipment", QStringLiteral("Edit Booster Info"), [this] { miModifyEquipmentClick(); });
     miCreateFolder =
         item("miCreateFolder", QStringLiteral("Create Folder"), [this] { m_tree->miCreateFolderClick(false); });
     miDelFolder = item("miDelFolder", QStringLiteral("Delete Folder"), [this] { m_tree->miDelFolderClick(); });
@@ -251,6 +273,9 @@ void TfrmMain::buildTreeMenu()
     miSearchSite = item("miSearchSite", QStringLiteral("Search Booster"), [this] { m_tree->miSearchSiteClick(); });
     miRefreshLoad = item("miRefreshLoad", QStringLiteral("Refresh"), [this] { m_tree->miRefreshLoadClick(); });
     PopupMenu1->addSeparator();
+    miEquipmentRecycle2 = item("miEquipmentRecycle2", QStringLiteral("Booster Recycle Bin"), [this] {
+        if (ShowRecycleBin) ShowRecycleBin();
+    });
     miSuspend = item("miSuspend", QStringLiteral("Suspend User"), [this] { miSuspendClick(); });
     miSuspend->setCheckable(true);
     miReboot = item("miReboot", QStringLiteral("Reboot Orbel"), [this] { miRebootClick(); });

@@ -1,17 +1,25 @@
 // Pictures of the running client for review, at 1366 x 768: the login
 // window, the main window in remote mode with the tree and the widest page
-// with values, then with the test panel, the super user's tree, local mode
-// on a simulated serial unit, the add-booster window in both uses, and the
-// header line in each state of the page's values. Drives the whole
+// with values, then with the test panel, the edit-booster window and the
+// recycle bin, the super user's tree, local mode on a simulated serial unit,
+// the add-booster window in both uses, the header line in each state of the
+// page's values, and the three account windows. Drives the whole
 // client against orbelsim processes, offscreen.
 // Usage: client_screenshots DIR
 #include "ClientApp.h"
+#include "FindPasswordF.h"
 #include "LocalCom.h"
+#include "ModifyPasswordF.h"
 #include "PeerProcess.h"
 #include "PublicU.h"
+#include "TreeMessages.h"
+#include "RegistF.h"
 #include "Widgets.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -117,6 +125,55 @@ std::unique_ptr<TClientApp> startClient(const QString& db, const QString& dir)
     return app;
 }
 
+// The edit window with the unit's identity, then the recycle bin with the
+// same booster in it (deleted as the tree deletes one).
+void equipmentWindows(TClientApp& app, QTreeWidgetItem* node)
+{
+    TfrmMain& main = app.Main();
+    TfrmModifyEquipment& edit = app.ModifyEquipment();
+    main.Tree().TreeView()->setCurrentItem(node);
+    main.SetPropertyWait([&](int) { WaitFor([&] { return !edit.edt0137->text().isEmpty(); }, 8000); });
+    main.miModifyEquipmentClick();
+    if (edit.edt0137->text().isEmpty()) fail("the edit window got no identity");
+    save(&edit, QStringLiteral("edit-booster.png"));
+    edit.reject();
+    const auto& booster = Public().Booster;
+    const ServerMessage::TMessage m = TreeMessages::DeleteBooster(
+        Public().Login.OperateUserName, booster.OperateEquipmentCode,
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    main.Link().Send(m.Text);
+    WaitFor([] { return false; }, 500);
+    main.ShowRecycleBin();
+    TfrmRecycleEquipment& bin = app.RecycleEquipment();
+    if (!WaitFor([&] { return bin.ListView1->topLevelItemCount() > 0; }, 8000)) return fail("the recycle bin stayed empty");
+    save(&bin, QStringLiteral("recycle-bin.png"));
+    bin.reject();
+}
+
+// The registration and recovery windows over the login window, filled in
+// as a new user would before pressing their buttons.
+void loginAccountWindows(TfrmLogin& login)
+{
+    login.btnConfig->click();
+    login.btnUserRegist->click();
+    TfrmRegist& regist = login.RegistWindow();
+    if (!WaitFor([&] { return regist.isVisible(); })) return fail("the registration window did not open");
+    regist.edtUserName->setText(QStringLiteral("installer"));
+    regist.edtPassword->setText(QStringLiteral("secret"));
+    regist.edtConfirmPassword->setText(QStringLiteral("secret"));
+    regist.edtEmail->setText(QStringLiteral("installer@example.com"));
+    regist.edtUserPhone->setText(QStringLiteral("555-0199"));
+    regist.chkPurchased->click();
+    regist.edtPurchased->setText(QStringLiteral("Northside Radio"));
+    save(&regist, QStringLiteral("account-registration.png"));
+    regist.reject();
+    login.btnForgotPassword->click();
+    TfrmFindPassword& find = login.FindPasswordWindow();
+    find.edtEmail->setText(QStringLiteral("demo@example.com"));
+    save(&find, QStringLiteral("account-find-password.png"));
+    find.reject();
+}
+
 void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& user, const QString& password,
             bool pictures)
 {
@@ -127,7 +184,10 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
                       .arg(user));
     auto app = startClient(db, tmp.path());
     app->Login().edtPassword->setText(password);
-    if (pictures) save(&app->Login(), QStringLiteral("login-remote.png"));
+    if (pictures) {
+        save(&app->Login(), QStringLiteral("login-remote.png"));
+        loginAccountWindows(app->Login());
+    }
     app->Login().btnLogin->click();
     if (!WaitFor([&] { return app->Login().isHidden(); }, 8000)) return fail("the remote login did not finish");
     QTreeWidget* tree = app->Main().Tree().TreeView();
@@ -155,6 +215,10 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
     TDevicePage* page = app->Main().PageOf(data.mid(data.indexOf(QLatin1Char('@')) + 1, 2));
     if (!WaitFor([&] { return pageFilled(page); }, 8000)) fail("the page did not fill");
     save(&app->Main(), QStringLiteral("main-remote.png"));
+    app->Main().findChild<QAction*>(QStringLiteral("miModifyPassword"))->trigger();
+    app->ModifyPasswordWindow().edtOldPassword->setText(password);
+    save(&app->ModifyPasswordWindow(), QStringLiteral("account-modify.png"));
+    app->ModifyPasswordWindow().reject();
     if (!WaitFor([&] { return app->Main().HeaderState().startsWith(QStringLiteral("Values of ")); }, 8000))
         return fail("the header shows no values");
     remoteHeaderStates(app->Main(), page);
@@ -170,6 +234,7 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
     if (!WaitFor([&] { return !value->text().trimmed().isEmpty(); }, 8000))
         fail("the test panel got no value");
     save(&app->Main(), QStringLiteral("main-test-panel.png"));
+    equipmentWindows(*app, node);
 }
 
 void waitAndSaveProperties(TfrmAddEquipment& w, const QString& name)

@@ -1,12 +1,14 @@
 #include "ChannelTestSupport.h"
 #include "ClientConfig.h"
 #include "DialogService.h"
+#include "FindPasswordF.h"
 #include "IniFile.h"
 #include "LocalCom.h"
 #include "LoginF.h"
 #include "NetD.h"
 #include "PublicU.h"
 #include "QtGTest.h"
+#include "RegistF.h"
 #include "ServerLink.h"
 #include "Widgets.h"
 
@@ -203,7 +205,7 @@ TEST_F(LoginWindow, ModeSwitchAndConfigControls)
     EXPECT_TRUE(Public().Login.RemoteMode);
     EXPECT_TRUE(link->timRecPackage.isActive());
     for (QWidget* w : {(QWidget*)frm->rdoRemote, (QWidget*)frm->rdoLocal, (QWidget*)frm->lblServerIp,
-                       (QWidget*)frm->edtServerIp})
+                       (QWidget*)frm->edtServerIp, (QWidget*)frm->btnUserRegist, (QWidget*)frm->btnForgotPassword})
         EXPECT_TRUE(shown(w)) << w->objectName().toStdString();
     EXPECT_FALSE(shown(frm->lblCom));
 
@@ -212,7 +214,8 @@ TEST_F(LoginWindow, ModeSwitchAndConfigControls)
     EXPECT_FALSE(Public().Login.RemoteMode);
     EXPECT_FALSE(link->timRecPackage.isActive());
     EXPECT_TRUE(shown(frm->cboCom) && shown(frm->lblCom));
-    EXPECT_FALSE(shown(frm->edtUserName) || shown(frm->edtPassword) || shown(frm->edtServerIp));
+    EXPECT_FALSE(shown(frm->edtUserName) || shown(frm->edtPassword) || shown(frm->edtServerIp) ||
+                 shown(frm->btnUserRegist) || shown(frm->btnForgotPassword));
     EXPECT_TRUE(shown(frm->rdoRemote)) << "the radio buttons keep their visibility";
 
     frm->rdoRemote->click();
@@ -231,11 +234,9 @@ TEST_F(LoginWindow, ModeSwitchAndConfigControls)
     frm->btnConfig->click();
     EXPECT_TRUE(shown(frm->rdoRemote) && shown(frm->rdoLocal));
     EXPECT_FALSE(shown(frm->edtServerIp)) << "local mode selected";
+    EXPECT_FALSE(shown(frm->btnUserRegist));
     frm->rdoRemote->click();
-    EXPECT_TRUE(shown(frm->edtServerIp));
-
-    // Registration and password recovery come later: hidden in every state.
-    EXPECT_FALSE(shown(frm->btnUserRegist) || shown(frm->btnForgotPassword));
+    EXPECT_TRUE(shown(frm->edtServerIp) && shown(frm->btnUserRegist) && shown(frm->btnForgotPassword));
 }
 
 TEST_F(LoginWindow, RefusesBeforeConnecting)
@@ -275,6 +276,41 @@ TEST_F(LoginWindow, RefusesBeforeConnecting)
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_TRUE(idle());
     EXPECT_TRUE(host.logins.isEmpty());
+}
+
+// Registration connects before its window opens; recovery connects only
+// when its request goes.
+TEST_F(LoginWindow, RegistrationAndRecoveryNeedAnAddress)
+{
+    create();
+    frm->show();
+    const QString enterServer = "Please enter the server IP or Domain name.";
+    for (QPushButton* b : {frm->btnUserRegist, frm->btnForgotPassword}) {
+        dialogs.Expect(TDialogKind::Information, enterServer);
+        b->click();
+        EXPECT_EQ(dialogs.Verify(), "") << b->objectName().toStdString();
+        EXPECT_EQ(frm->focusWidget(), frm->edtServerIp);
+    }
+    EXPECT_FALSE(frm->RegistWindow().isVisible() || frm->FindPasswordWindow().isVisible());
+
+    frm->edtServerIp->setText("127.0.0.1");
+    Public().Settings.ServerPort = FreePort();
+    link->SetConnectPolls(3, 20);
+    dialogs.Expect(TDialogKind::Error, ConnectFailed);
+    frm->btnUserRegist->click();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_FALSE(frm->RegistWindow().isVisible());
+
+    frm->edtUserName->setText("demo");
+    frm->btnForgotPassword->click();
+    ASSERT_TRUE(frm->FindPasswordWindow().isVisible()) << "no connection is made to open it";
+    EXPECT_EQ(frm->FindPasswordWindow().edtUserName->text(), "demo");
+    EXPECT_FALSE(link->IsConnected());
+    frm->FindPasswordWindow().edtEmail->setText("demo@example.com");
+    dialogs.Expect(TDialogKind::Error, ConnectFailed);
+    frm->FindPasswordWindow().btnFind->click();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(frm->FindPasswordWindow().isVisible());
 }
 
 // A loopback peer that answers only what the test tells it to.
@@ -356,7 +392,7 @@ TEST_F(ScriptedServer, EveryStatusAndItsMessage)
     }
     EXPECT_EQ(frm->focusWidget(), frm->edtUserName) << "after 01";
     EXPECT_TRUE(shown(frm->rdoRemote) && shown(frm->edtServerIp)) << "after 02";
-    EXPECT_FALSE(shown(frm->btnUserRegist));
+    EXPECT_TRUE(shown(frm->btnUserRegist)) << "after 02";
     EXPECT_TRUE(host.logins.isEmpty());
     EXPECT_EQ(setting("UserName"), "demo");
 

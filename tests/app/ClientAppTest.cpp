@@ -3,12 +3,16 @@
 // on the demo server.
 #include "ClientAppFixture.h"
 #include "DialogService.h"
+#include "FindPasswordF.h"
 #include "LocalCom.h"
+#include "ModifyPasswordF.h"
 #include "PublicU.h"
+#include "RegistF.h"
 #include "Widgets.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -186,6 +190,104 @@ TEST_F(ClientAppTest, RemoteModeLogsInAndSurvivesAServerRestart)
     ASSERT_TRUE(WaitFor([&] { return onlineNames() == before; }, 15000))
         << onlineNames().join(',').toStdString() << " / " << before.join(',').toStdString() << "\n"
         << server->Stderr().toStdString();
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+// The main window's menus reach the application's edit-booster and
+// recycle-bin windows.
+TEST_F(ClientAppTest, MenusReachTheEquipmentWindows)
+{
+    auto server = std::make_unique<TPeerProcess>();
+    quint16 port = 0;
+    ASSERT_TRUE(StartDemoServer(*server, port, dir.filePath("server.db"))) << server->Stderr().toStdString();
+    start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(port) + "\nUserName=demo\n");
+    TfrmMain& main = app->Main();
+    app->Login().edtPassword->setText("demo1234");
+    app->Login().btnLogin->click();
+    ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 8000)) << dialogs.Verify().toStdString();
+    QTreeWidget* tree = main.Tree().TreeView();
+    ASSERT_TRUE(WaitFor([&] { return !tree->findItems("Lobby", Qt::MatchExactly | Qt::MatchRecursive).isEmpty(); }));
+    tree->setCurrentItem(tree->findItems("Lobby", Qt::MatchExactly | Qt::MatchRecursive).first());
+    main.SetPropertyWait([](int) {});
+    main.findChild<QAction*>("miModifyEquipment")->trigger();
+    EXPECT_TRUE(app->ModifyEquipment().isVisible());
+    EXPECT_EQ(app->ModifyEquipment().edtEquipmentName->text(), "Lobby");
+    app->ModifyEquipment().reject();
+    QAction* recycle = main.findChild<QAction*>("miEquipmentRecycle");
+    ASSERT_TRUE(recycle->isVisible());
+    recycle->trigger();
+    EXPECT_TRUE(app->RecycleEquipment().isVisible());
+    app->RecycleEquipment().reject();
+}
+
+// A new user's account from the client: register from the login window,
+// recover the password by mail, log in with it and change it.
+TEST_F(ClientAppTest, ANewAccountFromRegistrationToPasswordChange)
+{
+    TPeerProcess server;
+    quint16 port = 0;
+    const QString outbox = dir.filePath("outbox.txt");
+    ASSERT_TRUE(StartDemoServer(server, port, dir.filePath("server.db"), {"--outbox", outbox}))
+        << server.Stderr().toStdString();
+    start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(port) + "\n");
+    TfrmLogin& login = app->Login();
+    TfrmMain& main = app->Main();
+    QAction* accounts = main.findChild<QMenu*>("miRegisterOperate")->menuAction();
+    EXPECT_FALSE(accounts->isVisible()) << "before a login";
+
+    login.btnConfig->click();
+    login.btnUserRegist->click();
+    TfrmRegist& regist = login.RegistWindow();
+    ASSERT_TRUE(regist.isVisible());
+    regist.edtUserName->setText("installer");
+    regist.edtPassword->setText("first1");
+    regist.edtConfirmPassword->setText("first1");
+    regist.edtEmail->setText("installer@example.com");
+    regist.edtUserPhone->setText("555-0199");
+    dialogs.Expect(TDialogKind::Information, "Registered successfully.");
+    regist.btnRegister->click();
+    ASSERT_TRUE(WaitFor([&] { return regist.isHidden(); })) << server.Stderr().toStdString();
+    EXPECT_EQ(login.edtUserName->text(), "installer");
+    EXPECT_EQ(login.focusWidget(), login.edtPassword);
+
+    // The password is lost: the recovery mails a new one.
+    login.btnForgotPassword->click();
+    TfrmFindPassword& find = login.FindPasswordWindow();
+    ASSERT_TRUE(find.isVisible());
+    EXPECT_EQ(find.edtUserName->text(), "installer");
+    find.edtEmail->setText("wrong@example.com");
+    dialogs.Expect(TDialogKind::Error, "Incorrect user name or E-mail.");
+    find.btnFind->click();
+    ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; })) << server.Stderr().toStdString();
+    // Another user's answer is not this window's: no box, still open.
+    main.FindUserPasswordReturn("demo%@%0");
+    EXPECT_TRUE(find.isVisible());
+    find.edtEmail->setText("installer@example.com");
+    dialogs.Expect(TDialogKind::Information, "Your user name and password will be emailed to you.");
+    find.btnFind->click();
+    ASSERT_TRUE(WaitFor([&] { return find.isHidden(); })) << server.Stderr().toStdString();
+    QFile mail(outbox);
+    ASSERT_TRUE(mail.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch sent =
+        QRegularExpression("Password: (\\S+)").match(QString::fromUtf8(mail.readAll()));
+    ASSERT_TRUE(sent.hasMatch());
+
+    login.edtPassword->setText(sent.captured(1));
+    login.btnLogin->click();
+    ASSERT_TRUE(WaitFor([&] { return login.isHidden(); })) << dialogs.Verify().toStdString();
+    EXPECT_TRUE(accounts->isVisible()) << "an ordinary user";
+
+    main.findChild<QAction*>("miModifyPassword")->trigger();
+    TfrmModifyPassword& modify = app->ModifyPasswordWindow();
+    ASSERT_TRUE(modify.isVisible());
+    EXPECT_EQ(modify.edtUserName->text(), "installer");
+    modify.edtOldPassword->setText(sent.captured(1));
+    modify.edtNewPassword->setText("second2");
+    modify.edtConfirmPassword->setText("second2");
+    dialogs.Expect(TDialogKind::Information, "Password modified successfully.");
+    modify.btnModify1->click();
+    ASSERT_TRUE(WaitFor([&] { return modify.isHidden(); })) << server.Stderr().toStdString();
+    EXPECT_EQ(Public().Login.OperatePassword, "second2");
     EXPECT_EQ(dialogs.Verify(), "");
 }
 

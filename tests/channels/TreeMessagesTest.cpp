@@ -122,6 +122,22 @@ TEST(TreeMessages, EditStatementsAndTheFieldTheirRefusalNames)
          {}},
         {"delete booster refused", [] { return DeleteBooster("u;@", "C%@%1", "t"); }, {},
          "Orbel ID code cannot contain '%@%'."},
+        // The bin's row goes only when the booster is back in the table.
+        {"restore booster", [] { return RestoreBooster("o'n", "C1"); },
+         "*05insert into UserEquipment (UserName, FolderClassify, EquipmentCode, EquipmentName, InstallAddress, "
+         "AddTime, EquipmentType) select UserName, FolderClassify, EquipmentCode, EquipmentName, InstallAddress, "
+         "AddTime, EquipmentType from RecycleUserEquipment where UserName = 'o''n' and EquipmentCode = 'C1';@delete "
+         "from RecycleUserEquipment where UserName = 'o''n' and EquipmentCode = 'C1' and exists (select 1 from "
+         "UserEquipment r where r.UserName = RecycleUserEquipment.UserName and r.FolderClassify = "
+         "RecycleUserEquipment.FolderClassify and r.EquipmentCode = RecycleUserEquipment.EquipmentCode and "
+         "r.EquipmentName = RecycleUserEquipment.EquipmentName and r.InstallAddress = "
+         "RecycleUserEquipment.InstallAddress and r.AddTime = RecycleUserEquipment.AddTime and r.EquipmentType = "
+         "RecycleUserEquipment.EquipmentType)*",
+         {}},
+        {"restore refused", [] { return RestoreBooster("u*", "C;@1"); }, {}, "Orbel ID code cannot contain ';@'."},
+        {"purge booster", [] { return PurgeBooster("u", "C'1"); },
+         "*05delete from RecycleUserEquipment where UserName = 'u' and EquipmentCode = 'C''1'*", {}},
+        {"purge refused", [] { return PurgeBooster("u##@@", "C1"); }, {}, "User name cannot contain '##@@'."},
         {"out of folder", [] { return OutOfFolder("u", "C'1"); },
          "*05update UserEquipment set FolderClassify = '' where UserName = 'u' and EquipmentCode = 'C''1'*", {}},
         {"out of folder refused", [] { return OutOfFolder("u*", "C1"); }, {}, "User name cannot contain '*' char."},

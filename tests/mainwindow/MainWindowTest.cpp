@@ -817,6 +817,7 @@ TEST_F(MainWindowAgainstServer, SelectingABoosterShowsItsValues)
     EXPECT_TRUE(frm->StatusText().startsWith(" Server Address:127.0.0.1   UserName:demo   LoginTime:"))
         << frm->StatusText().toStdString();
     EXPECT_FALSE(child("pnAddBooster")->isHidden());
+    EXPECT_TRUE(frm->findChild<QMenu*>("miRegisterOperate")->menuAction()->isVisible());
     EXPECT_TRUE(frm->Link().timKeepConnect.isActive());
 
     // An online booster that is not the one the load made current, so the
@@ -1065,6 +1066,9 @@ TEST_F(MainWindowAgainstServer, SuperUserSeesEveryUser)
     ASSERT_TRUE(WaitFor([&] { return view()->topLevelItemCount() >= 2; })) << server->Stderr().toStdString();
     EXPECT_TRUE(child("pnAddBooster")->isHidden());
     EXPECT_TRUE(frm->StatusText().contains("   UserName:SuperUser   LoginTime:")) << frm->StatusText().toStdString();
+    // The super user's account is not kept by the account window.
+    EXPECT_FALSE(frm->findChild<QMenu*>("miRegisterOperate")->menuAction()->isVisible());
+    EXPECT_FALSE(frm->findChild<QAction*>("miModifyPassword")->isVisible());
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+#include "FindPasswordF.h"
+
+#include "AccountInput.h"
+#include "DialogService.h"
+#include "ServerLink.h"
+#include "ServerMessages.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TfrmFindPassword::TfrmFindPassword(TServerLink& link, std::function<QString()> serverAddress, QWidget* parent)
+    : QDialog(parent), m_link(link), m_serverAddress(std::move(serverAddress))
+{
+    setObjectName(QStringLiteral("frmFindPassword"));
+    auto* grid = new QGridLayout(this);
+    lblUserName = new QLabel(this);
+    lblUserName->setObjectName(QStringLiteral("lblUserName"));
+    edtUserName = new QLineEdit(this);
+    edtUserName->setObjectName(QStringLiteral("edtUserName"));
+    edtUserName->setMinimumWidth(220);
+    lblEmail = new QLabel(this);
+    lblEmail->setObjectName(QStringLiteral("lblEmail"));
+    edtEmail = new QLineEdit(this);
+    edtEmail->setObjectName(QStringLiteral("edtEmail"));
+    AddField(grid, 0, lblUserName, edtUserName);
+    AddField(grid, 1, lblEmail, edtEmail);
+    btnFind = new QPushButton(this);
+    btnFind->setObjectName(QStringLiteral("btnFind"));
+    btnFind->setDefault(true);
+    grid->addWidget(btnFind, 2, 1, Qt::AlignRight);
+    connect(btnFind, &QPushButton::clicked, this, &TfrmFindPassword::btnFindClick);
+    FindPasswordWindowTextDisplay();
+}
+
+void TfrmFindPassword::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FindPasswordWindowTextDisplay();
+    // The login window copies its user name in.
+    (edtUserName->text().isEmpty() ? edtUserName : edtEmail)->setFocus();
+}
+
+void TfrmFindPassword::FindPasswordWindowTextDisplay()
+{
+    setWindowTitle(QStringLiteral("Find Password"));
+    lblUserName->setText(QStringLiteral("User Name"));
+    lblEmail->setText(QStringLiteral("E-mail"));
+    btnFind->setText(QStringLiteral("Find"));
+    NameByLabel(lblUserName, edtUserName);
+    NameByLabel(lblEmail, edtEmail);
+}
+
+void TfrmFindPassword::btnFindClick()
+{
+    TInputChecks checks;
+    checks.Require(edtUserName->text().isEmpty(), edtUserName, QStringLiteral("Please enter username."))
+            .Sendable(edtUserName, QStringLiteral("UserName"))
+            .Require(edtEmail->text().isEmpty(), edtEmail, QStringLiteral("Please enter E-mail."))
+            .Sendable(edtEmail, EmailField);
+    if (!checks.Passed()) return;
+    const ServerMessage::TMessage m = ServerMessage::RecoverPassword({QStringLiteral("UserName"), edtUserName->text()},
+                                                                     {EmailField, edtEmail->text()});
+    if (ShowRefusal(m)) return;
+    // A fresh connection of its own, which no reconnect may take over.
+    m_link.StopReconnect();
+    if (m_link.ConnectToSocketServer(m_serverAddress ? m_serverAddress() : QString()) && m_link.Send(m.Text)) return;
+    Dialogs().Error(QString(),
+                    QStringLiteral("Connection to server failed, Please verify the Server Address is correct."));
+}
+
+QString TfrmFindPassword::FindUserName() const
+{
+    return edtUserName->text();
+}
+
+void TfrmFindPassword::FindPasswordResult(int result)
+{
+    switch (result) {
+    case 0:
+        Dialogs().InformationNotice(QString(), QStringLiteral("Your user name and password will be emailed to you."));
+        accept();
+        break;
+    case 1:
+        Dialogs().ErrorNotice(QString(), QStringLiteral("Email send password fail."));
+        break;
+    case 2:
+        Dialogs().ErrorNotice(QString(), QStringLiteral("Incorrect user name or E-mail."));
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The password recovery window: asks the server ("*04") to mail the user's
+// name and password to the registered address. The answer ("14") reaches it
+// through the main window's handler.
+#include "FindPasswordTarget.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TServerLink;
+
+class TfrmFindPassword : public QDialog, public TFindPasswordTarget {
+    Q_OBJECT
+public:
+    // `serverAddress`: the login window's server field, read at each Find.
+    TfrmFindPassword(TServerLink& link, std::function<QString()> serverAddress, QWidget* parent = nullptr);
+
+    void FindPasswordWindowTextDisplay();
+    void btnFindClick();
+
+    // TFindPasswordTarget
+    QString FindUserName() const override;
+    void FindPasswordResult(int result) override;
+
+    QLabel* lblUserName = nullptr;
+    QLineEdit* edtUserName = nullptr;
+    QLabel* lblEmail = nullptr;
+    QLineEdit* edtEmail = nullptr;
+    QPushButton* btnFind = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TServerLink& m_link;
+    std::function<QString()> m_serverAddress;
+};

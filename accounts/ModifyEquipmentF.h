@@ -1,0 +1,52 @@
+#pragma once
+// "Edit booster info": the selected booster's identity as its Orbel unit
+// reports it (ID code, MAC address, software versions), and its name and
+// location address, which the user changes on the server ("*0A").
+#include <QDialog>
+
+class QFrame;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TfrmMain;
+
+class TfrmModifyEquipment : public QDialog {
+    Q_OBJECT
+public:
+    // Registers the "0A" reply handler on the main window's link; `main`
+    // outlives the window.
+    explicit TfrmModifyEquipment(TfrmMain& main, QWidget* parent = nullptr);
+    ~TfrmModifyEquipment() override;
+
+    void ModifyEquipmentWindowTextDisplay();
+    // One identity value: into the field named "edt" + the code; other codes are ignored.
+    void ResolveParameter(const QString& ParamCode, const QString& DestContent);
+    // The "0A" reply, trimmed.
+    void ServerCdsModifyEquipment(const QString& s);
+    void btnModifyClick();
+    // The current booster's code, name and address into the fields; then the
+    // window is shown: modally, or window-modal without waiting when `modal` is false (tests).
+    void ShowForCurrentBooster(bool modal = true);
+
+    QFrame* Panel1 = nullptr;
+    QLineEdit* edt0022 = nullptr;
+    QLineEdit* edt0137 = nullptr;
+    QLineEdit* edt000A = nullptr;
+    QLineEdit* edt0030 = nullptr;
+    QLineEdit* edtEquipmentName = nullptr;
+    QPlainTextEdit* meoInstallAddress = nullptr;
+    QPushButton* btnModify = nullptr;
+
+protected:
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void clearFields();
+
+    TfrmMain& m_main;
+    // The name and address sent, for the reply.
+    QString m_sentName;
+    QString m_sentAddress;
+    bool m_awaitingReply = false;
+};

@@ -1,0 +1,171 @@
+#include "ModifyPasswordF.h"
+
+#include "AccountInput.h"
+#include "DialogService.h"
+#include "PublicU.h"
+#include "ServerLink.h"
+#include "ServerMessages.h"
+#include "Widgets.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmModifyPassword::TfrmModifyPassword(TServerLink& link, QWidget* parent) : QDialog(parent), m_link(link)
+{
+    setObjectName(QStringLiteral("frmModifyPassword"));
+    auto* top = new QVBoxLayout(this);
+    auto group = [&](const char* name) {
+        auto* box = new QGroupBox(this);
+        box->setObjectName(QLatin1String(name));
+        top->addWidget(box);
+        return new QGridLayout(box);
+    };
+    auto field = [](QGridLayout* grid, QLabel*& label, QLineEdit*& edit, const char* labelName, const char* editName) {
+        QWidget* box = grid->parentWidget();
+        label = new QLabel(box);
+        label->setObjectName(QLatin1String(labelName));
+        edit = new QLineEdit(box);
+        edit->setObjectName(QLatin1String(editName));
+        edit->setMinimumWidth(220);
+        AddField(grid, grid->rowCount(), label, edit);
+    };
+    auto button = [](QGridLayout* grid, QPushButton*& b, const char* name) {
+        b = new QPushButton(grid->parentWidget());
+        b->setObjectName(QLatin1String(name));
+        grid->addWidget(b, grid->rowCount(), 1, Qt::AlignRight);
+    };
+
+    QGridLayout* passwordGroup = group("gbPassword");
+    field(passwordGroup, lblUserName, edtUserName, "lblUserName", "edtUserName");
+    field(passwordGroup, lblOldPassword, edtOldPassword, "lblOldPassword", "edtOldPassword");
+    field(passwordGroup, lblNewPassword, edtNewPassword, "lblNewPassword", "edtNewPassword");
+    field(passwordGroup, lblConfirmPassword, edtConfirmPassword, "lblConfirmPassword", "edtConfirmPassword");
+    button(passwordGroup, btnModify1, "btnModify1");
+
+    QGridLayout* detailsGroup = group("gbDetails");
+    field(detailsGroup, lblEmail, edtEmail, "lblEmail", "edtEmail");
+    field(detailsGroup, lblUserPhone, edtUserPhone, "lblUserPhone", "edtUserPhone");
+    chkPurchased = new QCheckBox(detailsGroup->parentWidget());
+    chkPurchased->setObjectName(QStringLiteral("chkPurchased"));
+    detailsGroup->addWidget(chkPurchased, detailsGroup->rowCount(), 1);
+    field(detailsGroup, lblPurchased, edtPurchased, "lblPurchased", "edtPurchased");
+    button(detailsGroup, btnModify2, "btnModify2");
+
+    edtUserName->setReadOnly(true);
+    QPalette p = edtUserName->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Midlight));
+    edtUserName->setPalette(p);
+    for (QLineEdit* e : {edtOldPassword, edtNewPassword, edtConfirmPassword}) SetPasswordField(e);
+    ResetPurchasedExtension(chkPurchased, edtPurchased);
+
+    connect(chkPurchased, &QCheckBox::clicked, this, &TfrmModifyPassword::chkPurchasedClick);
+    connect(btnModify1, &QPushButton::clicked, this, &TfrmModifyPassword::btnModify1Click);
+    connect(btnModify2, &QPushButton::clicked, this, &TfrmModifyPassword::btnModify2Click);
+    m_link.SetHandler(0x0B, [this](const QString& s) { ServerCdsModifyPassword(s); });
+    m_link.SetHandler(0x0C, [this](const QString& s) { ServerCdsModifyEmail(s); });
+    ModifyPasswordWindowTextDisplay();
+}
+
+TfrmModifyPassword::~TfrmModifyPassword()
+{
+    m_link.RemoveHandler(0x0B);
+    m_link.RemoveHandler(0x0C);
+}
+
+void TfrmModifyPassword::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ModifyPasswordWindowTextDisplay();
+    edtUserName->setText(Public().Login.OperateUserName);
+    // The client keeps no copy of the details: they start empty.
+    for (QLineEdit* e : {edtOldPassword, edtNewPassword, edtConfirmPassword, edtEmail, edtUserPhone, edtPurchased})
+        e->clear();
+    ResetPurchasedExtension(chkPurchased, edtPurchased);
+    edtOldPassword->setFocus();
+}
+
+void TfrmModifyPassword::ModifyPasswordWindowTextDisplay()
+{
+    setWindowTitle(QStringLiteral("Modify User Information"));
+    lblUserName->setText(QStringLiteral("User Name"));
+    lblOldPassword->setText(QStringLiteral("Old Password"));
+    lblNewPassword->setText(QStringLiteral("New Password"));
+    lblConfirmPassword->setText(QStringLiteral("Confirm Password"));
+    lblEmail->setText(QStringLiteral("E-mail"));
+    lblUserPhone->setText(QStringLiteral("User Phone"));
+    chkPurchased->setText(QStringLiteral("Purchased Extension"));
+    lblPurchased->setText(QStringLiteral("Purchased from"));
+    btnModify1->setText(QStringLiteral("Modify"));
+    btnModify2->setText(QStringLiteral("Modify"));
+    // Two buttons read "Modify": a screen reader tells them apart.
+    btnModify1->setAccessibleName(QStringLiteral("Modify password"));
+    btnModify2->setAccessibleName(QStringLiteral("Modify details"));
+    for (auto [label, edit] : {std::pair{lblUserName, edtUserName}, {lblOldPassword, edtOldPassword},
+                               {lblNewPassword, edtNewPassword}, {lblConfirmPassword, edtConfirmPassword},
+                               {lblEmail, edtEmail}, {lblUserPhone, edtUserPhone}, {lblPurchased, edtPurchased}})
+        NameByLabel(label, edit);
+}
+
+void TfrmModifyPassword::chkPurchasedClick()
+{
+    PurchasedExtensionClick(chkPurchased, edtPurchased);
+}
+
+void TfrmModifyPassword::btnModify1Click()
+{
+    TInputChecks checks;
+    checks.Require(edtOldPassword->text().isEmpty(), edtOldPassword, QStringLiteral("Please enter old password."))
+            .Sendable(edtOldPassword, QStringLiteral("Old Password"))
+            .Require(edtNewPassword->text().isEmpty(), edtNewPassword, QStringLiteral("Please enter new password."))
+            .Sendable(edtNewPassword, QStringLiteral("New Password"))
+            .Require(edtNewPassword->text() != edtConfirmPassword->text(), edtConfirmPassword,
+                     QStringLiteral("New password and confirm password is not the same."), true);
+    if (!checks.Passed()) return;
+    const ServerMessage::TMessage m = ServerMessage::ModifyPassword(
+            {QStringLiteral("UserName"), edtUserName->text()}, {QStringLiteral("Old Password"), edtOldPassword->text()},
+            {QStringLiteral("New Password"), edtNewPassword->text()});
+    if (!ShowRefusal(m) && m_link.Send(m.Text)) m_sentPassword = edtNewPassword->text();
+}
+
+void TfrmModifyPassword::btnModify2Click()
+{
+    TInputChecks checks;
+    checks.Contact(edtEmail, edtUserPhone, QStringLiteral("UserPhone"), chkPurchased, edtPurchased);
+    if (!checks.Passed()) return;
+    const ServerMessage::TMessage m = ServerMessage::ModifyDetails(
+            {QStringLiteral("UserName"), edtUserName->text()}, {EmailField, edtEmail->text()},
+            {QStringLiteral("UserPhone"), edtUserPhone->text()}, Tag(chkPurchased) == 1,
+            {PurchasedField, edtPurchased->text()});
+    if (!ShowRefusal(m)) m_link.Send(m.Text);
+}
+
+void TfrmModifyPassword::ServerCdsModifyPassword(const QString& s)
+{
+    if (s == QLatin1String("01")) {
+        Dialogs().ErrorNotice(QString(), QStringLiteral("Old Password Error."));
+        edtOldPassword->setFocus();
+    } else if (s == QLatin1String("02")) {
+        Dialogs().ErrorNotice(QString(), QStringLiteral("Password modified failed."));
+    } else {
+        // The automatic re-login after a reconnect sends it.
+        Public().Login.OperatePassword = m_sentPassword;
+        Dialogs().InformationNotice(QString(), QStringLiteral("Password modified successfully."));
+        accept();
+    }
+}
+
+void TfrmModifyPassword::ServerCdsModifyEmail(const QString& s)
+{
+    if (s == QLatin1String("01")) {
+        Dialogs().ErrorNotice(QString(), QStringLiteral("E-mail has been used."));
+        edtEmail->setFocus();
+    } else {
+        Dialogs().InformationNotice(QString(), QStringLiteral("Info has been updated."));
+        accept();
+    }
+}

@@ -1,0 +1,161 @@
+#include "RecycleEquipmentF.h"
+#include "DialogService.h"
+#include "MainF.h"
+#include "MessageWait.h"
+#include "PublicU.h"
+#include "ServerMessages.h"
+#include "TreeMessages.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QShowEvent>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TfrmRecycleEquipment::TfrmRecycleEquipment(TfrmMain& main, QWidget* parent)
+    : QDialog(parent ? parent : &main), m_main(main)
+{
+    setObjectName(QStringLiteral("frmRecycleEquipment"));
+    auto* outer = new QVBoxLayout(this);
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setAccessibleName(QStringLiteral("Deleted boosters"));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setColumnCount(6);
+    ListView1->header()->setStretchLastSection(false);
+    outer->addWidget(ListView1);
+
+    PopupMenu1 = new QMenu(ListView1);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    miRestore = PopupMenu1->addAction(QString());
+    miRestore->setObjectName(QStringLiteral("miRestore"));
+    PopupMenu1->addSeparator();
+    miDel = PopupMenu1->addAction(QString());
+    miDel->setObjectName(QStringLiteral("miDel"));
+    connect(miRestore, &QAction::triggered, this, &TfrmRecycleEquipment::miRestoreClick);
+    connect(miDel, &QAction::triggered, this, &TfrmRecycleEquipment::miDelClick);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TfrmRecycleEquipment::PopupMenu1Popup);
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
+
+    RecycleEquipmentWindowTextDisplay();
+    int width = 0;
+    for (int c = 0; c < ListView1->columnCount(); ++c) width += ListView1->columnWidth(c);
+    resize(width + 40, 360);
+
+    main.Link().SetHandler(0x0D, [this](const QString& s) { ServerCdsEquipmentRecycleBin(s); });
+}
+
+TfrmRecycleEquipment::~TfrmRecycleEquipment() { m_main.Link().RemoveHandler(0x0D); }
+
+void TfrmRecycleEquipment::RecycleEquipmentWindowTextDisplay()
+{
+    const auto& login = Public().Login;
+    setWindowTitle(login.SuperUser ? QStringLiteral("User Name:") + login.OperateUserName +
+                                         QStringLiteral("  Booster Recycle Bin")
+                                   : QStringLiteral("Booster Recycle Bin"));
+    ListView1->setHeaderLabels({QStringLiteral("Booster Name"), QStringLiteral("Orbel ID Code"),
+                                QStringLiteral("Folder"), QStringLiteral("Location Address"),
+                                QStringLiteral("Delete Time"), QStringLiteral("Booster Type")});
+    const int widths[] = {135, 185, 90, 200, 140, 95};
+    for (int c = 0; c < 6; ++c) ListView1->setColumnWidth(c, widths[c]);
+    miRestore->setText(QStringLiteral("Restore"));
+    miDel->setText(QStringLiteral("Delete"));
+}
+
+void TfrmRecycleEquipment::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TfrmRecycleEquipment::FormShow()
+{
+    RecycleEquipmentWindowTextDisplay();
+    ListView1->clear();
+    const ServerMessage::TMessage m = ServerMessage::RecycleBin(Public().Login.OperateUserName);
+    if (m.Refused()) {
+        Dialogs().Information(QString(), m.Refusal);
+        return;
+    }
+    m_main.Link().Send(m.Text);
+}
+
+void TfrmRecycleEquipment::ServerCdsEquipmentRecycleBin(const QString& s)
+{
+    ListView1->clear();
+    for (const QStringList& fields : TreeMessages::SplitRecords(s)) {
+        auto* row = new QTreeWidgetItem(ListView1);
+        for (int c = 0; c < 6 && c < fields.size(); ++c) row->setText(c, fields[c]);
+    }
+}
+
+void TfrmRecycleEquipment::PopupMenu1Popup()
+{
+    const bool selected = ListView1->currentItem() && ListView1->currentItem()->isSelected();
+    miRestore->setVisible(selected);
+    miDel->setVisible(selected);
+}
+
+bool TfrmRecycleEquipment::selectedRow(QString& name, QString& code) const
+{
+    const QTreeWidgetItem* row = ListView1->currentItem();
+    if (!row || !row->isSelected()) return false;
+    name = row->text(0);
+    code = row->text(1);
+    return true;
+}
+
+void TfrmRecycleEquipment::removeRow(const QString& code)
+{
+    // Found by its code: replies handled meanwhile may have rebuilt the list.
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
+        if (ListView1->topLevelItem(i)->text(1) == code) {
+            delete ListView1->takeTopLevelItem(i);
+            return;
+        }
+}
+
+void TfrmRecycleEquipment::miDelClick()
+{
+    QString name, code;
+    if (!selectedRow(name, code)) return;
+    if (Dialogs().Confirm(QString(), QStringLiteral("Do you want to delete ") + name + QStringLiteral("?"),
+                          TConfirmButtons::YesNo) != TDialogAnswer::Yes)
+        return;
+    const ServerMessage::TMessage m = TreeMessages::PurgeBooster(Public().Login.OperateUserName, code);
+    if (m.Refused()) {
+        Dialogs().Information(QString(), m.Refusal);
+        return;
+    }
+    if (!m_main.Link().Send(m.Text)) return;
+    removeRow(code);
+}
+
+void TfrmRecycleEquipment::miRestoreClick()
+{
+    QString name, code;
+    if (!selectedRow(name, code)) return;
+    const QString user = Public().Login.OperateUserName;
+    const ServerMessage::TMessage m = TreeMessages::RestoreBooster(user, code);
+    if (m.Refused()) {
+        Dialogs().Information(QString(), m.Refusal);
+        return;
+    }
+    if (!m_main.Link().Send(m.Text)) return;
+    if (m_restoreWait)
+        m_restoreWait(RestoreWaitMs);
+    else
+        WaitWithEvents(RestoreWaitMs);
+    m_main.Tree().LoadUserTreeView(user);
+    removeRow(code);
+    // The bin as the server has it now: a booster that could not go back
+    // (its unit was added again meanwhile) is still there and shows again.
+    const ServerMessage::TMessage again = ServerMessage::RecycleBin(user);
+    if (!again.Refused()) m_main.Link().Send(again.Text);
+}

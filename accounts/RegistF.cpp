@@ -1,0 +1,122 @@
+#include "RegistF.h"
+
+#include "AccountInput.h"
+#include "DialogService.h"
+#include "ServerLink.h"
+#include "ServerMessages.h"
+#include "Widgets.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TfrmRegist::TfrmRegist(TServerLink& link, QWidget* parent) : QDialog(parent), m_link(link)
+{
+    setObjectName(QStringLiteral("frmRegist"));
+    auto* grid = new QGridLayout(this);
+    auto field = [&](QLabel*& label, QLineEdit*& edit, const char* labelName, const char* editName) {
+        label = new QLabel(this);
+        label->setObjectName(QLatin1String(labelName));
+        edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(editName));
+        edit->setMinimumWidth(220);
+        AddField(grid, grid->rowCount(), label, edit);
+    };
+    field(lblUserName, edtUserName, "lblUserName", "edtUserName");
+    field(lblPassword, edtPassword, "lblPassword", "edtPassword");
+    field(lblConfirmPassword, edtConfirmPassword, "lblConfirmPassword", "edtConfirmPassword");
+    field(lblEmail, edtEmail, "lblEmail", "edtEmail");
+    field(lblUserPhone, edtUserPhone, "lblUserPhone", "edtUserPhone");
+    chkPurchased = new QCheckBox(this);
+    chkPurchased->setObjectName(QStringLiteral("chkPurchased"));
+    grid->addWidget(chkPurchased, grid->rowCount(), 1);
+    field(lblPurchased, edtPurchased, "lblPurchased", "edtPurchased");
+    btnRegister = new QPushButton(this);
+    btnRegister->setObjectName(QStringLiteral("btnRegister"));
+    btnRegister->setDefault(true);
+    grid->addWidget(btnRegister, grid->rowCount(), 1, Qt::AlignRight);
+
+    edtUserName->setMaxLength(NameMaxLength);
+    edtPassword->setMaxLength(NameMaxLength);
+    for (QLineEdit* e : {edtPassword, edtConfirmPassword}) SetPasswordField(e);
+    ResetPurchasedExtension(chkPurchased, edtPurchased);
+
+    connect(chkPurchased, &QCheckBox::clicked, this, &TfrmRegist::chkPurchasedClick);
+    connect(btnRegister, &QPushButton::clicked, this, &TfrmRegist::btnRegisterClick);
+    m_link.SetHandler(0x0E, [this](const QString& s) { ServerCdsUserRegister(s); });
+    RegistWindowTextDisplay();
+}
+
+TfrmRegist::~TfrmRegist()
+{
+    m_link.RemoveHandler(0x0E);
+}
+
+void TfrmRegist::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    RegistWindowTextDisplay();
+}
+
+void TfrmRegist::RegistWindowTextDisplay()
+{
+    setWindowTitle(QStringLiteral("User Registration"));
+    lblUserName->setText(QStringLiteral("User Name"));
+    lblPassword->setText(QStringLiteral("Password"));
+    lblConfirmPassword->setText(QStringLiteral("Confirm Password"));
+    lblEmail->setText(QStringLiteral("E-mail"));
+    lblUserPhone->setText(QStringLiteral("User Phone"));
+    chkPurchased->setText(QStringLiteral("Purchased Extension"));
+    lblPurchased->setText(QStringLiteral("Purchased from"));
+    btnRegister->setText(QStringLiteral("Register"));
+    for (auto [label, edit] : {std::pair{lblUserName, edtUserName}, {lblPassword, edtPassword},
+                               {lblConfirmPassword, edtConfirmPassword}, {lblEmail, edtEmail},
+                               {lblUserPhone, edtUserPhone}, {lblPurchased, edtPurchased}})
+        NameByLabel(label, edit);
+}
+
+void TfrmRegist::chkPurchasedClick()
+{
+    PurchasedExtensionClick(chkPurchased, edtPurchased);
+}
+
+void TfrmRegist::btnRegisterClick()
+{
+    TInputChecks checks;
+    checks.Require(edtUserName->text().isEmpty(), edtUserName, QStringLiteral("Please enter username."))
+            .Sendable(edtUserName, QStringLiteral("UserName"))
+            .Require(edtPassword->text().isEmpty(), edtPassword, QStringLiteral("Please enter password."))
+            .Sendable(edtPassword, QStringLiteral("Password"))
+            .Contact(edtEmail, edtUserPhone, QStringLiteral("Phone"), chkPurchased, edtPurchased)
+            .Require(edtPassword->text() != edtConfirmPassword->text(), edtConfirmPassword,
+                     QStringLiteral("Password and confirm password is not the same."), true);
+    if (!checks.Passed()) return;
+    const ServerMessage::TMessage m = ServerMessage::Register(
+            {QStringLiteral("UserName"), edtUserName->text()}, {QStringLiteral("Password"), edtPassword->text()},
+            {EmailField, edtEmail->text()}, {QStringLiteral("Phone"), edtUserPhone->text()}, Tag(chkPurchased) == 1,
+            {PurchasedField, edtPurchased->text()});
+    if (!ShowRefusal(m)) m_link.Send(m.Text);
+}
+
+void TfrmRegist::ServerCdsUserRegister(const QString& s)
+{
+    if (s == QLatin1String("01")) {
+        Dialogs().ErrorNotice(QString(), QStringLiteral("Exist same user name."));
+        edtUserName->setFocus();
+    } else if (s == QLatin1String("02")) {
+        Dialogs().ErrorNotice(QString(), QStringLiteral("E-mail has been used."));
+        edtEmail->setFocus();
+    } else if (s == QLatin1String("03")) {
+        Dialogs().ErrorNotice(QString(), QStringLiteral("Registration failed."));
+    } else {
+        Dialogs().InformationNotice(QString(), QStringLiteral("Registered successfully."));
+        const QString user = edtUserName->text();
+        for (QLineEdit* e : {edtUserName, edtPassword, edtConfirmPassword, edtEmail, edtUserPhone, edtPurchased})
+            e->clear();
+        ResetPurchasedExtension(chkPurchased, edtPurchased);
+        if (OnRegistered) OnRegistered(user);
+        accept();
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The registration window: a new account on the monitoring server ("*0E").
+// The login window opens it once the server link is up and learns the new
+// user name when the server has registered it.
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TServerLink;
+
+class TfrmRegist : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int NameMaxLength = 50;
+
+    // The link outlives the window.
+    explicit TfrmRegist(TServerLink& link, QWidget* parent = nullptr);
+    ~TfrmRegist() override;
+
+    void RegistWindowTextDisplay();
+    void chkPurchasedClick();
+    void btnRegisterClick();
+    // The reply to "*0E": the payload after the code, trimmed.
+    void ServerCdsUserRegister(const QString& s);
+
+    // The server registered this user name.
+    std::function<void(const QString& userName)> OnRegistered;
+
+    QLabel* lblUserName = nullptr;
+    QLineEdit* edtUserName = nullptr;
+    QLabel* lblPassword = nullptr;
+    QLineEdit* edtPassword = nullptr;
+    QLabel* lblConfirmPassword = nullptr;
+    QLineEdit* edtConfirmPassword = nullptr;
+    QLabel* lblEmail = nullptr;
+    QLineEdit* edtEmail = nullptr;
+    QLabel* lblUserPhone = nullptr;
+    QLineEdit* edtUserPhone = nullptr;
+    QCheckBox* chkPurchased = nullptr;
+    QLabel* lblPurchased = nullptr;
+    QLineEdit* edtPurchased = nullptr;
+    QPushButton* btnRegister = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TServerLink& m_link;
+};

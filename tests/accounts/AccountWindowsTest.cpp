@@ -1,0 +1,418 @@
+// The registration and account windows: their checks in order, the
+// purchased-extension box, and their requests answered by `orbelsim server`.
+#include "ChannelTestSupport.h"
+#include "DialogService.h"
+#include "FindPasswordF.h"
+#include "ModifyPasswordF.h"
+#include "PublicU.h"
+#include "QtGTest.h"
+#include "RegistF.h"
+#include "ServerLink.h"
+#include "ServerMessages.h"
+#include "Widgets.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct TCheckCase {
+    const char* Name;
+    std::function<void()> Change;  // spoils the valid input
+    TDialogKind Kind;
+    QString Text;
+    QLineEdit* Focus;
+};
+
+// Runs each case on freshly valid input: the one box it expects, the focus
+// in its field, nothing else.
+void RunChecks(QWidget* window, const std::function<void()>& valid, QPushButton* button,
+               const QList<TCheckCase>& cases)
+{
+    for (const TCheckCase& c : cases) {
+        TDialogRecorder dialogs;
+        valid();
+        c.Change();
+        dialogs.Expect(c.Kind, c.Text);
+        button->click();
+        EXPECT_EQ(dialogs.Verify(), "") << c.Name;
+        EXPECT_EQ(window->focusWidget(), c.Focus) << c.Name;
+    }
+}
+
+// The box as a user leaves it: unticked with its edit empty, or ticked with
+// `from` typed in.
+void SetPurchased(QCheckBox* box, QLineEdit* edit, bool ticked, const char* from = "")
+{
+    if (box->isChecked() != ticked) box->click();
+    edit->setText(from);
+}
+
+class AccountsBase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetPublicState();
+        link = std::make_unique<TServerLink>();
+        link->SetIntervals(5, 100000, 200);
+    }
+    void TearDown() override
+    {
+        link.reset();
+        ResetPublicState();
+    }
+    std::unique_ptr<TServerLink> link;
+};
+
+using AccountWindows = AccountsBase;
+
+TEST_F(AccountWindows, RegistrationChecksInTheirOrder)
+{
+    TfrmRegist w(*link);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "User Registration");
+    EXPECT_EQ(w.edtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(w.edtConfirmPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(w.edtUserName->maxLength(), 50);
+    EXPECT_EQ(w.edtPurchased->accessibleName(), "Purchased from");
+    EXPECT_EQ(w.edtConfirmPassword->accessibleName(), "Confirm Password");
+    auto valid = [&] {
+        w.edtUserName->setText("newbie");
+        w.edtPassword->setText("pw1");
+        w.edtConfirmPassword->setText("pw1");
+        w.edtEmail->setText("n@x.org");
+        w.edtUserPhone->setText("555");
+        SetPurchased(w.chkPurchased, w.edtPurchased, false);
+    };
+    auto tick = [&](const char* from) { SetPurchased(w.chkPurchased, w.edtPurchased, true, from); };
+    const auto I = TDialogKind::Information;
+    const auto E = TDialogKind::Error;
+    RunChecks(&w, valid, w.btnRegister,
+              {
+                  {"user empty", [&] { w.edtUserName->clear(); }, I, "Please enter username.", w.edtUserName},
+                  {"user *", [&] { w.edtUserName->setText("a*b"); }, I, "UserName cannot contain '*' char.",
+                   w.edtUserName},
+                  {"user * before password empty", [&] { w.edtUserName->setText("a*"), w.edtPassword->clear(); },
+                   I, "UserName cannot contain '*' char.", w.edtUserName},
+                  {"user ;@", [&] { w.edtUserName->setText("a;@b"); }, I, "UserName cannot contain ';@'.",
+                   w.edtUserName},
+                  {"password empty", [&] { w.edtPassword->clear(); }, I, "Please enter password.", w.edtPassword},
+                  {"password *", [&] { w.edtPassword->setText("p*"), w.edtConfirmPassword->setText("p*"); }, I,
+                   "Password cannot contain '*' char.", w.edtPassword},
+                  {"password %@%", [&] { w.edtPassword->setText("p%@%"), w.edtConfirmPassword->setText("p%@%"); },
+                   I, "Password cannot contain '%@%'.", w.edtPassword},
+                  {"e-mail empty", [&] { w.edtEmail->clear(); }, E, "Enter a valid email address.", w.edtEmail},
+                  {"e-mail without @", [&] { w.edtEmail->setText("nx.org"); }, E, "Enter a valid email address.",
+                   w.edtEmail},
+                  {"e-mail *", [&] { w.edtEmail->setText("n*@x"); }, I, "Email cannot contain '*' char.", w.edtEmail},
+                  {"e-mail ;@", [&] { w.edtEmail->setText("n@x;@y"); }, I, "Email cannot contain ';@'.", w.edtEmail},
+                  {"phone empty", [&] { w.edtUserPhone->clear(); }, I, "Enter User Phone Number", w.edtUserPhone},
+                  {"phone *", [&] { w.edtUserPhone->setText("5*5"); }, I, "Phone cannot contain '*' char.",
+                   w.edtUserPhone},
+                  {"phone ##@@", [&] { w.edtUserPhone->setText("5##@@5"); }, I, "Phone cannot contain '##@@'.",
+                   w.edtUserPhone},
+                  {"ticked, from empty", [&] { tick(""); }, I, "Enter Purchased from", w.edtPurchased},
+                  {"ticked, from *", [&] { tick("Shop*"); }, I, "Purchased cannot contain '*' char.", w.edtPurchased},
+                  {"ticked, from %@%", [&] { tick("a%@%b"); }, I, "Purchased cannot contain '%@%'.", w.edtPurchased},
+                  {"confirmation differs", [&] { w.edtConfirmPassword->setText("pw2"); }, E,
+                   "Password and confirm password is not the same.", w.edtConfirmPassword},
+                  {"phone before confirmation", [&] { w.edtConfirmPassword->setText("pw2"), w.edtUserPhone->clear(); },
+                   I, "Enter User Phone Number", w.edtUserPhone},
+              });
+}
+
+TEST_F(AccountWindows, ModifyChecksInTheirOrder)
+{
+    Public().Login.OperateUserName = "demo";
+    TfrmModifyPassword w(*link);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Modify User Information");
+    EXPECT_EQ(w.edtUserName->text(), "demo");
+    EXPECT_TRUE(w.edtUserName->isReadOnly());
+    EXPECT_EQ(w.focusWidget(), w.edtOldPassword);
+    EXPECT_EQ(w.btnModify1->text(), "Modify");
+    EXPECT_EQ(w.btnModify2->text(), "Modify");
+    auto validPassword = [&] {
+        w.edtOldPassword->setText("old");
+        w.edtNewPassword->setText("new");
+        w.edtConfirmPassword->setText("new");
+    };
+    const auto I = TDialogKind::Information;
+    const auto E = TDialogKind::Error;
+    RunChecks(&w, validPassword, w.btnModify1,
+              {
+                  {"old empty", [&] { w.edtOldPassword->clear(); }, I, "Please enter old password.", w.edtOldPassword},
+                  {"old *", [&] { w.edtOldPassword->setText("o*"); }, I, "Old Password cannot contain '*' char.",
+                   w.edtOldPassword},
+                  {"old ;@", [&] { w.edtOldPassword->setText("o;@"); }, I, "Old Password cannot contain ';@'.",
+                   w.edtOldPassword},
+                  {"new empty", [&] { w.edtNewPassword->clear(); }, I, "Please enter new password.", w.edtNewPassword},
+                  {"new *", [&] { w.edtNewPassword->setText("n*"), w.edtConfirmPassword->setText("n*"); }, I,
+                   "New Password cannot contain '*' char.", w.edtNewPassword},
+                  {"new ##@@", [&] { w.edtNewPassword->setText("##@@"), w.edtConfirmPassword->setText("##@@"); }, I,
+                   "New Password cannot contain '##@@'.", w.edtNewPassword},
+                  {"confirmation differs", [&] { w.edtConfirmPassword->setText("nex"); }, E,
+                   "New password and confirm password is not the same.", w.edtConfirmPassword},
+              });
+
+    auto validDetails = [&] {
+        w.edtEmail->setText("d@x.org");
+        w.edtUserPhone->setText("555");
+        SetPurchased(w.chkPurchased, w.edtPurchased, false);
+    };
+    auto tick = [&](const char* from) { SetPurchased(w.chkPurchased, w.edtPurchased, true, from); };
+    RunChecks(&w, validDetails, w.btnModify2,
+              {
+                  {"e-mail empty", [&] { w.edtEmail->clear(); }, E, "Enter a valid email address.", w.edtEmail},
+                  {"e-mail without @", [&] { w.edtEmail->setText("dx"); }, E, "Enter a valid email address.",
+                   w.edtEmail},
+                  {"e-mail *", [&] { w.edtEmail->setText("d*@x"); }, I, "Email cannot contain '*' char.", w.edtEmail},
+                  {"phone empty", [&] { w.edtUserPhone->clear(); }, I, "Enter User Phone Number", w.edtUserPhone},
+                  {"phone *", [&] { w.edtUserPhone->setText("5*"); }, I, "UserPhone cannot contain '*' char.",
+                   w.edtUserPhone},
+                  {"phone ;@", [&] { w.edtUserPhone->setText("5;@6"); }, I, "UserPhone cannot contain ';@'.",
+                   w.edtUserPhone},
+                  {"ticked, from empty", [&] { tick(""); }, I, "Enter Purchased from", w.edtPurchased},
+                  {"ticked, from *", [&] { tick("S*"); }, I, "Purchased cannot contain '*' char.", w.edtPurchased},
+              });
+}
+
+TEST_F(AccountWindows, FindPasswordChecksAndFocus)
+{
+    TfrmFindPassword w(*link, [] { return QString("127.0.0.1"); });
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Find Password");
+    EXPECT_EQ(w.focusWidget(), w.edtUserName) << "no user name copied in";
+    w.hide();
+    w.edtUserName->setText("demo");
+    w.show();
+    EXPECT_EQ(w.focusWidget(), w.edtEmail) << "the login window copied its user name in";
+    auto valid = [&] {
+        w.edtUserName->setText("demo");
+        w.edtEmail->setText("demo@example.com");
+    };
+    const auto I = TDialogKind::Information;
+    RunChecks(&w, valid, w.btnFind,
+              {
+                  {"user empty", [&] { w.edtUserName->clear(); }, I, "Please enter username.", w.edtUserName},
+                  {"user %@%", [&] { w.edtUserName->setText("de%@%mo"); }, I, "UserName cannot contain '%@%'.",
+                   w.edtUserName},
+                  {"e-mail empty", [&] { w.edtEmail->clear(); }, I, "Please enter E-mail.", w.edtEmail},
+                  {"e-mail *", [&] { w.edtEmail->setText("d*@x"); }, I, "Email cannot contain '*' char.", w.edtEmail},
+                  {"e-mail %@%", [&] { w.edtEmail->setText("d%@%x"); }, I, "Email cannot contain '%@%'.", w.edtEmail},
+              });
+}
+
+// The box's Tag is what the requests send; its edit is usable only ticked.
+TEST_F(AccountWindows, PurchasedExtensionBoxInBothWindows)
+{
+    TfrmRegist regist(*link);
+    TfrmModifyPassword modify(*link);
+    for (auto [window, box, edit] : {std::tuple<QWidget*, QCheckBox*, QLineEdit*>{&regist, regist.chkPurchased,
+                                                                                  regist.edtPurchased},
+                                     {&modify, modify.chkPurchased, modify.edtPurchased}}) {
+        window->show();
+        const QColor grey = edit->palette().color(QPalette::Base);
+        EXPECT_EQ(Tag(box), 0);
+        EXPECT_FALSE(edit->isEnabled());
+        EXPECT_NE(grey, QColor(Qt::white));
+        box->click();
+        EXPECT_EQ(Tag(box), 1);
+        EXPECT_TRUE(edit->isEnabled());
+        EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_EQ(window->focusWidget(), edit);
+        box->click();
+        EXPECT_EQ(Tag(box), 0);
+        EXPECT_FALSE(edit->isEnabled());
+        EXPECT_EQ(edit->palette().color(QPalette::Base), grey);
+    }
+}
+
+// The replies that the demo server cannot be brought to give.
+TEST_F(AccountWindows, FailureRepliesKeepTheWindowsOpen)
+{
+    TDialogRecorder dialogs;
+    TfrmRegist regist(*link);
+    TfrmModifyPassword modify(*link);
+    regist.show();
+    modify.show();
+    Public().Login.OperatePassword = "kept";
+    dialogs.Expect(TDialogKind::Error, "Registration failed.");
+    dialogs.Expect(TDialogKind::Error, "Password modified failed.");
+    regist.ServerCdsUserRegister("03");
+    modify.ServerCdsModifyPassword("02");
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(regist.isVisible());
+    EXPECT_TRUE(modify.isVisible());
+    EXPECT_EQ(Public().Login.OperatePassword, "kept");
+}
+
+// Against `orbelsim server --seed demo`, on a link of the test's own.
+class AccountsOnServer : public AccountsBase {
+protected:
+    void SetUp() override
+    {
+        AccountsBase::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        startServer();
+        Public().Login.RemoteMode = true;
+        ASSERT_TRUE(link->ConnectToSocketServer("127.0.0.1"));
+        link->timRecPackage.start();
+    }
+    void startServer()
+    {
+        server = std::make_unique<TPeerProcess>();
+        // A restarted server keeps its port and its database.
+        ASSERT_TRUE(StartDemoServer(*server, port, dir.filePath("server.db"),
+                                    {"--outbox", dir.filePath("outbox.txt")}))
+            << server->Stderr().toStdString();
+        Public().Settings.ServerPort = port;
+    }
+    // "09" with the status of the reply.
+    QString login(const QString& user, const QString& password)
+    {
+        QString status;
+        link->SetHandler(0x09, [&](const QString& s) { status = s; });
+        link->Send(ServerMessage::Login(user, password).Text);
+        WaitFor([&] { return !status.isEmpty(); });
+        link->RemoveHandler(0x09);
+        if (status != "01" && status != "02" && status != "03" && status != "04") {
+            Public().Login.OperateUserName = user;
+            Public().Login.OperatePassword = password;
+        }
+        return status;
+    }
+    // Waits for the boxes expected so far to have been shown.
+    bool replied(const TDialogRecorder& dialogs) { return WaitFor([&] { return dialogs.PendingCount() == 0; }); }
+
+    QTemporaryDir dir;
+    quint16 port = 0;
+    std::unique_ptr<TPeerProcess> server;
+};
+
+TEST_F(AccountsOnServer, RegistrationRefusalsThenSuccess)
+{
+    TDialogRecorder dialogs;
+    TfrmRegist w(*link);
+    QStringList registered;
+    w.OnRegistered = [&](const QString& user) { registered << user; };
+    w.show();
+    auto fill = [&](const char* user, const char* email) {
+        w.edtUserName->setText(user);
+        w.edtPassword->setText("fresh1");
+        w.edtConfirmPassword->setText("fresh1");
+        w.edtEmail->setText(email);
+        w.edtUserPhone->setText("555-0100");
+    };
+    struct TCase {
+        const char* User;
+        const char* Email;
+        const char* Text;
+        QLineEdit* Focus;
+    };
+    const TCase refusals[] = {
+        {"demo", "other@example.com", "Exist same user name.", w.edtUserName},
+        {"newbie", "demo@example.com", "E-mail has been used.", w.edtEmail},
+    };
+    for (const TCase& c : refusals) {
+        fill(c.User, c.Email);
+        dialogs.Expect(TDialogKind::Error, c.Text);
+        w.btnRegister->click();
+        ASSERT_TRUE(replied(dialogs)) << c.Text << server->Stderr().toStdString();
+        EXPECT_EQ(w.focusWidget(), c.Focus) << c.Text;
+        EXPECT_TRUE(w.isVisible());
+    }
+
+    fill("new'bie", "newbie@example.com");
+    w.chkPurchased->click();
+    w.edtPurchased->setText("Bob's Radio; @Shop");
+    dialogs.Expect(TDialogKind::Information, "Registered successfully.");
+    w.btnRegister->click();
+    ASSERT_TRUE(replied(dialogs)) << server->Stderr().toStdString();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_EQ(registered, QStringList{"new'bie"});
+    EXPECT_TRUE(w.isHidden());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    for (QLineEdit* e : {w.edtUserName, w.edtPassword, w.edtConfirmPassword, w.edtEmail, w.edtUserPhone, w.edtPurchased})
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    EXPECT_FALSE(w.chkPurchased->isChecked());
+    EXPECT_EQ(Tag(w.chkPurchased), 0);
+    EXPECT_EQ(login("new'bie", "fresh1"), "00") << "the server holds the new account";
+}
+
+TEST_F(AccountsOnServer, PasswordChangeIsUsedByTheReloginAfterADrop)
+{
+    ASSERT_EQ(login("demo", "demo1234"), "00");
+    TDialogRecorder dialogs;
+    TfrmModifyPassword w(*link);
+    w.show();
+    w.edtOldPassword->setText("wrong");
+    w.edtNewPassword->setText("n3w-pass");
+    w.edtConfirmPassword->setText("n3w-pass");
+    dialogs.Expect(TDialogKind::Error, "Old Password Error.");
+    w.btnModify1->click();
+    ASSERT_TRUE(replied(dialogs)) << server->Stderr().toStdString();
+    EXPECT_EQ(w.focusWidget(), w.edtOldPassword);
+    EXPECT_EQ(Public().Login.OperatePassword, "demo1234");
+
+    w.edtOldPassword->setText("demo1234");
+    dialogs.Expect(TDialogKind::Information, "Password modified successfully.");
+    w.btnModify1->click();
+    ASSERT_TRUE(replied(dialogs)) << server->Stderr().toStdString();
+    EXPECT_TRUE(w.isHidden());
+    EXPECT_EQ(Public().Login.OperatePassword, "n3w-pass");
+
+    // The server goes and comes back: the automatic re-login must carry the
+    // new password, which the server now holds.
+    QStringList relogins;
+    QObject::connect(link.get(), &TServerLink::ReloginAnswered, [&](const QString& s) { relogins << s; });
+    server->Stop();
+    startServer();
+    ASSERT_TRUE(WaitFor([&] { return !relogins.isEmpty(); }, 10000)) << server->Stderr().toStdString();
+    EXPECT_EQ(relogins.first(), "00");
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+TEST_F(AccountsOnServer, DetailsChange)
+{
+    ASSERT_EQ(login("demo", "demo1234"), "00");
+    TDialogRecorder dialogs;
+    TfrmModifyPassword w(*link);
+    w.show();
+    w.edtEmail->setText("field@example.com");
+    w.edtUserPhone->setText("555");
+    dialogs.Expect(TDialogKind::Error, "E-mail has been used.");
+    w.btnModify2->click();
+    ASSERT_TRUE(replied(dialogs)) << server->Stderr().toStdString();
+    EXPECT_EQ(w.focusWidget(), w.edtEmail);
+    EXPECT_TRUE(w.isVisible());
+
+    w.edtEmail->setText("demo.new@example.com");
+    w.chkPurchased->click();
+    w.edtPurchased->setText("O'Neil Radio");
+    dialogs.Expect(TDialogKind::Information, "Info has been updated.");
+    w.btnModify2->click();
+    ASSERT_TRUE(replied(dialogs)) << server->Stderr().toStdString();
+    EXPECT_TRUE(w.isHidden());
+
+    // The server holds the new address: a new account may not take it.
+    TfrmRegist regist(*link);
+    regist.show();
+    regist.edtUserName->setText("late");
+    regist.edtPassword->setText("p");
+    regist.edtConfirmPassword->setText("p");
+    regist.edtEmail->setText("demo.new@example.com");
+    regist.edtUserPhone->setText("1");
+    dialogs.Expect(TDialogKind::Error, "E-mail has been used.");
+    regist.btnRegister->click();
+    ASSERT_TRUE(replied(dialogs)) << server->Stderr().toStdString();
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+}  // namespace

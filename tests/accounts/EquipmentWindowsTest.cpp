@@ -1,0 +1,348 @@
+// The edit-booster and recycle-bin windows against `orbelsim server --seed
+// demo`: rename, delete from the tree, restore into the folder it had, purge.
+#include "ChannelTestSupport.h"
+#include "DialogService.h"
+#include "MainF.h"
+#include "ModifyEquipmentF.h"
+#include "NetD.h"
+#include "PublicU.h"
+#include "RecycleEquipmentF.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QTreeWidgetItem* findNode(QTreeWidget* view, const QString& text)
+{
+    const auto found = view->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+class EquipmentWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetPublicState();
+        ASSERT_TRUE(dir.isValid());
+        {
+            TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH));
+            Public().Dict.Load(db.qryLocal());
+        }
+        frm = std::make_unique<TfrmMain>(dir.path());
+        server = std::make_unique<TPeerProcess>();
+        ASSERT_TRUE(StartDemoServer(*server, port, dir.filePath("server.db"))) << server->Stderr().toStdString();
+        Public().Settings.ServerPort = port;
+        frm->Link().SetIntervals(5, 100000, 8000);
+        frm->show();
+        // As the application connects them, without waiting in modal loops.
+        edit = std::make_unique<TfrmModifyEquipment>(*frm);
+        bin = std::make_unique<TfrmRecycleEquipment>(*frm);
+        frm->ShowModifyEquipment = [this] { edit->ShowForCurrentBooster(false); };
+        frm->EquipmentPropertyReceiver = [this](const QString& c, const QString& v) { edit->ResolveParameter(c, v); };
+        frm->ShowRecycleBin = [this] { bin->open(); };
+        bin->SetRestoreWait([](int) { RunEventsFor(300); });
+        login();
+    }
+    void TearDown() override
+    {
+        edit.reset();
+        bin.reset();
+        frm.reset();
+        server.reset();
+        ResetPublicState();
+    }
+    void login()
+    {
+        QString reply;
+        frm->Link().SetHandler(0x09, [&](const QString& s) { reply = s; });
+        ASSERT_TRUE(frm->Link().ConnectToSocketServer("127.0.0.1"));
+        frm->Link().timRecPackage.start();
+        Public().Login.OperateUserName = "demo";
+        Public().Login.OperatePassword = "demo1234";
+        frm->Link().Send("*09demo;@demo1234*");
+        ASSERT_TRUE(WaitFor([&] { return !reply.isEmpty(); })) << server->Stderr().toStdString();
+        frm->Link().RemoveHandler(0x09);
+        frm->RemoteLoginSucceeded("127.0.0.1");
+        ASSERT_TRUE(WaitFor([&] { return findNode(view(), "Dock A") != nullptr; })) << server->Stderr().toStdString();
+    }
+    QTreeWidget* view() const { return frm->Tree().TreeView(); }
+    QAction* action(const char* name) const { return frm->findChild<QAction*>(QString::fromLatin1(name)); }
+    // Selects a booster and opens its edit window; false when the window did not show.
+    bool openEdit(const QString& name)
+    {
+        QTreeWidgetItem* node = findNode(view(), name);
+        if (!node) return false;
+        view()->setCurrentItem(node);
+        frm->PopupMenu1Popup();
+        if (!action("miModifyEquipment")->isVisible()) return false;
+        // The wait ends once the unit's identity is in (or at a deadline).
+        frm->SetPropertyWait([this](int) { WaitFor([this] { return !edit->edt0137->text().isEmpty(); }, 8000); });
+        action("miModifyEquipment")->trigger();
+        return edit->isVisible();
+    }
+    // One column of the server's table for a booster; empty when it has no row.
+    QString serverColumn(const char* table, const char* column, const QString& code)
+    {
+        QString value;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "peek");
+            db.setDatabaseName(dir.filePath("server.db"));
+            EXPECT_TRUE(db.open());
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("select %1 from %2 where EquipmentCode = ?").arg(column, table));
+            q.addBindValue(code);
+            if (q.exec() && q.next()) value = q.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase("peek");
+        return value;
+    }
+    QStringList binRows() const
+    {
+        QStringList rows;
+        for (int i = 0; i < bin->ListView1->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < 6; ++c) cells << bin->ListView1->topLevelItem(i)->text(c);
+            rows << cells.join('|');
+        }
+        return rows;
+    }
+    // Opens the bin and waits for its list.
+    bool openBin(int rows)
+    {
+        bin->hide();
+        action("miEquipmentRecycle")->trigger();
+        return WaitFor([&] { return bin->ListView1->topLevelItemCount() == rows; }) && bin->isVisible();
+    }
+
+    QTemporaryDir dir;
+    quint16 port = 0;
+    std::unique_ptr<TPeerProcess> server;
+    std::unique_ptr<TfrmMain> frm;
+    std::unique_ptr<TfrmModifyEquipment> edit;
+    std::unique_ptr<TfrmRecycleEquipment> bin;
+};
+
+TEST_F(EquipmentWindowsTest, EditShowsTheUnitsIdentityAndRenamesTheBooster)
+{
+    ASSERT_TRUE(openEdit("Lobby")) << server->Stderr().toStdString();
+    const QString code = Public().Booster.OperateEquipmentCode;
+    const QString type = Public().Booster.OperateEquipmentType;
+    EXPECT_EQ(edit->windowTitle(), "Edit booster info");
+    EXPECT_EQ(edit->edt0022->text(), code);
+    EXPECT_EQ(edit->edt000A->text(), "ORB-3.2.7");
+    EXPECT_FALSE(edit->edt0030->text().isEmpty());
+    EXPECT_FALSE(edit->edt0137->text().isEmpty());
+    EXPECT_EQ(edit->edtEquipmentName->text(), "Lobby");
+    EXPECT_EQ(edit->meoInstallAddress->toPlainText(), "1 Main Street, Springfield");
+    EXPECT_EQ(edit->edtEquipmentName->accessibleName(), "Booster Name");
+    EXPECT_TRUE(edit->edt0137->isReadOnly());
+    EXPECT_LE(edit->width(), 1366);
+    // The window's values went to it, not to the page.
+    EXPECT_FALSE(frm->CheckEquipmentProperty());
+
+    // Refused before anything is sent, in the window's order; the name of
+    // another booster is refused by the server ("01").
+    const struct {
+        QString Name, Address, Box;
+        TDialogKind Kind;
+        QWidget* Focus;
+    } refusals[] = {
+        {"", "x", "Please input booster name.", TDialogKind::Information, edit->edtEquipmentName},
+        {"a*b", "x*", "Booster name cannot contain '*' char.", TDialogKind::Information, edit->edtEquipmentName},
+        {"ab", "x*", "InstallAddress cannot contain '*' char.", TDialogKind::Information, edit->meoInstallAddress},
+        {"a;@b", "x", "Booster name cannot contain ';@'.", TDialogKind::Information, edit->edtEquipmentName},
+        {"ab", "x%@%y", "InstallAddress cannot contain '%@%'.", TDialogKind::Information, edit->meoInstallAddress},
+        {"Parking Garage", "x", "Booster name already exist.", TDialogKind::Error, edit->edtEquipmentName},
+    };
+    for (const auto& r : refusals) {
+        TDialogRecorder dialogs;
+        dialogs.Expect(r.Kind, r.Box);
+        edit->activateWindow();
+        edit->edtEquipmentName->setText(r.Name);
+        edit->meoInstallAddress->setPlainText(r.Address);
+        edit->btnModify->click();
+        ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; })) << r.Box.toStdString();
+        EXPECT_EQ(dialogs.Verify(), "") << r.Box.toStdString();
+        EXPECT_TRUE(edit->isVisible()) << r.Box.toStdString();
+        if (r.Kind == TDialogKind::Information) EXPECT_EQ(edit->focusWidget(), r.Focus) << r.Box.toStdString();
+    }
+    EXPECT_EQ(serverColumn("UserEquipment", "EquipmentName", code), "Lobby");
+
+    TDialogRecorder dialogs;
+    dialogs.Expect(TDialogKind::Information, "Edit Complete.");
+    edit->edtEquipmentName->setText("Bob's Lobby");
+    edit->meoInstallAddress->setPlainText("2 Main Street");
+    edit->btnModify->click();
+    ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; })) << server->Stderr().toStdString();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_FALSE(edit->isVisible());
+    for (QLineEdit* e : {edit->edt0022, edit->edt0137, edit->edt000A, edit->edt0030, edit->edtEquipmentName})
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    EXPECT_EQ(Public().Booster.OperateEquipmentName, "Bob's Lobby");
+    EXPECT_EQ(Public().Booster.OperateInstallAddress, "2 Main Street");
+    QTreeWidgetItem* node = view()->currentItem();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->text(0), "Bob's Lobby");
+    EXPECT_EQ(TEquipmentTree::NodeData(node), code + "@" + type + "2 Main Street");
+    EXPECT_EQ(frm->HeaderText(), "   Type: " + Public().Dict.EquipmentTypeToName(type.toInt(nullptr, 16)) +
+                                     "   Name: Bob's Lobby   Address: 2 Main Street");
+    EXPECT_EQ(serverColumn("UserEquipment", "EquipmentName", code), "Bob's Lobby");
+    EXPECT_EQ(serverColumn("UserEquipment", "InstallAddress", code), "2 Main Street");
+}
+
+// Rename, delete from the tree, restore into the folder it had, purge.
+TEST_F(EquipmentWindowsTest, RecycleBinRoundTrip)
+{
+    ASSERT_TRUE(openEdit("Dock A"));
+    const QString code = Public().Booster.OperateEquipmentCode;
+    const QString type = Public().Booster.OperateEquipmentType;
+    {
+        TDialogRecorder dialogs;
+        dialogs.Expect(TDialogKind::Information, "Edit Complete.");
+        edit->edtEquipmentName->setText("Bob's Dock");
+        edit->btnModify->click();
+        ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; })) << server->Stderr().toStdString();
+    }
+    {
+        TDialogRecorder dialogs;
+        dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to delete Bob's Dock?");
+        frm->Tree().miDelEquipmentClick();
+        EXPECT_EQ(dialogs.Verify(), "");
+    }
+    EXPECT_EQ(findNode(view(), "Bob's Dock"), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !serverColumn("RecycleUserEquipment", "EquipmentCode", code).isEmpty(); }));
+
+    EXPECT_TRUE(action("miEquipmentRecycle")->isVisible());  // Tools, for an ordinary user
+    ASSERT_TRUE(openBin(1)) << server->Stderr().toStdString();
+    EXPECT_EQ(bin->windowTitle(), "Booster Recycle Bin");
+    const QString row = binRows().value(0);
+    EXPECT_TRUE(row.startsWith("Bob's Dock|" + code + "|Warehouse|12 Harbour Road, Dock A|")) << row.toStdString();
+    EXPECT_TRUE(row.endsWith("|" + type)) << row.toStdString();
+    const int widths[] = {135, 185, 90, 200, 140, 95};
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(bin->ListView1->columnWidth(c), widths[c]);
+
+    // Restore and Delete show only with a row selected.
+    bin->ListView1->clearSelection();
+    bin->ListView1->setCurrentItem(nullptr);
+    bin->PopupMenu1Popup();
+    EXPECT_FALSE(bin->miRestore->isVisible());
+    bin->ListView1->setCurrentItem(bin->ListView1->topLevelItem(0));
+    bin->PopupMenu1Popup();
+    ASSERT_TRUE(bin->miRestore->isVisible());
+    EXPECT_TRUE(bin->miDel->isVisible());
+    bin->miRestore->trigger();
+    // Back in its folder, the bin empty.
+    ASSERT_TRUE(WaitFor([&] { return findNode(view(), "Bob's Dock") != nullptr; })) << server->Stderr().toStdString();
+    QTreeWidgetItem* back = findNode(view(), "Bob's Dock");
+    ASSERT_NE(back->parent(), nullptr);
+    EXPECT_EQ(back->parent()->text(0), "Warehouse");
+    EXPECT_EQ(serverColumn("UserEquipment", "FolderClassify", code), "Warehouse");
+    EXPECT_TRUE(serverColumn("RecycleUserEquipment", "EquipmentCode", code).isEmpty());
+    EXPECT_TRUE(WaitFor([&] { return bin->ListView1->topLevelItemCount() == 0; }));
+
+    // Deleted again and purged from the bin: gone for good.
+    view()->setCurrentItem(back);
+    {
+        TDialogRecorder dialogs;
+        dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to delete Bob's Dock?");
+        frm->Tree().miDelEquipmentClick();
+    }
+    ASSERT_TRUE(openBin(1));
+    bin->ListView1->setCurrentItem(bin->ListView1->topLevelItem(0));
+    {
+        TDialogRecorder dialogs;
+        dialogs.ExpectConfirm(TDialogAnswer::No, "Do you want to delete Bob's Dock?");
+        bin->miDel->trigger();
+        EXPECT_EQ(bin->ListView1->topLevelItemCount(), 1);
+        dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to delete Bob's Dock?");
+        bin->miDel->trigger();
+        EXPECT_EQ(dialogs.Verify(), "");
+    }
+    EXPECT_EQ(bin->ListView1->topLevelItemCount(), 0);
+    ASSERT_TRUE(WaitFor([&] { return serverColumn("RecycleUserEquipment", "EquipmentCode", code).isEmpty(); }));
+    ASSERT_TRUE(openBin(0));
+    EXPECT_TRUE(serverColumn("UserEquipment", "EquipmentCode", code).isEmpty());
+}
+
+// A restore whose insert fails (the unit was added again meanwhile) leaves
+// the booster in the bin instead of losing it.
+TEST_F(EquipmentWindowsTest, AFailedRestoreKeepsTheBoosterInTheBin)
+{
+    QTreeWidgetItem* node = findNode(view(), "Floor 1");
+    ASSERT_NE(node, nullptr);
+    view()->setCurrentItem(node);
+    const QString code = Public().Booster.OperateEquipmentCode;
+    {
+        TDialogRecorder dialogs;
+        dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to delete Floor 1?");
+        frm->Tree().miDelEquipmentClick();
+    }
+    QString added;
+    frm->Link().SetHandler(0x08, [&](const QString& s) { added = s; });
+    frm->Link().Send("*08demo;@;@" + code + ";@Floor 1 again;@Annex*");
+    ASSERT_TRUE(WaitFor([&] { return !added.isEmpty(); }));
+    frm->Link().RemoveHandler(0x08);
+    ASSERT_EQ(added, "00");
+
+    ASSERT_TRUE(openBin(1));
+    bin->ListView1->setCurrentItem(bin->ListView1->topLevelItem(0));
+    bin->miRestore->trigger();
+    // The bin asks the server again and still lists it.
+    RunEventsFor(300);
+    ASSERT_TRUE(WaitFor([&] { return bin->ListView1->topLevelItemCount() == 1; })) << server->Stderr().toStdString();
+    EXPECT_TRUE(binRows().value(0).startsWith("Floor 1|" + code + "|Office|")) << binRows().value(0).toStdString();
+    EXPECT_EQ(serverColumn("RecycleUserEquipment", "EquipmentName", code), "Floor 1");
+    EXPECT_EQ(serverColumn("UserEquipment", "EquipmentName", code), "Floor 1 again");
+}
+
+// A unit that does not answer leaves the identity empty; the rest comes from the tree.
+TEST_F(EquipmentWindowsTest, EditWithoutAnAnswerFromTheUnit)
+{
+    QTreeWidgetItem* node = findNode(view(), "Rooftop");
+    ASSERT_NE(node, nullptr);
+    view()->setCurrentItem(node);
+    int waited = 0;
+    frm->SetPropertyWait([&](int ms) {
+        waited = ms;
+        RunEventsFor(500);
+    });
+    action("miModifyEquipment")->trigger();
+    ASSERT_TRUE(edit->isVisible());
+    EXPECT_EQ(waited, 1200);
+    EXPECT_EQ(edit->edt0022->text(), Public().Booster.OperateEquipmentCode);
+    EXPECT_TRUE(edit->edt000A->text().isEmpty());
+    EXPECT_TRUE(edit->edt0137->text().isEmpty());
+    EXPECT_EQ(edit->edtEquipmentName->text(), "Rooftop");
+    EXPECT_EQ(edit->meoInstallAddress->toPlainText(), "1 Main Street, Roof");
+    // The address is one line: Enter is discarded.
+    edit->meoInstallAddress->moveCursor(QTextCursor::End);
+    QTest::keyClick(edit->meoInstallAddress, Qt::Key_Return);
+    QTest::keyClick(edit->meoInstallAddress, Qt::Key_A);
+    EXPECT_EQ(edit->meoInstallAddress->toPlainText(), "1 Main Street, Roofa");
+    // Closing empties every field.
+    edit->reject();
+    EXPECT_TRUE(edit->edt0022->text().isEmpty());
+    EXPECT_TRUE(edit->edtEquipmentName->text().isEmpty());
+    EXPECT_TRUE(edit->meoInstallAddress->toPlainText().isEmpty());
+}
+
+// The bin's list as the server sends it: records by "##@@", fields by ";@",
+// a trailing separator giving no empty row.
+TEST_F(EquipmentWindowsTest, RecycleListTakesEveryRecordAndSkipsEmptyOnes)
+{
+    bin->ServerCdsEquipmentRecycleBin("A;@C1;@F;@Addr;@2026-01-01 10:00:00;@01##@@B;@C2;@;@;@t;@02##@@");
+    EXPECT_EQ(binRows(), QStringList({"A|C1|F|Addr|2026-01-01 10:00:00|01", "B|C2|||t|02"}));
+    bin->ServerCdsEquipmentRecycleBin("");
+    EXPECT_TRUE(binRows().isEmpty());
+}
+
+}  // namespace
