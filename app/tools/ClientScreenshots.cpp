@@ -237,6 +237,14 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
     equipmentWindows(*app, node);
 }
 
+// A simulated unit of this type and ID code on a pseudo-terminal at `pty`.
+bool startUnit(TPeerProcess& unit, const QString& pty, const QString& type, const QString& code)
+{
+    unit.Start({QStringLiteral("unit"), QStringLiteral("--pty"), pty, QStringLiteral("--type"), type,
+                QStringLiteral("--code"), code, QStringLiteral("--db"), QStringLiteral(ORBEL_LOCALDATA_PATH)});
+    return WaitFor([&] { return QFileInfo::exists(pty); });
+}
+
 void waitAndSaveProperties(TfrmAddEquipment& w, const QString& name)
 {
     if (!WaitFor([&] { return !w.edtMacAddress->text().isEmpty(); }, 8000))
@@ -250,10 +258,7 @@ void local(const QString& db, QTemporaryDir& tmp)
     const QDir dir(tmp.path());
     const QString pty = dir.filePath(QStringLiteral("ttyOrbel"));
     TPeerProcess unit;
-    unit.Start({QStringLiteral("unit"), QStringLiteral("--pty"), pty, QStringLiteral("--type"), QStringLiteral("11"),
-                QStringLiteral("--code"), QStringLiteral("DEMO0011"), QStringLiteral("--db"),
-                QStringLiteral(ORBEL_LOCALDATA_PATH)});
-    if (!WaitFor([&] { return QFileInfo::exists(pty); })) return fail("the unit did not start");
+    if (!startUnit(unit, pty, QStringLiteral("11"), QStringLiteral("DEMO0011"))) return fail("the unit did not start");
     writeIni(dir, QStringLiteral("[Set]\nRemoteMode=0\nExtraComPorts=%1\nComName=%1\n").arg(pty));
     auto app = startClient(db, tmp.path());
     save(&app->Login(), QStringLiteral("login-local.png"));
@@ -284,10 +289,7 @@ void addBoosterRemote(const QString& db, QTemporaryDir& tmp, quint16 port)
     const QDir dir(tmp.path());
     const QString pty = dir.filePath(QStringLiteral("ttyAdd"));
     TPeerProcess unit;
-    unit.Start({QStringLiteral("unit"), QStringLiteral("--pty"), pty, QStringLiteral("--type"), QStringLiteral("05"),
-                QStringLiteral("--code"), QStringLiteral("OBL059001"), QStringLiteral("--db"),
-                QStringLiteral(ORBEL_LOCALDATA_PATH)});
-    if (!WaitFor([&] { return QFileInfo::exists(pty); })) return fail("the unit did not start");
+    if (!startUnit(unit, pty, QStringLiteral("05"), QStringLiteral("OBL059001"))) return fail("the unit did not start");
     writeIni(dir, QStringLiteral("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=%1\nUserName=demo\n"
                                  "ExtraComPorts=%2\n")
                       .arg(port)
