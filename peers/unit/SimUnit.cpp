@@ -357,9 +357,6 @@ int TSimUnit::setError(const QString& code, const TObject& o) const
 {
     if (!HasCode(code)) return ErrUnknownCode;
     const TParameterRecord& rec = *recordOf(code);
-    // The site number is read-only on the pages, but the unit's property
-    // window gives it a new one with each write of the network settings.
-    if (code == QLatin1String("0101")) return o.len == rec.Len ? 0 : ErrLength;
     if (!rec.CanSet) return ErrReadOnly;
     if (o.len != rec.Len) return ErrLength;
     if (code == QLatin1String("0180") || code == QLatin1String("0181"))

@@ -124,6 +124,7 @@ TEST_F(AddEquipment, RemoteUseConfiguresTheUnitAndAddsTheBooster)
     loginRemote();
     TfrmMain& main = app->Main();
     TfrmAddEquipment& w = app->AddEquipment();
+    EXPECT_FALSE(main.findChild<QAction*>("miSetEquipmentProperty")->isVisible()) << "a local-mode command";
     // The tree menu offers "Add Booster" on a folder, not on a booster.
     QAction* miAdd = main.findChild<QAction*>("miAddEquipment");
     ASSERT_NE(miAdd, nullptr);
