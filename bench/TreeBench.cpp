@@ -215,7 +215,8 @@ void BM_TreeState(benchmark::State& state) { RunState(state, Boosters); }
 void BM_TreeStateAt(benchmark::State& state) { RunState(state, int(state.range(0))); }
 
 // The same icons set straight on the booster items: all online, the alarm
-// icon on the boosters in alarm, all offline.
+// icon on the boosters in alarm, all offline, each step after one pass over
+// its input.
 void RunStateFloor(benchmark::State& state, int boosters)
 {
     TLoadedTree t(Replies(boosters));
@@ -226,9 +227,20 @@ void RunStateFloor(benchmark::State& state, int boosters)
     const QIcon online = Disc(QColor(0x20, 0xA0, 0x20));
     const QIcon alarm = Disc(QColor(0xE0, 0x20, 0x20));
     const QIcon offline = Disc(QColor(0x90, 0x90, 0x90));
+    const TReplies& r = Replies(boosters);
+    // The input is read once, as the least a client can do with it: a pass
+    // over each text counting its separators (as the buffer floor does).
+    auto pass = [](const QString& text, char16_t sep) {
+        qsizetype n = 0;
+        for (const QChar c : text) n += c.unicode() == sep;
+        benchmark::DoNotOptimize(n);
+    };
     for (auto _ : state) {
+        pass(r.Online, u',');
         for (QTreeWidgetItem* node : nodes) node->setIcon(0, online);
+        for (int b = 0; b < r.Count; ++b) pass(b % AlarmEvery == 0 ? r.Alarm : r.Quiet, u';');
         for (qsizetype b = 0; b < nodes.size(); b += AlarmEvery) nodes[b]->setIcon(0, alarm);
+        pass(r.Offline, u',');
         for (QTreeWidgetItem* node : nodes) node->setIcon(0, offline);
     }
     state.counters["boosters"] = double(nodes.size());

@@ -83,7 +83,7 @@ SCALES = [
     ("tree load", "booster", [(1000, "BM_TreeLoadAt/1000"), (10000, "BM_TreeLoad"), (50000, "BM_TreeLoadAt/50000")]),
     ("online states (all online, every report, all offline)", "booster",
      [(1000, "BM_TreeStateAt/1000"), (10000, "BM_TreeState"), (50000, "BM_TreeStateAt/50000")]),
-    ("their floor (the same icons set on the items)", "booster",
+    ("their floor (one pass over each input, the same icons set on the items)", "booster",
      [(1000, "BM_TreeStateFloorAt/1000"), (10000, "BM_TreeStateFloor"), (50000, "BM_TreeStateFloorAt/50000")]),
 ]
 
