@@ -33,11 +33,20 @@ public:
     void Add(TTreeNode* node);
     void Remove(TTreeNode* node);
     TTreeNode* First(QStringView code) const { return m_first.value(code); }
+    // Changes with every node that joins or leaves; never 0, and never the
+    // same in two indexes, so a remembered node is known to be still first.
+    quint64 Generation() const { return m_generation; }
     // The nodes no longer report to the index (it goes, or is emptied at once).
     void Detach();
 
 private:
+    void changed()
+    {
+        static quint64 next = 0;
+        m_generation = ++next;
+    }
     QHash<TCodeKey, TTreeNode*> m_first;
+    quint64 m_generation = (changed(), m_generation);
 };
 
 namespace {
@@ -173,6 +182,7 @@ QString boosterData(const TUserEquipmentField& r)
 
 void TNodeIndex::Add(TTreeNode* node)
 {
+    changed();
     const auto it = m_first.find(QStringView(node->m_code));
     if (it == m_first.end()) {
         node->m_next = nullptr;
@@ -186,6 +196,7 @@ void TNodeIndex::Add(TTreeNode* node)
 
 void TNodeIndex::Remove(TTreeNode* node)
 {
+    changed();
     const auto it = m_first.find(QStringView(node->m_code));
     if (it == m_first.end()) return;
     if (*it == node) {
@@ -204,6 +215,7 @@ void TNodeIndex::Remove(TTreeNode* node)
 
 void TNodeIndex::Detach()
 {
+    changed();
     for (TTreeNode* first : std::as_const(m_first))
         for (TTreeNode* n = first; n;) {
             TTreeNode* next = n->m_next;
@@ -549,9 +561,19 @@ void TEquipmentTree::SiteLineState(const QString& s)
         selected && IsBooster(selected) && !Public().Booster.OperateEquipmentCode.isEmpty();
     const QString selectedCode = boosterSelected ? NodeCode(selected) : QString();
     const TOnlineItem* current = nullptr;  // the first item of the selected booster
+    // Each item's entry, kept for the icon pass below unless an entry was
+    // added (the hash may have moved them).
+    QList<TAlert*> itemAlerts = std::move(m_itemAlerts);
+    const auto keepAlerts = qScopeGuard([&] {
+        itemAlerts.clear();
+        m_itemAlerts = std::move(itemAlerts);
+    });
+    itemAlerts.reserve(items.size());
+    bool added = false;
     for (const TOnlineItem& i : items) {
         if (!current && boosterSelected && i.Code == selectedCode) current = &i;
         const auto a = m_alerts.find(i.Code);
+        itemAlerts.append(a == m_alerts.end() ? nullptr : &*a);
         if (a != m_alerts.end() && a->Active) {
             if (!i.Online) a->Active = false;
             continue;
@@ -574,7 +596,11 @@ void TEquipmentTree::SiteLineState(const QString& s)
         QString code = i.Code.toString();
         const QStringView key(code);  // the characters stay where they are when the string moves
         m_alerts.insert(key, TAlert{std::move(code), *listOf[t], codesOf[t]});
+        ++m_alertsVersion;
+        added = true;
     }
+    if (added) itemAlerts.fill(nullptr);
+    const quint64 alertsBefore = m_alertsVersion;
 
     if (current) {
         const int type = typeNumber(current->Type);
@@ -591,9 +617,13 @@ void TEquipmentTree::SiteLineState(const QString& s)
 
     // From the last item: the first item of a code is the one that stays,
     // as a scan from the front would find it.
+    // A host's call above may have handled another message: then the entries
+    // are looked up again.
+    const bool alertsKept = m_alertsVersion == alertsBefore && itemAlerts.size() == items.size();
     for (qsizetype n = items.size() - 1; n >= 0; --n) {
         const TOnlineItem& i = items[n];
-        for (TTreeNode* node = m_nodes->First(i.Code); node; node = node->Next()) {
+        TAlert* alert = alertsKept ? itemAlerts[n] : nullptr;
+        for (TTreeNode* node = static_cast<TTreeNode*>(firstNode(alert, i.Code)); node; node = node->Next()) {
             const QString& data = node->Data();
             const QStringView rest = QStringView(data).mid(node->Code().size() + 1);
             if (rest.size() < 2 || rest[0] != QLatin1Char(i.Type[0]) || rest[1] != QLatin1Char(i.Type[1])) {
@@ -657,6 +687,17 @@ const TEquipmentTree::TAlarmCodes* TEquipmentTree::alarmCodes(const QString& ima
     return codes.get();
 }
 
+QTreeWidgetItem* TEquipmentTree::firstNode(TAlert* alert, QStringView code)
+{
+    if (alert && alert->NodeGeneration == m_nodes->Generation()) return alert->Node;
+    TTreeNode* node = m_nodes->First(code);
+    if (alert) {
+        alert->Node = node;
+        alert->NodeGeneration = m_nodes->Generation();
+    }
+    return node;
+}
+
 void TEquipmentTree::TreeIconCheckShow(const QString& equipmentCode, const QString& codeContentString)
 {
     const auto a = m_alerts.find(QStringView(equipmentCode));
@@ -717,7 +758,7 @@ void TEquipmentTree::TreeIconCheckShow(const QString& equipmentCode, const QStri
     updated.reserve(codeList.size() + 1 + newStates.size());
     a->Image = updated.append(codeList).append(QLatin1Char(';')).append(newStates);
     const bool alarm = newStates.contains(u'1');
-    for (TTreeNode* node = m_nodes->First(equipmentCode); node; node = node->Next()) {
+    for (TTreeNode* node = static_cast<TTreeNode*>(firstNode(&*a, equipmentCode)); node; node = node->Next()) {
         const int icon = node->Icon();
         if (icon != IconOnline && icon != IconAlarm) continue;
         if (alarm && icon != IconAlarm) SetNodeIcon(node, IconAlarm, IconAlarmSelected);
@@ -831,6 +872,7 @@ void TEquipmentTree::miDelEquipmentClick()
         return;
     send(message());
     m_alerts.remove(QStringView(Public().Booster.OperateEquipmentCode));
+    ++m_alertsVersion;
     delete node;
     if (m_tree->topLevelItemCount() == 0) m_host.HideSite();
 }

@@ -194,7 +194,11 @@ public:
     // The alarm entries, each code + "#" + the type's alarm codes + ";" + a
     // state per code, in the order of their codes.
     QStringList AlertImages() const;
-    void ClearAlerts() { m_alerts.clear(); }
+    void ClearAlerts()
+    {
+        m_alerts.clear();
+        ++m_alertsVersion;
+    }
     int kFolderTag = 0;
 
 protected:
@@ -249,7 +253,14 @@ private:
         QString Image;
         const TAlarmCodes* Codes;  // where each code of the image's list stands
         bool Active = true;
+        // The booster's first node as the node index had it at a generation,
+        // so a message does not look the code up a second time.
+        QTreeWidgetItem* Node = nullptr;
+        quint64 NodeGeneration = 0;
     };
+    QTreeWidgetItem* firstNode(TAlert* alert, QStringView code);
+    QList<TAlert*> m_itemAlerts;  // a message's items' entries while it is applied
+    quint64 m_alertsVersion = 0;  // counts entries added and removed: kept pointers stay good while it stands
     const TAlarmCodes* alarmCodes(const QString& image);
     // One per alarm list seen; the alerts point at them.
     QHash<QString, std::shared_ptr<const TAlarmCodes>> m_alarmCodes;

@@ -373,8 +373,11 @@ TEST_F(TreeTest, MessagesReachTheNodesThatStandAfterEditsAndReloads)
     EXPECT_EQ(tree->AlertImages(), QStringList{"C9#0354:;0"});
     EXPECT_EQ(icon("Lobby"), 2);
 
-    // Cleared from outside, then loaded with the codes on other nodes.
+    // Cleared from outside, then loaded with the codes on other nodes. The
+    // entry of C9 knew Lobby's node, which is gone: the message must not
+    // reach it (the sanitizer build sees a stale one).
     view.clear();
+    tree->SiteLineState("C9@01&00,#500");
     tree->SiteLineState("C1@01&01,C2@04&01,#500");
     tree->ServerCdsLoadUserEquipment(QStringList{
         rowA("demo", "", "C2", "New 2", "", "04"),
