@@ -81,6 +81,21 @@ void TClientApp::connectEquipmentWindows()
     m_addEquipment->LoginServerAddress = [this] { return m_login->edtServerIp->text().trimmed(); };
     m_addEquipment->LoginComText = [this] { return m_login->cboCom->currentText(); };
     m_main->ShowAddEquipment = [this] { m_addEquipment->exec(); };
+    m_rssiPosition = std::make_unique<TfrmRssiPosition>();
+    m_rssiPosition->SendDataToAdd = [this](const QString& flag, const QString& dictate) {
+        m_main->SendDataToAdd(flag, dictate);
+    };
+    QObject::connect(m_rssiPosition.get(), &QDialog::finished, m_main.get(), [this] { m_main->RssiPositionClosed(); });
+    m_main->RssiPositionReceiver = [this](const QString& code, const QString& value) {
+        m_rssiPosition->ResolveParameter(code, value);
+    };
+    m_main->ShowRssiPosition = [this] {
+        m_rssiPosition->FormShow();
+        if (m_modal)
+            m_rssiPosition->exec();
+        else
+            m_rssiPosition->open();
+    };
     m_main->ShowRecycleBin = [this] {
         if (m_modal)
             m_recycleEquipment->exec();
@@ -95,6 +110,7 @@ TClientApp::~TClientApp()
     // main window whose link their handlers are registered on.
     m_addEquipment.reset();
     m_recycleEquipment.reset();
+    m_rssiPosition.reset();
     m_modifyEquipment.reset();
     m_modifyPassword.reset();
     m_main->FindPasswordWindow = nullptr;

@@ -9,6 +9,7 @@
 #include "MainF.h"
 #include "ModifyEquipmentF.h"
 #include "RecycleEquipmentF.h"
+#include "RssiPositionF.h"
 #include "NetD.h"
 
 #include <memory>
@@ -36,6 +37,7 @@ public:
     TfrmAddEquipment& AddEquipment() { return *m_addEquipment; }
     TfrmModifyEquipment& ModifyEquipment() { return *m_modifyEquipment; }
     TfrmRecycleEquipment& RecycleEquipment() { return *m_recycleEquipment; }
+    TfrmRssiPosition& RssiPosition() { return *m_rssiPosition; }
     TfrmModifyPassword& ModifyPasswordWindow() { return *m_modifyPassword; }
 
     // Called when "Exit Software?" was answered Yes in the login window.
@@ -54,5 +56,6 @@ private:
     std::unique_ptr<TfrmAddEquipment> m_addEquipment;
     std::unique_ptr<TfrmModifyEquipment> m_modifyEquipment;
     std::unique_ptr<TfrmRecycleEquipment> m_recycleEquipment;
+    std::unique_ptr<TfrmRssiPosition> m_rssiPosition;
     std::unique_ptr<TfrmModifyPassword> m_modifyPassword;
 };

@@ -130,6 +130,8 @@ void TfrmMain::PopupMenu1Popup()
     miRefreshLoad->setVisible(state.Refresh);
     miSuspend->setVisible(state.Suspend);
     miSuspend->setChecked(state.SuspendChecked);
+    miRssiPosition->setVisible(state.AntennaVisible);
+    miRssiPosition->setEnabled(state.AntennaEnabled);
     miReboot->setVisible(state.RebootVisible);
     miReboot->setEnabled(state.RebootEnabled);
     miRestoreDefault->setVisible(state.RestoreVisible);
@@ -230,6 +232,20 @@ void TfrmMain::miModifyEquipmentClick()
     else
         WaitWithEvents(PropertyWaitMs);
     if (ShowModifyEquipment) ShowModifyEquipment();
+}
+
+void TfrmMain::miRssiPositionClick()
+{
+    // Without a current booster its measurements would go to no one.
+    if (!ShowRssiPosition || (Public().Login.RemoteMode && Public().Booster.OperateEquipmentCode.isEmpty()))
+        return;
+    m_checkRssiPosition = true;
+    ShowRssiPosition();
+}
+
+void TfrmMain::RssiPositionResolveParameter(const QString& paramCode, const QString& value)
+{
+    if (RssiPositionReceiver) RssiPositionReceiver(paramCode, value);
 }
 
 void TfrmMain::EquipmentPropertyResolveParameter(const QString& paramCode, const QString& value)
@@ -438,6 +454,7 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     login.RemoteMode = true;
     miTestParameter2->setVisible(false);
     miSetEquipmentProperty->setVisible(false);
+    miRssiPosition2->setVisible(false);
     TreeView->show();
     Splitter1->handle(1)->show();
     // The page area scrolls, so the tree keeps the width it is given; the
@@ -516,6 +533,7 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     Splitter1->setSizes({5, qMax(width() - 5, 1)});  // the room the tree had goes to the page
     pnSite->show();
     miSetEquipmentProperty->setVisible(true);
+    miRssiPosition2->setVisible(true);
     m_testPanel->SetCommandsEnabled(true);
     m_engine->SetIntervalClick(TPageEngine::IntervalClickLocalMs);
     lblStatus->setText(QStringLiteral(" Local:") + comText + QStringLiteral("   LoginTime:") +

@@ -91,6 +91,12 @@ public:
     std::function<void()> ShowModifyEquipment;
     std::function<void(const QString& paramCode, const QString& value)> EquipmentPropertyReceiver;
     std::function<void()> ShowRecycleBin;
+    // "Antenna Position Debug": the tool takes the current booster's values
+    // from ShowRssiPosition until RssiPositionClosed; the application connects both.
+    std::function<void()> ShowRssiPosition;
+    std::function<void(const QString& paramCode, const QString& value)> RssiPositionReceiver;
+    void miRssiPositionClick();
+    void RssiPositionClosed() { m_checkRssiPosition = false; }
     // "Edit Booster Info": asks the unit for its identity, lets its reply
     // come for PropertyWaitMs, then shows the edit window.
     static constexpr int PropertyWaitMs = 1200;
@@ -152,6 +158,8 @@ public:
     QString TestPanelCode() override;
     void SetTestPanelValue(const QString& text) override;
     void RelayReplyHandled(const QString& equipmentCode, const QString& flag) override;
+    bool CheckRssiPosition() override { return m_checkRssiPosition; }
+    void RssiPositionResolveParameter(const QString& paramCode, const QString& value) override;
     bool CheckEquipmentProperty() override { return m_checkEquipmentProperty; }
     void EquipmentPropertyResolveParameter(const QString& paramCode, const QString& value) override;
 
@@ -248,6 +256,7 @@ private:
     TPageDataState m_dataState;
     bool m_automaticPress = false;  // a query button pressed by the window, not the user
     QString m_localPort;            // the port of the last local login
+    bool m_checkRssiPosition = false;  // the antenna position tool takes the replies' values
     bool m_checkEquipmentProperty = false;  // the edit-booster window takes the query's values
     std::function<void(int)> m_propertyWait;
 
@@ -273,6 +282,7 @@ private:
     QAction* miRegisterOperate = nullptr;  // "Accounts"
     QAction* miModifyPassword = nullptr;
     QAction* miSetEquipmentProperty = nullptr;
+    QAction* miRssiPosition2 = nullptr;  // Tools, local mode
     QAction* miAddEquipment = nullptr;
     QAction* miStyle1 = nullptr;
     QAction* miStyle2 = nullptr;
@@ -291,6 +301,7 @@ private:
     QAction* miSearchSite = nullptr;
     QAction* miRefreshLoad = nullptr;
     QAction* miSuspend = nullptr;
+    QAction* miRssiPosition = nullptr;
     QAction* miReboot = nullptr;
     QAction* miRestoreDefault = nullptr;
     QAction* miModifyEquipment = nullptr;

@@ -189,6 +189,11 @@ void TfrmMain::buildMenus()
     miSetEquipmentProperty->setObjectName(QStringLiteral("miSetEquipmentProperty"));
     miSetEquipmentProperty->setVisible(false);  // local mode
     connect(miSetEquipmentProperty, &QAction::triggered, this, &TfrmMain::miSetEquipmentPropertyClick);
+    // Local mode has no tree, so its context menu entry is here.
+    miRssiPosition2 = miTool->addAction(QStringLiteral("Antenna Position Debug"));
+    miRssiPosition2->setObjectName(QStringLiteral("miRssiPosition2"));
+    miRssiPosition2->setVisible(false);  // local mode
+    connect(miRssiPosition2, &QAction::triggered, this, &TfrmMain::miRssiPositionClick);
     miRestartComputer = miTool->addAction(QStringLiteral("Restart Server Computer"));
     miRestartComputer->setObjectName(QStringLiteral("miRestartComputer"));
     miRestartComputer->setVisible(false);  // revealed by the test panel's small label
@@ -278,6 +283,8 @@ void TfrmMain::buildTreeMenu()
     });
     miSuspend = item("miSuspend", QStringLiteral("Suspend User"), [this] { miSuspendClick(); });
     miSuspend->setCheckable(true);
+    miRssiPosition =
+        item("miRssiPosition", QStringLiteral("Antenna Position Debug"), [this] { miRssiPositionClick(); });
     miReboot = item("miReboot", QStringLiteral("Reboot Orbel"), [this] { miRebootClick(); });
     miRestoreDefault =
         item("miRestoreDefault", QStringLiteral("Restore Default Settings"), [this] { miRestoreDefaultClick(); });

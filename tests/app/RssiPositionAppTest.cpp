@@ -1,0 +1,121 @@
+// The antenna position tool against the simulated unit: opened from the
+// main window for the current booster, it measures positions through the
+// serial port in local mode and through the server in remote mode, and
+// names the best one.
+#include "ClientAppFixture.h"
+#include "Widgets.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTreeWidget>
+
+namespace {
+
+class RssiPositionAppTest : public ClientAppFixture {
+protected:
+    QString text(const char* name)
+    {
+        auto* l = app->RssiPosition().findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->text() : QStringLiteral("<missing>");
+    }
+    // Measures rows 1 and 2 of the Brava5 panel, then compares them.
+    void measureTwoAndCompare()
+    {
+        TfrmRssiPosition& tool = app->RssiPosition();
+        ASSERT_TRUE(tool.isVisible());
+        ASSERT_NE(tool.ShownPanel(), nullptr);
+        EXPECT_EQ(tool.ShownPanel()->objectName(), "pnBrava5");
+        const QRegularExpression dbm("^-?\\d+dBm$"), time("^\\d\\d:\\d\\d:\\d\\d$");
+        for (const char* row : {"1", "2"}) {
+            tool.findChild<QPushButton*>(QStringLiteral("btnAQuery") + QLatin1String(row))->click();
+            const QString d = QString::fromLatin1(row);
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    for (const char* code : {"0542", "0562", "0572", "0582"})
+                        if (!dbm.match(tool.findChild<QLabel*>(QStringLiteral("lblA") + QLatin1String(code) + d)->text())
+                                 .hasMatch())
+                            return false;
+                    return true;
+                },
+                10000))
+                << "row " << row << ": " << tool.findChild<QLabel*>(QStringLiteral("lblA0562") + d)->text().toStdString();
+            EXPECT_TRUE(time.match(tool.findChild<QLabel*>(QStringLiteral("lblAQueryTime") + d)->text()).hasMatch());
+        }
+        tool.findChild<QPushButton*>("btnACompare")->click();
+        EXPECT_TRUE(QRegularExpression("^The Best Position is Position[12](,Position2)?$")
+                        .match(text("lblABestPosition"))
+                        .hasMatch())
+            << text("lblABestPosition").toStdString() << " / " << text("lblA05421").toStdString() << " "
+            << text("lblA05621").toStdString() << " " << text("lblA05721").toStdString() << " "
+            << text("lblA05821").toStdString();
+        // The page takes the values again once the tool is closed.
+        tool.reject();
+        EXPECT_FALSE(app->Main().CheckRssiPosition());
+    }
+};
+
+TEST_F(RssiPositionAppTest, LocalModeMeasuresTheUnitOnTheSerialPort)
+{
+    const QString pty = dir.filePath("ttyOrbel");
+    TPeerProcess unit;
+    ASSERT_TRUE(unit.Start({"unit", "--pty", pty, "--type", "01", "--code", "DEMO0001", "--site", "ABCDEF",
+                            "--equip", "1", "--db", ORBEL_LOCALDATA_PATH}));
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(pty); })) << unit.Stderr().toStdString();
+    start("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
+    TfrmMain& main = app->Main();
+    app->Login().btnLogin->click();
+    ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Public().Booster.OperateEquipmentCode == "DEMO0001"; }, 10000))
+        << unit.Stderr().toStdString();
+    main.Engine().timIntervalClick().stop();
+    QAction* entry = main.findChild<QAction*>("miRssiPosition2");
+    ASSERT_TRUE(entry && entry->isVisible());
+    entry->trigger();
+    EXPECT_TRUE(main.CheckRssiPosition());
+    measureTwoAndCompare();
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+TEST_F(RssiPositionAppTest, RemoteModeMeasuresThroughTheServer)
+{
+    TPeerProcess server;
+    quint16 port = 0;
+    ASSERT_TRUE(StartDemoServer(server, port, dir.filePath("server.db"))) << server.Stderr().toStdString();
+    start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(port) + "\nUserName=demo\n");
+    TfrmMain& main = app->Main();
+    app->Login().edtPassword->setText("demo1234");
+    app->Login().btnLogin->click();
+    ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 8000)) << dialogs.Verify().toStdString();
+    QTreeWidget* tree = main.Tree().TreeView();
+    // An online Brava5 of the demo.
+    QTreeWidgetItem* booster = nullptr;
+    auto selectBrava5 = [&] {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const int icon = TEquipmentTree::NodeIcon(*it);
+            if (!TEquipmentTree::IsBooster(*it) ||
+                (icon != TEquipmentTree::IconOnline && icon != TEquipmentTree::IconAlarm))
+                continue;
+            tree->setCurrentItem(*it);
+            if (Public().Booster.OperateEquipmentType == "01") {
+                booster = *it;
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitFor(selectBrava5, 8000)) << server.Stderr().toStdString();
+    main.Engine().timIntervalClick().stop();
+    main.PopupMenu1Popup();
+    QAction* entry = main.findChild<QAction*>("miRssiPosition");
+    ASSERT_TRUE(entry->isVisible() && entry->isEnabled());
+    entry->trigger();
+    EXPECT_EQ(text("lblEquipmentName"), booster->text(0));
+    measureTwoAndCompare();
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+}  // namespace
