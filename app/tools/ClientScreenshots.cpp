@@ -3,7 +3,8 @@
 // with values, then with the test panel, the edit-booster window and the
 // recycle bin, the super user's tree, local mode on a simulated serial unit,
 // the add-booster window in both uses, the header line in each state of the
-// page's values, and the three account windows. Drives the whole
+// page's values, the three account windows, and the antenna position tool
+// for a Brava5 and a SafePublic unit after Compare. Drives the whole
 // client against orbelsim processes, offscreen.
 // Usage: client_screenshots DIR
 #include "ClientApp.h"
@@ -342,6 +343,44 @@ void localHeaderStates(const QString& db, QTemporaryDir& tmp)
     }
 }
 
+// The antenna position tool on a local unit after three positions were
+// measured and compared.
+void antennaTool(const QString& db, QTemporaryDir& tmp, const QString& type, const QString& name)
+{
+    ResetPublicState();
+    const QDir dir(tmp.path());
+    const QString pty = dir.filePath(QStringLiteral("ttyAntenna") + type);
+    TPeerProcess unit;
+    if (!startUnit(unit, pty, type, QStringLiteral("DEMO00") + type)) return fail("the unit did not start");
+    writeIni(dir, QStringLiteral("[Set]\nRemoteMode=0\nExtraComPorts=%1\nComName=%1\n").arg(pty));
+    auto app = startClient(db, tmp.path());
+    app->Login().btnLogin->click();
+    if (!WaitFor([&] { return Public().Booster.OperateEquipmentType == type; }, 10000))
+        return fail("the antenna unit was not discovered");
+    app->Main().Engine().timIntervalClick().stop();
+    TfrmRssiPosition& tool = app->RssiPosition();
+    app->Main().ShowRssiPosition = [&] {
+        tool.FormShow();
+        tool.show();
+    };
+    app->Main().miRssiPositionClick();
+    QFrame* panel = tool.ShownPanel();
+    if (!panel) return fail("the antenna tool shows no panel");
+    for (QPushButton* b : panel->findChildren<QPushButton*>()) {
+        if (Tag(b) < 1 || Tag(b) > 3) continue;
+        b->click();
+        const QString timeName = QStringLiteral("lbl") + b->objectName().mid(3).replace(QStringLiteral("Query"),
+                                                                                        QStringLiteral("QueryTime"));
+        QLabel* time = panel->findChild<QLabel*>(timeName);
+        if (!time || !WaitFor([&] { return !time->text().isEmpty(); }, 8000)) return fail("a position was not measured");
+    }
+    for (QPushButton* b : panel->findChildren<QPushButton*>())
+        if (b->objectName().endsWith(QStringLiteral("Compare"))) b->click();
+    save(&tool, name);
+    tool.close();
+    app->Main().RssiPositionClosed();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -369,5 +408,7 @@ int main(int argc, char** argv)
     server.Stop();
     local(db, tmp);
     localHeaderStates(db, tmp);
+    antennaTool(db, tmp, QStringLiteral("01"), QStringLiteral("antenna-brava5.png"));
+    antennaTool(db, tmp, QStringLiteral("08"), QStringLiteral("antenna-safepublic.png"));
     return g_failures == 0 ? 0 : 1;
 }
