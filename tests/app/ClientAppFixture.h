@@ -9,6 +9,8 @@
 #include "PublicU.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -42,6 +44,16 @@ protected:
         app->Start(false);
         ASSERT_TRUE(WaitFor([&] { return app->Login().isVisible(); }));
         EXPECT_TRUE(app->Main().isVisible()) << "the login comes over the main window";
+    }
+    // The client logged in as demo on `orbelsim server --seed demo`.
+    void loginDemo(TPeerProcess& server)
+    {
+        quint16 port = 0;
+        ASSERT_TRUE(StartDemoServer(server, port, dir.filePath("server.db"))) << server.Stderr().toStdString();
+        start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(port) + "\nUserName=demo\n");
+        app->Login().edtPassword->setText("demo1234");
+        app->Login().btnLogin->click();
+        ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 8000)) << dialogs.Verify().toStdString();
     }
 
     QTemporaryDir dir;

@@ -197,14 +197,9 @@ TEST_F(ClientAppTest, RemoteModeLogsInAndSurvivesAServerRestart)
 // recycle-bin windows.
 TEST_F(ClientAppTest, MenusReachTheEquipmentWindows)
 {
-    auto server = std::make_unique<TPeerProcess>();
-    quint16 port = 0;
-    ASSERT_TRUE(StartDemoServer(*server, port, dir.filePath("server.db"))) << server->Stderr().toStdString();
-    start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(port) + "\nUserName=demo\n");
+    TPeerProcess server;
+    ASSERT_NO_FATAL_FAILURE(loginDemo(server));
     TfrmMain& main = app->Main();
-    app->Login().edtPassword->setText("demo1234");
-    app->Login().btnLogin->click();
-    ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 8000)) << dialogs.Verify().toStdString();
     QTreeWidget* tree = main.Tree().TreeView();
     ASSERT_TRUE(WaitFor([&] { return !tree->findItems("Lobby", Qt::MatchExactly | Qt::MatchRecursive).isEmpty(); }));
     tree->setCurrentItem(tree->findItems("Lobby", Qt::MatchExactly | Qt::MatchRecursive).first());

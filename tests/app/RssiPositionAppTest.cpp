@@ -83,13 +83,8 @@ TEST_F(RssiPositionAppTest, LocalModeMeasuresTheUnitOnTheSerialPort)
 TEST_F(RssiPositionAppTest, RemoteModeMeasuresThroughTheServer)
 {
     TPeerProcess server;
-    quint16 port = 0;
-    ASSERT_TRUE(StartDemoServer(server, port, dir.filePath("server.db"))) << server.Stderr().toStdString();
-    start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(port) + "\nUserName=demo\n");
+    ASSERT_NO_FATAL_FAILURE(loginDemo(server));
     TfrmMain& main = app->Main();
-    app->Login().edtPassword->setText("demo1234");
-    app->Login().btnLogin->click();
-    ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 8000)) << dialogs.Verify().toStdString();
     QTreeWidget* tree = main.Tree().TreeView();
     // An online Brava5 of the demo.
     QTreeWidgetItem* booster = nullptr;
