@@ -1,5 +1,6 @@
 #include "MapDataResolveF.h"
 #include "DialogService.h"
+#include "ToolWindow.h"
 #include "PublicU.h"
 
 #include <QAction>
@@ -82,11 +83,7 @@ void TfrmMapDataResolve::ShowFor(const QString& dataUnit)
     TeThemeButton1->setText(QStringLiteral("Analysis"));
     clearGrid(2);
     mmoMapPack->setPlainText(dataUnit);
-    if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
+    ShowCentredModal(this);
 }
 
 void TfrmMapDataResolve::ShowCommPackage(TObjectOrder order)
@@ -119,11 +116,7 @@ void TfrmMapDataResolve::StringGridDblClick(int row)
 
 void TfrmMapDataResolve::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    if (!CloseOnEsc(this, e)) QDialog::keyPressEvent(e);
 }
 
 void TfrmMapDataResolve::closeEvent(QCloseEvent* e)

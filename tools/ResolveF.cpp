@@ -1,5 +1,6 @@
 #include "ResolveF.h"
 #include "DialogService.h"
+#include "ToolWindow.h"
 #include "FrameAnalysis.h"
 #include "MapDataResolveF.h"
 
@@ -64,11 +65,7 @@ void TfrmResolve::ShowFor(const QString& text)
     TreeView->clear();
     btnMapPack->setEnabled(false);
     mmoResolvePack->setPlainText(text);
-    if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
+    ShowCentredModal(this);
 }
 
 void TfrmResolve::btnResolvePackClick()
@@ -90,9 +87,5 @@ void TfrmResolve::btnMapPackClick()
 
 void TfrmResolve::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    if (!CloseOnEsc(this, e)) QDialog::keyPressEvent(e);
 }
