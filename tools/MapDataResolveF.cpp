@@ -16,6 +16,8 @@
 namespace {
 constexpr int GridColumns = 6;
 const int ColumnWidths[GridColumns] = {0, 200, 52, 55, 160, 150};
+const char* const Header[GridColumns] = {"", "        Monitor Object", "Length", " Code", "    Parameter Name",
+                                         "      Content"};
 }  // namespace
 
 TfrmMapDataResolve::TfrmMapDataResolve(QWidget* parent) : QDialog(parent)
@@ -39,7 +41,12 @@ TfrmMapDataResolve::TfrmMapDataResolve(QWidget* parent) : QDialog(parent)
     StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid->verticalHeader()->hide();
-    StringGrid->horizontalHeader()->hide();
+    // Row 0 holds the header texts, so rows count as the listing counts them;
+    // the view's own header shows them, where columns are sized.
+    QStringList labels;
+    for (const char* h : Header) labels << QString::fromLatin1(h);
+    StringGrid->setHorizontalHeaderLabels(labels);
+    StringGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     for (int c = 0; c < GridColumns; ++c) StringGrid->setColumnWidth(c, ColumnWidths[c]);
     StringGrid->setColumnHidden(0, true);
@@ -67,14 +74,12 @@ void TfrmMapDataResolve::clearGrid(int rows)
 {
     StringGrid->clearContents();
     StringGrid->setRowCount(rows);
-    // Row 0 is the header, a row of the grid like the others.
-    static const char* const Header[GridColumns] = {"", "        Monitor Object", "Length", " Code",
-                                                    "    Parameter Name", "      Content"};
     for (int c = 0; c < GridColumns; ++c) {
         auto* item = new QTableWidgetItem(QString::fromLatin1(Header[c]));
         item->setFlags(Qt::ItemIsEnabled);
         StringGrid->setItem(0, c, item);
     }
+    StringGrid->setRowHidden(0, true);
 }
 
 void TfrmMapDataResolve::ShowFor(const QString& dataUnit)

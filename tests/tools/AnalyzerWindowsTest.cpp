@@ -188,6 +188,7 @@ TEST_F(AnalyzerWindows, DataBodyGridOrdersAndExplanation)
     EXPECT_TRUE(grid->isColumnHidden(0));
     for (int c = 1; c <= 5; ++c) {
         EXPECT_EQ(cell(grid, 0, c), header[c - 1]);
+        EXPECT_EQ(grid->horizontalHeaderItem(c)->text(), header[c - 1]);
         EXPECT_EQ(grid->columnWidth(c), widths[c - 1]);
     }
 
