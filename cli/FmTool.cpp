@@ -20,7 +20,8 @@ const char* const Usage =
     "  escape HEX | unescape HEX\n"
     "  build FLAG BODY --site HEX --equip HH [--serial N]\n"
     "  analyze FRAME           the frame analyzer's tree, one node per line\n"
-    "  resolve DATAUNIT        code, name, display, alert level, error hint per object\n"
+    "  resolve DATAUNIT [--sort code]  code, name, display, alert level, error hint\n"
+    "                          per object; --sort code orders by the code's last 3 digits\n"
     "  decode CODE VALUEHEX    display text and alert level\n"
     "  encode CODE TEXT        value hex text for a set\n"
     "  pages TT                the control tree of the page of equipment type TT (hex)\n"
@@ -164,6 +165,14 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
                 result.Status = 2;
                 return result;
             }
+        } else if (a == QLatin1String("--sort")) {
+            const QString order = value();
+            if (order != QLatin1String("code")) {
+                result.Err << QStringLiteral("fmtool: --sort takes 'code'");
+                result.Status = 2;
+                return result;
+            }
+            opt.SortByCode = true;
         } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
             result.Out << QString::fromLatin1(Usage);
             return result;
@@ -219,7 +228,9 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         dict.Require();
         QStringList lines;
         TResolveStop stop;
-        for (const TCommPackInfo& p : ResolveCommPack(requireHex(a[0], "DATAUNIT"), opt.EquipmentType, &stop))
+        const TObjectOrder order = opt.SortByCode ? TObjectOrder::ParameterCode : TObjectOrder::Arrival;
+        for (const TCommPackInfo& p :
+             OrderObjects(ResolveCommPack(requireHex(a[0], "DATAUNIT"), opt.EquipmentType, &stop), order))
             lines << QStringList{p.ParamCode, printable(p.Name), printable(p.DestContent),
                                  QString::number(p.AlertLevel), printable(p.ErrorHint)}
                          .join(QLatin1Char('\t'));

@@ -14,6 +14,7 @@ struct TFmToolOptions {
     QString Site;
     QString Equip;
     int Serial = 1;
+    bool SortByCode = false;  // resolve --sort code
 };
 
 struct TFmToolResult {

@@ -1,6 +1,7 @@
 #include "CommLog.h"
 #include "LocalCom.h"
 #include "PublicU.h"
+#include "ResolveF.h"
 #include "Widgets.h"
 
 #include <QAction>
@@ -23,9 +24,11 @@ TCommLog::TCommLog(QWidget* parent) : QFrame(parent)
     mmoCommInfo->setTextColor(TColors::ToQColor(0x800000));  // navy
     log->addWidget(mmoCommInfo);
     hide();
-    // "Agreements Analyzing" comes with the analyzer window.
     PopupMenu2 = new QMenu(mmoCommInfo);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    miCommResolverPack = PopupMenu2->addAction(QStringLiteral("Agreements Analyzing"));
+    miCommResolverPack->setObjectName(QStringLiteral("miCommResolverPack"));
+    connect(miCommResolverPack, &QAction::triggered, this, &TCommLog::miCommResolverPackClick);
     miCommClearInfo = PopupMenu2->addAction(QStringLiteral("Clear Information"));
     miCommClearInfo->setObjectName(QStringLiteral("miCommClearInfo"));
     connect(miCommClearInfo, &QAction::triggered, mmoCommInfo, &QTextEdit::clear);
@@ -74,4 +77,17 @@ int TCommLog::LineCount() const
 
 QString TCommLog::Text() const { return mmoCommInfo->toPlainText(); }
 
-void TCommLog::PopupMenu2Popup() { miCommClearInfo->setVisible(LineCount() > 0); }
+void TCommLog::PopupMenu2Popup()
+{
+    miCommResolverPack->setVisible(mmoCommInfo->textCursor().hasSelection());
+    miCommClearInfo->setVisible(LineCount() > 0);
+}
+
+void TCommLog::miCommResolverPackClick()
+{
+    // A selection across lines comes with paragraph separators.
+    const QString text = mmoCommInfo->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')).trimmed();
+    if (text.isEmpty()) return;
+    if (!frmResolve) frmResolve = new TfrmResolve(window());
+    frmResolve->ShowFor(text);
+}

@@ -7,6 +7,7 @@
 class QAction;
 class QMenu;
 class QTextEdit;
+class TfrmResolve;
 
 class TCommLog : public QFrame {
     Q_OBJECT
@@ -26,9 +27,16 @@ public:
     QString Text() const;
     // The context menu offers what the log holds.
     void PopupMenu2Popup();
+    // "Agreements Analyzing": the selected text, trimmed, in the frame
+    // analyzer; nothing without a selection.
+    void miCommResolverPackClick();
+    QTextEdit* Memo() const { return mmoCommInfo; }
+    TfrmResolve* Analyzer() const { return frmResolve; }
 
 private:
     QTextEdit* mmoCommInfo = nullptr;
     QMenu* PopupMenu2 = nullptr;
     QAction* miCommClearInfo = nullptr;
+    QAction* miCommResolverPack = nullptr;
+    TfrmResolve* frmResolve = nullptr;
 };

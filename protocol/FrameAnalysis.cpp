@@ -5,6 +5,8 @@
 #include "ParamDictionary.h"
 #include "PublicU.h"
 
+#include <algorithm>
+
 namespace {
 
 TAnalysisNode node(const QString& text, QList<TAnalysisNode> children = {})
@@ -85,4 +87,29 @@ TFrameAnalysis AnalyzeFrame(const QString& input)
         a.Error = QString::fromLatin1(FrameResolveError);
     }
     return a;
+}
+
+TCommPackList OrderObjects(TCommPackList items, TObjectOrder order)
+{
+    if (order == TObjectOrder::ParameterCode) {
+        const auto key = [](const TCommPackInfo& p) { return p.ParamCode.right(3).toUInt(nullptr, 16); };
+        std::stable_sort(items.begin(), items.end(),
+                         [&](const TCommPackInfo& a, const TCommPackInfo& b) { return key(a) < key(b); });
+    }
+    return items;
+}
+
+QString ExplainParameter(const QString& code)
+{
+    const TDictionaries& dict = Public().Dict;
+    const TParameterRecord* r = code.isEmpty() ? nullptr : dict.Record(code);
+    if (!r) return QString();
+    const QString twoCr(2, QChar(13));
+    return QStringList{QStringLiteral("Code String: ") + code,
+                       QStringLiteral("Type(%1): %2").arg(r->TypeText, DataTypeLabel(r->DataType, code)),
+                       QStringLiteral("Unit(%1): %2").arg(r->UnitCode, dict.GetUnit(r->UnitCode)),
+                       QStringLiteral("Set(%1): %2")
+                           .arg(r->CanSetText, r->CanSet ? QStringLiteral("Yes") : QStringLiteral("No")),
+                       QStringLiteral("Name: ") + r->NameText}
+        .join(twoCr);
 }

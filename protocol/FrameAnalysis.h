@@ -2,6 +2,7 @@
 // The frame analyzer: one received frame taken apart layer by layer, one
 // node per field with its value, its length and a verdict. The analyzer
 // window shows this tree; fmtool prints it.
+#include "ValueFormat.h"
 #include <QList>
 #include <QString>
 
@@ -25,3 +26,12 @@ inline const char* const FrameResolveError = "Resolution protocol packet failure
 // with 7E gives no nodes and FrameStartError; a field that does not convert
 // keeps the nodes built so far and gives FrameResolveError.
 TFrameAnalysis AnalyzeFrame(const QString& input);
+
+// The data-unit analyzer's orders: arrival order, or by the last three digits
+// of the code read as hex. The sort is stable: equal keys keep arrival order.
+enum class TObjectOrder { Arrival, ParameterCode };
+TCommPackList OrderObjects(TCommPackList items, TObjectOrder order);
+
+// The explanation of a parameter's dictionary entry, its lines separated by
+// two carriage returns; empty for a code the dictionary does not know.
+QString ExplainParameter(const QString& code);

@@ -243,13 +243,16 @@ void TDictionaries::Load(TLocalQuery& q)
         TParameterRecord r;
         r.Flag = q.FieldAsString(QStringLiteral("Flag"));
         r.DataType = TDataType(hexColumn(q, "ParamType"));
+        r.TypeText = q.FieldAsString(QStringLiteral("ParamType"));
         r.UnitCode = q.FieldAsString(QStringLiteral("ParamUnit"));
-        r.CanSet = q.FieldAsString(QStringLiteral("CanSet")).trimmed() == QLatin1String("01");
+        r.CanSetText = q.FieldAsString(QStringLiteral("CanSet"));
+        r.CanSet = r.CanSetText.trimmed() == QLatin1String("01");
         r.Len = hexColumn(q, "Len");
         // An object length is one byte and covers the 3-byte header.
         if (r.Len < 3 || r.Len > 255)
             throw TConvertError(QStringLiteral("column Len: %1 bytes is not an object length").arg(r.Len));
-        const QString error = ParseNameSegments(q.FieldAsString(QStringLiteral("Name")), &r.Names);
+        r.NameText = q.FieldAsString(QStringLiteral("Name"));
+        const QString error = ParseNameSegments(r.NameText, &r.Names);
         if (!error.isEmpty()) throw TDataError(QStringLiteral("column Name: ") + error);
         if (lstParamProperty.contains(code)) throw TDataError(QStringLiteral("Duplicates not allowed"));
         lstParamProperty.insert(code, r);

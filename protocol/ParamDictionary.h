@@ -42,6 +42,9 @@ struct TParameterRecord {
     TValueScale Scale;      // of UnitCode
     bool CanSet = false;    // CanSet is "01"
     QList<TTypeName> Names;  // in the order of the Name column
+    QString TypeText;        // ParamType, CanSet and Name as stored, for the analyzer's explanation
+    QString CanSetText;
+    QString NameText;
 
     // Display name for one equipment type (two hex digits), empty when the
     // record has none.

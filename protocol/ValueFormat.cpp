@@ -342,6 +342,7 @@ TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TR
             pending = true;
             item.Len = decimalText(qint64(L));
             if (hasError) item.ErrorHint = d.GetCommError(QString(errorDigit));
+            item.Value = object.toString();
             item.ParamCode = rec.key();
             item.SourceContent = HexText::Field(object.mid(6).trimmed());
             item.Name = rec->NameForType(equipmentType);

@@ -9,9 +9,9 @@
 
 struct TParameterRecord;
 
-// What the readers of a reply use of each object; the object's own text is
-// not kept (no reader wants it back).
+// What the readers of a reply use of each object.
 struct TCommPackInfo {
+    QString Value;          // the object's own hex text, header included (the data-unit analyzer shows it)
     QString Len;            // object length L, decimal
     QString ParamCode;      // four hex digits, error digit replaced by "0"
     QString Name;

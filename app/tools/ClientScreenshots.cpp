@@ -3,18 +3,22 @@
 // with values, then with the test panel, the edit-booster window and the
 // recycle bin, the super user's tree, local mode on a simulated serial unit,
 // the add-booster window in both uses, the header line in each state of the
-// page's values, the three account windows, and the antenna position tool
-// for a Brava5 and a SafePublic unit after Compare. Drives the whole
+// page's values, the three account windows, the frame and data-unit
+// analyzers, and the antenna position tool for a Brava5 and a SafePublic
+// unit after Compare. Drives the whole
 // client against orbelsim processes, offscreen.
 // Usage: client_screenshots DIR
 #include "ClientApp.h"
 #include "FindPasswordF.h"
+#include "FrameCodec.h"
+#include "MapDataResolveF.h"
 #include "LocalCom.h"
 #include "ModifyPasswordF.h"
 #include "PeerProcess.h"
 #include "PublicU.h"
 #include "TreeMessages.h"
 #include "RegistF.h"
+#include "ResolveF.h"
 #include "Widgets.h"
 
 #include <QAction>
@@ -28,6 +32,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -54,6 +59,23 @@ void fail(const char* what)
 {
     std::fprintf(stderr, "client_screenshots: %s\n", what);
     ++g_failures;
+}
+
+// The frame analyzer with the tree of the equipment-property query, and its
+// data unit in the data-unit analyzer's grid, over the main window.
+void analyzerWindows(QWidget& main)
+{
+    TfrmResolve resolve(&main);
+    resolve.ShowFor(QString::fromLatin1(EquipmentPropertyQuery));
+    resolve.btnResolvePack->click();
+    if (resolve.TreeView->topLevelItemCount() == 0) return fail("the frame analyzer built no tree");
+    save(&resolve, QStringLiteral("frame-analyzer.png"));
+    resolve.btnMapPack->click();
+    resolve.frmMapDataResolve->TeThemeButton1->click();
+    if (resolve.frmMapDataResolve->StringGrid->rowCount() <= 2) fail("the data-unit grid is empty");
+    save(resolve.frmMapDataResolve, QStringLiteral("data-unit-analyzer.png"));
+    resolve.frmMapDataResolve->close();
+    resolve.close();
 }
 
 bool writeIni(const QDir& dir, const QString& text)
@@ -235,6 +257,7 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
     if (!WaitFor([&] { return !value->text().trimmed().isEmpty(); }, 8000))
         fail("the test panel got no value");
     save(&app->Main(), QStringLiteral("main-test-panel.png"));
+    analyzerWindows(app->Main());
     equipmentWindows(*app, node);
 }
 

@@ -68,6 +68,19 @@ TEST(FmTool, ResolvesWithTheBundledDictionary)
     EXPECT_FALSE(fields[1].isEmpty());
     EXPECT_EQ(fields[3], "0");
 
+    // --sort code: the data-unit analyzer's "Parameter Code" order.
+    const auto codes = [](const TFmToolResult& res) {
+        QStringList out;
+        for (const QString& l : res.Out) out << l.section('\t', 0, 0);
+        return out;
+    };
+    const QString unit = "04020105" "0403000A" "07010112345600";
+    EXPECT_EQ(codes(run({"resolve", unit})), (QStringList{"0102", "0003", "0101"}));
+    EXPECT_EQ(codes(run({"resolve", unit, "--sort", "code"})), (QStringList{"0003", "0101", "0102"}));
+    const TFmToolResult badSort = run({"resolve", unit, "--sort", "name"});
+    EXPECT_EQ(badSort.Status, 2);
+    EXPECT_TRUE(badSort.Out.isEmpty());
+
     const TFmToolResult round = run({"encode", "000A", "V1.2"});
     ASSERT_EQ(round.Out.size(), 1) << round.Err.join('\n').toStdString();
     const TFmToolResult back = run({"decode", "000A", round.Out[0]});
