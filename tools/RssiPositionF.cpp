@@ -40,7 +40,7 @@ QFrame* PanelOf(QWidget* w)
 }
 }  // namespace
 
-struct TfrmRssiPosition::TPanelSpec {
+struct TfrmRssiPosition::TPanelDef {
     const char* Name;
     QChar Letter;
     QList<int> Types;
@@ -64,7 +64,7 @@ TfrmRssiPosition::TfrmRssiPosition(QWidget* parent) : QDialog(parent)
 
     const QString lteAV = QStringLiteral("LTE-A\nLTE-V");
     const QString cel = QStringLiteral("Cellular"), pcs = QStringLiteral("PCS"), aws = QStringLiteral("AWS");
-    const TPanelSpec specs[] = {
+    const TPanelDef panels[] = {
         {"pnBrava5", QLatin1Char('A'), {1, 2, 7, 9},
          {{lteAV, QStringLiteral("0542")}, {cel, QStringLiteral("0562")}, {pcs, QStringLiteral("0572")},
           {aws, QStringLiteral("0582")}}, 546},
@@ -81,8 +81,8 @@ TfrmRssiPosition::TfrmRssiPosition(QWidget* parent) : QDialog(parent)
          {{QStringLiteral("PS700"), QStringLiteral("0542")}, {QStringLiteral("PS800"), QStringLiteral("0552")},
           {QStringLiteral("SMR900"), QStringLiteral("0562")}}, 457},
     };
-    for (const TPanelSpec& spec : specs) {
-        QFrame* panel = buildPanel(spec);
+    for (const TPanelDef& def : panels) {
+        QFrame* panel = buildPanel(def);
         layout->addWidget(panel, 1);
         m_panels << panel;
     }
@@ -95,20 +95,20 @@ TfrmRssiPosition::TfrmRssiPosition(QWidget* parent) : QDialog(parent)
     setFixedSize(NoPanelWidth, WindowHeight);
 }
 
-QFrame* TfrmRssiPosition::buildPanel(const TPanelSpec& spec)
+QFrame* TfrmRssiPosition::buildPanel(const TPanelDef& def)
 {
     auto* panel = new QFrame(this);
-    panel->setObjectName(QString::fromLatin1(spec.Name));
-    panel->setProperty("Width", spec.Width);
-    panel->setProperty("Types", QVariant::fromValue(spec.Types));
+    panel->setObjectName(QString::fromLatin1(def.Name));
+    panel->setProperty("Width", def.Width);
+    panel->setProperty("Types", QVariant::fromValue(def.Types));
     SetTag(panel, PanelTag);
     panel->hide();
-    const QString letter(spec.Letter);
+    const QString letter(def.Letter);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(2);
-    const int bands = int(spec.Columns.size());
+    const int bands = int(def.Columns.size());
     const int timeCol = bands + 1, operateCol = bands + 2;
     auto heading = [&](const QString& text, int row, int col, int rowSpan, int colSpan) {
         auto* l = new QLabel(text, panel);
@@ -121,8 +121,8 @@ QFrame* TfrmRssiPosition::buildPanel(const TPanelSpec& spec)
     heading(QStringLiteral("Operate"), 0, operateCol, 2, 1);
     QString dataUnit;
     for (int c = 0; c < bands; ++c) {
-        heading(spec.Columns[c].first, 1, c + 1, 1, 1);
-        const QString code = spec.Columns[c].second;
+        heading(def.Columns[c].first, 1, c + 1, 1, 1);
+        const QString code = def.Columns[c].second;
         // A query object: length 04, the code low byte first, one zero value byte.
         dataUnit += QStringLiteral("04") + code.mid(2, 2) + code.left(2) + QStringLiteral("00");
     }
@@ -137,13 +137,13 @@ QFrame* TfrmRssiPosition::buildPanel(const TPanelSpec& spec)
         grid->addWidget(position, row, 0);
         for (int c = 0; c < bands; ++c) {
             auto* value = new QLabel(panel);
-            value->setObjectName(QStringLiteral("lbl") + letter + spec.Columns[c].second + digit);
+            value->setObjectName(QStringLiteral("lbl") + letter + def.Columns[c].second + digit);
             SetTag(value, p);
             value->setProperty(HintProperty, QString::number(c + 1));
             value->setAlignment(Qt::AlignCenter);
             value->setFrameShape(QFrame::StyledPanel);
             value->setAccessibleName(QStringLiteral("Position") + digit + QLatin1Char(' ') +
-                                     QString(spec.Columns[c].first).replace(QLatin1Char('\n'), QLatin1Char('/')));
+                                     QString(def.Columns[c].first).replace(QLatin1Char('\n'), QLatin1Char('/')));
             grid->addWidget(value, row, c + 1);
         }
         auto* time = new QLabel(panel);

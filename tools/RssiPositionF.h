@@ -59,8 +59,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct TPanelSpec;
-    QFrame* buildPanel(const TPanelSpec& spec);
+    struct TPanelDef;
+    QFrame* buildPanel(const TPanelDef& def);
 
     QList<QFrame*> m_panels;
     int m_queryTag = 0;

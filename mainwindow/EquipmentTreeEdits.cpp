@@ -1,0 +1,316 @@
+// The tree's edits (folders, moves, deletions, search, reload) and its
+// context menu, keys and selection; loads and states are in EquipmentTree.cpp.
+#include "EquipmentTree.h"
+
+#include "DialogService.h"
+#include "PublicU.h"
+
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+using namespace TreeMessages;
+using ServerMessage::TMessage;
+
+// ---- folders and edits ----
+
+void TEquipmentTree::miCreateFolderClick(bool fromButton)
+{
+    bool ok = false;
+    const QString name = Dialogs().InputBox(QStringLiteral("Folder"), QStringLiteral("Please input folder name:"),
+                                            QString(), ok);
+    if (!ok) return;
+    const TMessage message = ServerMessage::CreateFolder(Public().Login.OperateUserName, name);
+    if (!mayCarry(message)) return;
+    kFolderTag = fromButton ? 1 : 0;
+    // The reply places the folder where it was asked for, whatever is
+    // selected by then. Folders sit at the root or below a user node.
+    TFolderRequest request;
+    QTreeWidgetItem* selected = m_tree->currentItem();
+    const int icon = NodeIcon(selected);
+    if (!fromButton && selected && (icon == IconUser || icon == IconUserSuspended)) {
+        request.AtRoot = false;
+        request.Parent = QPersistentModelIndex(m_tree->indexFromItem(selected));
+    }
+    m_folderRequests.append(request);
+    m_host.SendMessage(message.Text);
+}
+
+void TEquipmentTree::ServerCdsCreateFolder(const QString& s)
+{
+    // Only the answer to a request of ours; one that nobody asked for (or
+    // that comes after a load replaced the tree) changes nothing.
+    if (m_folderRequests.isEmpty()) return;
+    const TFolderRequest request = m_folderRequests.takeFirst();
+    // The boxes do not wait for OK: the dispatcher goes on meanwhile.
+    const QString status = s.left(2);
+    if (status == QLatin1String("01")) {
+        Dialogs().ErrorNotice(QString(), QStringLiteral("Folder name already used."));
+        return;
+    }
+    if (status == QLatin1String("02")) {
+        Dialogs().ErrorNotice(QString(), QStringLiteral("Add folder failed."));
+        return;
+    }
+    const QString name = s.mid(2).trimmed();
+    QTreeWidgetItem* parent = nullptr;
+    if (!request.AtRoot) {
+        parent = request.Parent.isValid() ? m_tree->itemFromIndex(request.Parent) : nullptr;
+        if (!parent) return;  // its user node is gone; the next load shows the folder
+    }
+    QTreeWidgetItem* folder = addNode(parent, name, QString(), IconFolder, IconFolder);
+    if (parent) parent->setExpanded(true);
+    selectNode(folder);
+}
+
+QString TEquipmentTree::SelectedFolder() const
+{
+    const QTreeWidgetItem* node = m_tree->currentItem();
+    return node && NodeIcon(node) == IconFolder ? node->text(0) : QString();
+}
+
+QTreeWidgetItem* TEquipmentTree::AddBoosterNode(const QString& name, const QString& data)
+{
+    QTreeWidgetItem* parent = m_tree->currentItem();
+    if (parent && NodeIcon(parent) != IconFolder) parent = nullptr;
+    QTreeWidgetItem* node = addNode(parent, name, data, IconOffline, IconOfflineSelected);
+    if (parent) parent->setExpanded(true);
+    selectNode(node);
+    return node;
+}
+
+void TEquipmentTree::miDelFolderClick()
+{
+    QTreeWidgetItem* node = m_tree->currentItem();
+    if (!node) return;
+    // A folder named by another tool may hold a separator: its statement
+    // would split into more statements on the server.
+    const TMessage message = DeleteFolder(Public().Login.OperateUserName, node->text(0));
+    if (!mayCarry(message)) return;
+    if (Dialogs().Confirm(QString(), QStringLiteral("Do you want to delete ") + node->text(0) + QLatin1Char('?'),
+                          TConfirmButtons::YesNo) != TDialogAnswer::Yes)
+        return;
+    if (node->childCount() > 0) {
+        Dialogs().Error(QString(), QStringLiteral("Item have children, cannot be deleted."));
+        return;
+    }
+    m_host.SendMessage(message.Text);
+    delete node;
+}
+
+void TEquipmentTree::miDelEquipmentClick()
+{
+    QTreeWidgetItem* node = m_tree->currentItem();
+    if (!IsBooster(node)) return;
+    // The deletion time is the time of the answer Yes.
+    auto message = [] {
+        return DeleteBooster(Public().Login.OperateUserName, Public().Booster.OperateEquipmentCode,
+                             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    };
+    if (!mayCarry(message())) return;
+    if (Dialogs().Confirm(QString(), QStringLiteral("Do you want to delete ") + node->text(0) + QLatin1Char('?'),
+                          TConfirmButtons::YesNo) != TDialogAnswer::Yes)
+        return;
+    send(message());
+    m_alerts.remove(QStringView(Public().Booster.OperateEquipmentCode));
+    ++m_alertsVersion;
+    delete node;
+    if (m_tree->topLevelItemCount() == 0) m_host.HideSite();
+}
+
+void TEquipmentTree::miMoveUpClick(int tag)
+{
+    QTreeWidgetItem* node = m_tree->currentItem();
+    if (!node) return;
+    QTreeWidgetItem* parent = node->parent();
+    const int index = parent ? parent->indexOfChild(node) : m_tree->indexOfTopLevelItem(node);
+    const int count = parent ? parent->childCount() : m_tree->topLevelItemCount();
+    const int other = tag == 1 ? index - 1 : index + 1;
+    if (other < 0 || other >= count) return;
+    QTreeWidgetItem* neighbour = parent ? parent->child(other) : m_tree->topLevelItem(other);
+    auto sibling = [](QTreeWidgetItem* n) { return TSibling{IsBooster(n), n->text(0)}; };
+    const TMessage message = SwapSiblings(Public().Login.OperateUserName, sibling(node), sibling(neighbour));
+    if (!mayCarry(message)) return;
+    m_host.SendMessage(message.Text);
+
+    // Up: the node goes in front of its previous sibling; down: the next
+    // sibling goes in front of the node.
+    const bool expanded = node->isExpanded();
+    const bool otherExpanded = neighbour->isExpanded();
+    QTreeWidgetItem* moving = tag == 1 ? node : neighbour;
+    const int target = tag == 1 ? other : index;
+    if (parent) {
+        parent->takeChild(parent->indexOfChild(moving));
+        parent->insertChild(target, moving);
+    } else {
+        m_tree->takeTopLevelItem(m_tree->indexOfTopLevelItem(moving));
+        m_tree->insertTopLevelItem(target, moving);
+    }
+    node->setExpanded(expanded);
+    neighbour->setExpanded(otherExpanded);
+    m_tree->setCurrentItem(node);
+}
+
+void TEquipmentTree::miOutofFolderClick()
+{
+    QTreeWidgetItem* node = m_tree->currentItem();
+    if (!IsBooster(node) || !node->parent() || NodeIcon(node->parent()) != IconFolder) return;
+    QTreeWidgetItem* folderParent = node->parent()->parent();  // the user node, or the root
+    const TMessage message = OutOfFolder(Public().Login.OperateUserName, Public().Booster.OperateEquipmentCode);
+    if (!mayCarry(message)) return;
+    QTreeWidgetItem* copy = copyNode(node, Public().Login.SuperUser ? folderParent : nullptr);
+    m_host.SendMessage(message.Text);
+    delete node;
+    selectNode(copy);
+}
+
+void TEquipmentTree::miIntoFolderClick()
+{
+    QTreeWidgetItem* node = m_tree->currentItem();
+    if (!IsBooster(node)) return;
+    QTreeWidgetItem* parent = node->parent();
+    const int index = parent ? parent->indexOfChild(node) : m_tree->indexOfTopLevelItem(node);
+    QTreeWidgetItem* folder = parent ? parent->child(index + 1) : m_tree->topLevelItem(index + 1);
+    if (!folder || NodeIcon(folder) != IconFolder) return;
+    const TMessage message =
+        IntoFolder(Public().Login.OperateUserName, folder->text(0), Public().Booster.OperateEquipmentCode);
+    if (!mayCarry(message)) return;
+    QTreeWidgetItem* copy = copyNode(node, folder);
+    m_host.SendMessage(message.Text);
+    delete node;
+    folder->setExpanded(true);
+    selectNode(copy);
+}
+
+void TEquipmentTree::miSearchSiteClick()
+{
+    bool ok = false;
+    const QString answer =
+        Dialogs().InputBox(QStringLiteral("Search Booster"), QStringLiteral("Booster Name:"), QString(), ok);
+    if (!ok || answer.isEmpty()) return;
+    bool found = false;
+    for (QTreeWidgetItem* node : boosterNodes()) {
+        if (!node->text(0).contains(answer, Qt::CaseSensitive)) continue;
+        found = true;
+        selectNode(node);
+        m_tree->setFocus();
+        if (Dialogs().Confirm(QString(), QStringLiteral("The Next?"), TConfirmButtons::YesCancel) !=
+            TDialogAnswer::Yes)
+            return;
+    }
+    if (!found) Dialogs().Information(QString(), QStringLiteral("Booster ") + answer + QStringLiteral(" not found."));
+}
+
+void TEquipmentTree::miRefreshLoadClick()
+{
+    LoadUserTreeView(Public().Login.OperateUserName);
+}
+
+// ---- context menu, keys, selection ----
+
+TTreeMenuState TEquipmentTree::MenuStateFor(const QTreeWidgetItem* node, int topLevelCount, bool dictateTest,
+                                            bool superUser)
+{
+    TTreeMenuState m;
+    m.Search = topLevelCount > 0;
+    if (!node) {
+        m.AddBooster = !superUser;
+        m.Refresh = dictateTest && !superUser;
+        return m;
+    }
+    const int icon = NodeIcon(node);
+    QTreeWidgetItem* item = const_cast<QTreeWidgetItem*>(node);  // Qt's index look-ups take non-const items
+    const QTreeWidgetItem* parent = item->parent();
+    const int index = parent ? parent->indexOfChild(item) : item->treeWidget()->indexOfTopLevelItem(item);
+    const int count = parent ? parent->childCount() : topLevelCount;
+    const QTreeWidgetItem* next =
+        index + 1 < count ? (parent ? parent->child(index + 1) : node->treeWidget()->topLevelItem(index + 1))
+                          : nullptr;
+    if (icon == IconOffline || icon == IconOnline || icon == IconAlarm) {
+        const bool online = icon != IconOffline;
+        m.TestParameterVisible = dictateTest;
+        m.TestParameterEnabled = dictateTest && online;
+        m.EditBooster = m.DeleteBooster = true;
+        m.AntennaVisible = m.AntennaEnabled = online;
+        m.RebootVisible = m.RebootEnabled = online;
+        m.RestoreVisible = m.RestoreEnabled = online;
+        m.MoveUp = index > 0;
+        m.MoveDown = next != nullptr;
+        m.MoveOutOfFolder = parent && NodeIcon(parent) == IconFolder;
+        m.MoveIntoFolder = next && NodeIcon(next) == IconFolder;
+    }
+    if (icon == IconUser || icon == IconFolder) m.AddBooster = true;
+    if (icon == IconUser) m.CreateFolder = true;
+    if (icon == IconFolder) {
+        m.DeleteFolder = true;
+        m.MoveUp = index > 0;
+        m.MoveDown = next != nullptr;
+    }
+    if (icon == IconUser || icon == IconUserSuspended) {
+        m.Refresh = dictateTest;
+        m.RecycleBin = true;
+        m.Suspend = true;
+        m.SuspendChecked = icon == IconUserSuspended;
+    }
+    return m;
+}
+
+TTreeMenuState TEquipmentTree::PopupMenuState() const
+{
+    return MenuStateFor(m_tree->currentItem(), m_tree->topLevelItemCount(), Public().Settings.DictateTest,
+                        Public().Login.SuperUser);
+}
+
+void TEquipmentTree::TreeViewKeyDown(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F && (event->modifiers() & Qt::ControlModifier)) miSearchSiteClick();
+}
+
+void TEquipmentTree::TreeViewKeyUp(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Delete) return;
+    const int icon = NodeIcon(m_tree->currentItem());
+    if (icon == IconOffline || icon == IconOnline || icon == IconAlarm) miDelEquipmentClick();
+    else if (icon == IconFolder) miDelFolderClick();
+}
+
+void TEquipmentTree::TreeViewMouseDown(QMouseEvent* event)
+{
+    if (event->button() != Qt::RightButton) return;
+    if (QTreeWidgetItem* node = m_tree->itemAt(event->position().toPoint())) m_tree->setCurrentItem(node);
+}
+
+void TEquipmentTree::TreeViewChange(QTreeWidgetItem* node)
+{
+    auto& login = Public().Login;
+    auto& booster = Public().Booster;
+    if (!node) {
+        m_host.HideSite();
+        return;
+    }
+    if (!IsBooster(node)) {
+        m_host.HideSite();
+        if (login.SuperUser && NodeLevel(node) == 0) login.OperateUserName = node->text(0);
+        booster.OperateEquipmentCode.clear();
+        return;
+    }
+    if (login.SuperUser) {
+        const QTreeWidgetItem* user = node->parent();
+        if (user && NodeLevel(node) == 2) user = user->parent();
+        if (user) login.OperateUserName = user->text(0);
+    }
+    const QString data = NodeData(node);
+    const qsizetype at = data.indexOf(QLatin1Char('@'));
+    TBoosterSelection b;
+    b.Name = node->text(0);
+    b.Code = data.left(at);
+    b.Type = data.mid(at + 1, 2);
+    b.Address = data.mid(at + 3).trimmed();
+    b.Online = NodeIcon(node) == IconOnline || NodeIcon(node) == IconAlarm;
+    booster.OperateEquipmentName = b.Name;
+    booster.OperateEquipmentCode = b.Code;
+    booster.OperateEquipmentType = b.Type;
+    booster.OperateInstallAddress = b.Address;
+    m_host.BoosterSelected(b);
+}
