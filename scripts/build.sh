@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 variant=${1:-plain}
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 target=all
 case "$variant" in
   plain)    dir=build;      args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;

@@ -1,0 +1,61 @@
+#include "HistorySchema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace History {
+
+QStringList GroupTables()
+{
+    return {QStringLiteral("DeviceQueryHistory"),     QStringLiteral("NetQueryHistory"),
+            QStringLiteral("CanAlertQueryHistory"),   QStringLiteral("AlertStateQueryHistory"),
+            QStringLiteral("SetParamQueryHistory"),   QStringLiteral("SampleDataQueryHistory"),
+            QStringLiteral("MiddleFrequencyQueryHistory")};
+}
+
+QString GroupTable(int flag)
+{
+    const QStringList tables = GroupTables();
+    return flag >= 0 && flag < tables.size() ? tables.at(flag) : QString();
+}
+
+QString CreateSchema(QSqlDatabase& db)
+{
+    QStringList statements = {
+        QStringLiteral("PRAGMA journal_mode=WAL"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS AlarmReport (Id INTEGER PRIMARY KEY, SiteName TEXT NOT NULL,"
+                       " AlarmType TEXT NOT NULL DEFAULT '', AlarmValue TEXT NOT NULL DEFAULT '',"
+                       " AlarmTime TEXT NOT NULL DEFAULT '')"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS AlarmReport_Site ON AlarmReport (SiteName, AlarmTime)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS AlarmReport_Time ON AlarmReport (AlarmTime)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS TempHistory (Id INTEGER PRIMARY KEY, SiteName TEXT NOT NULL,"
+                       " SerialNum TEXT NOT NULL DEFAULT '', ParamCode TEXT NOT NULL DEFAULT '',"
+                       " QueryTime TEXT NOT NULL DEFAULT '', QueryMode TEXT NOT NULL DEFAULT '')"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS TempHistory_Site ON TempHistory (SiteName, QueryTime)"),
+    };
+    for (const QString& table : GroupTables()) {
+        statements << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Id INTEGER PRIMARY KEY, SiteName TEXT NOT NULL,"
+                                     " ParamFlag TEXT NOT NULL, ParamName TEXT NOT NULL DEFAULT '',"
+                                     " QueryTime TEXT NOT NULL DEFAULT '', ReturnTime TEXT NOT NULL DEFAULT '',"
+                                     " QueryValue TEXT NOT NULL DEFAULT '', QueryMode TEXT NOT NULL DEFAULT '',"
+                                     " QueryResult INTEGER NOT NULL DEFAULT 0)").arg(table)
+                   << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Site ON %1 (SiteName, QueryTime)").arg(table)
+                   << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Code ON %1 (SiteName, ParamFlag, QueryTime)").arg(table);
+    }
+    QSqlQuery q(db);
+    for (const QString& s : statements) {
+        if (!q.exec(s)) return QStringLiteral("%1: %2").arg(db.databaseName(), q.lastError().text());
+    }
+    return {};
+}
+
+QString Open(const QString& path, const QString& connection)
+{
+    QSqlDatabase db = QSqlDatabase::contains(connection) ? QSqlDatabase::database(connection, false)
+                                                         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(path);
+    if (!db.isOpen() && !db.open()) return QStringLiteral("%1: %2").arg(path, db.lastError().text());
+    return CreateSchema(db);
+}
+
+} // namespace History

@@ -1,0 +1,43 @@
+// The history database the client records into (History.db beside the local
+// data file): the alarm reports, the seven group tables of answered or failed
+// requests, and the requests still waiting for their reply.
+//
+// Times are stored as 'yyyy-MM-dd HH:mm:ss' text, so a range is a plain
+// BETWEEN on text and sorts as it reads; an empty text means "no time".
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace History {
+
+// The text form of every stored time.
+inline constexpr const char* TimeFormat = "yyyy-MM-dd HH:mm:ss";
+
+// QueryResult of a group table row.
+enum TQueryResult { ReturnSuccess = 0, SendFail = 1, NoReturn = 2 };
+
+// QueryMode texts.
+inline constexpr const char* ModeGeneral = "General";
+inline constexpr const char* ModePoll = "Poll";
+
+// AlarmValue texts (six blanks, then the word).
+inline constexpr const char* AlarmAlert = "      Alert";
+inline constexpr const char* AlarmNormal = "      Normal";
+
+// The group tables in group order 0..6 (a parameter's dictionary group).
+QStringList GroupTables();
+// The table of group `flag`, or an empty text outside 0..6.
+QString GroupTable(int flag);
+
+// Creates the tables and indexes that are missing (idempotent) and turns on
+// WAL. Returns an empty text on success, otherwise the error.
+QString CreateSchema(QSqlDatabase& db);
+
+// Opens (creating when missing) the history file at `path` under the
+// connection name `connection` and creates its schema. The caller removes the
+// connection when done. Returns an empty text on success.
+QString Open(const QString& path, const QString& connection);
+
+} // namespace History
