@@ -2,12 +2,16 @@
 #include "FrameAnalysis.h"
 #include "FrameCodec.h"
 #include "HexText.h"
+#include "LegacyImport.h"
+#include "ClientConfig.h"
+#include "ClientPaths.h"
 #include "NetD.h"
 #include "OrbelError.h"
 #include "PageDef.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
 #include "ValueFormat.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <memory>
@@ -25,6 +29,9 @@ const char* const Usage =
     "  decode CODE VALUEHEX    display text and alert level\n"
     "  encode CODE TEXT        value hex text for a set\n"
     "  pages TT                the control tree of the page of equipment type TT (hex)\n"
+    "  import-mdb OLD.mdb [--codepage NAME]  converts the older client's Access\n"
+    "                          dictionary into --db, table by table; its texts are read in\n"
+    "                          NAME (default: the client's \"CodePage\" setting)\n"
     "Bad input: a message on stderr, exit status 2. resolve also fails when its walk\n"
     "stops before the end of the data unit (stderr names the byte); what it resolved\n"
     "up to there is still printed.\n"
@@ -130,6 +137,13 @@ void printTree(const QList<TAnalysisNode>& nodes, int depth, QStringList& out)
     }
 }
 
+// The "CodePage" setting of the client's ClientConfig.ini, found as the client finds it.
+QString ClientCodePage()
+{
+    TIniFile ini(QDir(ResolveClientPaths(CurrentClientPathsInput()).ConfigDir).filePath(QStringLiteral("ClientConfig.ini")));
+    return TClientConfig(ini).CodePage();
+}
+
 struct TCommand {
     int Arity;  // positional arguments per item
     std::function<QStringList(const QStringList&)> Run;
@@ -165,6 +179,8 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
                 result.Status = 2;
                 return result;
             }
+        } else if (a == QLatin1String("--codepage")) {
+            opt.CodePage = value();
         } else if (a == QLatin1String("--sort")) {
             const QString order = value();
             if (order != QLatin1String("code")) {
@@ -175,6 +191,9 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
             opt.SortByCode = true;
         } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
             result.Out << QString::fromLatin1(Usage);
+            return result;
+        } else if (a == QLatin1String("--version")) {
+            result.Out << QStringLiteral("fmtool " ORBEL_VERSION);
             return result;
         } else {
             positional << a;
@@ -263,6 +282,12 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         QStringList lines;
         for (const QString& l : PrintControlTree(page->Root)) lines << printable(l);
         return lines;
+    }};
+
+    commands[QStringLiteral("import-mdb")] = {1, [&opt](const QStringList& a) {
+        const TLegacyImport r = ImportLegacyDictionary(a[0], opt.Db, opt.CodePage.isNull() ? ClientCodePage() : opt.CodePage);
+        if (!r.Error.isEmpty()) throw TBadInput(r.Error + QStringLiteral("; nothing was changed"));
+        return r.Report;
     }};
 
     const auto it = commands.constFind(command);

@@ -15,6 +15,7 @@ struct TFmToolOptions {
     QString Equip;
     int Serial = 1;
     bool SortByCode = false;  // resolve --sort code
+    QString CodePage;         // import-mdb --codepage; null: the client's setting
 };
 
 struct TFmToolResult {
