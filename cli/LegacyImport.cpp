@@ -1,5 +1,6 @@
 #include "LegacyImport.h"
 #include "CodePage.h"
+#include "LocalCatalogue.h"
 #include "NetD.h"
 #include "OrbelError.h"
 #include "ParamDictionary.h"
@@ -17,29 +18,6 @@
 #include <mdbtools.h>
 
 namespace {
-
-// The tables and columns the client reads from the local database.
-struct TCatalogueTable {
-    const char* Name;
-    std::vector<const char*> Columns;
-};
-const std::vector<TCatalogueTable>& Catalogue()
-{
-    static const std::vector<TCatalogueTable> tables = {
-        {"NormalParam", {"SetItem", "SetValue"}},
-        {"ParamProperty", {"ParamCode", "Flag", "ParamType", "ParamUnit", "CanSet", "Len", "Name"}},
-        {"MapCommFlag", {"KeyNum", "Name"}},
-        {"ResponseFlag", {"KeyNum", "Name"}},
-        {"UnitName", {"Code", "Name"}},
-        {"ProportionalName", {"Code", "Name"}},
-        {"CommError", {"KeyNum", "Name"}},
-        {"CodeName", {"Code", "KeyNum", "Name"}},
-        {"EquipmentType", {"KeyNum", "Name"}},
-        {"TypeParameterString", {"EquipmentType", "ListStr"}},
-        {"ParameterHint", {"ParameterCode", "EquipmentType", "ValueRange", "HintContent", "KeyNum"}},
-    };
-    return tables;
-}
 
 using TRows = QList<QStringList>;
 
@@ -75,7 +53,7 @@ std::vector<TRows> readLegacy(const QString& path, const QString& codePage)
     if (!mdb || !mdb_read_catalog(mdb.get(), MDB_TABLE))
         throw TFail(QStringLiteral("%1 is not an Access file").arg(path));
     std::vector<TRows> all;
-    for (const TCatalogueTable& t : Catalogue()) {
+    for (const TCatalogueTable& t : LocalCatalogue) {
         QByteArray name(t.Name);
         std::unique_ptr<MdbTableDef, TTableFree> table(mdb_read_table_by_name(mdb.get(), name.data(), MDB_TABLE));
         if (!table || !mdb_read_columns(table.get()))
@@ -114,7 +92,7 @@ void writeTables(const QString& path, const std::vector<TRows>& all)
             return TFail(QStringLiteral("%1: %2").arg(what, e.text()));
         };
         if (!db.open() || !db.transaction()) throw fail(QStringLiteral("cannot write %1").arg(path), db.lastError());
-        const auto& tables = Catalogue();
+        const auto& tables = LocalCatalogue;
         for (size_t i = 0; i < tables.size(); ++i) {
             const TCatalogueTable& t = tables[i];
             const QString name = QLatin1String(t.Name);
@@ -178,7 +156,7 @@ TLegacyImport ImportLegacyDictionary(const QString& legacyPath, const QString& t
         if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(targetPath).constData()) != 0)
             throw TFail(QStringLiteral("cannot replace %1").arg(targetPath));
         for (size_t i = 0; i < all.size(); ++i)
-            result.Report << QStringLiteral("%1: %2 rows").arg(QLatin1String(Catalogue()[i].Name)).arg(all[i].size());
+            result.Report << QStringLiteral("%1: %2 rows").arg(QLatin1String(LocalCatalogue[i].Name)).arg(all[i].size());
     } catch (const TAppError& e) {
         QFile::remove(part);
         result.Error = e.Message();
