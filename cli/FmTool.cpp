@@ -144,6 +144,22 @@ QString ClientCodePage()
     return TClientConfig(ini).CodePage();
 }
 
+// The dictionary the client uses where fmtool is run: LocalData.mdb of the
+// working directory in a portable run; for an installed one the user's copy
+// (made from the bundled one first when `prepare`, so an import has a
+// target), or the bundled one while there is no copy yet.
+QString ClientDatabase(bool prepare)
+{
+    const TClientPaths paths = ResolveClientPaths(CurrentClientPathsInput());
+    if (!paths.Installed) return QStringLiteral("LocalData.mdb");
+    if (prepare) {
+        const QString failed = PrepareClientPaths(paths);
+        if (!failed.isEmpty()) throw TBadInput(failed);
+    }
+    if (QFileInfo::exists(paths.DatabasePath) || paths.BundledDatabase.isEmpty()) return paths.DatabasePath;
+    return paths.BundledDatabase;
+}
+
 struct TCommand {
     int Arity;  // positional arguments per item
     std::function<QStringList(const QStringList&)> Run;
@@ -205,8 +221,10 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         return result;
     }
 
-    TDictionary dict(opt.Db);
     const QString command = positional.takeFirst();
+    const bool dbGiven = !opt.Db.isNull();
+    if (!dbGiven && command != QLatin1String("import-mdb")) opt.Db = ClientDatabase(false);
+    TDictionary dict(opt.Db);
     QHash<QString, TCommand> commands;
     commands[QStringLiteral("crc")] = {1, [](const QStringList& a) {
         // No bytes have a CRC too: the initial value.
@@ -284,8 +302,9 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         return lines;
     }};
 
-    commands[QStringLiteral("import-mdb")] = {1, [&opt](const QStringList& a) {
-        const TLegacyImport r = ImportLegacyDictionary(a[0], opt.Db, opt.CodePage.isNull() ? ClientCodePage() : opt.CodePage);
+    commands[QStringLiteral("import-mdb")] = {1, [&opt, dbGiven](const QStringList& a) {
+        const QString target = dbGiven ? opt.Db : ClientDatabase(true);
+        const TLegacyImport r = ImportLegacyDictionary(a[0], target, opt.CodePage.isNull() ? ClientCodePage() : opt.CodePage);
         if (!r.Error.isEmpty()) throw TBadInput(r.Error + QStringLiteral("; nothing was changed"));
         return r.Report;
     }};

@@ -9,7 +9,7 @@
 #include <functional>
 
 struct TFmToolOptions {
-    QString Db = QStringLiteral("LocalData.mdb");
+    QString Db;  // --db; null: the client's dictionary (ClientDatabase)
     QString EquipmentType = QStringLiteral("01");
     QString Site;
     QString Equip;

@@ -57,7 +57,7 @@ data="$home/data/orbel-client"
 # As nobody, from a working directory without LocalData.mdb, as the desktop menu starts it.
 as_user() {
   runuser -u nobody -- env -i PATH=/usr/bin:/bin HOME="$home" QT_QPA_PLATFORM=offscreen \
-    XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run" \
+    XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="${DATA_HOME:-$home/data}" XDG_RUNTIME_DIR="$home/run" \
     sh -c 'cd "$0" && exec "$@"' "$home/wd" "$@"
 }
 
@@ -76,7 +76,15 @@ as_user timeout 60 "$root/usr/bin/FM_Client" --quit-at-login || fail "second sta
 grep -qx 'RegisterServerDll=2' "$config/ClientConfig.ini" || fail "second start's settings: $(cat "$config/ClientConfig.ini")"
 [ ! -e "$root/usr/bin/ClientConfig.ini" ] || fail "settings written beside the program"
 
-out=$(as_user "$root/usr/bin/fmtool" import-mdb "$home/legacy.mdb" --db "$data/LocalData.mdb") || fail "import-mdb: $out"
+# fmtool finds the user's dictionary as the client does; an import before the
+# client's first start makes the user's copy first.
+out=$(DATA_HOME="$home/data2" as_user "$root/usr/bin/fmtool" import-mdb "$home/legacy.mdb") || fail "import-mdb: $out"
 grep -qx 'ParamProperty: 70 rows' <<<"$out" || fail "import-mdb said: $out"
-as_user "$root/usr/bin/fmtool" decode 0003 01 --db "$data/LocalData.mdb" >/dev/null || fail "the imported dictionary does not answer"
+[ "$(sqlite3 "$home/data2/orbel-client/LocalData.mdb" 'select count(*) from ParamProperty')" = 70 ] || fail "import-mdb's target"
+cmp -s "$data/LocalData.mdb" "$build/LocalData.mdb" || fail "import-mdb changed another user folder's dictionary"
+out=$(as_user "$root/usr/bin/fmtool" import-mdb "$home/legacy.mdb" --db "$data/LocalData.mdb") || fail "import-mdb --db: $out"
+[ "$(as_user "$root/usr/bin/fmtool" decode 0003 01)" = "$(printf '1\t0')" ] ||
+  fail "fmtool decode on the imported dictionary: $(as_user "$root/usr/bin/fmtool" decode 0003 01 2>&1)"
+# A code of the bundled dictionary that the legacy file lacks: fmtool reads the user's (imported) copy.
+! as_user "$root/usr/bin/fmtool" decode 06F0 00 >/dev/null 2>&1 || fail "fmtool did not read the user's dictionary"
 echo "package test passed"
