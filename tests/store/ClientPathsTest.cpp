@@ -20,6 +20,8 @@ struct PathsCase {
     const char* database;   // "WD" the working directory, "DATA" the data home
 };
 
+void PrintTo(const PathsCase& c, std::ostream* os) { *os << c.name; }
+
 class ClientPathsTest : public ::testing::TestWithParam<PathsCase> {
 protected:
     QTemporaryDir dir;
