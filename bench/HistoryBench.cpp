@@ -105,11 +105,14 @@ void BM_HistorySearchFloor(benchmark::State& state)
         QSqlQuery temp(g_db);
         temp.setForwardOnly(true);
         temp.prepare(QStringLiteral("SELECT SiteName, SerialNum, ParamCode, QueryTime, QueryMode FROM TempHistory"
-                                    " WHERE QueryTime BETWEEN ? AND ? AND QueryMode IN (?, ?) ORDER BY QueryTime, Id"));
-        temp.bindValue(0, g_filter.Start);
-        temp.bindValue(1, g_filter.End);
-        temp.bindValue(2, QStringLiteral("General"));
-        temp.bindValue(3, QStringLiteral("Poll"));
+                                    " WHERE SiteName IN (%1) AND QueryTime BETWEEN ? AND ? AND QueryMode IN (?, ?)"
+                                    " ORDER BY QueryTime, Id").arg(sites));
+        int i = 0;
+        for (const QString& s : g_filter.Site.Items) temp.bindValue(i++, s);
+        temp.bindValue(i++, g_filter.Start);
+        temp.bindValue(i++, g_filter.End);
+        temp.bindValue(i++, QStringLiteral("General"));
+        temp.bindValue(i++, QStringLiteral("Poll"));
         Step(temp, 5);
     }
 }

@@ -3,6 +3,7 @@
 #include "Widgets.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -135,6 +136,11 @@ void TCheckStringGrid::SetCell(int col, int row, const QString& text)
 {
     if (QTableWidgetItem* it = item(row, col)) it->setText(text);
     else setItem(row, col, new QTableWidgetItem(text));
+}
+
+void TCheckStringGrid::FitColumn(int col, int least)
+{
+    setColumnWidth(col, std::max({least, sizeHintForColumn(col), horizontalHeader()->sectionSizeHint(col)}));
 }
 
 QColor TCheckStringGrid::LampColor(const QString& text)

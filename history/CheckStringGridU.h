@@ -38,6 +38,9 @@ public:
     QString Cell(int col, int row) const;
     void SetCell(int col, int row, const QString& text);
 
+    // Widens column `col` to show its header and texts whole, never below `least`.
+    void FitColumn(int col, int least);
+
     // The lamp colour of a cell text: red for "   Alert", green for
     // "   Normal" (three blanks, then the word), none otherwise.
     static QColor LampColor(const QString& text);

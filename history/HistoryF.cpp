@@ -8,6 +8,7 @@
 #include "XlsxExport.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
@@ -102,6 +103,13 @@ QPushButton* Button(const char* name)
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
+}
+
+// The given widths were chosen for a smaller font: a column grows to show
+// its header and its texts whole, never below its width.
+void FitColumns(TCheckStringGrid* grid, const int* widths)
+{
+    for (int c = 1; c < grid->columnCount(); ++c) grid->FitColumn(c, widths[c]);
 }
 
 QString Stamp(const QDateEdit* date, const QTimeEdit* time)
@@ -324,6 +332,8 @@ QWidget* TfrmHistory::buildQueryTab()
         btnGroup[g]->setAccessibleName(GroupText(g).Caption);
         lblGroupCaption[g] = new QLabel(GroupText(g).Caption);
         lblGroupCount[g] = new QLabel;
+        lblGroupCount[g]->setMinimumWidth(110);
+        lblGroupCount[g]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblGroupCount[g]->setObjectName(QStringLiteral("lbl") + stem + QStringLiteral("Count"));
         lblGroupCount[g]->setAccessibleName(GroupText(g).Caption + QStringLiteral(" count"));
         barLayout->addWidget(btnGroup[g]);
@@ -412,6 +422,7 @@ TCheckStringGrid* TfrmHistory::CreateQueryGrid(QWidget* panel)
         if (c > 0) grid->setColumnWidth(c, QueryWidths[c]);
     }
     grid->setHorizontalHeaderLabels(headers);
+    FitColumns(grid, QueryWidths);
     grid->SetComboBoxColStr(QStringLiteral("5"));
     SetTag(grid->ComboBox(), 1);  // the query times are picked, not typed
     connect(grid, &TCheckStringGrid::SetCompontShow, this,
@@ -550,6 +561,7 @@ void TfrmHistory::btnAlertSearchClick()
         AlertGrid->SetCell(3, r, a.AlarmValue);
         AlertGrid->SetCell(4, r, a.AlarmTime);
     }
+    FitColumns(AlertGrid, AlertWidths);
     setAlertStatus(QStringLiteral("Tatol search ") + QString::number(rows.size()) + QStringLiteral(" record"));
 }
 
@@ -616,6 +628,7 @@ void TfrmHistory::GridQueryData()
             grid->setCurrentCell(rows, 1);
             ++rows;
         }
+        FitColumns(grid, QueryWidths);
         lblGroupCount[g]->setText(QString::number(rows) + QStringLiteral(" Parameter"));
     }
 }
@@ -638,6 +651,7 @@ void TfrmHistory::GroupButtonClick(int group)
         if (layout) layout->setStretch(g, open ? 1 : 0);
     }
     m_expanded = group;
+    pnGroup[0]->parentWidget()->layout()->activate();  // the new heights at once
 }
 
 bool TfrmHistory::eventFilter(QObject* watched, QEvent* event)

@@ -42,11 +42,11 @@ struct TWhere {
     }
 };
 
-void AddSite(TWhere& w, const History::TSiteFilter& site, bool listedToo)
+void AddSite(TWhere& w, const History::TSiteFilter& site)
 {
     if (site.Ticked) {
         w.Add(QStringLiteral("SiteName = ?"), {site.Site});
-    } else if (listedToo && !site.Items.isEmpty()) {
+    } else if (!site.Items.isEmpty()) {
         QVariantList items;
         for (const QString& s : site.Items) items << s;
         w.AddIn(QStringLiteral("SiteName"), items);
@@ -99,7 +99,7 @@ bool SearchAlerts(const QSqlDatabase& db, const TAlertFilter& filter, QList<TAle
 {
     rows.clear();
     TWhere w;
-    AddSite(w, filter.Site, true);
+    AddSite(w, filter.Site);
     w.Add(QStringLiteral("AlarmTime BETWEEN ? AND ?"), {filter.Start, filter.End});
     if (filter.Alert != filter.Normal)
         w.Add(QStringLiteral("AlarmValue = ?"), {QString::fromLatin1(filter.Alert ? AlarmAlert : AlarmNormal)});
@@ -134,7 +134,7 @@ bool THistorySearch::GetQueryData(const QString& tableName, int flag, const Hist
     const QVariantList results = Results(filter);
     if (modes.isEmpty() || results.isEmpty()) return false;
     TWhere w;
-    AddSite(w, filter.Site, true);
+    AddSite(w, filter.Site);
     w.Add(QStringLiteral("QueryTime BETWEEN ? AND ?"), {filter.Start, filter.End});
     w.AddIn(QStringLiteral("QueryMode"), modes);
     w.AddIn(QStringLiteral("QueryResult"), results);
@@ -196,7 +196,9 @@ bool THistorySearch::GetTempQueryData(const History::TQueryFilter& filter, const
     const QVariantList modes = Modes(filter);
     if (modes.isEmpty()) return false;
     TWhere w;
-    AddSite(w, filter.Site, false);
+    // The same sites as the group tables: the waiting requests of boosters
+    // outside the chosen area are not shown among its results.
+    AddSite(w, filter.Site);
     w.Add(QStringLiteral("QueryTime BETWEEN ? AND ?"), {filter.Start, filter.End});
     w.AddIn(QStringLiteral("QueryMode"), modes);
     QSqlQuery q(m_db);

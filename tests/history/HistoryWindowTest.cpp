@@ -223,7 +223,8 @@ TEST_F(THistoryWindow, QueryFiltersAsATable)
         {"North", false, "", false, true, false, false, true, false, "Query finish", {}},
         {"North", true, Quoted, true, true, true, true, true, true, "Query finish",
          {"0|O'Brien @#1|0202|" + cut + "|1|Poll Success"}},
-        {"(no folder)", false, "", true, true, true, true, false, true, "Query finish", {}},
+        // The waiting requests of the area's boosters only (Site A is not in it).
+        {"(no folder)", false, "", true, true, true, true, true, true, "Query finish", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Status) + " " + c.Found.join(";").toStdString());
