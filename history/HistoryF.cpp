@@ -112,6 +112,19 @@ void FitColumns(TCheckStringGrid* grid, const int* widths)
     for (int c = 1; c < grid->columnCount(); ++c) grid->FitColumn(c, widths[c]);
 }
 
+// A status bar whose first panel is `panel`.
+QStatusBar* StatusBar(const char* name, const char* panelName, const QString& accessibleName, QLabel*& panel)
+{
+    auto* status = new QStatusBar;
+    status->setObjectName(QString::fromLatin1(name));
+    status->setSizeGripEnabled(false);
+    panel = new QLabel;
+    panel->setObjectName(QString::fromLatin1(panelName));
+    panel->setAccessibleName(accessibleName);
+    status->addWidget(panel, 1);
+    return status;
+}
+
 QString Stamp(const QDateEdit* date, const QTimeEdit* time)
 {
     return QDateTime(date->date(), time->time()).toString(QString::fromLatin1(History::TimeFormat));
@@ -181,38 +194,64 @@ TfrmHistory::~TfrmHistory()
     }
 }
 
+QGridLayout* TfrmHistory::buildFilterBar(const QString& tab, QComboBox*& city, QComboBox*& area, QCheckBox*& tick,
+                                          QComboBox*& site, QDateEdit*& startDate, QTimeEdit*& startTime,
+                                          QDateEdit*& endDate, QTimeEdit*& endTime, void (TfrmHistory::*changed)())
+{
+    const auto name = [&](const char* prefix, const char* role) {
+        return (QLatin1String(prefix) + tab + QLatin1String(role)).toLatin1();
+    };
+    city = Combo(name("cbo", "City").constData());
+    area = Combo(name("cbo", "Area").constData());
+    tick = Check(name("chk", "Site").constData());
+    site = Combo(name("cbo", "Site").constData());
+    startDate = DatePicker(name("dtp", "StartDate").constData());
+    startTime = TimePicker(name("dtp", "StartTime").constData(), QTime(0, 0, 0));
+    endDate = DatePicker(name("dtp", "EndDate").constData());
+    endTime = TimePicker(name("dtp", "EndTime").constData(), QTime(23, 59, 59));
+
+    auto* bar = new QGridLayout;
+    bar->addWidget(FilterLabel(QStringLiteral("City"), city), 0, 0);
+    bar->addWidget(city, 0, 1);
+    bar->addWidget(FilterLabel(QStringLiteral("Area"), area), 0, 2);
+    bar->addWidget(area, 0, 3);
+    bar->addWidget(tick, 0, 4);
+    bar->addWidget(site, 0, 5);
+    bar->addWidget(FilterLabel(QStringLiteral("From"), startDate), 1, 0);
+    bar->addWidget(startDate, 1, 1);
+    bar->addWidget(startTime, 1, 2);
+    bar->addWidget(FilterLabel(QStringLiteral("To"), endDate), 1, 3);
+    bar->addWidget(endDate, 1, 4);
+    bar->addWidget(endTime, 1, 5);
+    startTime->setAccessibleName(QStringLiteral("From time"));
+    endTime->setAccessibleName(QStringLiteral("To time"));
+
+    connect(site, &QComboBox::currentTextChanged, this, changed);
+    for (QDateTimeEdit* d : std::initializer_list<QDateTimeEdit*>{startDate, startTime, endDate, endTime})
+        connect(d, &QDateTimeEdit::dateTimeChanged, this, changed);
+    connect(tick, &QCheckBox::toggled, this, [this, site, changed](bool on) {
+        site->setEnabled(on);
+        if (!on) site->setCurrentIndex(-1);
+        (this->*changed)();
+    });
+    site->setEnabled(false);
+    connect(city, &QComboBox::currentIndexChanged, this, [=, this] { cboCityChange(city, area, site); });
+    connect(area, &QComboBox::currentIndexChanged, this, [=, this] { cboAreaChange(city, area, site); });
+    return bar;
+}
+
 QWidget* TfrmHistory::buildAlertTab()
 {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("tsAlert"));
-    cboAlertCity = Combo("cboAlertCity");
-    cboAlertArea = Combo("cboAlertArea");
-    chkAlertSite = Check("chkAlertSite");
-    cboAlertSite = Combo("cboAlertSite");
-    dtpAlertStartDate = DatePicker("dtpAlertStartDate");
-    dtpAlertStartTime = TimePicker("dtpAlertStartTime", QTime(0, 0, 0));
-    dtpAlertEndDate = DatePicker("dtpAlertEndDate");
-    dtpAlertEndTime = TimePicker("dtpAlertEndTime", QTime(23, 59, 59));
     chkReportAlertState = Check("chkReportAlertState");
     chkReportNormalState = Check("chkReportNormalState");
     btnAlertSearch = Button("btnAlertSearch");
     btnAlertExcel = Button("btnAlertExcel");
 
-    auto* bar = new QGridLayout;
-    bar->addWidget(FilterLabel(QStringLiteral("City"), cboAlertCity), 0, 0);
-    bar->addWidget(cboAlertCity, 0, 1);
-    bar->addWidget(FilterLabel(QStringLiteral("Area"), cboAlertArea), 0, 2);
-    bar->addWidget(cboAlertArea, 0, 3);
-    bar->addWidget(chkAlertSite, 0, 4);
-    bar->addWidget(cboAlertSite, 0, 5);
-    bar->addWidget(FilterLabel(QStringLiteral("From"), dtpAlertStartDate), 1, 0);
-    bar->addWidget(dtpAlertStartDate, 1, 1);
-    bar->addWidget(dtpAlertStartTime, 1, 2);
-    bar->addWidget(FilterLabel(QStringLiteral("To"), dtpAlertEndDate), 1, 3);
-    bar->addWidget(dtpAlertEndDate, 1, 4);
-    bar->addWidget(dtpAlertEndTime, 1, 5);
-    dtpAlertStartTime->setAccessibleName(QStringLiteral("From time"));
-    dtpAlertEndTime->setAccessibleName(QStringLiteral("To time"));
+    QGridLayout* bar = buildFilterBar(QStringLiteral("Alert"), cboAlertCity, cboAlertArea, chkAlertSite, cboAlertSite,
+                                      dtpAlertStartDate, dtpAlertStartTime, dtpAlertEndDate, dtpAlertEndTime,
+                                      &TfrmHistory::cboAlertSiteChange);
     auto* states = new QHBoxLayout;
     states->addWidget(chkReportAlertState);
     states->addWidget(chkReportNormalState);
@@ -227,35 +266,15 @@ QWidget* TfrmHistory::buildAlertTab()
     pnAlert->setObjectName(QStringLiteral("pnAlert"));
     new QVBoxLayout(pnAlert);
     pnAlert->layout()->setContentsMargins(0, 0, 0, 0);
-    auto* status = new QStatusBar;
-    status->setObjectName(QStringLiteral("StatusBar1"));
-    status->setSizeGripEnabled(false);
-    m_alertStatus = new QLabel;
-    m_alertStatus->setObjectName(QStringLiteral("lblAlertStatus"));
-    m_alertStatus->setAccessibleName(QStringLiteral("Alarm search result"));
-    status->addWidget(m_alertStatus, 1);
+    QStatusBar* status = StatusBar("StatusBar1", "lblAlertStatus", QStringLiteral("Alarm search result"), m_alertStatus);
 
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(bar);
     layout->addWidget(pnAlert, 1);
     layout->addWidget(status);
 
-    for (QComboBox* c : {cboAlertSite}) connect(c, &QComboBox::currentTextChanged, this, &TfrmHistory::cboAlertSiteChange);
-    for (QDateTimeEdit* d : std::initializer_list<QDateTimeEdit*>{dtpAlertStartDate, dtpAlertStartTime, dtpAlertEndDate,
-                                                                  dtpAlertEndTime})
-        connect(d, &QDateTimeEdit::dateTimeChanged, this, &TfrmHistory::cboAlertSiteChange);
     for (QCheckBox* c : {chkReportAlertState, chkReportNormalState})
         connect(c, &QCheckBox::toggled, this, &TfrmHistory::cboAlertSiteChange);
-    connect(chkAlertSite, &QCheckBox::toggled, this, [this](bool on) {
-        cboAlertSite->setEnabled(on);
-        if (!on) cboAlertSite->setCurrentIndex(-1);
-        cboAlertSiteChange();
-    });
-    cboAlertSite->setEnabled(false);
-    connect(cboAlertCity, &QComboBox::currentIndexChanged, this,
-            [this] { cboCityChange(cboAlertCity, cboAlertArea, cboAlertSite); });
-    connect(cboAlertArea, &QComboBox::currentIndexChanged, this,
-            [this] { cboAreaChange(cboAlertCity, cboAlertArea, cboAlertSite); });
     connect(btnAlertSearch, &QPushButton::clicked, this, &TfrmHistory::btnAlertSearchClick);
     connect(btnAlertExcel, &QPushButton::clicked, this, &TfrmHistory::btnAlertExcelClick);
     return tab;
@@ -265,14 +284,6 @@ QWidget* TfrmHistory::buildQueryTab()
 {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("tsQuery"));
-    cboQueryCity = Combo("cboQueryCity");
-    cboQueryArea = Combo("cboQueryArea");
-    chkQuerySite = Check("chkQuerySite");
-    cboQuerySite = Combo("cboQuerySite");
-    dtpQueryStartDate = DatePicker("dtpQueryStartDate");
-    dtpQueryStartTime = TimePicker("dtpQueryStartTime", QTime(0, 0, 0));
-    dtpQueryEndDate = DatePicker("dtpQueryEndDate");
-    dtpQueryEndTime = TimePicker("dtpQueryEndTime", QTime(23, 59, 59));
     chkNormalQuery = Check("chkNormalQuery");
     chkCircleQuery = Check("chkCircleQuery");
     chkReturnSuccess = Check("chkReturnSuccess");
@@ -282,21 +293,9 @@ QWidget* TfrmHistory::buildQueryTab()
     btnQuerySearch = Button("btnQuerySearch");
     btnHistoryOutputExcel = Button("btnHistoryOutputExcel");
 
-    auto* bar = new QGridLayout;
-    bar->addWidget(FilterLabel(QStringLiteral("City"), cboQueryCity), 0, 0);
-    bar->addWidget(cboQueryCity, 0, 1);
-    bar->addWidget(FilterLabel(QStringLiteral("Area"), cboQueryArea), 0, 2);
-    bar->addWidget(cboQueryArea, 0, 3);
-    bar->addWidget(chkQuerySite, 0, 4);
-    bar->addWidget(cboQuerySite, 0, 5);
-    bar->addWidget(FilterLabel(QStringLiteral("From"), dtpQueryStartDate), 1, 0);
-    bar->addWidget(dtpQueryStartDate, 1, 1);
-    bar->addWidget(dtpQueryStartTime, 1, 2);
-    bar->addWidget(FilterLabel(QStringLiteral("To"), dtpQueryEndDate), 1, 3);
-    bar->addWidget(dtpQueryEndDate, 1, 4);
-    bar->addWidget(dtpQueryEndTime, 1, 5);
-    dtpQueryStartTime->setAccessibleName(QStringLiteral("From time"));
-    dtpQueryEndTime->setAccessibleName(QStringLiteral("To time"));
+    QGridLayout* bar = buildFilterBar(QStringLiteral("Query"), cboQueryCity, cboQueryArea, chkQuerySite, cboQuerySite,
+                                      dtpQueryStartDate, dtpQueryStartTime, dtpQueryEndDate, dtpQueryEndTime,
+                                      &TfrmHistory::cboQuerySiteChange);
     auto* modes = new QHBoxLayout;
     modes->addWidget(chkNormalQuery);
     modes->addWidget(chkCircleQuery);
@@ -344,35 +343,15 @@ QWidget* TfrmHistory::buildQueryTab()
         groups->addWidget(pnGroup[g]);
         connect(btnGroup[g], &QPushButton::clicked, this, [this, g] { GroupButtonClick(g); });
     }
-    auto* status = new QStatusBar;
-    status->setObjectName(QStringLiteral("StatusBar2"));
-    status->setSizeGripEnabled(false);
-    m_queryStatus = new QLabel;
-    m_queryStatus->setObjectName(QStringLiteral("lblQueryStatus"));
-    m_queryStatus->setAccessibleName(QStringLiteral("Query search result"));
-    status->addWidget(m_queryStatus, 1);
+    QStatusBar* status = StatusBar("StatusBar2", "lblQueryStatus", QStringLiteral("Query search result"), m_queryStatus);
 
     auto* layout = new QVBoxLayout(tab);
     layout->addLayout(bar);
     layout->addLayout(groups, 1);
     layout->addWidget(status);
 
-    connect(cboQuerySite, &QComboBox::currentTextChanged, this, &TfrmHistory::cboQuerySiteChange);
-    for (QDateTimeEdit* d : std::initializer_list<QDateTimeEdit*>{dtpQueryStartDate, dtpQueryStartTime, dtpQueryEndDate,
-                                                                  dtpQueryEndTime})
-        connect(d, &QDateTimeEdit::dateTimeChanged, this, &TfrmHistory::cboQuerySiteChange);
     for (QCheckBox* c : {chkNormalQuery, chkCircleQuery, chkReturnSuccess, chkNoReturn, chkReturning, chkSendFail})
         connect(c, &QCheckBox::toggled, this, &TfrmHistory::cboQuerySiteChange);
-    connect(chkQuerySite, &QCheckBox::toggled, this, [this](bool on) {
-        cboQuerySite->setEnabled(on);
-        if (!on) cboQuerySite->setCurrentIndex(-1);
-        cboQuerySiteChange();
-    });
-    cboQuerySite->setEnabled(false);
-    connect(cboQueryCity, &QComboBox::currentIndexChanged, this,
-            [this] { cboCityChange(cboQueryCity, cboQueryArea, cboQuerySite); });
-    connect(cboQueryArea, &QComboBox::currentIndexChanged, this,
-            [this] { cboAreaChange(cboQueryCity, cboQueryArea, cboQuerySite); });
     connect(btnQuerySearch, &QPushButton::clicked, this, &TfrmHistory::btnQuerySearchClick);
     connect(btnHistoryOutputExcel, &QPushButton::clicked, this, &TfrmHistory::btnHistoryOutputExcelClick);
     return tab;
@@ -415,6 +394,8 @@ TCheckStringGrid* TfrmHistory::CreateQueryGrid(QWidget* panel)
 {
     auto* grid = new TCheckStringGrid(panel);
     grid->setObjectName(panel->objectName() + QStringLiteral("Grid"));
+    for (int g = 0; g < GroupCount; ++g)
+        if (pnGroup[g] == panel) grid->setAccessibleName(GroupText(g).Caption);
     grid->setColumnCount(9);
     QStringList headers;
     for (int c = 0; c < 9; ++c) {

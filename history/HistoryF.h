@@ -114,6 +114,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The city, area and site lists and the time range of one tab, wired to
+    // its lists and to `changed`, which clears its results.
+    class QGridLayout* buildFilterBar(const QString& tab, QComboBox*& city, QComboBox*& area, QCheckBox*& tick,
+                                      QComboBox*& site, QDateEdit*& startDate, QTimeEdit*& startTime,
+                                      QDateEdit*& endDate, QTimeEdit*& endTime, void (TfrmHistory::*changed)());
     QWidget* buildAlertTab();
     QWidget* buildQueryTab();
     void CreateAlertGrid();

@@ -240,7 +240,9 @@ TEST_F(THistoryWindow, QueryFiltersAsATable)
         QTest::mouseClick(w->btnQuerySearch, Qt::LeftButton);
         EXPECT_EQ(w->QueryStatusText(), QString::fromUtf8(c.Status));
         EXPECT_TRUE(w->btnQuerySearch->isEnabled());
-        if (QString::fromUtf8(c.Status) == "Query finish") EXPECT_EQ(Found(), c.Found);
+        if (QString::fromUtf8(c.Status) == "Query finish") {
+            EXPECT_EQ(Found(), c.Found);
+        }
     }
 }
 
@@ -288,7 +290,9 @@ TEST_F(THistoryWindow, GroupsRowDetailsAndTheAccordion)
     EXPECT_EQ(w->btnGroup[5]->text(), QStringLiteral("-"));
     EXPECT_EQ(w->btnGroup[0]->text(), QStringLiteral("+"));
     for (int g = 0; g < TfrmHistory::GroupCount; ++g)
-        if (g != 5) EXPECT_EQ(w->pnGroup[g]->height(), 22) << g;
+        if (g != 5) {
+            EXPECT_EQ(w->pnGroup[g]->height(), 22) << g;
+        }
     EXPECT_GT(w->pnGroup[5]->height(), 100);
     EXPECT_LT(w->pnGroup[4]->y(), w->pnGroup[5]->y());
     EXPECT_GT(w->pnGroup[6]->y(), w->pnGroup[5]->y() + 100);
