@@ -9,6 +9,8 @@
 #include "Widgets.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
@@ -72,6 +74,28 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     m_main->OnModifyUserInformation = [this] { ShowModal(m_modifyPassword.get()); };
     OnExit = [] { QCoreApplication::exit(0); };
     connectEquipmentWindows();
+    connectHistoryWindow(databasePath);
+}
+
+void TClientApp::connectHistoryWindow(const QString& databasePath)
+{
+    m_history = std::make_unique<TfrmHistory>();
+    m_history->SetHistoryFile(QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("History.db")));
+    m_history->SiteSource = [this] {
+        const TLoginState& login = Public().Login;
+        if (!login.RemoteMode)
+            return QList<THistorySite>{{QStringLiteral("Local"), QString::fromLatin1(NoFolderArea),
+                                        Public().Booster.OperateEquipmentCode}};
+        return HistorySitesFromTree(m_main->Tree().TreeView(), login.SuperUser, login.OperateUserName);
+    };
+    m_history->EquipmentType = [] { return Public().Booster.OperateEquipmentType; };
+    m_main->ShowHistory = [this] {
+        m_history->FormShow();
+        if (m_modal)
+            m_history->exec();
+        else
+            m_history->open();
+    };
 }
 
 void TClientApp::connectEquipmentWindows()
@@ -116,6 +140,7 @@ TClientApp::~TClientApp()
     m_addEquipment.reset();
     m_recycleEquipment.reset();
     m_rssiPosition.reset();
+    m_history.reset();
     m_modifyEquipment.reset();
     m_modifyPassword.reset();
     m_main->FindPasswordWindow = nullptr;

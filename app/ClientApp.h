@@ -10,6 +10,7 @@
 #include "ModifyEquipmentF.h"
 #include "RecycleEquipmentF.h"
 #include "RssiPositionF.h"
+#include "HistoryF.h"
 #include "NetD.h"
 
 #include <memory>
@@ -38,6 +39,7 @@ public:
     TfrmModifyEquipment& ModifyEquipment() { return *m_modifyEquipment; }
     TfrmRecycleEquipment& RecycleEquipment() { return *m_recycleEquipment; }
     TfrmRssiPosition& RssiPosition() { return *m_rssiPosition; }
+    TfrmHistory& History() { return *m_history; }
     TfrmModifyPassword& ModifyPasswordWindow() { return *m_modifyPassword; }
 
     // Called when "Exit Software?" was answered Yes in the login window.
@@ -47,6 +49,8 @@ private:
     void showLogin();
     // The edit-booster and recycle-bin windows, reached from the main window's menus.
     void connectEquipmentWindows();
+    // The history window reads History.db beside the local data file.
+    void connectHistoryWindow(const QString& databasePath);
 
     bool m_modal = true;
     std::unique_ptr<TdmNet> m_dmNet;
@@ -57,5 +61,6 @@ private:
     std::unique_ptr<TfrmModifyEquipment> m_modifyEquipment;
     std::unique_ptr<TfrmRecycleEquipment> m_recycleEquipment;
     std::unique_ptr<TfrmRssiPosition> m_rssiPosition;
+    std::unique_ptr<TfrmHistory> m_history;
     std::unique_ptr<TfrmModifyPassword> m_modifyPassword;
 };

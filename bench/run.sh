@@ -6,7 +6,7 @@ set -euo pipefail
 
 dir=${1:-build/bench}
 shift || true
-programs=(bench_protocol bench_channels bench_pages bench_tree)
+programs=(bench_protocol bench_channels bench_pages bench_tree bench_history)
 for p in "${programs[@]}" bench_bare_window; do
   if [[ ! -x $dir/$p ]]; then
     echo "run.sh: no benchmark program at $dir/$p (build the bench targets first)" >&2
@@ -76,6 +76,8 @@ PAIRS = [
     ("BM_TreeLoad", "BM_TreeLoadFloor", "super user's tree from the two 15 replies, 10,000 boosters", 2.0),
     ("BM_TreeState", "BM_TreeStateFloor",
      "online states for 10,000 boosters on the bundled dictionary (all online, every report, all offline)", 2.0),
+    ("BM_HistorySearch", "BM_HistorySearchFloor",
+     "history query-tab search, 10 of 50 boosters over a month, History.db of 1,000,000 rows (vs its bare SELECTs)", 1.5),
 ]
 # Rows at several sizes: the cost per item shows a cost that grows faster
 # than the input. Label, the item counted, then (size, benchmark) in order.

@@ -457,6 +457,7 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     miTestParameter2->setVisible(false);
     miSetEquipmentProperty->setVisible(false);
     miRssiPosition2->setVisible(false);
+    miHistoryQuery2->setVisible(false);
     TreeView->show();
     Splitter1->handle(1)->show();
     // The page area scrolls, so the tree keeps the width it is given; the
@@ -536,6 +537,7 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     pnSite->show();
     miSetEquipmentProperty->setVisible(true);
     miRssiPosition2->setVisible(true);
+    miHistoryQuery2->setVisible(true);
     m_testPanel->SetCommandsEnabled(true);
     m_engine->SetIntervalClick(TPageEngine::IntervalClickLocalMs);
     lblStatus->setText(QStringLiteral(" Local:") + comText + QStringLiteral("   LoginTime:") +

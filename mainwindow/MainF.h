@@ -94,6 +94,8 @@ public:
     // "Antenna Position Debug": the tool takes the current booster's values
     // from ShowRssiPosition until RssiPositionClosed; the application connects both.
     std::function<void()> ShowRssiPosition;
+    // "History Query": the application opens the history window.
+    std::function<void()> ShowHistory;
     std::function<void(const QString& paramCode, const QString& value)> RssiPositionReceiver;
     void miRssiPositionClick();
     void RssiPositionClosed() { m_checkRssiPosition = false; }
@@ -305,6 +307,8 @@ private:
     QAction* miRefreshLoad = nullptr;
     QAction* miSuspend = nullptr;
     QAction* miRssiPosition = nullptr;
+    QAction* miHistoryQuery = nullptr;
+    QAction* miHistoryQuery2 = nullptr;  // Tools, local mode
     QAction* miReboot = nullptr;
     QAction* miRestoreDefault = nullptr;
     QAction* miModifyEquipment = nullptr;

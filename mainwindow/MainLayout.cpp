@@ -194,6 +194,10 @@ void TfrmMain::buildMenus()
     miRssiPosition2->setObjectName(QStringLiteral("miRssiPosition2"));
     miRssiPosition2->setVisible(false);  // local mode
     connect(miRssiPosition2, &QAction::triggered, this, &TfrmMain::miRssiPositionClick);
+    miHistoryQuery2 = miTool->addAction(QStringLiteral("History Query"));
+    miHistoryQuery2->setObjectName(QStringLiteral("miHistoryQuery2"));
+    miHistoryQuery2->setVisible(false);  // local mode
+    connect(miHistoryQuery2, &QAction::triggered, this, [this] { if (ShowHistory) ShowHistory(); });
     miRestartComputer = miTool->addAction(QStringLiteral("Restart Server Computer"));
     miRestartComputer->setObjectName(QStringLiteral("miRestartComputer"));
     miRestartComputer->setVisible(false);  // revealed by the test panel's small label
@@ -285,6 +289,10 @@ void TfrmMain::buildTreeMenu()
     miSuspend->setCheckable(true);
     miRssiPosition =
         item("miRssiPosition", QStringLiteral("Antenna Position Debug"), [this] { miRssiPositionClick(); });
+    miHistoryQuery = item("miHistoryQuery", QStringLiteral("History Query"), [this] {
+        if (ShowHistory) ShowHistory();
+    });
+    miHistoryQuery->setVisible(true);  // whatever node is selected
     miReboot = item("miReboot", QStringLiteral("Reboot Orbel"), [this] { miRebootClick(); });
     miRestoreDefault =
         item("miRestoreDefault", QStringLiteral("Restore Default Settings"), [this] { miRestoreDefaultClick(); });

@@ -1,0 +1,78 @@
+// The history window in the running client: reached from the tree's menu,
+// its lists come from the loaded tree and it reads History.db beside the
+// local data file.
+#include "CheckStringGridU.h"
+#include "ClientAppFixture.h"
+#include "HistorySchema.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTreeWidget>
+
+namespace {
+
+using HistoryAppTest = ClientAppFixture;
+
+TEST_F(HistoryAppTest, TheTreeMenuOpensItOnTheUsersBoosters)
+{
+    TPeerProcess server;
+    ASSERT_NO_FATAL_FAILURE(loginDemo(server));
+    TfrmMain& main = app->Main();
+    QTreeWidget* tree = main.Tree().TreeView();
+    ASSERT_TRUE(WaitFor([&] { return tree->topLevelItemCount() > 0; }, 8000));
+    // The first folder of the tree and its boosters.
+    QString folder;
+    QStringList inFolder;
+    QStringList unfiled;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = tree->topLevelItem(i);
+        if (TEquipmentTree::IsBooster(top)) unfiled << top->text(0);
+        else if (folder.isEmpty() && top->childCount() > 0) {
+            folder = top->text(0);
+            for (int c = 0; c < top->childCount(); ++c) inFolder << top->child(c)->text(0);
+        }
+    }
+    ASSERT_FALSE(folder.isEmpty());
+    {
+        const QString c = QStringLiteral("seed");
+        ASSERT_EQ(History::Open(dir.filePath("History.db"), c), QString());
+        QSqlQuery q(QSqlDatabase::database(c));
+        q.prepare("INSERT INTO AlarmReport (SiteName, AlarmType, AlarmValue, AlarmTime) VALUES (?, 'Power', ?, ?)");
+        q.bindValue(0, inFolder.first());
+        q.bindValue(1, QString::fromLatin1(History::AlarmAlert));
+        q.bindValue(2, QDateTime::currentDateTime().toString(QString::fromLatin1(History::TimeFormat)));
+        ASSERT_TRUE(q.exec());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("seed"));
+
+    main.PopupMenu1Popup();
+    QAction* entry = main.findChild<QAction*>("miHistoryQuery");
+    ASSERT_TRUE(entry && entry->isVisible());
+    entry->trigger();
+    TfrmHistory& w = app->History();
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(w.cboAlertCity->count(), 1);
+    EXPECT_EQ(w.cboAlertCity->currentText(), QStringLiteral("demo"));
+    w.cboAlertArea->setCurrentIndex(w.cboAlertArea->findText(folder));
+    ASSERT_EQ(w.cboAlertArea->currentText(), folder);
+    QStringList sites;
+    for (int i = 0; i < w.cboAlertSite->count(); ++i) sites << w.cboAlertSite->itemText(i);
+    EXPECT_EQ(sites, inFolder);
+    w.cboAlertArea->setCurrentIndex(w.cboAlertArea->findText(NoFolderArea));
+    sites.clear();
+    for (int i = 0; i < w.cboAlertSite->count(); ++i) sites << w.cboAlertSite->itemText(i);
+    EXPECT_EQ(sites, unfiled);
+
+    w.cboAlertArea->setCurrentIndex(w.cboAlertArea->findText(folder));
+    w.chkReportAlertState->setChecked(true);
+    w.btnAlertSearch->click();
+    EXPECT_EQ(w.AlertStatusText(), QStringLiteral("Tatol search 1 record"));
+    EXPECT_EQ(w.AlertGrid->Cell(1, 0), inFolder.first());
+    w.close();
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+}  // namespace
