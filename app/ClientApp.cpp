@@ -8,6 +8,8 @@
 #include "Widgets.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
@@ -53,6 +55,7 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
 {
     m_dmNet = std::make_unique<TdmNet>(databasePath, [](const QString& text) { Dialogs().Error(QString(), text); });
     m_main = std::make_unique<TfrmMain>(programDir);
+    openHistory(databasePath);
     m_bridge = std::make_unique<TLoginBridge>(*this, *m_main);
     m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet, m_main->Config());
     m_bridge->Login = m_login.get();
@@ -67,6 +70,18 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     m_main->OnModifyUserInformation = [this] { ShowModal(m_modifyPassword.get()); };
     OnExit = [] { QCoreApplication::exit(0); };
     connectEquipmentWindows();
+}
+
+void TClientApp::openHistory(const QString& databasePath)
+{
+    // History.db lives beside the local data file, in the working directory.
+    m_history = std::make_unique<History::THistoryRecorder>();
+    TfrmMain* main = m_main.get();
+    m_history->OnWriteError = [main](const QString& text) { main->CommInfoHint(text, LogRedColor); };
+    const QString path = QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("History.db"));
+    const QString error = m_history->Open(path, TClientConfig(*m_main->Config().FParamIni).HistoryDays());
+    if (!error.isEmpty()) m_main->CommInfoHint(QStringLiteral("History not recorded: ") + error, LogRedColor);
+    m_main->Relay().SetHistory(m_history.get());
 }
 
 void TClientApp::connectEquipmentWindows()
@@ -116,6 +131,7 @@ TClientApp::~TClientApp()
     m_main->FindPasswordWindow = nullptr;
     m_login.reset();
     m_main.reset();
+    m_history.reset();
 }
 
 void TClientApp::Start(bool modalLogin)

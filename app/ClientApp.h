@@ -10,6 +10,7 @@
 #include "ModifyEquipmentF.h"
 #include "RecycleEquipmentF.h"
 #include "RssiPositionF.h"
+#include "HistoryRecorder.h"
 #include "NetD.h"
 
 #include <memory>
@@ -39,16 +40,19 @@ public:
     TfrmRecycleEquipment& RecycleEquipment() { return *m_recycleEquipment; }
     TfrmRssiPosition& RssiPosition() { return *m_rssiPosition; }
     TfrmModifyPassword& ModifyPasswordWindow() { return *m_modifyPassword; }
+    History::THistoryRecorder& HistoryRecorder() { return *m_history; }
 
     // Called when "Exit Software?" was answered Yes in the login window.
     std::function<void()> OnExit;
 
 private:
     void showLogin();
+    void openHistory(const QString& databasePath);
     // The edit-booster and recycle-bin windows, reached from the main window's menus.
     void connectEquipmentWindows();
 
     bool m_modal = true;
+    std::unique_ptr<History::THistoryRecorder> m_history;
     std::unique_ptr<TdmNet> m_dmNet;
     std::unique_ptr<TfrmMain> m_main;
     std::unique_ptr<TLoginBridge> m_bridge;
