@@ -60,6 +60,7 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     paths.ConfigDir = programDir;
     paths.DatabasePath = databasePath;
     m_main->SetFilesHint(paths.Describe().join(QLatin1Char('\n')));
+    openHistory(databasePath);
     m_bridge = std::make_unique<TLoginBridge>(*this, *m_main);
     m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet, m_main->Config());
     m_bridge->Login = m_login.get();
@@ -96,6 +97,18 @@ void TClientApp::connectHistoryWindow(const QString& databasePath)
         else
             m_history->open();
     };
+}
+
+void TClientApp::openHistory(const QString& databasePath)
+{
+    // History.db lives beside the local data file, in the working directory.
+    m_historyRecorder = std::make_unique<History::THistoryRecorder>();
+    TfrmMain* main = m_main.get();
+    m_historyRecorder->OnWriteError = [main](const QString& text) { main->CommInfoHint(text, LogRedColor); };
+    const QString path = QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("History.db"));
+    const QString error = m_historyRecorder->Open(path, TClientConfig(*m_main->Config().FParamIni).HistoryDays());
+    if (!error.isEmpty()) m_main->CommInfoHint(QStringLiteral("History not recorded: ") + error, LogRedColor);
+    m_main->Relay().SetHistory(m_historyRecorder.get());
 }
 
 void TClientApp::connectEquipmentWindows()
@@ -146,6 +159,7 @@ TClientApp::~TClientApp()
     m_main->FindPasswordWindow = nullptr;
     m_login.reset();
     m_main.reset();
+    m_historyRecorder.reset();
 }
 
 void TClientApp::Start(bool modalLogin)

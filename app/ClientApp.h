@@ -11,6 +11,7 @@
 #include "RecycleEquipmentF.h"
 #include "RssiPositionF.h"
 #include "HistoryF.h"
+#include "HistoryRecorder.h"
 #include "NetD.h"
 
 #include <memory>
@@ -41,18 +42,21 @@ public:
     TfrmRssiPosition& RssiPosition() { return *m_rssiPosition; }
     TfrmHistory& History() { return *m_history; }
     TfrmModifyPassword& ModifyPasswordWindow() { return *m_modifyPassword; }
+    ::History::THistoryRecorder& HistoryRecorder() { return *m_historyRecorder; }
 
     // Called when "Exit Software?" was answered Yes in the login window.
     std::function<void()> OnExit;
 
 private:
     void showLogin();
+    void openHistory(const QString& databasePath);
     // The edit-booster and recycle-bin windows, reached from the main window's menus.
     void connectEquipmentWindows();
     // The history window reads History.db beside the local data file.
     void connectHistoryWindow(const QString& databasePath);
 
     bool m_modal = true;
+    std::unique_ptr<::History::THistoryRecorder> m_historyRecorder;
     std::unique_ptr<TdmNet> m_dmNet;
     std::unique_ptr<TfrmMain> m_main;
     std::unique_ptr<TLoginBridge> m_bridge;
