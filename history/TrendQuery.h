@@ -1,0 +1,78 @@
+// The course of one parameter of one site over a span, read from History.db:
+// the points to draw and the statistics under the chart. A long span is
+// reduced in the statement itself, to the lowest and highest value of each
+// time bucket, so a year of polls never reaches the widgets as rows.
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace History {
+
+// Numbers draw as a line; enumerations and states as steps over their numbers.
+enum class TTrendKind { Number, Steps };
+
+struct TTrendLevel {
+    int Key = 0;
+    QString Name;
+};
+
+struct TTrendPoint {
+    QDateTime Time;   // QueryTime of the request
+    double Value = 0;
+    bool Gap = false;  // the value was not returned (send failed, no reply)
+};
+
+struct TTrendStats {
+    int Count = 0;  // returned values in the span; the rest is empty when 0
+    double Min = 0, Max = 0, Mean = 0, Last = 0;
+    QDateTime MinTime, MaxTime, LastTime;
+};
+
+// What a parameter is on the chart: taken from the dictionary.
+struct TTrendParam {
+    QString Code;
+    QString Name;
+    QString Unit;
+    int Group = -1;  // its group table; -1: not in the dictionary
+    TTrendKind Kind = TTrendKind::Number;
+    QList<TTrendLevel> Levels;  // Steps: the numbers and their names
+};
+
+struct TTrendRequest {
+    QString Site;
+    QString Code;
+    QString EquipmentType = QStringLiteral("01");  // for the parameter's name
+    QDateTime Since;  // invalid: from the first row
+    QDateTime Until;  // invalid: to the last row
+    int MaxPoints = 4000;  // above this many rows the span is reduced
+};
+
+struct TTrendSeries {
+    TTrendParam Param;
+    QList<TTrendPoint> Points;  // in time order
+    TTrendStats Stats;
+    qint64 Rows = 0;       // rows in the span, answered or not
+    bool Reduced = false;  // Points are the min and max of each bucket
+    QString Error;         // empty on success
+};
+
+// The spans the trend window offers, with their length in seconds (0: all).
+struct TTrendSpan {
+    const char* Text;
+    qint64 Seconds;
+};
+inline constexpr TTrendSpan TrendSpans[] = {
+    {"1 hour", 3600}, {"24 hours", 86400}, {"7 days", 7 * 86400}, {"30 days", 30 * 86400}, {"All", 0}};
+
+TTrendParam TrendParam(const QString& code, const QString& equipmentType = QStringLiteral("01"));
+
+// The number a recorded display text stands for on the chart; false when it
+// stands for none (empty, or a name the parameter does not have).
+bool TrendValue(const TTrendParam& param, const QString& text, double* value);
+
+TTrendSeries QueryTrend(QSqlDatabase& db, const TTrendRequest& request);
+
+} // namespace History

@@ -1,0 +1,215 @@
+// The trend of one code of one site: the rows of each span, gaps where the
+// value did not come back, state names as step levels, the statistics, and
+// the reduction of a long span to each bucket's lowest and highest value.
+#include "BundledDictionary.h"
+#include "HistorySchema.h"
+#include "TrendQuery.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using namespace History;
+
+namespace {
+
+const QDateTime Now(QDate(2026, 3, 10), QTime(12, 0, 0));
+
+class TrendQueryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { LoadBundledDictionary(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_EQ(Open(dir.filePath(QStringLiteral("History.db")), QStringLiteral("trend")), QString());
+        db = QSqlDatabase::database(QStringLiteral("trend"));
+        db.transaction();
+    }
+    void TearDown() override
+    {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("trend"));
+    }
+    // One row, as the recorder writes it; `secondsAgo` before Now.
+    void add(const QString& site, const QString& code, qint64 secondsAgo, const QString& value, int result = 0)
+    {
+        const TTrendParam p = TrendParam(code);
+        ASSERT_GE(p.Group, 0) << code.toStdString();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO %1 (SiteName, ParamFlag, ParamName, QueryTime, ReturnTime, QueryValue,"
+                                 " QueryMode, QueryResult) VALUES (?,?,?,?,?,?,'Poll',?)")
+                      .arg(GroupTable(p.Group)));
+        const QString t = Now.addSecs(-secondsAgo).toString(QString::fromLatin1(TimeFormat));
+        q.addBindValue(site);
+        q.addBindValue(code);
+        q.addBindValue(p.Name);
+        q.addBindValue(t);
+        q.addBindValue(result == 0 ? t : QStringLiteral(""));  // the columns are NOT NULL
+        q.addBindValue(value.isNull() ? QStringLiteral("") : value);
+        q.addBindValue(result);
+        ASSERT_TRUE(q.exec());
+    }
+    TTrendSeries query(const QString& code, qint64 spanSeconds, int maxPoints = 4000, const QString& site = "Site A")
+    {
+        db.commit();
+        TTrendRequest r;
+        r.Site = site;
+        r.Code = code;
+        if (spanSeconds > 0) r.Since = Now.addSecs(-spanSeconds);
+        r.Until = Now;
+        r.MaxPoints = maxPoints;
+        TTrendSeries s = QueryTrend(db, r);
+        EXPECT_EQ(s.Error, QString());
+        return s;
+    }
+    QTemporaryDir dir;
+    QSqlDatabase db;
+};
+
+TEST_F(TrendQueryTest, EachSpanHoldsItsRowsOfThisSiteAndCodeOnly)
+{
+    // 0541 LTE-A Uplink Output Power, in dBm.
+    const qint64 ago[] = {60, 2 * 3600, 3 * 86400, 10 * 86400, 40 * 86400};
+    for (qint64 a : ago) add("Site A", "0541", a, "20.5");
+    add("Site B", "0541", 60, "99.0");            // another booster
+    add("Site A", "0551", 60, "99.0");            // another code of the same group
+    add("Site A'@#", "0541", 60, "99.0");         // a name that must be bound, not spliced
+    struct { const char* span; int rows; } cases[] = {
+        {"1 hour", 1}, {"24 hours", 2}, {"7 days", 3}, {"30 days", 4}, {"All", 5}};
+    ASSERT_EQ(std::size(cases), std::size(TrendSpans));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_STREQ(TrendSpans[i].Text, cases[i].span);
+        const TTrendSeries s = query("0541", TrendSpans[i].Seconds);
+        EXPECT_EQ(s.Points.size(), cases[i].rows) << cases[i].span;
+        for (const TTrendPoint& p : s.Points) EXPECT_DOUBLE_EQ(p.Value, 20.5) << cases[i].span;
+        EXPECT_FALSE(s.Reduced);
+    }
+    const TTrendSeries s = query("0541", 0);
+    EXPECT_EQ(s.Param.Unit, "dBm");
+    EXPECT_EQ(s.Param.Kind, TTrendKind::Number);
+    EXPECT_EQ(s.Points.first().Time, Now.addSecs(-40 * 86400));
+    EXPECT_EQ(query("0541", 0, 4000, "Site A'@#").Points.size(), 1);
+}
+
+TEST_F(TrendQueryTest, UnansweredRequestsAreGapsAndStayOutOfTheStatistics)
+{
+    add("Site A", "0541", 500, "12.0");
+    add("Site A", "0541", 400, "", SendFail);
+    add("Site A", "0541", 300, "27.5");
+    add("Site A", "0541", 200, "", NoReturn);
+    add("Site A", "0541", 150, "3");   // a later query result outside 0..2 is no value either
+    add("Site A", "0541", 100, "15.5!");  // read with an error code: still its number
+    db.exec(QStringLiteral("UPDATE SampleDataQueryHistory SET QueryResult = 3 WHERE QueryValue = '3'"));
+    const TTrendSeries s = query("0541", 3600);
+    ASSERT_EQ(s.Points.size(), 6);
+    const bool gaps[] = {false, true, false, true, true, false};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(s.Points[i].Gap, gaps[i]) << i;
+    EXPECT_EQ(s.Stats.Count, 3);
+    EXPECT_DOUBLE_EQ(s.Stats.Min, 12.0);
+    EXPECT_EQ(s.Stats.MinTime, Now.addSecs(-500));
+    EXPECT_DOUBLE_EQ(s.Stats.Max, 27.5);
+    EXPECT_EQ(s.Stats.MaxTime, Now.addSecs(-300));
+    EXPECT_DOUBLE_EQ(s.Stats.Mean, 55.0 / 3);
+    EXPECT_DOUBLE_EQ(s.Stats.Last, 15.5);
+    EXPECT_EQ(s.Stats.LastTime, Now.addSecs(-100));
+    // A span of only unanswered requests has no statistics.
+    add("Site C", "0541", 100, "", NoReturn);
+    const TTrendSeries lost = query("0541", 3600, 4000, "Site C");
+    EXPECT_EQ(lost.Stats.Count, 0);
+    ASSERT_EQ(lost.Points.size(), 1);
+    EXPECT_TRUE(lost.Points[0].Gap);
+}
+
+TEST_F(TrendQueryTest, StatesAndEnumerationsAreStepsOverTheirNumbers)
+{
+    // 0410 an enumeration (OFF/ON), 0350 an alarm lamp (Normal/Alert).
+    add("Site A", "0410", 300, "ON");
+    add("Site A", "0410", 200, "OFF");
+    add("Site A", "0410", 100, "Unknown name");
+    add("Site A", "0350", 300, "Normal");
+    add("Site A", "0350", 200, "Alert");
+    const TTrendSeries onOff = query("0410", 3600);
+    ASSERT_EQ(onOff.Param.Kind, TTrendKind::Steps);
+    QStringList names;
+    for (const TTrendLevel& l : onOff.Param.Levels) names << QString::number(l.Key) + ":" + l.Name;
+    EXPECT_EQ(names, (QStringList{"0:OFF", "1:ON"}));
+    ASSERT_EQ(onOff.Points.size(), 3);
+    EXPECT_DOUBLE_EQ(onOff.Points[0].Value, 1);
+    EXPECT_DOUBLE_EQ(onOff.Points[1].Value, 0);
+    EXPECT_TRUE(onOff.Points[2].Gap);
+    EXPECT_TRUE(onOff.Param.Unit.isEmpty());
+
+    const TTrendSeries lamp = query("0350", 3600);
+    ASSERT_EQ(lamp.Param.Kind, TTrendKind::Steps);
+    ASSERT_EQ(lamp.Points.size(), 2);
+    EXPECT_DOUBLE_EQ(lamp.Points[0].Value, 0);
+    EXPECT_DOUBLE_EQ(lamp.Points[1].Value, 1);
+    EXPECT_EQ(lamp.Param.Levels.value(1).Name, "Alert");
+    double v = -1;
+    EXPECT_TRUE(TrendValue(lamp.Param, "  Alert", &v));
+    EXPECT_DOUBLE_EQ(v, 1);
+}
+
+TEST_F(TrendQueryTest, ALongSpanKeepsEachBucketsLowestAndHighestValue)
+{
+    // 10,000 polls a minute apart, a sawtooth with one spike and one dip, and
+    // five hours without replies.
+    std::map<qint64, double> values;  // seconds ago -> value
+    for (int i = 0; i < 10000; ++i) {
+        const qint64 ago = 60 * (10000 - i);
+        const bool lost = i >= 5000 && i < 5300;
+        double v = (i % 37) * 0.5;
+        if (i == 1234) v = 99;
+        if (i == 7777) v = -40;
+        add("Site A", "0541", ago, lost ? QString() : QString::number(v, 'f', 1), lost ? NoReturn : 0);
+        if (!lost) values[ago] = v;
+    }
+    const int maxPoints = 200;
+    const TTrendSeries s = query("0541", 0, maxPoints);
+    EXPECT_TRUE(s.Reduced);
+    EXPECT_EQ(s.Rows, 10000);
+    EXPECT_LE(s.Points.size(), maxPoints + 2);
+    EXPECT_GE(s.Points.size(), maxPoints / 2);
+    // Every bucket's extremes are among the points, at their own times.
+    const QDateTime first = Now.addSecs(-600000);
+    const qint64 width = (600000 - 60 + 1 + maxPoints / 2 - 1) / (maxPoints / 2);
+    std::map<qint64, std::pair<double, double>> buckets;
+    for (const auto& [ago, v] : values) {
+        const qint64 k = first.secsTo(Now.addSecs(-ago)) / width;
+        auto [it, fresh] = buckets.try_emplace(k, v, v);
+        if (!fresh) it->second = {qMin(it->second.first, v), qMax(it->second.second, v)};
+    }
+    std::multimap<qint64, double> shown;
+    for (const TTrendPoint& p : s.Points)
+        if (!p.Gap) shown.emplace(first.secsTo(p.Time) / width, p.Value);
+    for (const auto& [k, mm] : buckets) {
+        std::set<double> in;
+        for (auto [a, b] = shown.equal_range(k); a != b; ++a) in.insert(a->second);
+        EXPECT_TRUE(in.count(mm.first) && in.count(mm.second)) << "bucket " << k;
+        EXPECT_LE(in.size(), 2u);
+    }
+    bool spike = false, dip = false, gap = false;
+    for (const TTrendPoint& p : s.Points) {
+        spike |= !p.Gap && p.Value == 99 && p.Time == Now.addSecs(-60 * (10000 - 1234));
+        dip |= !p.Gap && p.Value == -40;
+        gap |= p.Gap;
+    }
+    EXPECT_TRUE(spike);
+    EXPECT_TRUE(dip);
+    EXPECT_TRUE(gap) << "five hours without replies span a whole bucket";
+    EXPECT_DOUBLE_EQ(s.Stats.Max, 99);
+    EXPECT_DOUBLE_EQ(s.Stats.Min, -40);
+}
+
+TEST_F(TrendQueryTest, ACodeOutsideTheDictionaryIsRefused)
+{
+    TTrendRequest r;
+    r.Site = "Site A";
+    r.Code = "FFFF";
+    EXPECT_FALSE(QueryTrend(db, r).Error.isEmpty());
+}
+
+} // namespace
