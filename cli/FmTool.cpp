@@ -10,8 +10,13 @@
 #include "PageDef.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
+#include "HistorySchema.h"
+#include "TrendQuery.h"
 #include "ValueFormat.h"
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <limits>
 #include <QFileInfo>
 #include <QHash>
 #include <memory>
@@ -29,6 +34,11 @@ const char* const Usage =
     "  decode CODE VALUEHEX    display text and alert level\n"
     "  encode CODE TEXT        value hex text for a set\n"
     "  pages TT                the control tree of the page of equipment type TT (hex)\n"
+    "  trend CODE --site NAME [--since \"yyyy-MM-dd HH:mm:ss\"] --db History.db\n"
+    "                          the recorded values of CODE of booster NAME, one line per\n"
+    "                          request: its time, a tab, the value (empty: not returned;\n"
+    "                          a state or enumeration as its number); the dictionary is\n"
+    "                          the LocalData.mdb beside History.db, else the client's\n"
     "  import-mdb OLD.mdb [--codepage NAME]  converts the older client's Access\n"
     "                          dictionary into --db, table by table; its texts are read in\n"
     "                          NAME (default: the client's \"CodePage\" setting)\n"
@@ -160,6 +170,34 @@ QString ClientDatabase(bool prepare)
     return paths.BundledDatabase;
 }
 
+// The points of a trend as "time<TAB>value" lines, read from the history file
+// without writing to it.
+QStringList TrendLines(const QString& path, const History::TTrendRequest& request)
+{
+    if (!QFileInfo::exists(path)) throw TBadInput(QStringLiteral("no history at %1").arg(path));
+    const QString connection = QStringLiteral("fmtool-trend");
+    QStringList lines;
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            error = QStringLiteral("%1: %2").arg(path, db.lastError().text());
+        } else {
+            const History::TTrendSeries s = History::QueryTrend(db, request);
+            error = s.Error.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(path, s.Error);
+            const QString fmt = QString::fromLatin1(History::TimeFormat);
+            for (const History::TTrendPoint& p : s.Points)
+                lines << p.Time.toString(fmt) + QLatin1Char('\t') + (p.Gap ? QString() : QString::number(p.Value, 'g', 15));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!error.isEmpty()) throw TBadInput(error);
+    return lines;
+}
+
 struct TCommand {
     int Arity;  // positional arguments per item
     std::function<QStringList(const QStringList&)> Run;
@@ -195,6 +233,8 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
                 result.Status = 2;
                 return result;
             }
+        } else if (a == QLatin1String("--since")) {
+            opt.Since = value();
         } else if (a == QLatin1String("--codepage")) {
             opt.CodePage = value();
         } else if (a == QLatin1String("--sort")) {
@@ -223,7 +263,17 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
 
     const QString command = positional.takeFirst();
     const bool dbGiven = !opt.Db.isNull();
-    if (!dbGiven && command != QLatin1String("import-mdb")) opt.Db = ClientDatabase(false);
+    // trend reads History.db through --db; its names come from the dictionary
+    // kept beside it (both live in the working directory), else the client's.
+    const bool trend = command == QLatin1String("trend");
+    QString historyPath;
+    if (trend) {
+        historyPath = dbGiven ? opt.Db : QStringLiteral("History.db");
+        const QString beside = QFileInfo(historyPath).absoluteDir().filePath(QStringLiteral("LocalData.mdb"));
+        opt.Db = QFileInfo::exists(beside) ? beside : ClientDatabase(false);
+    } else if (!dbGiven && command != QLatin1String("import-mdb")) {
+        opt.Db = ClientDatabase(false);
+    }
     TDictionary dict(opt.Db);
     QHash<QString, TCommand> commands;
     commands[QStringLiteral("crc")] = {1, [](const QStringList& a) {
@@ -300,6 +350,20 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         QStringList lines;
         for (const QString& l : PrintControlTree(page->Root)) lines << printable(l);
         return lines;
+    }};
+    commands[QStringLiteral("trend")] = {1, [&dict, &opt, historyPath](const QStringList& a) {
+        dict.Require();
+        History::TTrendRequest r;
+        r.Code = requireCode(a[0]);
+        r.Site = opt.Site;
+        r.EquipmentType = opt.EquipmentType;
+        if (r.Site.isEmpty()) throw TBadInput(QStringLiteral("--site NAME is missing"));
+        if (!opt.Since.isNull()) {
+            r.Since = QDateTime::fromString(opt.Since.trimmed(), QString::fromLatin1(History::TimeFormat));
+            if (!r.Since.isValid()) throw TBadInput(QStringLiteral("--since takes \"yyyy-MM-dd HH:mm:ss\": %1").arg(opt.Since));
+        }
+        r.MaxPoints = std::numeric_limits<int>::max();  // a script gets every row
+        return TrendLines(historyPath, r);
     }};
 
     commands[QStringLiteral("import-mdb")] = {1, [&opt, dbGiven](const QStringList& a) {

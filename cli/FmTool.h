@@ -16,6 +16,7 @@ struct TFmToolOptions {
     int Serial = 1;
     bool SortByCode = false;  // resolve --sort code
     QString CodePage;         // import-mdb --codepage; null: the client's setting
+    QString Since;            // trend --since; null: from the first row
 };
 
 struct TFmToolResult {

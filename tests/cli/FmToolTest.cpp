@@ -1,8 +1,13 @@
 #include "FmTool.h"
+#include "HistorySchema.h"
 #include "FrameCodec.h"
 #include "PublicU.h"
 #include "QtGTest.h"
+#include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -236,6 +241,54 @@ TEST(FmTool, ProgramExitStatusAndStreams)
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitCode(), 2);
     EXPECT_TRUE(p.readAllStandardError().startsWith("fmtool crc: line 1: "));
+}
+
+// trend prints what History.db holds for one code of one booster, as the
+// recorder wrote it: a line per request, the value empty where none came back.
+TEST(FmTool, TrendPrintsTimeAndValuePerRequest)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::copy(Db, dir.filePath("LocalData.mdb")));
+    const QString history = dir.filePath("History.db");
+    {
+        ASSERT_EQ(History::Open(history, "seed"), QString());
+        QSqlQuery q(QSqlDatabase::database("seed"));
+        for (const char* row : {"'Site A','0541','','2026-03-01 10:00:00','2026-03-01 10:00:01','20.5','Poll',0",
+                                "'Site A','0541','','2026-03-01 11:00:00','','','Poll',2",
+                                "'Site A','0541','','2026-03-02 10:00:00','2026-03-02 10:00:01','-3','General',0",
+                                "'Site B','0541','','2026-03-01 12:00:00','2026-03-01 12:00:01','9','Poll',0",
+                                "'Site A','0410','','2026-03-01 12:00:00','2026-03-01 12:00:01','ON','Poll',0"})
+            ASSERT_TRUE(q.exec(QString("INSERT INTO %1 (SiteName, ParamFlag, ParamName, QueryTime, ReturnTime,"
+                                       " QueryValue, QueryMode, QueryResult) VALUES (%2)")
+                                   .arg(QString(row).contains("0410") ? "SetParamQueryHistory" : "SampleDataQueryHistory",
+                                        row)));
+    }
+    QSqlDatabase::removeDatabase("seed");
+    auto trend = [&](QStringList args) {
+        ResetPublicState();
+        return RunFmTool(QStringList{"trend"} << args << "--db" << history, [](QString&) { return false; });
+    };
+    TFmToolResult r = trend({"0541", "--site", "Site A"});
+    EXPECT_EQ(r.Status, 0) << r.Err.join('\n').toStdString();
+    EXPECT_EQ(r.Out, (QStringList{"2026-03-01 10:00:00\t20.5", "2026-03-01 11:00:00\t", "2026-03-02 10:00:00\t-3"}));
+    EXPECT_EQ(trend({"0541", "--site", "Site A", "--since", "2026-03-01 10:30:00"}).Out.size(), 2);
+    EXPECT_EQ(trend({"0410", "--site", "Site A"}).Out, QStringList{"2026-03-01 12:00:00\t1"});
+
+    struct { QStringList args; const char* err; } refused[] = {
+        {{"0541", "--site", "Site A", "--since", "1 March"}, "--since takes"},
+        {{"0541"}, "--site NAME is missing"},
+        {{"FFFF", "--site", "Site A"}, "unknown code FFFF"},
+    };
+    for (const auto& c : refused) {
+        r = trend(c.args);
+        EXPECT_EQ(r.Status, 2) << c.err;
+        EXPECT_TRUE(r.Err.join('\n').contains(c.err)) << r.Err.join('\n').toStdString();
+    }
+    ResetPublicState();
+    r = RunFmTool({"trend", "0541", "--site", "Site A", "--db", dir.filePath("none.db")}, [](QString&) { return false; });
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.db"))) << "a missing history is not created";
 }
 
 }  // namespace
