@@ -76,6 +76,21 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     OnExit = [] { QCoreApplication::exit(0); };
     connectEquipmentWindows();
     connectHistoryWindow(databasePath);
+    connectTrendWindow(databasePath);
+}
+
+void TClientApp::connectTrendWindow(const QString& databasePath)
+{
+    m_trend = std::make_unique<TfrmTrend>();
+    m_trend->SetHistoryFile(QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("History.db")));
+    // The site as the recorder writes it: the booster's name, or the unit's ID code in local mode.
+    m_trendMenu = std::make_unique<TTrendMenu>(m_main->PageArea(), m_trend.get(), [] {
+        const TCurrentBooster& b = Public().Booster;
+        return TTrendBooster{Public().Login.RemoteMode ? b.OperateEquipmentName : b.OperateEquipmentCode,
+                             b.OperateEquipmentType};
+    });
+    QObject::connect(m_historyRecorder.get(), &::History::THistoryRecorder::ReplyRecorded, m_trend.get(),
+                     &TfrmTrend::ReplyRecorded);
 }
 
 void TClientApp::connectHistoryWindow(const QString& databasePath)
@@ -154,6 +169,8 @@ TClientApp::~TClientApp()
     m_recycleEquipment.reset();
     m_rssiPosition.reset();
     m_history.reset();
+    m_trendMenu.reset();
+    m_trend.reset();
     m_modifyEquipment.reset();
     m_modifyPassword.reset();
     m_main->FindPasswordWindow = nullptr;

@@ -12,6 +12,8 @@
 #include "RssiPositionF.h"
 #include "HistoryF.h"
 #include "HistoryRecorder.h"
+#include "TrendF.h"
+#include "TrendMenu.h"
 #include "NetD.h"
 
 #include <memory>
@@ -43,6 +45,8 @@ public:
     TfrmHistory& History() { return *m_history; }
     TfrmModifyPassword& ModifyPasswordWindow() { return *m_modifyPassword; }
     ::History::THistoryRecorder& HistoryRecorder() { return *m_historyRecorder; }
+    TfrmTrend& Trend() { return *m_trend; }
+    TTrendMenu& TrendMenu() { return *m_trendMenu; }
 
     // Called when "Exit Software?" was answered Yes in the login window.
     std::function<void()> OnExit;
@@ -54,9 +58,13 @@ private:
     void connectEquipmentWindows();
     // The history window reads History.db beside the local data file.
     void connectHistoryWindow(const QString& databasePath);
+    // The trend window, opened from the pages' value controls, follows the recorder.
+    void connectTrendWindow(const QString& databasePath);
 
     bool m_modal = true;
     std::unique_ptr<::History::THistoryRecorder> m_historyRecorder;
+    std::unique_ptr<TfrmTrend> m_trend;
+    std::unique_ptr<TTrendMenu> m_trendMenu;
     std::unique_ptr<TdmNet> m_dmNet;
     std::unique_ptr<TfrmMain> m_main;
     std::unique_ptr<TLoginBridge> m_bridge;

@@ -154,6 +154,7 @@ void THistoryRecorder::ReplyReceived(const QString& key, const TCommPackList& ls
                   mode, int(ReturnSuccess)});
     }
     queue(TempDelete, {w.Id});
+    emit ReplyRecorded(w.Site, QDateTime::fromString(w.QueryTime, QString::fromLatin1(TimeFormat)), lst);
 }
 
 void THistoryRecorder::noReplyDue(const QString& key, qint64 id)

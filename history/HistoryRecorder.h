@@ -69,6 +69,11 @@ public:
     // Said once when a write fails, again only after a write has succeeded.
     std::function<void(const QString& message)> OnWriteError;
 
+signals:
+    // A reply was taken for recording (the trend window's "Live" follows it):
+    // the site it is written under, its request's time, its values.
+    void ReplyRecorded(const QString& site, const QDateTime& queryTime, const TCommPackList& lst);
+
 private:
     struct TWaiting {
         qint64 Id = 0;  // its TempHistory row

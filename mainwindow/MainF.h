@@ -148,6 +148,8 @@ public:
     void SendDataToAdd(const QString& operateFlag, const QString& dictate) override;
     void RestartKeepConnect() override;
     QWidget* CurrentPage() override;
+    // The area the device pages are shown in (the trend menu watches it).
+    QWidget* PageArea() const { return pnParam1; }
     bool AutoRefreshOn() override;
     void PressQueryButton(QWidget* pnParam1) override;  // also TRelayHost's
     void RequestRefusedBySpacing() override;

@@ -7,6 +7,7 @@
 #include "HistoryF.h"
 #include "HistorySchema.h"
 #include "QtGTest.h"
+#include "XlsxSheet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -306,45 +307,6 @@ TEST_F(THistoryWindow, GroupsRowDetailsAndTheAccordion)
     EXPECT_EQ(w->QueryStatusText(), QString());
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
-}
-
-// The cells of the first sheet: reference -> text (shared strings resolved)
-// or number, with whether it was a number and its style.
-struct TSheetCell {
-    QString Value;
-    bool Number = false;
-    int Style = 0;
-};
-
-QString Unzip(const QString& file, const QString& member)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, member});
-    EXPECT_TRUE(unzip.waitForFinished(10000));
-    EXPECT_EQ(unzip.exitCode(), 0) << member.toStdString();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
-}
-
-QHash<QString, TSheetCell> ReadSheet(const QString& file)
-{
-    QStringList shared;
-    static const QRegularExpression si(QStringLiteral("<si><t[^>]*>([^<]*)</t></si>"));
-    for (const auto& m : si.globalMatch(Unzip(file, QStringLiteral("xl/sharedStrings.xml"))))
-        shared << m.captured(1).replace("&apos;", "'").replace("&amp;", "&");
-    QHash<QString, TSheetCell> cells;
-    static const QRegularExpression c(QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"(?: s=\"([0-9]+)\")?(?: t=\"([a-z]+)\")?>"
-                                                     "<v>([^<]*)</v></c>"));
-    for (const auto& m : c.globalMatch(Unzip(file, QStringLiteral("xl/worksheets/sheet1.xml")))) {
-        TSheetCell cell;
-        cell.Style = m.captured(2).toInt();
-        if (m.captured(3) == QLatin1String("s")) cell.Value = shared.value(m.captured(4).toInt());
-        else {
-            cell.Value = m.captured(4);
-            cell.Number = true;
-        }
-        cells.insert(m.captured(1), cell);
-    }
-    return cells;
 }
 
 TEST_F(THistoryWindow, ExportsReadBackAsNumbersDatesAndTexts)
