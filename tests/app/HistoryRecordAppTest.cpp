@@ -6,9 +6,14 @@
 #include "EquipmentTree.h"
 #include "HistoryRecorder.h"
 #include "HistorySchema.h"
+#include "TrendF.h"
+#include "TrendMenu.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTreeWidget>
@@ -181,6 +186,45 @@ TEST_F(HistoryRecordRemoteTest, AReplyTheServerHoldsTooLongIsNotReturned)
     RunEventsFor(1500);
     EXPECT_EQ(outcomes(), QStringList{name + "|General|2|0|0"});
     EXPECT_EQ(rows("SELECT count(*) FROM TempHistory"), QStringList{"0"});
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+
+// "Trend…" on a value of the unit's page, with "Live" ticked, gains a point
+// when the unit answers the next query.
+TEST_F(HistoryRecordAppTest, TrendLiveAddsThePointOfEachReply)
+{
+    loginLocal();
+    TTrendMenu& menu = app->TrendMenu();
+    QLineEdit* edit = nullptr;
+    for (QLineEdit* e : page->pnParam1()->findChildren<QLineEdit*>()) {
+        const QString code = menu.CodeOf(e);
+        if (!code.isEmpty() && History::TrendParam(code).Kind == History::TTrendKind::Number && !e->isHidden()) {
+            edit = e;
+            break;
+        }
+    }
+    ASSERT_NE(edit, nullptr);
+    menu.ShowWindow = [](TfrmTrend* w) { w->show(); };
+    std::unique_ptr<QMenu> m(menu.MenuFor(edit));
+    ASSERT_TRUE(m);
+    m->actions().value(0)->trigger();
+    TfrmTrend& trend = app->Trend();
+    ASSERT_TRUE(trend.isVisible());
+    ASSERT_EQ(trend.Lines().size(), 1);
+    EXPECT_EQ(trend.Site(), "DEMO0001");
+    const qsizetype before = trend.Lines()[0].Points.size();
+    trend.LiveBox()->setChecked(true);
+    pressQuery();
+    ASSERT_TRUE(WaitFor([&] { return trend.Lines()[0].Points.size() > before; }, 15000)) << unit->Stderr().toStdString();
+    const History::TTrendPoint p = trend.Lines()[0].Points.last();
+    EXPECT_FALSE(p.Gap);
+    EXPECT_DOUBLE_EQ(p.Value, edit->text().trimmed().toDouble()) << edit->text().toStdString();
+    // The same point, read back from the file.
+    app->HistoryRecorder().Flush();
+    trend.Reload();
+    EXPECT_EQ(trend.Lines()[0].Points.size(), before + 1);
+    trend.close();
     EXPECT_EQ(dialogs.Verify(), "");
 }
 
