@@ -6,7 +6,7 @@ set -euo pipefail
 
 dir=${1:-build/bench}
 shift || true
-programs=(bench_protocol bench_channels bench_pages bench_tree bench_history)
+programs=(bench_protocol bench_channels bench_pages bench_tree bench_history bench_trend)
 for p in "${programs[@]}" bench_bare_window; do
   if [[ ! -x $dir/$p ]]; then
     echo "run.sh: no benchmark program at $dir/$p (build the bench targets first)" >&2
@@ -78,6 +78,10 @@ PAIRS = [
      "online states for 10,000 boosters on the bundled dictionary (all online, every report, all offline)", 2.0),
     ("BM_HistorySearch", "BM_HistorySearchFloor",
      "history query-tab search, 10 of 50 boosters over a month, History.db of 1,000,000 rows (vs its bare SELECTs)", 1.5),
+    ("BM_TrendQuery", "BM_TrendFloor",
+     "trend query, one code of one booster over 30 days, History.db of 1,000,000 rows (vs the bare SELECT of its rows)", 0),
+    ("BM_TrendDraw", "BM_TrendFloor",
+     "trend window, the same 30 days queried, charted and painted (vs the bare SELECT of its rows)", 0),
 ]
 # Rows at several sizes: the cost per item shows a cost that grows faster
 # than the input. Label, the item counted, then (size, benchmark) in order.

@@ -168,19 +168,9 @@ void TfrmTrend::ReplyRecorded(const QString& site, const QDateTime& queryTime, c
         for (TTrendSeries& line : m_lines) {
             if (line.Param.Code != item.ParamCode) continue;
             TTrendPoint p;
-            p.Time = queryTime;
+            p.Time = TrendTime(queryTime);
             p.Gap = !TrendValue(line.Param, item.DestContent, &p.Value);
-            line.Points.append(p);
-            ++line.Rows;
-            if (!p.Gap) {
-                TTrendStats& st = line.Stats;
-                if (st.Count == 0 || p.Value < st.Min) st.Min = p.Value, st.MinTime = p.Time;
-                if (st.Count == 0 || p.Value > st.Max) st.Max = p.Value, st.MaxTime = p.Time;
-                st.Mean = (st.Mean * st.Count + p.Value) / (st.Count + 1);
-                ++st.Count;
-                st.Last = p.Value;
-                st.LastTime = p.Time;
-            }
+            AddTrendPoint(line, p);
             added = true;
         }
     }
@@ -208,17 +198,22 @@ void TfrmTrend::redraw()
             if (!last.isValid() || line.Points.last().Time > last) last = line.Points.last().Time;
         }
     const qint64 seconds = m_span->currentData().toLongLong();
+    // Points carry the stored wall clock; the axis shows local time, so
+    // they are drawn shifted by the local offset (taken once, at the span's end).
+    const QDateTime now = Clock();
+    const qint64 shiftMs = qint64(now.offsetFromUtc()) * 1000;
     if (seconds > 0) {
-        last = Clock();
+        last = TrendTime(now);
         first = last.addSecs(-seconds);
     } else if (!first.isValid()) {
-        last = Clock();
+        last = TrendTime(now);
         first = last.addSecs(-3600);
     } else if (first == last) {
         first = first.addSecs(-60);
         last = last.addSecs(60);
     }
-    timeAxis->setRange(first, last);
+    timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(first.toMSecsSinceEpoch() - shiftMs),
+                       QDateTime::fromMSecsSinceEpoch(last.toMSecsSinceEpoch() - shiftMs));
 
     QHash<QString, QAbstractAxis*> axes;
     int colour = 0;
@@ -271,7 +266,7 @@ void TfrmTrend::redraw()
                 if (!stretches.last().isEmpty()) stretches.append(QList<QPointF>());
                 continue;
             }
-            const double x = double(pt.Time.toMSecsSinceEpoch());
+            const double x = double(pt.Time.toMSecsSinceEpoch() - shiftMs);
             if (steps && !stretches.last().isEmpty()) stretches.last().append(QPointF(x, stretches.last().last().y()));
             stretches.last().append(QPointF(x, pt.Value));
         }

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace History {
@@ -64,7 +65,25 @@ namespace {
 
 const QString Fmt = QString::fromLatin1(TimeFormat);
 
-QDateTime TimeOf(const QVariant& v) { return QDateTime::fromString(v.toString(), Fmt); }
+// A stored 'yyyy-MM-dd HH:mm:ss' text, read by its digits: a local time
+// would look the time zone up again for every row.
+QDateTime TimeOf(const QVariant& v)
+{
+    const QString t = v.toString();
+    if (t.size() != 19) return {};
+    auto n = [&](int at, int len) { return QStringView(t).mid(at, len).toInt(); };
+    return QDateTime(QDate(n(0, 4), n(5, 2), n(8, 2)), QTime(n(11, 2), n(14, 2), n(17, 2)), Qt::UTC);
+}
+
+// A row of time and value (NULL: none came back).
+TTrendPoint PointOf(const QSqlQuery& q)
+{
+    TTrendPoint p;
+    p.Time = TimeOf(q.value(0));
+    p.Gap = q.value(1).isNull();
+    p.Value = q.value(1).toDouble();
+    return p;
+}
 
 // The number of a row's QueryValue in SQL (NULL: none), and the values it binds.
 QString ValueExpression(const TTrendParam& param, QVariantList& binds)
@@ -114,23 +133,32 @@ TTrendSeries QueryTrend(QSqlDatabase& db, const TTrendRequest& request)
                               .arg(table);
     const QVariantList span = {request.Site, s.Param.Code, since, until};
 
-    QSqlQuery q(db);
-    if (!Run(q, QStringLiteral("SELECT COUNT(*), MIN(QueryTime), MAX(QueryTime)") + where, span, &s.Error)) return s;
-    q.next();
-    s.Rows = q.value(0).toLongLong();
-    if (s.Rows == 0) return s;
-    const QString first = q.value(1).toString(), last = q.value(2).toString();
-    q.finish();
-
     QVariantList binds;
     const QString value = ValueExpression(s.Param, binds);
     binds << span;
     const QString rows = QStringLiteral("SELECT QueryTime AS t, %1 AS v, QueryResult AS r").arg(value) + where;
+    const int maxPoints = qMax(4, request.MaxPoints);
 
-    // Statistics over the returned values. A lone MIN() or MAX() gives its
-    // row's other columns, so each extreme comes with its time.
+    // Few enough to draw as they are: one pass, the statistics on the way.
+    // One row more than that says the span needs reducing.
+    QSqlQuery q(db);
+    const QString limit = maxPoints < std::numeric_limits<int>::max() ? QStringLiteral(" LIMIT %1").arg(maxPoints + 1)
+                                                                      : QString();
+    if (!Run(q, rows + QStringLiteral(" ORDER BY QueryTime") + limit, binds, &s.Error)) return s;
+    while (q.next()) AddTrendPoint(s, PointOf(q));
+    q.finish();
+    if (s.Rows <= maxPoints) return s;
+
+    s = TTrendSeries{s.Param, {}, {}, 0, false, QString()};
+    if (!Run(q, QStringLiteral("SELECT COUNT(*), MIN(QueryTime), MAX(QueryTime)") + where, span, &s.Error)) return s;
+    q.next();
+    s.Rows = q.value(0).toLongLong();
+    const QString first = q.value(1).toString(), last = q.value(2).toString();
+    q.finish();
+
+    // Statistics over the returned values, each extreme with its first time.
     const QString stats = QStringLiteral(
-        "WITH p AS (%1) SELECT (SELECT COUNT(v) FROM p), (SELECT AVG(v) FROM p),"
+        "WITH p AS (%1) SELECT (SELECT COUNT(v) FROM p), (SELECT SUM(v) FROM p),"
         " (SELECT MIN(v) FROM p), (SELECT t FROM p WHERE v IS NOT NULL ORDER BY v, t LIMIT 1),"
         " (SELECT MAX(v) FROM p), (SELECT t FROM p WHERE v IS NOT NULL ORDER BY v DESC, t LIMIT 1),"
         " (SELECT v FROM p WHERE v IS NOT NULL ORDER BY t DESC LIMIT 1),"
@@ -139,7 +167,8 @@ TTrendSeries QueryTrend(QSqlDatabase& db, const TTrendRequest& request)
     q.next();
     s.Stats.Count = q.value(0).toInt();
     if (s.Stats.Count > 0) {
-        s.Stats.Mean = q.value(1).toDouble();
+        s.Stats.Sum = q.value(1).toDouble();
+        s.Stats.Mean = s.Stats.Sum / s.Stats.Count;
         s.Stats.Min = q.value(2).toDouble();
         s.Stats.MinTime = TimeOf(q.value(3));
         s.Stats.Max = q.value(4).toDouble();
@@ -149,23 +178,10 @@ TTrendSeries QueryTrend(QSqlDatabase& db, const TTrendRequest& request)
     }
     q.finish();
 
-    const int maxPoints = qMax(4, request.MaxPoints);
-    if (s.Rows <= maxPoints) {
-        if (!Run(q, rows + QStringLiteral(" ORDER BY QueryTime"), binds, &s.Error)) return s;
-        while (q.next()) {
-            TTrendPoint p;
-            p.Time = TimeOf(q.value(0));
-            p.Gap = q.value(1).isNull();
-            p.Value = q.value(1).toDouble();
-            s.Points.append(p);
-        }
-        return s;
-    }
-
     // Two points a bucket (its lowest and highest value), or one gap for a
     // bucket in which no request got its value back.
     s.Reduced = true;
-    const qint64 seconds = QDateTime::fromString(first, Fmt).secsTo(QDateTime::fromString(last, Fmt)) + 1;
+    const qint64 seconds = TimeOf(first).secsTo(TimeOf(last)) + 1;
     const qint64 width = qMax<qint64>(1, (seconds + maxPoints / 2 - 1) / (maxPoints / 2));
     QVariantList bucketBinds = binds;
     bucketBinds.prepend(width);
@@ -179,14 +195,25 @@ TTrendSeries QueryTrend(QSqlDatabase& db, const TTrendRequest& request)
         " UNION SELECT MIN(t), NULL FROM b GROUP BY k HAVING COUNT(v) = 0"
         " ORDER BY 1").arg(rows);
     if (!Run(q, bucketed, bucketBinds, &s.Error)) return s;
-    while (q.next()) {
-        TTrendPoint p;
-        p.Time = TimeOf(q.value(0));
-        p.Gap = q.value(1).isNull();
-        p.Value = q.value(1).toDouble();
-        s.Points.append(p);
-    }
+    while (q.next()) s.Points.append(PointOf(q));
     return s;
+}
+
+QDateTime TrendTime(const QDateTime& t) { return t.isValid() ? QDateTime(t.date(), t.time(), Qt::UTC) : t; }
+
+void AddTrendPoint(TTrendSeries& series, const TTrendPoint& point)
+{
+    series.Points.append(point);
+    ++series.Rows;
+    if (point.Gap) return;
+    TTrendStats& st = series.Stats;
+    if (st.Count == 0 || point.Value < st.Min) st.Min = point.Value, st.MinTime = point.Time;
+    if (st.Count == 0 || point.Value > st.Max) st.Max = point.Value, st.MaxTime = point.Time;
+    ++st.Count;
+    st.Sum += point.Value;
+    st.Mean = st.Sum / st.Count;
+    st.Last = point.Value;
+    st.LastTime = point.Time;
 }
 
 } // namespace History

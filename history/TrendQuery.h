@@ -19,6 +19,8 @@ struct TTrendLevel {
     QString Name;
 };
 
+// Times of points and statistics are the stored wall clock in UTC form
+// (TrendTime), so reading a row never looks up the time zone.
 struct TTrendPoint {
     QDateTime Time;   // QueryTime of the request
     double Value = 0;
@@ -28,6 +30,7 @@ struct TTrendPoint {
 struct TTrendStats {
     int Count = 0;  // returned values in the span; the rest is empty when 0
     double Min = 0, Max = 0, Mean = 0, Last = 0;
+    double Sum = 0;
     QDateTime MinTime, MaxTime, LastTime;
 };
 
@@ -45,8 +48,8 @@ struct TTrendRequest {
     QString Site;
     QString Code;
     QString EquipmentType = QStringLiteral("01");  // for the parameter's name
-    QDateTime Since;  // invalid: from the first row
-    QDateTime Until;  // invalid: to the last row
+    QDateTime Since;  // by its wall clock; invalid: from the first row
+    QDateTime Until;  // by its wall clock; invalid: to the last row
     int MaxPoints = 4000;  // above this many rows the span is reduced
 };
 
@@ -74,5 +77,12 @@ TTrendParam TrendParam(const QString& code, const QString& equipmentType = QStri
 bool TrendValue(const TTrendParam& param, const QString& text, double* value);
 
 TTrendSeries QueryTrend(QSqlDatabase& db, const TTrendRequest& request);
+
+// The same wall clock in the form points carry.
+QDateTime TrendTime(const QDateTime& t);
+
+// Appends a point later than the series' others and counts it in the
+// statistics (a minimum or maximum keeps the first time it was reached).
+void AddTrendPoint(TTrendSeries& series, const TTrendPoint& point);
 
 } // namespace History

@@ -31,7 +31,8 @@
 
 namespace {
 
-const QDateTime Now(QDate(2026, 3, 10), QTime(12, 0, 0));
+// Points carry the stored wall clock in UTC form.
+const QDateTime Now(QDate(2026, 3, 10), QTime(12, 0, 0), Qt::UTC);
 const QString Fmt = QString::fromLatin1(History::TimeFormat);
 
 struct TTrendWindow : ::testing::Test {
@@ -70,7 +71,7 @@ struct TTrendWindow : ::testing::Test {
         }
         QSqlDatabase::removeDatabase("seed");
         w = std::make_unique<TfrmTrend>();
-        w->Clock = [] { return Now; };
+        w->Clock = [] { return QDateTime(Now.date(), Now.time()); };  // local, as the real clock
         w->SetHistoryFile(file);
     }
     QList<QLineSeries*> seriesOf(QAbstractAxis* axis) const
@@ -96,8 +97,8 @@ TEST_F(TTrendWindow, SpansGapsAndStatistics)
     EXPECT_EQ(w->AxisOf(0)->titleText(), "dBm");
     auto* time = qobject_cast<QDateTimeAxis*>(w->Chart()->axes(Qt::Horizontal).value(0));
     ASSERT_TRUE(time);
-    EXPECT_EQ(time->min(), Now.addSecs(-86400));
-    EXPECT_EQ(time->max(), Now);
+    EXPECT_EQ(time->min().toString(Fmt), "2026-03-09 12:00:00");
+    EXPECT_EQ(time->max().toString(Fmt), "2026-03-10 12:00:00");
     EXPECT_EQ(w->StatsLabel()->text(),
               "LTE-A Uplink Output Power (dBm): min 12 at 2026-03-09 16:00:00, max 25.5 at 2026-03-10 02:00:00,"
               " mean 19.00, last 18.5 at 2026-03-10 11:50:00");

@@ -16,7 +16,8 @@ using namespace History;
 
 namespace {
 
-const QDateTime Now(QDate(2026, 3, 10), QTime(12, 0, 0));
+// Points carry the stored wall clock in UTC form.
+const QDateTime Now(QDate(2026, 3, 10), QTime(12, 0, 0), Qt::UTC);
 
 class TrendQueryTest : public ::testing::Test {
 protected:
