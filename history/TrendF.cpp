@@ -151,7 +151,10 @@ void TfrmTrend::Reload()
             r.Site = m_site;
             r.Code = line.Param.Code;
             r.EquipmentType = m_equipmentType;
-            if (seconds > 0) r.Since = now.addSecs(-seconds);
+            if (seconds > 0) {
+                r.Since = now.addSecs(-seconds);
+                r.Until = now;
+            }
             line = open ? QueryTrend(db, r) : TTrendSeries{line.Param, {}, {}, 0, false, QString()};
         }
         db.close();
@@ -179,12 +182,12 @@ void TfrmTrend::ReplyRecorded(const QString& site, const QDateTime& queryTime, c
 
 void TfrmTrend::redraw()
 {
-    QChart* chart = m_view->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* a : chart->axes()) {
-        chart->removeAxis(a);
-        delete a;
-    }
+    // A new chart each time: axes removed from a shown chart leave their
+    // labels painted.
+    QChart* old = m_view->chart();
+    auto* chart = new QChart;
+    m_view->setChart(chart);
+    delete old;
     m_lineAxes.clear();
 
     auto* timeAxis = new QDateTimeAxis;
@@ -260,16 +263,28 @@ void TfrmTrend::redraw()
         // series, all but the first without a legend entry.
         QList<QList<QPointF>> stretches(1);
         const bool steps = p.Kind == TTrendKind::Steps;
+        double tail = 0;  // a step line's stretch reaches its last point's time
+        auto close = [&] {
+            QList<QPointF>& open = stretches.last();
+            if (steps && !open.isEmpty() && open.last().x() < tail) open.append(QPointF(tail, open.last().y()));
+        };
         for (int i = 0; i < line.Points.size(); ++i) {
             const TTrendPoint& pt = line.Points.at(i);
             if (pt.Gap) {
+                close();
                 if (!stretches.last().isEmpty()) stretches.append(QList<QPointF>());
                 continue;
             }
             const double x = double(pt.Time.toMSecsSinceEpoch() - shiftMs);
-            if (steps && !stretches.last().isEmpty()) stretches.last().append(QPointF(x, stretches.last().last().y()));
+            tail = x;
+            // A step holds its value until one differs.
+            if (steps && !stretches.last().isEmpty()) {
+                if (stretches.last().last().y() == pt.Value) continue;
+                stretches.last().append(QPointF(x, stretches.last().last().y()));
+            }
             stretches.last().append(QPointF(x, pt.Value));
         }
+        close();
         if (stretches.last().isEmpty() && stretches.size() > 1) stretches.removeLast();
         bool named = false;
         for (const QList<QPointF>& points : std::as_const(stretches)) {

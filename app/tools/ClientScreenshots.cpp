@@ -5,7 +5,8 @@
 // the add-booster window in both uses, the header line in each state of the
 // page's values, the three account windows, the frame and data-unit
 // analyzers, the history window's two tabs with results and an expanded
-// group, and the antenna position tool for a Brava5 and a SafePublic
+// group, the trend window over 24 hours of an output power and of an alarm
+// lamp, and the antenna position tool for a Brava5 and a SafePublic
 // unit after Compare. Drives the whole
 // client against orbelsim processes, offscreen.
 // Usage: client_screenshots DIR
@@ -13,6 +14,7 @@
 #include "FindPasswordF.h"
 #include "FrameCodec.h"
 #include "CheckStringGridU.h"
+#include "HistorySchema.h"
 #include "HistorySeed.h"
 #include "MapDataResolveF.h"
 #include "LocalCom.h"
@@ -40,8 +42,11 @@
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -247,6 +252,57 @@ void historyWindow(TClientApp& app, const QString& historyFile)
     w.close();
 }
 
+// The trend window over 24 hours of the shown booster: an output power
+// polled every 10 minutes, drifting, with a few lost replies, and an alarm
+// lamp that went off twice.
+void trendWindow(TClientApp& app, const QString& historyFile)
+{
+    const QString site = Public().Booster.OperateEquipmentName;
+    const QString type = Public().Booster.OperateEquipmentType;
+    const QString connection = QStringLiteral("trend-pictures");
+    {
+        if (!History::Open(historyFile, connection).isEmpty()) return fail("the trend history did not open");
+        QSqlDatabase db = QSqlDatabase::database(connection);
+        db.transaction();
+        QSqlQuery q(db);
+        const QString fmt = QString::fromLatin1(History::TimeFormat);
+        const QDateTime end = QDateTime::currentDateTime();
+        auto row = [&](const QString& code, const QDateTime& t, const QString& value, int result) {
+            const History::TTrendParam p = History::TrendParam(code, type);
+            q.prepare(QStringLiteral("INSERT INTO %1 (SiteName, ParamFlag, ParamName, QueryTime, ReturnTime,"
+                                     " QueryValue, QueryMode, QueryResult) VALUES (?,?,?,?,?,?,'Poll',?)")
+                          .arg(History::GroupTable(p.Group)));
+            for (const QVariant& v : QVariantList{site, code, p.Name, t.toString(fmt),
+                                                  result == 0 ? t.addSecs(1).toString(fmt) : QString(""),
+                                                  result == 0 ? value : QString(""), result})
+                q.addBindValue(v);
+            q.exec();
+        };
+        for (int i = 144; i >= 1; --i) {
+            const QDateTime t = end.addSecs(-600 * i);
+            const double power = 21 + 3 * std::sin(i / 14.0) + 0.4 * std::sin(i * 1.7);
+            row(QStringLiteral("0541"), t, QString::number(power, 'f', 1), i % 41 == 0 || i == 90 ? 2 : 0);
+            const bool alert = (i >= 100 && i < 112) || (i >= 40 && i < 44);
+            row(QStringLiteral("0350"), t, alert ? QStringLiteral("Alert") : QStringLiteral("Normal"), 0);
+        }
+        db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    TfrmTrend& w = app.Trend();
+    w.SpanBox()->setCurrentText(QStringLiteral("24 hours"));
+    w.ShowTrend(site, type, QStringLiteral("0541"));
+    w.show();
+    if (w.Lines().value(0).Stats.Count == 0) fail("the power trend is empty");
+    QCoreApplication::processEvents();  // the chart lays out its axes from the event loop
+    save(&w, QStringLiteral("trend-output-power.png"));
+    w.ShowTrend(site, type, QStringLiteral("0350"));
+    if (w.Lines().value(0).Stats.Count == 0) fail("the lamp trend is empty");
+    QCoreApplication::processEvents();
+    save(&w, QStringLiteral("trend-alarm-lamp.png"));
+    w.close();
+}
+
 void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& user, const QString& password,
             bool pictures)
 {
@@ -309,6 +365,7 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
     save(&app->Main(), QStringLiteral("main-test-panel.png"));
     analyzerWindows(app->Main());
     historyWindow(*app, dir.filePath(QStringLiteral("History.db")));
+    trendWindow(*app, dir.filePath(QStringLiteral("History.db")));
     equipmentWindows(*app, node);
 }
 

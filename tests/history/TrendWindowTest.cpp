@@ -66,6 +66,7 @@ struct TTrendWindow : ::testing::Test {
             row("0350", 7200, "Normal");
             row("0350", 3600, "Alert");
             row("0350", 1200, "Normal");
+            row("0350", 600, "Normal");
             row("0544", 3600, "55");
             row("0551", 3600, "21");
         }
@@ -119,11 +120,13 @@ TEST_F(TTrendWindow, ALampIsAStepLineWithItsStateNamesOnTheAxis)
     EXPECT_DOUBLE_EQ(axis->endValue("Alert"), 1);
     const QList<QLineSeries*> parts = seriesOf(axis);
     ASSERT_EQ(parts.size(), 1);
-    // Each value holds until the next: Normal, Normal, Alert, Alert, Normal.
+    // Each value holds until one differs, the last to the last reading:
+    // Normal, Alert, Normal, Normal.
     QList<double> ys;
     for (const QPointF& p : parts[0]->points()) ys << p.y();
-    EXPECT_EQ(ys, (QList<double>{0, 0, 1, 1, 0}));
+    EXPECT_EQ(ys, (QList<double>{0, 0, 1, 1, 0, 0}));
     EXPECT_EQ(parts[0]->at(1).x(), parts[0]->at(2).x());
+    EXPECT_EQ(parts[0]->at(5).x(), double(QDateTime(Now.date(), Now.time()).addSecs(-600).toMSecsSinceEpoch()));
     EXPECT_TRUE(w->StatsLabel()->text().contains("min Normal at 2026-03-10 10:00:00, max Alert at 2026-03-10 11:00:00"));
 }
 
@@ -195,7 +198,8 @@ TEST_F(TTrendWindow, ExportsThePointsAndThePicture)
     EXPECT_FALSE(cells.contains("D4")) << "the lost reply has no value";
     EXPECT_EQ(cells["B7"].Value, "0350");
     EXPECT_EQ(cells["D8"].Value, "Alert");
-    EXPECT_FALSE(cells.contains("A10"));
+    EXPECT_TRUE(cells.contains("A10"));
+    EXPECT_FALSE(cells.contains("A11"));
     QImage image(png);
     EXPECT_FALSE(image.isNull());
 }
