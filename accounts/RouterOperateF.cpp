@@ -29,6 +29,7 @@ TfrmRouterOperate::TfrmRouterOperate(const TRouterFile& file, QWidget* parent) :
         b->setAutoDefault(false);
         bar->addWidget(b);
     }
+    btnAdd->setFixedWidth(32);
     lblRouterInfo = new QLabel(this);
     lblRouterInfo->setObjectName(QStringLiteral("lblRouterInfo"));
     lblRouterInfo->setAccessibleName(QStringLiteral("Router"));
