@@ -9,8 +9,6 @@ namespace {
 
 const QString kNameEnd = QString::fromUtf16(RouterNameEnd);
 const QString kHostEnd = QString::fromUtf16(RouterHostEnd);
-// Beyond any router list; a larger file is not one of ours.
-constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 
 TRouterLine parseLine(const QString& line)
 {
@@ -92,7 +90,7 @@ int CurrentRouter(const QList<TRouterLine>& lines)
 QList<TRouterLine> TRouterFile::Read() const
 {
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes) return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return ParseRouterText(m_codePage.Decode(file.readAll()));
 }
 

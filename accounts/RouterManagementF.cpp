@@ -100,6 +100,10 @@ TfrmRouterManagement::TfrmRouterManagement(const TRouterFile& file, TRouterView*
     connect(miModify, &QAction::triggered, this, &TfrmRouterManagement::miModifyClick);
     connect(miDelete, &QAction::triggered, this, &TfrmRouterManagement::miDeleteClick);
     connect(lstRouter, &QListWidget::itemClicked, this, &TfrmRouterManagement::lstRouterClick);
+    // The arrow keys browse the list as clicks do.
+    connect(lstRouter, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (pnList->isEnabled()) showFields(row);
+    });
     connect(lstRouter, &QListWidget::itemDoubleClicked, this, &TfrmRouterManagement::miSelectHostClick);
     connect(btnAdd, &QPushButton::clicked, this, &TfrmRouterManagement::btnAddClick);
     connect(btnSave, &QPushButton::clicked, this, &TfrmRouterManagement::btnSaveClick);

@@ -2,8 +2,9 @@
 // page opens, a link that asks for a new window opens in the same view, and
 // back, forward and refresh walk its history. Qt WebEngine has no graphics
 // backend on the offscreen platform, so this binary runs under xvfb-run, in
-// the plain build only: Chromium's own allocator and threads do not run
-// under AddressSanitizer.
+// the plain build only: under AddressSanitizer Qt WebEngine's own library
+// aborts when a page closes (a new/delete size mismatch inside Chromium,
+// not in our code). The router list is tested in every build (test_routers).
 #include "DialogService.h"
 #include "QtGTest.h"
 #include "RouterOperateF.h"
