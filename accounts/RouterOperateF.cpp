@@ -10,7 +10,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include <unistd.h>
 
 TfrmRouterOperate::TfrmRouterOperate(const TRouterFile& file, QWidget* parent) : QDialog(parent), m_file(file)
 {
@@ -133,13 +132,4 @@ void TfrmRouterOperate::WebBrowser1NewWindow(QWebEngineNewWindowRequest& request
         WebBrowser1->setUrl(target);
     else if (!NewURL.isEmpty())
         navigate(NewURL);
-}
-
-void PrepareWebEngine()
-{
-    if (geteuid() != 0) return;
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (flags.contains("--no-sandbox")) return;
-    if (!flags.isEmpty()) flags += ' ';
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + "--no-sandbox");
 }

@@ -3,6 +3,7 @@
 // back, forward and refresh, a line describing the router, and "+" for the
 // router list. Links that ask for a new window open in this one.
 #include "RouterManagementF.h"
+#include "RouterWindowModule.h"
 
 #include <QDialog>
 #include <memory>
@@ -51,7 +52,3 @@ private:
     TRouterFile m_file;
     std::unique_ptr<TfrmRouterManagement> m_management;
 };
-
-// Chromium refuses to start its sandbox as root; the flag goes only there.
-// Call before the application object is made.
-void PrepareWebEngine();

@@ -7,13 +7,12 @@
 // "Router Operate" item is never visible.
 #include "ClientApp.h"
 #include "DialogService.h"
-#include "RouterOperateF.h"
+#include "RouterWindowModule.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -26,15 +25,13 @@ const char kUsage[] =
     "  --quit-at-login   end as soon as the login window is shown (start-up checks)\n"
     "  --help            this text\n";
 
-// The router window alone; the program ends when it closes.
-int runRouters(const QString& programDir)
+// The router window from its module beside the program; a module that does
+// not load is said in an error box.
+void showRouters(const QString& programDir, QWidget* parent)
 {
-    QString codePageError;
-    const TRouterFile file = ProgramRouterFile(programDir, &codePageError);
-    if (!codePageError.isEmpty()) Dialogs().Error(QString(), codePageError);
-    TfrmRouterOperate routers(file);
-    routers.exec();
-    return 0;
+    QString error;
+    if (!ShowRouterWindow(QCoreApplication::applicationDirPath(), programDir, parent, error))
+        Dialogs().Error(QString(), error);
 }
 
 }  // namespace
@@ -60,17 +57,15 @@ int main(int argc, char** argv)
         }
     }
     const QString programDir = QCoreApplication::applicationDirPath();
-    if (args.contains(QLatin1String("--routers"))) return runRouters(programDir);
+    // The router window alone; the program ends when it closes.
+    if (args.contains(QLatin1String("--routers"))) {
+        showRouters(programDir, nullptr);
+        return 0;
+    }
 
     const bool quitAtLogin = args.contains(QLatin1String("--quit-at-login"));
     TClientApp client(QStringLiteral("LocalData.mdb"), programDir);
-    // Made when first asked for: the web engine's start would otherwise slow
-    // every start of the client for a window its menu never shows.
-    std::unique_ptr<TfrmRouterOperate> routers;
-    client.Main().ShowRouterOperate = [&] {
-        if (!routers) routers = std::make_unique<TfrmRouterOperate>(ProgramRouterFile(programDir), &client.Main());
-        routers->exec();
-    };
+    client.Main().ShowRouterOperate = [&] { showRouters(programDir, &client.Main()); };
     client.Start(!quitAtLogin);
     if (quitAtLogin) {
         // Checked after each round of events: quits once the login window has been painted.
@@ -80,7 +75,5 @@ int main(int argc, char** argv)
         });
         poll->start(0);
     }
-    const int rc = app.exec();
-    routers.reset();
-    return rc;
+    return app.exec();
 }

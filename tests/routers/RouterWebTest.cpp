@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -149,6 +150,39 @@ TEST_F(RouterWeb, TheListChoosesTheHostTheViewShows)
     EXPECT_TRUE(WaitFor([&] { return url() == QUrl("about:blank"); }, kLoadMs)) << url().toString().toStdString();
     EXPECT_EQ(frm->lblRouterInfo->text(), QString());
     EXPECT_EQ(dialogs.Verify(), QString());
+}
+
+// FM_Client's way to the window: the module beside the program, loaded when
+// first asked for, on the router file and code page of the program's folder.
+TEST(RouterWindowModule, ShowsTheWindowOnTheProgramFolder)
+{
+    TDialogRecorder dialogs;
+    QTemporaryDir dir;
+    writeText(dir.filePath("ClientConfig.ini"), "[Set]\nCodePage=UTF-8\n");
+    writeText(dir.filePath("RouterFile.txt"), "1Caf\xc3\xa9#@*&about:blank#@*%\r\n");
+    QString error;
+    EXPECT_FALSE(ShowRouterWindow(dir.path(), dir.path(), nullptr, error));
+    EXPECT_TRUE(error.startsWith("The router window cannot be opened: ")) << error.toStdString();
+
+    QString title, info;
+    // The module's window, found among the top-level windows once it is up.
+    const auto shown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == "frmRouterOperate") return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    QTimer::singleShot(0, [&] {
+        WaitFor([&] { return shown() != nullptr; }, kLoadMs);
+        if (QWidget* w = shown()) {
+            title = w->windowTitle();
+            if (auto* label = w->findChild<QLabel*>("lblRouterInfo")) info = label->text();
+            w->close();
+        }
+    });
+    EXPECT_TRUE(ShowRouterWindow(QStringLiteral(ORBEL_BINARY_DIR "/app"), dir.path(), nullptr, error))
+        << error.toStdString();
+    EXPECT_EQ(title, "Router Operate");
+    EXPECT_EQ(info, QString::fromUtf8("Name:Café   Host:about:blank   Describe:"));
 }
 
 }  // namespace
