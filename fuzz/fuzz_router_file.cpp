@@ -3,7 +3,6 @@
 // give the same routers, and a line of fields the list accepts must come
 // back exactly as it was stored.
 #include "RouterFile.h"
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -25,23 +24,25 @@ bool sameLines(const QList<TRouterLine>& a, const QList<TRouterLine>& b)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;
-    static QTemporaryDir dir;
-    if (!dir.isValid()) std::abort();
     static const TCodePage pages[] = {TCodePage(QStringLiteral("Windows-1252")), TCodePage(QStringLiteral("UTF-8")),
                                       TCodePage(QStringLiteral("Latin1"))};
-    const TRouterFile file(dir.filePath(QStringLiteral("RouterFile.txt")), pages[data[0] % 3]);
-    {
-        QFile out(file.Path());
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
-        out.write(reinterpret_cast<const char*>(data) + 1, qint64(size - 1));
-    }
+    const TCodePage& page = pages[data[0] % 3];
+    const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
 
-    QList<TRouterLine> lines = file.Read();
+    QList<TRouterLine> lines = ParseRouterText(page.Decode(bytes));
     for (const TRouterLine& line : lines)
         if (line.FileText().contains(QLatin1Char('\n'))) std::abort();
-    // Whatever was read is written in the same code page and reads back the same.
-    if (!file.Write(lines).isEmpty()) std::abort();
-    if (!sameLines(file.Read(), lines)) std::abort();
+    // What was read is written again in the same code page and reads back the same.
+    const std::optional<QByteArray> written = page.Encode(RouterText(lines));
+    if (!written || !sameLines(ParseRouterText(page.Decode(*written)), lines)) std::abort();
+
+    // Through the file itself (temporary file and rename) for one input in eight.
+    if (data[0] / 3 % 8 == 0) {
+        static QTemporaryDir dir;
+        if (!dir.isValid()) std::abort();
+        const TRouterFile file(dir.filePath(QStringLiteral("RouterFile.txt")), page);
+        if (!file.Write(lines).isEmpty() || !sameLines(file.Read(), lines)) std::abort();
+    }
 
     // Each line's fields as the list window would store them.
     for (TRouterLine& line : lines) {
