@@ -54,7 +54,7 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     m_dmNet = std::make_unique<TdmNet>(databasePath, [](const QString& text) { Dialogs().Error(QString(), text); });
     m_main = std::make_unique<TfrmMain>(programDir);
     m_bridge = std::make_unique<TLoginBridge>(*this, *m_main);
-    m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet, m_main->Config());
+    m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet, m_main->Config(), programDir);
     m_bridge->Login = m_login.get();
     m_main->LocalChannelSource = [this]() -> TLocalBase* { return m_login->LocalChannel(); };
     // "Change User": the login window opens again with the user name field first.
