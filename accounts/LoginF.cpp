@@ -147,14 +147,14 @@ void TfrmLogin::BuildControls()
     Image1->setPixmap(BackgroundPicture());
     Image1->setScaledContents(true);
 
-    lblSoftWareName1 = make(new QLabel(this), "lblSoftWareName1", QRect(0, 40, 688, 40));
+    lblSoftWareName1 = make(new QLabel(this), "lblSoftWareName1", QRect(0, 76, 688, 40));  // below the logo
     lblSoftWareName1->setAlignment(Qt::AlignCenter);
     QFont title = font();
     title.setPointSize(16);
     title.setBold(true);
     lblSoftWareName1->setFont(title);
 
-    // Over the title, so a click near it still reaches the logo.
+    // Stacked above the title, so a logo moved over it still takes the clicks.
     for (int slot : {1, 2}) {
         QLabel* logo = make(new QLabel(this), slot == 1 ? "imgLogoPic1" : "imgLogoPic2", QRect(10, 10, 120, 60));
         logo->setPixmap(DefaultLogo(slot));

@@ -10,6 +10,7 @@
 #include "PublicU.h"
 #include "QtGTest.h"
 #include "RegistF.h"
+#include "SettingsRow.h"
 #include "ServerLink.h"
 #include "Widgets.h"
 
@@ -480,8 +481,11 @@ TEST_F(LocalLogin, OpensThePortAndDiscoversTheUnit)
     frm->show();
     EXPECT_EQ(frm->cboCom->currentText(), pty) << "the saved port is still there";
     EXPECT_EQ(frm->cboCom->itemText(frm->cboCom->count() - 1), "Close");
+    ASSERT_EQ(Public().Settings.CanvasSelect, 1);
+    frm->imgLogoPic1->setGeometry(21, 22, 90, 45);
     frm->btnLogin->click();
     EXPECT_EQ(host.logins, QList<bool>{false});
+    EXPECT_EQ(ReadSettingsRow(db->qryLocal(), "LogoPosition"), QString("90 45 22 21")) << "the logo's place is stored";
     EXPECT_TRUE(frm->isHidden());
     EXPECT_TRUE(frm->lblLoadHint->text().isEmpty());
     EXPECT_EQ(setting("ComName"), pty);
