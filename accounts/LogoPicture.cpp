@@ -56,10 +56,7 @@ TLogoFile::TLogoFile(QString programDir, quint8 key) : m_dir(std::move(programDi
 
 QByteArray TLogoFile::Scramble(QByteArray data, quint8 key)
 {
-    for (qsizetype start = 0; start < data.size(); start += BlockSize) {
-        const qsizetype end = qMin(data.size(), start + BlockSize);
-        for (qsizetype i = start; i < end; ++i) data[i] = char(quint8(data[i]) ^ key);
-    }
+    for (char& c : data) c = char(quint8(c) ^ key);
     return data;
 }
 
@@ -73,7 +70,7 @@ QImage TLogoFile::Decode(const QByteArray& data, const QString& extension)
 QImage TLogoFile::Load()
 {
     const QFileInfoList entries =
-            QDir(m_dir).entryInfoList({FileName + QStringLiteral(".*")}, QDir::Files | QDir::Hidden, QDir::Name);
+            QDir(m_dir).entryInfoList({FileName + QStringLiteral(".*")}, QDir::Files, QDir::Name);
     for (const QFileInfo& entry : entries) {
         if (!entry.fileName().startsWith(FileName + QLatin1Char('.'))) continue;  // the pattern ignores case
         FileExtName = ExtensionOf(entry.fileName());
@@ -102,7 +99,7 @@ QImage TLogoFile::Save(const QString& chosen)
 
     // Every logo file goes, not only the current one, so the new one is the
     // first found next time.
-    const QFileInfoList old = QDir(m_dir).entryInfoList({FileName + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    const QFileInfoList old = QDir(m_dir).entryInfoList({FileName + QStringLiteral(".*")}, QDir::Files);
     for (const QFileInfo& f : old)
         if (f.fileName().startsWith(FileName + QLatin1Char('.'))) QFile::remove(f.filePath());
     FileExtName = extension;
@@ -118,11 +115,10 @@ QImage TLogoFile::Save(const QString& chosen)
 
 // ---------------------------------------------------------------------------
 
-TSizerControl::TSizerControl(QWidget* owner, QWidget* control) : QWidget(owner), m_control(control)
+TSizerControl::TSizerControl(QWidget* control) : QWidget(control->parentWidget()), m_control(control)
 {
     setObjectName(QStringLiteral("SizerControl"));
     setAccessibleName(QStringLiteral("Logo sizing frame"));
-    setParent(control->parentWidget());
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setGeometry(control->geometry().adjusted(-Border, -Border, Border, Border));
@@ -307,7 +303,7 @@ void TLogoEditor::imgLogoPic1MouseDown(QLabel* image)
 {
     if (!CanModifyLogo) return;
     if (m_sizer && m_sizer->FControl() == image) return;  // already being sized
-    m_sizer = new TSizerControl(image->parentWidget(), image);
+    m_sizer = new TSizerControl(image);
     connect(m_sizer, &TSizerControl::ControlDoubleClicked, this,
             [this](QWidget* control) { imgLogoPic1DblClick(static_cast<QLabel*>(control)); });
     image->update();

@@ -40,7 +40,7 @@ public:
     // The picture of `data` by its extension (".jpg", ".png", ".bmp", ".ico");
     // a null image for another extension or content that does not decode.
     static QImage Decode(const QByteArray& data, const QString& extension);
-    // XORs every byte with the key, in blocks of 1024 bytes.
+    // XORs every byte with the key.
     static QByteArray Scramble(QByteArray data, quint8 key);
 
 private:
@@ -63,7 +63,8 @@ public:
     // Smallest size the control is sized to, so the grips stay apart.
     static constexpr int MinControlSize = 12;
 
-    TSizerControl(QWidget* owner, QWidget* control);
+    // On the control's parent, which owns it until it goes.
+    explicit TSizerControl(QWidget* control);
 
     QWidget* FControl() const { return m_control; }
     // The eight grip rectangles, in the order of the grip table.
