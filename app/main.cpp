@@ -1,11 +1,13 @@
-// FM_Client: the client on the local data file of the working folder and
-// the settings beside the program.
+// FM_Client: the client on the local data file and the settings that
+// ClientPaths chooses (beside the program in a portable run, in the user's
+// folders when installed).
 //
 // --quit-at-login ends the program as soon as the login window is shown:
 // the start-up check of the benchmarks and the smoke test.
 // --routers shows only the router window, for installers: the main window's
 // "Router Operate" item is never visible.
 #include "ClientApp.h"
+#include "ClientPaths.h"
 #include "DialogService.h"
 #include "RouterWindowModule.h"
 
@@ -16,56 +18,90 @@
 
 namespace {
 
-const char kUsage[] =
-    "Usage: FM_Client [OPTION]\n"
-    "The Orbel monitoring client: LocalData.mdb in the working folder, ClientConfig.ini and\n"
-    "RouterFile.txt beside the program.\n"
-    "\n"
-    "  --routers         only the router window (RouterFile.txt), for installers\n"
-    "  --quit-at-login   end as soon as the login window is shown (start-up checks)\n"
-    "  --help            this text\n";
+// One option a line: each option of the program adds its own.
+const char* const Options[][2] = {
+    {"--help", "print this text and end"},
+    {"--version", "print the version and end"},
+    {"--paths", "print the files this run uses (settings, dictionary, history) and end"},
+    {"--quit-at-login", "end as soon as the login window is shown (start-up check)"},
+    {"--routers", "show only the router window (RouterFile.txt in the settings folder), for installers"},
+};
 
-// The router window from its module beside the program; a module that does
-// not load is said in an error box.
-void showRouters(const QString& programDir, QWidget* parent)
+// The router window from its module (beside the program, or where the
+// package puts it); a module that does not load is said in an error box.
+void showRouters(const QString& settingsDir, QWidget* parent)
 {
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QStringList moduleDirs = {programDir, programDir + QStringLiteral("/" ORBEL_ROUTER_MODULE_DIR)};
     QString error;
-    if (!ShowRouterWindow(QCoreApplication::applicationDirPath(), programDir, parent, error))
-        Dialogs().Error(QString(), error);
+    for (const QString& dir : moduleDirs)
+        if (ShowRouterWindow(dir, settingsDir, parent, error)) return;
+    Dialogs().Error(QString(), error);
+}
+
+void printHelp(FILE* to)
+{
+    std::fprintf(to, "usage: FM_Client [OPTION]\n"
+                     "The desktop client of the Orbel Remote Monitoring and Control System.\n\n");
+    for (const auto& o : Options) std::fprintf(to, "  %-18s %s\n", o[0], o[1]);
+}
+
+bool known(const char* arg)
+{
+    for (const auto& o : Options)
+        if (std::strcmp(arg, o[0]) == 0) return true;
+    return false;
+}
+
+// The options that answer and end without a display.
+int runTextOption(int argc, char** argv, const char* option)
+{
+    if (std::strcmp(option, "--help") == 0) {
+        printHelp(stdout);
+        return 0;
+    }
+    if (std::strcmp(option, "--version") == 0) {
+        std::printf("FM_Client %s\n", ORBEL_VERSION);
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    const TClientPaths paths = ResolveClientPaths(CurrentClientPathsInput());
+    std::printf("Run: %s\n", paths.Installed ? "installed" : "portable");
+    for (const QString& line : paths.Describe())
+        std::printf("%s\n", qPrintable(line));
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // Before the application object, which needs a display.
+    bool quitAtLogin = false;
+    bool routersOnly = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
+        // Anything else is Qt's own (-platform, -style ...).
+        if (!known(argv[i])) continue;
+        if (std::strcmp(argv[i], "--quit-at-login") == 0)
+            quitAtLogin = true;
+        else if (std::strcmp(argv[i], "--routers") == 0)
+            routersOnly = true;
+        else
+            return runTextOption(argc, argv, argv[i]);
     }
+
     PrepareWebEngine();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    // Qt's own options (-platform, ...) are gone from here.
-    const QStringList args = app.arguments().mid(1);
-    for (const QString& arg : args) {
-        if (arg != QLatin1String("--routers") && arg != QLatin1String("--quit-at-login")) {
-            std::fprintf(stderr, "FM_Client: unknown option %s\n%s", qPrintable(arg), kUsage);
-            return 2;
-        }
-    }
-    const QString programDir = QCoreApplication::applicationDirPath();
+    const TClientPaths paths = ResolveClientPaths(CurrentClientPathsInput());
+    const QString prepared = PrepareClientPaths(paths);
+    if (!prepared.isEmpty()) std::fprintf(stderr, "FM_Client: %s\n", qPrintable(prepared));
     // The router window alone; the program ends when it closes.
-    if (args.contains(QLatin1String("--routers"))) {
-        showRouters(programDir, nullptr);
+    if (routersOnly) {
+        showRouters(paths.ConfigDir, nullptr);
         return 0;
     }
-
-    const bool quitAtLogin = args.contains(QLatin1String("--quit-at-login"));
-    TClientApp client(QStringLiteral("LocalData.mdb"), programDir);
-    client.Main().ShowRouterOperate = [&] { showRouters(programDir, &client.Main()); };
+    TClientApp client(paths.DatabasePath, paths.ConfigDir);
+    client.Main().ShowRouterOperate = [&] { showRouters(paths.ConfigDir, &client.Main()); };
     client.Start(!quitAtLogin);
     if (quitAtLogin) {
         // Checked after each round of events: quits once the login window has been painted.
