@@ -8,6 +8,8 @@
 #include "Widgets.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
@@ -67,6 +69,15 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     m_main->OnModifyUserInformation = [this] { ShowModal(m_modifyPassword.get()); };
     OnExit = [] { QCoreApplication::exit(0); };
     connectEquipmentWindows();
+    // History.db lives beside the local data file.
+    m_report = std::make_unique<TfrmReport>(QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("History.db")));
+    m_main->ShowReport = [this] {
+        m_report->FormShow();
+        if (m_modal)
+            m_report->exec();
+        else
+            m_report->open();
+    };
 }
 
 void TClientApp::connectEquipmentWindows()
@@ -111,6 +122,7 @@ TClientApp::~TClientApp()
     m_addEquipment.reset();
     m_recycleEquipment.reset();
     m_rssiPosition.reset();
+    m_report.reset();
     m_modifyEquipment.reset();
     m_modifyPassword.reset();
     m_main->FindPasswordWindow = nullptr;
