@@ -5,7 +5,6 @@
 #include "ReportMonth.h"
 #include "Widgets.h"
 
-#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -21,6 +20,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -35,20 +35,30 @@ struct TChartDef {
     const char* Unit;     // after the value in column 3
     double Min;
     double Max;
+    int Step;  // between the left axis' ticks
 };
 // By quantity (ReportMonth::TQuantity); the gains have only a fixed maximum,
 // and a gain is never below 0.
 const TChartDef ChartDefs[ReportMonth::QuantityCount] = {
-    {"Signal Strength (dBm)", "Signal Strength", "dBm", -100, -10},
-    {"Output Power (dBm)", "Output Power", "dBm", -30, 30},
-    {"Uplink Gain (dB)", "Gain Uplink", "dB", 0, 80},
-    {"Downlink Gain (dB)", "Gain Downlink", "dB", 0, 80},
+    {"Signal Strength (dBm)", "Signal Strength", "dBm", -100, -10, 15},
+    {"Output Power (dBm)", "Output Power", "dBm", -30, 30, 10},
+    {"Uplink Gain (dB)", "Gain Uplink", "dB", 0, 80, 20},
+    {"Downlink Gain (dB)", "Gain Downlink", "dB", 0, 80, 20},
 };
 
 constexpr quint32 clPurple = 0x800080;
 constexpr int GridHeight = 150;
-constexpr int ChartMinWidth = 380;
-constexpr int ChartMinHeight = 230;
+constexpr int ChartMinWidth = 300;
+constexpr int PieMinWidth = 160;
+constexpr int ChartMinHeight = 210;
+
+// The bottom axis over `days`: whole days, at a spacing whose labels fit
+// side by side (every day of a month does not).
+void setDays(QValueAxis* bottom, int days)
+{
+    bottom->setRange(0, qMax(days, 1));
+    bottom->setTickInterval(days <= 10 ? 1 : days <= 20 ? 2 : 5);
+}
 
 QChart* newChart(const QString& caption)
 {
@@ -174,7 +184,7 @@ QWidget* TfrmReport::buildTab(int t)
         view->setObjectName(QStringLiteral("Chart%1%2").arg(t).arg(k));
         view->setAccessibleName(band + QLatin1Char(' ') + caption);
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumSize(ChartMinWidth, ChartMinHeight);
+        view->setMinimumSize(pie ? PieMinWidth : ChartMinWidth, ChartMinHeight);
         if (pie) {
             tab.Pie = new QPieSeries(chart);
             tab.Pie->setObjectName(QStringLiteral("Pie%1").arg(t * 10 + 1));
@@ -185,7 +195,7 @@ QWidget* TfrmReport::buildTab(int t)
             row->setContentsMargins(0, 0, 0, 0);
             row->addWidget(view, 1);
             row->addWidget(lampKey(cell));
-            charts->addWidget(cell, 1, 1, 1, 2);
+            charts->addWidget(cell, 0, 2, 2, 1);  // beside the four line charts
             continue;
         }
         auto* series = new QLineSeries(chart);
@@ -194,18 +204,24 @@ QWidget* TfrmReport::buildTab(int t)
         tab.Lines[k - 1] = series;
         chart->addSeries(series);
         auto* left = new QValueAxis(chart);
-        left->setRange(ChartDefs[k - 1].Min, ChartDefs[k - 1].Max);
+        const TChartDef& def = ChartDefs[k - 1];
+        left->setRange(def.Min, def.Max);
+        left->setTickCount(int((def.Max - def.Min) / def.Step) + 1);
         left->setLabelFormat(QStringLiteral("%d"));
         chart->addAxis(left, Qt::AlignLeft);
         series->attachAxis(left);
-        // Only the points at whole days carry a label.
-        auto* bottom = new QCategoryAxis(chart);
-        bottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        bottom->setRange(0, 1);
+        auto* bottom = new QValueAxis(chart);
+        bottom->setTickType(QValueAxis::TicksDynamic);
+        bottom->setTickAnchor(0);
+        bottom->setLabelFormat(QStringLiteral("%d"));
+        setDays(bottom, 1);
         chart->addAxis(bottom, Qt::AlignBottom);
         series->attachAxis(bottom);
-        charts->addWidget(view, (k - 1) / 3, (k - 1) % 3);
+        charts->addWidget(view, (k - 1) / 2, (k - 1) % 2);
     }
+    charts->setColumnStretch(0, 2);
+    charts->setColumnStretch(1, 2);
+    charts->setColumnStretch(2, 1);
     layout->addLayout(charts, 1);
     scroll->setWidget(page);
     return scroll;
@@ -233,11 +249,10 @@ void TfrmReport::clearReport()
         tab.Grid->setRowCount(1);
         for (QLineSeries* series : tab.Lines) {
             series->clear();
-            auto* bottom = static_cast<QCategoryAxis*>(series->attachedAxes().constLast());
-            for (const QString& label : bottom->categoriesLabels()) bottom->remove(label);
-            bottom->setRange(0, 1);
+            setDays(static_cast<QValueAxis*>(series->attachedAxes().constLast()), 1);
         }
         tab.Pie->clear();
+        for (auto& labels : tab.Labels) labels.clear();
     }
 }
 
@@ -290,12 +305,13 @@ void TfrmReport::addPoint(int t, int k, double x, double y)
 {
     QLineSeries* series = LineSeries(t, k);
     series->append(x, y);
-    auto* bottom = static_cast<QCategoryAxis*>(series->attachedAxes().constLast());
-    if (bottom->max() < x) bottom->setMax(std::ceil(x));
+    auto* bottom = static_cast<QValueAxis*>(series->attachedAxes().constLast());
+    if (bottom->max() < x) setDays(bottom, int(std::ceil(x)));
     // A whole day is labelled; a code met again adds no second label.
+    auto& labels = m_tabs[t - 1].Labels[k - 1];
     const bool whole = int(x * 10) % 10 == 0;
-    if (whole && (bottom->count() == 0 || x > bottom->endValue(bottom->categoriesLabels().constLast())))
-        bottom->append(QString::number(int(x)), x);
+    if (whole && std::none_of(labels.cbegin(), labels.cend(), [x](const auto& l) { return l.first == x; }))
+        labels.append({x, QString::number(int(x))});
 }
 
 QTableWidget* TfrmReport::StringGrid(int t) const { return m_tabs[t - 1].Grid; }
@@ -303,10 +319,4 @@ QChart* TfrmReport::Chart(int t, int k) const { return m_tabs[t - 1].Charts[k - 
 QLineSeries* TfrmReport::LineSeries(int t, int k) const { return m_tabs[t - 1].Lines[k - 1]; }
 QPieSeries* TfrmReport::Pie(int t) const { return m_tabs[t - 1].Pie; }
 
-QList<QPair<double, QString>> TfrmReport::PointLabels(int t, int k) const
-{
-    QList<QPair<double, QString>> labels;
-    auto* bottom = static_cast<QCategoryAxis*>(LineSeries(t, k)->attachedAxes().constLast());
-    for (const QString& label : bottom->categoriesLabels()) labels.append({bottom->endValue(label), label});
-    return labels;
-}
+QList<QPair<double, QString>> TfrmReport::PointLabels(int t, int k) const { return m_tabs[t - 1].Labels[k - 1]; }

@@ -59,6 +59,8 @@ private:
         QChart* Charts[ChartsPerTab] = {};
         QLineSeries* Lines[ChartsPerTab - 1] = {};
         QPieSeries* Pie = nullptr;
+        // The labels of the points at whole days, per line series.
+        QList<QPair<double, QString>> Labels[ChartsPerTab - 1];
     };
     QWidget* buildTab(int t);
     void clearReport();

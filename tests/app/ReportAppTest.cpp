@@ -1,0 +1,52 @@
+// The monthly report as the client opens it: from the Tools menu in local
+// mode, on the History.db beside the local data file, for the unit on the port.
+#include "ClientAppFixture.h"
+#include "HistorySeed.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QFileInfo>
+#include <QLineSeries>
+
+namespace {
+
+TEST_F(ClientAppFixture, LocalModeReportShowsTheUnitsMonth)
+{
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    {
+        ASSERT_EQ(History::Open(dir.filePath("History.db"), "seed"), "");
+        QSqlDatabase seed = QSqlDatabase::database("seed");
+        InsertReading(seed, "DEMO0001", "0562", today + " 08:00:00", "-61dBm");
+        InsertReading(seed, "DEMO0001", "0562", today + " 13:00:00", "-63dBm");
+        InsertReading(seed, "OTHER", "0562", today + " 13:00:00", "-10dBm");
+        seed.close();
+    }
+    QSqlDatabase::removeDatabase("seed");
+    const QString pty = dir.filePath("ttyOrbel");
+    TPeerProcess unit;
+    ASSERT_TRUE(unit.Start({"unit", "--pty", pty, "--type", "01", "--code", "DEMO0001", "--site", "ABCDEF",
+                            "--equip", "1", "--db", ORBEL_LOCALDATA_PATH}));
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(pty); })) << unit.Stderr().toStdString();
+    start("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
+    TfrmMain& main = app->Main();
+    QAction* entry = main.findChild<QAction*>("miReport2");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->isVisible()) << "before a login";
+    app->Login().btnLogin->click();
+    ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Public().Booster.OperateEquipmentCode == "DEMO0001"; }, 10000))
+        << unit.Stderr().toStdString();
+    main.Engine().timIntervalClick().stop();
+    ASSERT_TRUE(entry->isVisible());
+    entry->trigger();
+    TfrmReport& report = app->Report();
+    ASSERT_TRUE(report.isVisible());
+    report.cboMonth->setCurrentIndex(QDate::currentDate().month() - 1);
+    const QList<QPointF> points = report.LineSeries(3, 1)->points();  // Cellular signal strength
+    EXPECT_EQ(points, (QList<QPointF>{{0.5, -61}, {1, -63}}));
+    report.reject();
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+}  // namespace
