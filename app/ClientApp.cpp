@@ -73,10 +73,7 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     m_report = std::make_unique<TfrmReport>(QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("History.db")));
     m_main->ShowReport = [this] {
         m_report->FormShow();
-        if (m_modal)
-            m_report->exec();
-        else
-            m_report->open();
+        showWindow(m_report.get());
     };
 }
 
@@ -102,17 +99,9 @@ void TClientApp::connectEquipmentWindows()
     };
     m_main->ShowRssiPosition = [this] {
         m_rssiPosition->FormShow();
-        if (m_modal)
-            m_rssiPosition->exec();
-        else
-            m_rssiPosition->open();
+        showWindow(m_rssiPosition.get());
     };
-    m_main->ShowRecycleBin = [this] {
-        if (m_modal)
-            m_recycleEquipment->exec();
-        else
-            m_recycleEquipment->open();
-    };
+    m_main->ShowRecycleBin = [this] { showWindow(m_recycleEquipment.get()); };
 }
 
 TClientApp::~TClientApp()
@@ -140,10 +129,12 @@ void TClientApp::Start(bool modalLogin)
     QTimer::singleShot(0, m_login.get(), [this] { showLogin(); });
 }
 
-void TClientApp::showLogin()
+void TClientApp::showLogin() { showWindow(m_login.get()); }
+
+void TClientApp::showWindow(QDialog* window)
 {
     if (m_modal)
-        m_login->exec();
+        window->exec();
     else
-        m_login->open();
+        window->open();
 }

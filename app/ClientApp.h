@@ -47,6 +47,8 @@ public:
 
 private:
     void showLogin();
+    // Modal for the program; only shown for a caller that drives it.
+    void showWindow(QDialog* window);
     // The edit-booster and recycle-bin windows, reached from the main window's menus.
     void connectEquipmentWindows();
 

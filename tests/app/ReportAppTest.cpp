@@ -23,22 +23,10 @@ TEST_F(ClientAppFixture, LocalModeReportShowsTheUnitsMonth)
         seed.close();
     }
     QSqlDatabase::removeDatabase("seed");
-    const QString pty = dir.filePath("ttyOrbel");
     TPeerProcess unit;
-    ASSERT_TRUE(unit.Start({"unit", "--pty", pty, "--type", "01", "--code", "DEMO0001", "--site", "ABCDEF",
-                            "--equip", "1", "--db", ORBEL_LOCALDATA_PATH}));
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(pty); })) << unit.Stderr().toStdString();
-    start("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
-    TfrmMain& main = app->Main();
-    QAction* entry = main.findChild<QAction*>("miReport2");
-    ASSERT_NE(entry, nullptr);
-    EXPECT_FALSE(entry->isVisible()) << "before a login";
-    app->Login().btnLogin->click();
-    ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return Public().Booster.OperateEquipmentCode == "DEMO0001"; }, 10000))
-        << unit.Stderr().toStdString();
-    main.Engine().timIntervalClick().stop();
-    ASSERT_TRUE(entry->isVisible());
+    ASSERT_NO_FATAL_FAILURE(loginLocal(unit));
+    QAction* entry = app->Main().findChild<QAction*>("miReport2");
+    ASSERT_TRUE(entry && entry->isVisible());
     entry->trigger();
     TfrmReport& report = app->Report();
     ASSERT_TRUE(report.isVisible());
