@@ -9,8 +9,6 @@
 #include "Widgets.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
@@ -74,8 +72,7 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     m_main->OnModifyUserInformation = [this] { ShowModal(m_modifyPassword.get()); };
     OnExit = [] { QCoreApplication::exit(0); };
     connectEquipmentWindows();
-    // History.db lives beside the local data file.
-    m_report = std::make_unique<TfrmReport>(QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("History.db")));
+    m_report = std::make_unique<TfrmReport>(paths.HistoryPath());
     m_main->ShowReport = [this] {
         m_report->FormShow();
         showWindow(m_report.get());
