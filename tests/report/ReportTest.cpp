@@ -1,7 +1,7 @@
 // The monthly report: the month data lines built from a seeded History.db,
 // and the window that parses and charts them.
 #include "DialogService.h"
-#include "HistorySeed.h"
+#include "ReportSeed.h"
 #include "PublicU.h"
 #include "QtGTest.h"
 #include "ReportF.h"
