@@ -194,6 +194,9 @@ TEST_F(RouterListWindow, ShowListsTheFileWithTheCurrentHostMarked)
 
     clickItem(1);
     EXPECT_EQ(fields(), (QStringList{"Lab", "10.0.0.1", "Bench"}));
+    QTest::keyClick(frm->lstRouter, Qt::Key_Up);
+    EXPECT_EQ(fields(), (QStringList{"Office", "192.168.1.1", "Upstairs"}));
+    QTest::keyClick(frm->lstRouter, Qt::Key_Down);
     frm->PopupMenu1Popup();
     EXPECT_TRUE(frm->miDelete->isVisible());
     frm->lstRouter->clearSelection();
