@@ -17,6 +17,10 @@ public:
     explicit TPageDataState(QObject* parent = nullptr);
 
     QString Text() const;
+    // A request is out and its last reply has not come (nor its deadline).
+    bool Waiting() const { return m_deadline.isActive(); }
+    // Some reply has put values on the page since it was last cleared.
+    bool HasValues() const { return !m_last.isNull(); }
 
     // No values to speak of (another booster, no booster, the page cleared).
     void Clear();
