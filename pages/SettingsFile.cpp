@@ -112,7 +112,8 @@ QByteArray WriteSettingsFile(const TSettingsFile& file)
           << QStringLiteral("# One setting per line below [settings]: code, set or read, name, value shown, value bytes (hex),")
           << QStringLiteral("# separated by tabs. \"read\" values are kept for the record; only \"set\" values are applied.");
     auto header = [&](const QString& key, const QString& value) {
-        lines << key + QStringLiteral(": ") + EscapeSettingsField(value);
+        // No blank after the colon of an empty value: editors strip it anyway.
+        lines << key + QLatin1Char(':') + (value.isEmpty() ? QString() : QLatin1Char(' ') + EscapeSettingsField(value));
     };
     header(kFormatKey, QString::number(kFormat));
     header(kTypeKey, file.EquipmentType);
@@ -141,6 +142,10 @@ bool ParseSettingsFile(const QByteArray& bytes, TSettingsFile& file, QString& er
         // A last line ends with "\n": the split leaves an empty piece after it.
         const bool endsWithBreak = !raw.isEmpty() && raw.last().isEmpty();
         if (endsWithBreak) raw.removeLast();
+        // Every line the client writes ends with a break: one without it, and
+        // not the end line, is where a copy or download stopped.
+        if (!endsWithBreak && !raw.isEmpty() && !raw.last().startsWith("[end]"))
+            throw TLineError(int(raw.size()), QStringLiteral("the file ends in the middle of this line: it was cut short"));
         QHash<QString, QString> header;
         QHash<QString, int> headerLine;
         QSet<QString> codes;
@@ -170,11 +175,14 @@ bool ParseSettingsFile(const QByteArray& bytes, TSettingsFile& file, QString& er
                     part = Rows;
                     continue;
                 }
-                const qsizetype colon = text.indexOf(QStringLiteral(": "));
+                const qsizetype colon = text.indexOf(QLatin1Char(':'));
                 if (colon <= 0) throw TLineError(line, QStringLiteral("a header line must read \"Key: value\""));
                 const QString key = text.left(colon);
                 if (header.contains(key)) throw TLineError(line, QStringLiteral("%1 given twice").arg(key));
-                header.insert(key, Unescape(text.mid(colon + 2), line));
+                // An editor may strip the blank after an empty value's colon.
+                QString value = text.mid(colon + 1);
+                if (value.startsWith(QLatin1Char(' '))) value.remove(0, 1);
+                header.insert(key, Unescape(value, line));
                 headerLine.insert(key, line);
                 if (key == kFormatKey && header[key] != QString::number(kFormat))
                     throw TLineError(line, QStringLiteral("format %1 is not known to this client (it reads format %2)")
