@@ -240,7 +240,7 @@ TSettingsFile TSettingsTransfer::CurrentSettings()
 bool TSettingsTransfer::EnsureFresh(QWidget* page)
 {
     TPageDataState& state = m_main.DataState();
-    if (!state.Waiting() && state.HasValues()) return true;
+    if (state.Current()) return true;
     if (!state.Waiting()) {
         // A query within the request spacing would be dropped.
         QTimer& spacing = m_main.Engine().timIntervalClick();
@@ -248,7 +248,7 @@ bool TSettingsTransfer::EnsureFresh(QWidget* page)
         m_main.PressQueryButton(page);
     }
     Wait([&state] { return !state.Waiting(); }, ReplyWaitMs);
-    return !state.Waiting() && state.HasValues();
+    return state.Current();
 }
 
 void TSettingsTransfer::SaveSettings()
@@ -402,7 +402,7 @@ bool TSettingsTransfer::ApplyTicked()
     TPageDataState& state = m_main.DataState();
     Wait([&state] { return !state.Waiting(); }, ReplyWaitMs);
     if (!window) return true;
-    if (state.Waiting() || !state.HasValues()) {
+    if (!state.Current()) {
         window->SetStatus(QStringLiteral("The booster did not answer; the page shows what it last reported."));
         return true;
     }

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QAction>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -19,7 +21,7 @@ class SettingsAppTest : public ClientAppFixture {
 protected:
     TfrmMain& main() { return app->Main(); }
     QWidget* page() { return main().CurrentPage(); }
-    bool settled() { return !main().DataState().Waiting() && main().DataState().HasValues(); }
+    bool settled() { return main().DataState().Current(); }
     void waitSettled()
     {
         ASSERT_TRUE(WaitFor([&] { return settled(); }, 15000)) << main().DataState().Text().toStdString();
@@ -109,7 +111,7 @@ protected:
 
     // Save, change two, compare (two rows differ), apply back: the unit
     // holds the saved values again.
-    void roundTrip()
+    void roundTrip(bool viaMenu)
     {
         const QString path = dir.filePath("boosterA.orbset");
         ASSERT_NO_FATAL_FAILURE(saveTo(path));
@@ -127,7 +129,17 @@ protected:
         ASSERT_NE(text(comboCode), c->Text);
 
         dialogs.ExpectOpenFile(path);
-        ASSERT_NO_FATAL_FAILURE(press("btnCompareSettings"));
+        if (viaMenu) {
+            // The Tools menu's entry, enabled as the page's own button is.
+            auto* tools = main().findChild<QMenu*>("miTool");
+            auto* entry = main().findChild<QAction*>("miCompareSettings");
+            ASSERT_TRUE(tools && entry);
+            emit tools->aboutToShow();
+            ASSERT_TRUE(entry->isEnabled());
+            entry->trigger();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(press("btnCompareSettings"));
+        }
         TfrmSettingsTable* compare = main().Settings().Window();
         ASSERT_TRUE(compare && compare->isVisible()) << dialogs.Verify().toStdString();
         EXPECT_FALSE(compare->ApplyButton()->isVisible());
@@ -164,7 +176,7 @@ TEST_F(SettingsAppTest, LocalRoundTripThroughTheSerialPort)
 {
     TPeerProcess unit;
     ASSERT_NO_FATAL_FAILURE(loginLocal(unit));
-    roundTrip();
+    roundTrip(false);
 }
 
 TEST_F(SettingsAppTest, RemoteRoundTripThroughTheServer)
@@ -185,7 +197,7 @@ TEST_F(SettingsAppTest, RemoteRoundTripThroughTheServer)
     };
     ASSERT_TRUE(WaitFor(selectBrava5, 8000)) << server.Stderr().toStdString();
     waitSettled();
-    roundTrip();
+    roundTrip(true);
 }
 
 // Files refused before anything is sent: another model's, a truncated one,
@@ -195,7 +207,17 @@ TEST_F(SettingsAppTest, RefusedFilesSendNothing)
     TPeerProcess unit;
     ASSERT_NO_FATAL_FAILURE(loginLocal(unit));
     const QString path = dir.filePath("boosterA.orbset");
+    // The last query went unanswered: the page's values are older than it,
+    // so the save queries first and writes what the unit reports.
+    auto* att = qobject_cast<QLineEdit*>(control("0470"));
+    ASSERT_TRUE(att);
+    const QString reported = att->text();
+    att->setText(reported == "29" ? "28" : "29");
+    main().DataState().Sent("02", 1);
+    main().DataState().DeadlinePassed();
     ASSERT_NO_FATAL_FAILURE(saveTo(path));
+    EXPECT_EQ(att->text(), reported);
+    EXPECT_EQ(FindSettingsRow(read(path), "0470")->Text, reported);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray good = f.readAll();
