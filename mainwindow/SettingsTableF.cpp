@@ -30,6 +30,7 @@ TfrmSettingsTable::TfrmSettingsTable(const TSettingsFile& booster, const TSettin
     tblSettings->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblSettings->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblSettings->verticalHeader()->hide();
+    tblSettings->verticalHeader()->setDefaultSectionSize(tblSettings->fontMetrics().height() + 8);
     layout->addWidget(tblSettings, 1);
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));

@@ -122,6 +122,16 @@ QString SettingsControlText(const QWidget* w)
     return QString();
 }
 
+void SetSettingsControlText(QWidget* w, const QString& text)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        c->setCurrentIndex(c->findText(text));
+    else if (auto* k = qobject_cast<QCheckBox*>(w))
+        k->setChecked(text == QLatin1String("1"));
+}
+
 TSettingsTransfer::TSettingsTransfer(TfrmMain& main, QString folder)
     : QObject(&main), Wait(&WaitWithLoop), m_main(main), m_folder(std::move(folder))
 {
@@ -272,9 +282,9 @@ void TSettingsTransfer::SaveSettings()
     Dialogs().Information(QString(), QStringLiteral("%1 settings saved to %2.").arg(file.Rows.size()).arg(QDir::toNativeSeparators(path)));
 }
 
-bool TSettingsTransfer::OpenFile(const QString& caption, TSettingsFile& file)
+bool TSettingsTransfer::OpenFile(const QString& caption, TSettingsFile& file, QString& path)
 {
-    const QString path = Dialogs().OpenFile(caption, kFilter);
+    path = Dialogs().OpenFile(caption, kFilter);
     if (path.isEmpty()) return false;
     const QString shown = QDir::toNativeSeparators(path);
     QFile in(path);
@@ -300,10 +310,10 @@ bool TSettingsTransfer::OpenFile(const QString& caption, TSettingsFile& file)
     return true;
 }
 
-void TSettingsTransfer::ShowTable(const TSettingsFile& file, bool apply)
+void TSettingsTransfer::ShowTable(const TSettingsFile& file, const QString& path, bool apply)
 {
     if (m_window) m_window->close();
-    m_window = new TfrmSettingsTable(CurrentSettings(), file, file.BoosterName, apply, &m_main);
+    m_window = new TfrmSettingsTable(CurrentSettings(), file, QFileInfo(path).fileName(), apply, &m_main);
     m_window->setWindowModality(Qt::NonModal);
     if (apply) connect(m_window, &TfrmSettingsTable::ApplyRequested, this, [this] { ApplyTicked(); });
     m_window->show();
@@ -313,8 +323,9 @@ void TSettingsTransfer::CompareWithFile()
 {
     if (!m_main.CurrentPage()) return;
     TSettingsFile file;
-    if (!OpenFile(QStringLiteral("Compare With File"), file)) return;
-    ShowTable(file, false);
+    QString path;
+    if (!OpenFile(QStringLiteral("Compare With File"), file, path)) return;
+    ShowTable(file, path, false);
 }
 
 void TSettingsTransfer::ApplySettingsFile()
@@ -322,13 +333,14 @@ void TSettingsTransfer::ApplySettingsFile()
     QWidget* page = m_main.CurrentPage();
     if (!page) return;
     TSettingsFile file;
-    if (!OpenFile(QStringLiteral("Apply Settings File"), file)) return;
+    QString path;
+    if (!OpenFile(QStringLiteral("Apply Settings File"), file, path)) return;
     // The preview compares with what the booster holds now.
     if (!EnsureFresh(page)) {
         Dialogs().Error(QString(), QStringLiteral("The booster did not answer the query; nothing was applied."));
         return;
     }
-    ShowTable(file, true);
+    ShowTable(file, path, true);
 }
 
 bool TSettingsTransfer::ApplyTicked()
@@ -370,12 +382,7 @@ bool TSettingsTransfer::ApplyTicked()
     for (const TSettingsRow& r : ticked) {
         QWidget* w = target.value(r.Code);
         before << TBefore{w, SettingsControlText(w), FontColor(w)};
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setText(r.Text);
-        else if (auto* c = qobject_cast<QComboBox*>(w))
-            c->setCurrentIndex(c->findText(r.Text));
-        else if (auto* k = qobject_cast<QCheckBox*>(w))
-            k->setChecked(r.Text == QLatin1String("1"));
+        SetSettingsControlText(w, r.Text);
         SetFontColor(w, TColors::clBlue);
     }
     TPageEngine& engine = m_main.Engine();
@@ -386,12 +393,7 @@ bool TSettingsTransfer::ApplyTicked()
     if (!sent) {
         // Refused (a range rule, nothing ticked): the page is as it was.
         for (auto it = before.crbegin(); it != before.crend(); ++it) {
-            if (auto* e = qobject_cast<QLineEdit*>(it->Control))
-                e->setText(it->Text);
-            else if (auto* c = qobject_cast<QComboBox*>(it->Control))
-                c->setCurrentIndex(c->findText(it->Text));
-            else if (auto* k = qobject_cast<QCheckBox*>(it->Control))
-                k->setChecked(it->Text == QLatin1String("1"));
+            SetSettingsControlText(it->Control, it->Text);
             SetFontColor(it->Control, it->Colour);
         }
         m_window->SetStatus(QStringLiteral("Nothing was sent."));

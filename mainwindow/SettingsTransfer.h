@@ -32,6 +32,9 @@ struct TSettingsControl {
 QList<TSettingsControl> SettingsControls(QWidget* pnParam1);
 // The text a control shows ("1"/"0" for a check box).
 QString SettingsControlText(const QWidget* control);
+// Puts a text into a settable control as a user would pick it: an edit's
+// text, a combo's item of that text, a check box ticked for "1".
+void SetSettingsControlText(QWidget* control, const QString& text);
 
 class TSettingsTransfer : public QObject {
     Q_OBJECT
@@ -65,10 +68,10 @@ private:
     // are older than the last request or there are none. False when no
     // answer came.
     bool EnsureFresh(QWidget* page);
-    // A file picked and read for the current booster; false (after saying
+    // A file picked (its path) and read for the current booster; false (after saying
     // why) when none, unreadable or of another type.
-    bool OpenFile(const QString& caption, TSettingsFile& file);
-    void ShowTable(const TSettingsFile& file, bool apply);
+    bool OpenFile(const QString& caption, TSettingsFile& file, QString& path);
+    void ShowTable(const TSettingsFile& file, const QString& path, bool apply);
     // Sends the ticked rows of the apply window; false when nothing was sent.
     bool ApplyTicked();
 

@@ -6,11 +6,13 @@
 #include "ClientApp.h"
 #include "DialogService.h"
 #include "LocalCom.h"
+#include "MainF.h"
 #include "PublicU.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -54,6 +56,21 @@ protected:
         app->Login().edtPassword->setText("demo1234");
         app->Login().btnLogin->click();
         ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 8000)) << dialogs.Verify().toStdString();
+    }
+
+    // Selects the first online booster of an equipment type in the tree.
+    QTreeWidgetItem* selectOnlineBooster(const QString& type)
+    {
+        QTreeWidget* tree = app->Main().Tree().TreeView();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const int icon = TEquipmentTree::NodeIcon(*it);
+            if (!TEquipmentTree::IsBooster(*it) ||
+                (icon != TEquipmentTree::IconOnline && icon != TEquipmentTree::IconAlarm))
+                continue;
+            tree->setCurrentItem(*it);
+            if (Public().Booster.OperateEquipmentType == type) return *it;
+        }
+        return nullptr;
     }
 
     QTemporaryDir dir;

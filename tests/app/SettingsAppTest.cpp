@@ -183,19 +183,7 @@ TEST_F(SettingsAppTest, RemoteRoundTripThroughTheServer)
 {
     TPeerProcess server;
     ASSERT_NO_FATAL_FAILURE(loginDemo(server));
-    QTreeWidget* tree = main().Tree().TreeView();
-    auto selectBrava5 = [&] {
-        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-            const int icon = TEquipmentTree::NodeIcon(*it);
-            if (!TEquipmentTree::IsBooster(*it) ||
-                (icon != TEquipmentTree::IconOnline && icon != TEquipmentTree::IconAlarm))
-                continue;
-            tree->setCurrentItem(*it);
-            if (Public().Booster.OperateEquipmentType == "01") return true;
-        }
-        return false;
-    };
-    ASSERT_TRUE(WaitFor(selectBrava5, 8000)) << server.Stderr().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return selectOnlineBooster("01") != nullptr; }, 8000)) << server.Stderr().toStdString();
     waitSettled();
     roundTrip(true);
 }
