@@ -9,8 +9,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
-#ifndef ORBEL_CLIENT_VERSION
-#define ORBEL_CLIENT_VERSION "0"
+#ifndef ORBEL_VERSION
+#define ORBEL_VERSION "0"
 #endif
 
 namespace {
@@ -88,7 +88,7 @@ void PageCodes(const TControlDef& c, QSet<QString>& shown, QSet<QString>& settab
 
 }  // namespace
 
-QString SettingsClientVersion() { return QStringLiteral(ORBEL_CLIENT_VERSION); }
+QString SettingsClientVersion() { return QStringLiteral(ORBEL_VERSION); }
 
 QString EscapeSettingsField(const QString& text)
 {
