@@ -62,7 +62,7 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     m_main->SetFilesHint(paths.Describe().join(QLatin1Char('\n')));
     openHistory(databasePath);
     m_bridge = std::make_unique<TLoginBridge>(*this, *m_main);
-    m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet, m_main->Config());
+    m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet, m_main->Config(), programDir);
     m_bridge->Login = m_login.get();
     m_main->LocalChannelSource = [this]() -> TLocalBase* { return m_login->LocalChannel(); };
     // "Change User": the login window opens again with the user name field first.
@@ -75,6 +75,11 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     m_main->OnModifyUserInformation = [this] { ShowModal(m_modifyPassword.get()); };
     OnExit = [] { QCoreApplication::exit(0); };
     connectEquipmentWindows();
+    m_report = std::make_unique<TfrmReport>(paths.HistoryPath());
+    m_main->ShowReport = [this] {
+        m_report->FormShow();
+        showWindow(m_report.get());
+    };
     connectHistoryWindow(databasePath);
     connectTrendWindow(databasePath);
 }
@@ -148,17 +153,9 @@ void TClientApp::connectEquipmentWindows()
     };
     m_main->ShowRssiPosition = [this] {
         m_rssiPosition->FormShow();
-        if (m_modal)
-            m_rssiPosition->exec();
-        else
-            m_rssiPosition->open();
+        showWindow(m_rssiPosition.get());
     };
-    m_main->ShowRecycleBin = [this] {
-        if (m_modal)
-            m_recycleEquipment->exec();
-        else
-            m_recycleEquipment->open();
-    };
+    m_main->ShowRecycleBin = [this] { showWindow(m_recycleEquipment.get()); };
 }
 
 TClientApp::~TClientApp()
@@ -171,6 +168,7 @@ TClientApp::~TClientApp()
     m_history.reset();
     m_trendMenu.reset();
     m_trend.reset();
+    m_report.reset();
     m_modifyEquipment.reset();
     m_modifyPassword.reset();
     m_main->FindPasswordWindow = nullptr;
@@ -189,10 +187,12 @@ void TClientApp::Start(bool modalLogin)
     QTimer::singleShot(0, m_login.get(), [this] { showLogin(); });
 }
 
-void TClientApp::showLogin()
+void TClientApp::showLogin() { showWindow(m_login.get()); }
+
+void TClientApp::showWindow(QDialog* window)
 {
     if (m_modal)
-        m_login->exec();
+        window->exec();
     else
-        m_login->open();
+        window->open();
 }

@@ -9,6 +9,7 @@
 #include "MainF.h"
 #include "ModifyEquipmentF.h"
 #include "RecycleEquipmentF.h"
+#include "ReportF.h"
 #include "RssiPositionF.h"
 #include "HistoryF.h"
 #include "HistoryRecorder.h"
@@ -43,6 +44,7 @@ public:
     TfrmRecycleEquipment& RecycleEquipment() { return *m_recycleEquipment; }
     TfrmRssiPosition& RssiPosition() { return *m_rssiPosition; }
     TfrmHistory& History() { return *m_history; }
+    TfrmReport& Report() { return *m_report; }
     TfrmModifyPassword& ModifyPasswordWindow() { return *m_modifyPassword; }
     ::History::THistoryRecorder& HistoryRecorder() { return *m_historyRecorder; }
     TfrmTrend& Trend() { return *m_trend; }
@@ -54,6 +56,8 @@ public:
 private:
     void showLogin();
     void openHistory(const QString& databasePath);
+    // Modal for the program; only shown for a caller that drives it.
+    void showWindow(QDialog* window);
     // The edit-booster and recycle-bin windows, reached from the main window's menus.
     void connectEquipmentWindows();
     // The history window reads History.db beside the local data file.
@@ -74,5 +78,6 @@ private:
     std::unique_ptr<TfrmRecycleEquipment> m_recycleEquipment;
     std::unique_ptr<TfrmRssiPosition> m_rssiPosition;
     std::unique_ptr<TfrmHistory> m_history;
+    std::unique_ptr<TfrmReport> m_report;
     std::unique_ptr<TfrmModifyPassword> m_modifyPassword;
 };

@@ -5,14 +5,17 @@
 #include "LegacyImport.h"
 #include "ClientConfig.h"
 #include "ClientPaths.h"
+#include "LogoCode.h"
 #include "NetD.h"
 #include "OrbelError.h"
 #include "PageDef.h"
 #include "ParamDictionary.h"
+#include "SettingsFile.h"
 #include "PublicU.h"
 #include "HistorySchema.h"
 #include "TrendQuery.h"
 #include "ValueFormat.h"
+#include <QFile>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -34,6 +37,8 @@ const char* const Usage =
     "  decode CODE VALUEHEX    display text and alert level\n"
     "  encode CODE TEXT        value hex text for a set\n"
     "  pages TT                the control tree of the page of equipment type TT (hex)\n"
+    "  settings diff A B       the settings of two files side by side, differing codes first\n"
+    "  settings check FILE     every code known for the file's type, every value in its range\n"
     "  trend CODE --site NAME [--since \"yyyy-MM-dd HH:mm:ss\"] --db History.db\n"
     "                          the recorded values of CODE of booster NAME, one line per\n"
     "                          request: its time, a tab, the value (empty: not returned;\n"
@@ -42,6 +47,8 @@ const char* const Usage =
     "  import-mdb OLD.mdb [--codepage NAME]  converts the older client's Access\n"
     "                          dictionary into --db, table by table; its texts are read in\n"
     "                          NAME (default: the client's \"CodePage\" setting)\n"
+    "  logo-code               asks for the login logo's access code twice (from\n"
+    "                          standard input) and stores its salted hash in --db\n"
     "Bad input: a message on stderr, exit status 2. resolve also fails when its walk\n"
     "stops before the end of the data unit (stderr names the byte); what it resolved\n"
     "up to there is still printed.\n"
@@ -202,6 +209,67 @@ struct TCommand {
     int Arity;  // positional arguments per item
     std::function<QStringList(const QStringList&)> Run;
 };
+
+}  // namespace
+
+namespace {
+
+TSettingsFile readSettings(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw TBadInput(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+    TSettingsFile file;
+    QString error;
+    if (!ParseSettingsFile(f.readAll(), file, error)) throw TBadInput(path + QStringLiteral(": ") + error);
+    return file;
+}
+
+// "diff A B": one line per code, differing codes first: "=" or "!", code,
+// name, the value shown in A, the value shown in B ("-" for a code one
+// side lacks), tab-separated. Exit status 1 when any code differs, as diff.
+// "check FILE": one line per fault on stderr, exit status 2 with faults.
+TFmToolResult runSettings(const QStringList& positional, TDictionary& dict)
+{
+    TFmToolResult result;
+    const QString sub = positional.value(0);
+    try {
+        if (sub == QLatin1String("diff") && positional.size() == 3) {
+            const TSettingsFile a = readSettings(positional[1]);
+            const TSettingsFile b = readSettings(positional[2]);
+            if (a.EquipmentType != b.EquipmentType)
+                result.Err << QStringLiteral("fmtool settings: the files are of equipment types %1 and %2")
+                                  .arg(a.EquipmentType, b.EquipmentType);
+            auto shown = [](const TSettingsRow* r) { return r ? printable(r->Text) : QStringLiteral("-"); };
+            bool differs = false;
+            for (const TSettingsDiffRow& d : DiffSettings(a, b)) {
+                differs = differs || d.Differs;
+                result.Out << QStringList{d.Differs ? QStringLiteral("!") : QStringLiteral("="), d.Code,
+                                          printable(d.Name), shown(d.Left), shown(d.Right)}
+                                  .join(QLatin1Char('\t'));
+            }
+            result.Status = differs || a.EquipmentType != b.EquipmentType ? 1 : 0;
+            return result;
+        }
+        if (sub == QLatin1String("check") && positional.size() == 2) {
+            const TSettingsFile file = readSettings(positional[1]);
+            dict.Require();
+            for (const QString& fault : CheckSettingsFile(file))
+                result.Err << QStringLiteral("fmtool settings: %1: %2").arg(positional[1], fault);
+            result.Status = result.Err.isEmpty() ? 0 : 2;
+            if (result.Err.isEmpty())
+                result.Out << QStringLiteral("%1: %2 settings of a %3 (type %4), sound")
+                                  .arg(positional[1])
+                                  .arg(file.Rows.size())
+                                  .arg(file.Model, file.EquipmentType);
+            return result;
+        }
+        result.Err << QStringLiteral("fmtool settings: takes 'diff A B' or 'check FILE'");
+    } catch (const TAppError& e) {
+        result.Err << QStringLiteral("fmtool settings: %1").arg(e.Message());
+    }
+    result.Status = 2;
+    return result;
+}
 
 }  // namespace
 
@@ -372,6 +440,33 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         if (!r.Error.isEmpty()) throw TBadInput(r.Error + QStringLiteral("; nothing was changed"));
         return r.Report;
     }};
+    commands[QStringLiteral("logo-code")] = {0, [&](const QStringList&) {
+        if (!QFileInfo::exists(opt.Db)) throw TBadInput(QStringLiteral("no database at %1").arg(opt.Db));
+        QString failure;
+        TdmNet db(opt.Db, [&](const QString& e) { failure = e; });
+        if (!failure.isEmpty()) throw TBadInput(QStringLiteral("cannot read the database: %1").arg(failure));
+        auto ask = [&](const char* prompt) {
+            if (streams.Err) streams.Err(QString::fromLatin1(prompt));
+            QString line;
+            if (!readLine(line)) throw TBadInput(QStringLiteral("no code given; nothing stored"));
+            if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+            return line;
+        };
+        const QString code = ask("Logo access code:");
+        if (code.size() < LogoCode::MinLength)
+            throw TBadInput(QStringLiteral("the code needs at least %1 characters; nothing stored").arg(LogoCode::MinLength));
+        if (code != code.trimmed())
+            throw TBadInput(QStringLiteral("the code cannot begin or end with a blank; nothing stored"));
+        if (ask("The same code again:") != code) throw TBadInput(QStringLiteral("the two entries differ; nothing stored"));
+        try {
+            LogoCode::Store(db.qryLocal(), code);
+        } catch (const TAppError& e) {
+            throw TBadInput(QStringLiteral("cannot store the code: %1").arg(e.Message()));
+        }
+        return QStringList{QStringLiteral("logo access code stored in %1").arg(opt.Db)};
+    }};
+
+    if (command == QLatin1String("settings")) return runSettings(positional, dict);
 
     const auto it = commands.constFind(command);
     if (it == commands.cend()) {

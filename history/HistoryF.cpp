@@ -711,7 +711,7 @@ void TfrmHistory::OnComboBoxChange(TCheckStringGrid* grid, int, int row, QComboB
 
 void TfrmHistory::exportTable(const TXlsxTable& table)
 {
-    const QString path = Dialogs().SaveFile(windowTitle(), QStringLiteral("*.xlsx"), QStringLiteral("xlsx"));
+    const QString path = Dialogs().SaveFile(windowTitle(), QStringLiteral("*.xlsx"), QStringLiteral("History.xlsx"));
     if (path.isEmpty()) return;
     const QString error = TXlsxExport::Write(path, table);
     if (!error.isEmpty()) Dialogs().Error(windowTitle(), error);

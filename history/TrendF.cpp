@@ -341,7 +341,7 @@ void TfrmTrend::ExportClick()
                                                                       : QString::number(pt.Value, 'g', 15);
             table.Rows << QStringList{pt.Time.toString(Fmt), s.Param.Code, s.Param.Name, value, s.Param.Unit};
         }
-    const QString path = Dialogs().SaveFile(windowTitle(), QStringLiteral("*.xlsx"), QStringLiteral("xlsx"));
+    const QString path = Dialogs().SaveFile(windowTitle(), QStringLiteral("*.xlsx"), QStringLiteral("Trend.xlsx"));
     if (path.isEmpty()) return;
     const QString error = TXlsxExport::Write(path, table, QStringLiteral("Trend"));
     if (!error.isEmpty()) Dialogs().Error(windowTitle(), error);
@@ -349,7 +349,7 @@ void TfrmTrend::ExportClick()
 
 void TfrmTrend::PictureClick()
 {
-    const QString path = Dialogs().SaveFile(windowTitle(), QStringLiteral("*.png"), QStringLiteral("png"));
+    const QString path = Dialogs().SaveFile(windowTitle(), QStringLiteral("*.png"), QStringLiteral("Trend.png"));
     if (path.isEmpty()) return;
     if (!m_view->grab().save(path, "PNG")) Dialogs().Error(windowTitle(), QStringLiteral("Cannot write %1").arg(path));
 }

@@ -11,6 +11,7 @@
 #include "PublicU.h"
 #include "ServerMessages.h"
 #include "ServerText.h"
+#include "SettingsTransfer.h"
 #include "TestParamPanel.h"
 
 #include <QAction>
@@ -50,6 +51,8 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
     m_typeForms = std::make_unique<TTypeForms>(m_engine.get());
     m_link = std::make_unique<TServerLink>();
     m_relay = std::make_unique<TRelay>(this, m_engine.get());
+    m_settings = new TSettingsTransfer(*this, programDir);
+    m_relay->PageValueShown = [this](const TCommPackInfo& item) { m_settings->PageValueShown(item); };
 
     buildLayout();
     buildMenus();
@@ -132,6 +135,7 @@ void TfrmMain::PopupMenu1Popup()
     miSuspend->setChecked(state.SuspendChecked);
     miRssiPosition->setVisible(state.AntennaVisible);
     miRssiPosition->setEnabled(state.AntennaEnabled);
+    miReport->setVisible(state.EditBooster);  // any booster: its history is here, online or not
     miReboot->setVisible(state.RebootVisible);
     miReboot->setEnabled(state.RebootEnabled);
     miRestoreDefault->setVisible(state.RestoreVisible);
@@ -243,6 +247,12 @@ void TfrmMain::miRssiPositionClick()
     ShowRssiPosition();
 }
 
+void TfrmMain::miReportClick()
+{
+    // Without a current booster there is no month to show.
+    if (ShowReport && !Public().Booster.OperateEquipmentCode.isEmpty()) ShowReport();
+}
+
 void TfrmMain::RssiPositionResolveParameter(const QString& paramCode, const QString& value)
 {
     if (RssiPositionReceiver) RssiPositionReceiver(paramCode, value);
@@ -311,6 +321,7 @@ void TfrmMain::mountPage(TDevicePage* page)
         p->setParent(pnPages);
         // The page takes the whole area, so its scroll box grows with the window.
         static_cast<QBoxLayout*>(pnPages->layout())->addWidget(p, 1);
+        m_settings->AddPageButtons(page);
     }
 }
 
@@ -458,6 +469,7 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     miSetEquipmentProperty->setVisible(false);
     miRssiPosition2->setVisible(false);
     miHistoryQuery2->setVisible(false);
+    miReport2->setVisible(false);
     TreeView->show();
     Splitter1->handle(1)->show();
     // The page area scrolls, so the tree keeps the width it is given; the
@@ -539,6 +551,7 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     miSetEquipmentProperty->setVisible(true);
     miRssiPosition2->setVisible(true);
     miHistoryQuery2->setVisible(true);
+    miReport2->setVisible(true);
     m_testPanel->SetCommandsEnabled(true);
     m_engine->SetIntervalClick(TPageEngine::IntervalClickLocalMs);
     lblStatus->setText(QStringLiteral(" Local:") + comText + QStringLiteral("   LoginTime:") +
@@ -581,7 +594,7 @@ void TfrmMain::hideAllPages()
 void TfrmMain::setPageButtons(TDevicePage* page, bool enabled)
 {
     if (!page) return;
-    for (const char* name : {"btnQuery2", "btnSet2"})
+    for (const char* name : {"btnQuery2", "btnSet2", "btnSaveSettings", "btnCompareSettings", "btnApplySettings"})
         if (QWidget* b = page->Find(QString::fromLatin1(name))) b->setEnabled(enabled);
 }
 

@@ -3,6 +3,7 @@
 // window does with them is in MainF.cpp.
 #include "MainF.h"
 #include "CommLog.h"
+#include "SettingsTransfer.h"
 #include "TestParamPanel.h"
 
 #include <QAction>
@@ -181,6 +182,13 @@ void TfrmMain::buildMenus()
     miAlarmFlash->setObjectName(QStringLiteral("miAlarmFlash"));
     miAlarmFlash->setCheckable(true);
     connect(miAlarmFlash, &QAction::triggered, this, &TfrmMain::miAlarmFlashClick);
+    // Hidden for good: installers open the router window with FM_Client --routers.
+    miRouter = miTool->addAction(QStringLiteral("Router Operate"));
+    miRouter->setObjectName(QStringLiteral("miRouter"));
+    miRouter->setVisible(false);
+    connect(miRouter, &QAction::triggered, this, [this] {
+        if (ShowRouterOperate) ShowRouterOperate();
+    });
     auto* miChangeUser = miTool->addAction(QStringLiteral("Change User"));
     miChangeUser->setObjectName(QStringLiteral("miChangeUser"));
     connect(miChangeUser, &QAction::triggered, this, &TfrmMain::miChangeUserClick);
@@ -198,10 +206,15 @@ void TfrmMain::buildMenus()
     miHistoryQuery2->setObjectName(QStringLiteral("miHistoryQuery2"));
     miHistoryQuery2->setVisible(false);  // local mode
     connect(miHistoryQuery2, &QAction::triggered, this, [this] { if (ShowHistory) ShowHistory(); });
+    miReport2 = miTool->addAction(QStringLiteral("Monthly report"));
+    miReport2->setObjectName(QStringLiteral("miReport2"));
+    miReport2->setVisible(false);  // local mode
+    connect(miReport2, &QAction::triggered, this, &TfrmMain::miReportClick);
     miRestartComputer = miTool->addAction(QStringLiteral("Restart Server Computer"));
     miRestartComputer->setObjectName(QStringLiteral("miRestartComputer"));
     miRestartComputer->setVisible(false);  // revealed by the test panel's small label
     connect(miRestartComputer, &QAction::triggered, this, &TfrmMain::miRestartComputerClick);
+    m_settings->AddToMenu(miTool);
     miTool->addSeparator();
     auto* miExit = miTool->addAction(QStringLiteral("Exit"));
     miExit->setObjectName(QStringLiteral("miExit"));
@@ -293,6 +306,7 @@ void TfrmMain::buildTreeMenu()
         if (ShowHistory) ShowHistory();
     });
     miHistoryQuery->setVisible(true);  // whatever node is selected
+    miReport = item("miReport", QStringLiteral("Monthly report"), [this] { miReportClick(); });
     miReboot = item("miReboot", QStringLiteral("Reboot Orbel"), [this] { miRebootClick(); });
     miRestoreDefault =
         item("miRestoreDefault", QStringLiteral("Restore Default Settings"), [this] { miRestoreDefaultClick(); });

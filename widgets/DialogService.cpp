@@ -1,6 +1,7 @@
 #include "DialogService.h"
 #include <QApplication>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,11 +79,14 @@ QString TQtDialogService::OpenFile(const QString& caption, const QString& filter
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, QString(), filter);
 }
 
-QString TQtDialogService::SaveFile(const QString& caption, const QString& filter, const QString& suffix)
+QString TQtDialogService::SaveFile(const QString& caption, const QString& filter, const QString& suggested)
 {
-    QFileDialog dialog(QApplication::activeWindow(), caption, QString(), filter);
+    QFileDialog dialog(QApplication::activeWindow(), caption, suggested, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
+    // A name typed without an extension gets the filter's ("*.xlsx").
+    static const QRegularExpression extension(QStringLiteral("^\\*\\.([A-Za-z0-9]+)$"));
+    if (const QRegularExpressionMatch m = extension.match(filter.trimmed()); m.hasMatch())
+        dialog.setDefaultSuffix(m.captured(1));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().constFirst();
 }
@@ -261,8 +265,8 @@ QString TDialogRecorder::OpenFile(const QString& caption, const QString& filter)
     return e ? e->TextAnswer : QString();
 }
 
-QString TDialogRecorder::SaveFile(const QString& caption, const QString& filter, const QString& /*suffix*/)
+QString TDialogRecorder::SaveFile(const QString& caption, const QString& /*filter*/, const QString& suggested)
 {
-    const TExpected* e = Take(TDialogKind::SaveFile, caption, filter);
+    const TExpected* e = Take(TDialogKind::SaveFile, caption, suggested);
     return e ? e->TextAnswer : QString();
 }

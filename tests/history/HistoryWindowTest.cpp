@@ -320,7 +320,7 @@ TEST_F(THistoryWindow, ExportsReadBackAsNumbersDatesAndTexts)
     dialogs.ExpectSaveFile(path);
     QTest::mouseClick(w->btnHistoryOutputExcel, Qt::LeftButton);
     ASSERT_EQ(dialogs.Verify(), QString());
-    EXPECT_EQ(dialogs.Shown().value(0).Text, QStringLiteral("*.xlsx"));
+    EXPECT_EQ(dialogs.Shown().value(0).Text, QStringLiteral("History.xlsx"));  // the name proposed
     QHash<QString, TSheetCell> cells = ReadSheet(path);
     EXPECT_EQ(cells["A1"].Value, QStringLiteral("Group"));
     EXPECT_EQ(cells["B1"].Value, QStringLiteral("Site Name"));

@@ -116,6 +116,13 @@ TEST_F(MainWindowTest, CreationSetsTheStartState)
     EXPECT_TRUE(action("miChangeUser")->isVisible());
     EXPECT_FALSE(action("miRestartComputer")->isVisible());
     EXPECT_FALSE(action("miTestParameter2")->isVisible());
+    // Never shown; the router window opens with FM_Client --routers.
+    EXPECT_EQ(action("miRouter")->text(), "Router Operate");
+    EXPECT_FALSE(action("miRouter")->isVisible());
+    int routerWindows = 0;
+    frm->ShowRouterOperate = [&] { ++routerWindows; };
+    action("miRouter")->trigger();
+    EXPECT_EQ(routerWindows, 1);
     EXPECT_TRUE(frm->windowTitle().startsWith("Orbel Remote Monitoring and Control System("));
     // Message boxes without a caption carry the application's title, not the program file's name.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Orbel Remote Monitoring and Control System");
@@ -685,6 +692,7 @@ TEST_F(MainWindowWithPeer, SuperUserSuspendsAndResumesAUser)
     EXPECT_TRUE(action("miSuspend")->isVisible());
     EXPECT_FALSE(action("miSuspend")->isChecked());
     EXPECT_FALSE(action("miReboot")->isVisible());
+    EXPECT_FALSE(action("miReport")->isVisible()) << "a user has no month of values";
 
     TDialogRecorder dialogs;
     dialogs.ExpectConfirm(TDialogAnswer::No, "Do you want to suspend this user?");
@@ -868,6 +876,12 @@ TEST_F(MainWindowAgainstServer, SelectingABoosterShowsItsValues)
     EXPECT_TRUE(action("miDelEquipment")->isVisible());
     EXPECT_FALSE(action("miDelFolder")->isVisible());
     EXPECT_TRUE(action("miSearchSite")->isVisible());
+    // The monthly report of this booster is a click away.
+    int reports = 0;
+    frm->ShowReport = [&] { ++reports; };
+    ASSERT_TRUE(action("miReport")->isVisible());
+    action("miReport")->trigger();
+    EXPECT_EQ(reports, 1);
 
     // Selected again, the booster shows its cached reply at once, without waiting for a query.
     view()->setCurrentItem(nullptr);
