@@ -6,7 +6,7 @@ set -euo pipefail
 
 dir=${1:-build/bench}
 shift || true
-programs=(bench_protocol bench_channels bench_pages bench_tree bench_history)
+programs=(bench_protocol bench_channels bench_pages bench_tree bench_historysearch)
 for p in "${programs[@]}" bench_bare_window; do
   if [[ ! -x $dir/$p ]]; then
     echo "run.sh: no benchmark program at $dir/$p (build the bench targets first)" >&2

@@ -21,7 +21,7 @@ namespace {
 
 [[noreturn]] void Fail(const char* what)
 {
-    std::fprintf(stderr, "bench_history: %s\n", what);
+    std::fprintf(stderr, "bench_historysearch: %s\n", what);
     std::exit(2);
 }
 
