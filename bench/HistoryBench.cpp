@@ -64,8 +64,7 @@ void BM_RecordReply(benchmark::State& state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        rec.RequestSent(QStringLiteral("OBL010001"), QStringLiteral("Lobby"), QStringLiteral("01"),
-                        QStringLiteral("02"), QString(), QStringLiteral("7E"), QString(), QStringLiteral("Poll"), true);
+        rec.RequestSent(QStringLiteral("OBL010001"), QStringLiteral("Lobby"), QStringLiteral("01"), QString(), QStringLiteral("7E"), QString(), QStringLiteral("Poll"), true);
         rec.Flush();
         QCoreApplication::removePostedEvents(&rec);
         state.ResumeTiming();

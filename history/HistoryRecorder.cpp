@@ -117,10 +117,9 @@ void THistoryRecorder::prune(int historyDays)
 }
 
 void THistoryRecorder::RequestSent(const QString& key, const QString& site, const QString& equipmentType,
-                                   const QString& operateFlag, const QString& dataUnit, const QString& frame,
-                                   const QString& serial, const QString& mode, bool sent)
+                                   const QString& dataUnit, const QString& frame, const QString& serial,
+                                   const QString& mode, bool sent)
 {
-    Q_UNUSED(operateFlag);
     if (!IsOpen()) return;
     TWaiting w;
     w.Site = site;

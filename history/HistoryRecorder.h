@@ -47,7 +47,7 @@ public:
     // the SiteName written; `equipmentType` resolves the data unit's names
     // should the request fail.
     void RequestSent(const QString& key, const QString& site, const QString& equipmentType,
-                     const QString& operateFlag, const QString& dataUnit, const QString& frame,
+                     const QString& dataUnit, const QString& frame,
                      const QString& serial, const QString& mode, bool sent);
     // The reply to the oldest request still waiting for `key`; a reply that
     // no request waits for is not recorded.

@@ -80,7 +80,7 @@ protected:
     }
     void send(const QString& mode, bool sent)
     {
-        rec.RequestSent("C0DE0001", "Lobby", "01", "02", Query, "7E0201", "12", mode, sent);
+        rec.RequestSent("C0DE0001", "Lobby", "01", Query, "7E0201", "12", mode, sent);
     }
 
     QTemporaryDir dir;
@@ -149,7 +149,7 @@ TEST_F(HistoryRecorderTest, RepliesPairWithTheOldestRequestOfTheirBooster)
     send("General", true);
     now = now.addSecs(1);
     send("Poll", true);
-    rec.RequestSent("OTHER001", "Hall", "01", "02", Query, "7E", "", "Poll", true);
+    rec.RequestSent("OTHER001", "Hall", "01", Query, "7E", "", "Poll", true);
     now = now.addSecs(1);
     rec.ReplyReceived("C0DE0001", ResolveCommPack("04440532", "01"));
     rec.Flush();
