@@ -1,5 +1,6 @@
 #include "ClientApp.h"
 #include "AccountInput.h"
+#include "ClientPaths.h"
 #include "DialogService.h"
 #include "FindPasswordF.h"
 #include "LocalCom.h"
@@ -8,8 +9,6 @@
 #include "Widgets.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
@@ -55,9 +54,13 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
 {
     m_dmNet = std::make_unique<TdmNet>(databasePath, [](const QString& text) { Dialogs().Error(QString(), text); });
     m_main = std::make_unique<TfrmMain>(programDir);
-    openHistory(databasePath);
+    TClientPaths paths;
+    paths.ConfigDir = programDir;
+    paths.DatabasePath = databasePath;
+    m_main->SetFilesHint(paths.Describe().join(QLatin1Char('\n')));
+    openHistory(paths.HistoryPath());
     m_bridge = std::make_unique<TLoginBridge>(*this, *m_main);
-    m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet, m_main->Config());
+    m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet, m_main->Config(), programDir);
     m_bridge->Login = m_login.get();
     m_main->LocalChannelSource = [this]() -> TLocalBase* { return m_login->LocalChannel(); };
     // "Change User": the login window opens again with the user name field first.
@@ -72,13 +75,11 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     connectEquipmentWindows();
 }
 
-void TClientApp::openHistory(const QString& databasePath)
+void TClientApp::openHistory(const QString& path)
 {
-    // History.db lives beside the local data file, in the working directory.
     m_history = std::make_unique<History::THistoryRecorder>();
     TfrmMain* main = m_main.get();
     m_history->OnWriteError = [main](const QString& text) { main->CommInfoHint(text, LogRedColor); };
-    const QString path = QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("History.db"));
     const QString error = m_history->Open(path, TClientConfig(*m_main->Config().FParamIni).HistoryDays());
     if (!error.isEmpty()) m_main->CommInfoHint(QStringLiteral("History not recorded: ") + error, LogRedColor);
     m_main->Relay().SetHistory(m_history.get());

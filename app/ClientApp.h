@@ -47,7 +47,8 @@ public:
 
 private:
     void showLogin();
-    void openHistory(const QString& databasePath);
+    // History.db at `path` (beside the local data file), recorded into by the relay.
+    void openHistory(const QString& path);
     // The edit-booster and recycle-bin windows, reached from the main window's menus.
     void connectEquipmentWindows();
 

@@ -5,6 +5,9 @@
 #include "DialogService.h"
 #include "FindPasswordF.h"
 #include "LocalCom.h"
+#include "LogoCode.h"
+#include "LogoPicture.h"
+#include "NetD.h"
 #include "ModifyPasswordF.h"
 #include "PublicU.h"
 #include "RegistF.h"
@@ -12,6 +15,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
 #include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
@@ -215,6 +221,15 @@ TEST_F(ClientAppTest, MenusReachTheEquipmentWindows)
     app->RecycleEquipment().reject();
 }
 
+// The status line's tooltip names the files this run uses.
+TEST_F(ClientAppTest, TheStatusLineTellsWhichFilesAreUsed)
+{
+    ASSERT_NO_FATAL_FAILURE(start("[Set]\nRemoteMode=1\n"));
+    const QStringList hint = app->Main().FilesHint().split('\n');
+    EXPECT_EQ(hint, (QStringList{"Settings: " + dir.filePath("ClientConfig.ini"), "Dictionary: " + db,
+                                 "History: " + dir.filePath("History.db")}));
+}
+
 // A new user's account from the client: register from the login window,
 // recover the password by mail, log in with it and change it.
 TEST_F(ClientAppTest, ANewAccountFromRegistrationToPasswordChange)
@@ -287,3 +302,43 @@ TEST_F(ClientAppTest, ANewAccountFromRegistrationToPasswordChange)
 }
 
 }  // namespace
+
+// As an installer would: the logo unlocked with the code, replaced, moved
+// and resized, and there after a restart.
+TEST_F(ClientAppTest, TheLogoIsReplacedMovedAndKeptAcrossARestart)
+{
+    {
+        TdmNet net(db);
+        LogoCode::Store(net.qryLocal(), "Orbel-Logo", 1000);
+    }
+    QImage picture(90, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString chosen = dir.filePath("customer.bmp");
+    ASSERT_TRUE(picture.save(chosen));
+    const QString ini = "[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nUserName=demo\n";
+    start(ini);
+    TfrmLogin& login = app->Login();
+    ASSERT_TRUE(login.imgLogoPic1->isVisible());
+    dialogs.ExpectPassword("Orbel-Logo", true, "Change the Logo verification password:");
+    dialogs.ExpectOpenFile(chosen);
+    for (int i = 0; i < 4; ++i) QTest::mouseDClick(login.imgLogoPic1, Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("loginlogo.bmp")));
+
+    login.activateWindow();
+    QTest::mousePress(login.imgLogoPic1, Qt::LeftButton, {}, QPoint(3, 3));
+    TSizerControl* frame = login.LogoEditor().Sizer();
+    ASSERT_NE(frame, nullptr);
+    frame->setGeometry(QRect(300, 20, 150, 50).adjusted(-2, -2, 2, 2));
+    EXPECT_EQ(login.imgLogoPic1->geometry(), QRect(300, 20, 150, 50));
+    dialogs.ExpectConfirm(TDialogAnswer::No, "Exit Software?");
+    login.btnExit->click();
+    ASSERT_EQ(dialogs.Verify(), "");
+
+    app.reset();
+    ResetPublicState();
+    start(ini);
+    EXPECT_EQ(app->Login().imgLogoPic1->geometry(), QRect(300, 20, 150, 50));
+    EXPECT_EQ(app->Login().imgLogoPic1->pixmap().size(), QSize(90, 30));
+    EXPECT_FALSE(app->Login().LogoEditor().CanModifyLogo) << "locked again at the start";
+}
