@@ -90,6 +90,10 @@ private:
     void writeUnanswered(const TWaiting& w, int result);
     void noReplyDue(const QString& key, qint64 id);
     void prune(int historyDays);
+    // Requests a previous run left waiting can get no reply any more: at the
+    // first request of this run (the dictionary is loaded by then) they are
+    // written as not returned.
+    void settleLeftovers();
     void reportError(const QString& message);
 
     QString m_connection;
@@ -99,6 +103,7 @@ private:
     QHash<QString, QList<TWaiting>> m_waiting;  // per key, oldest first
     std::vector<TWrite> m_queue;
     qint64 m_nextTempId = 1;
+    qint64 m_leftoversBelow = 0;  // TempHistory ids of the previous run, 0 when settled
     int m_noReplyMs = DefaultNoReplyMs;
     bool m_flushScheduled = false;
     bool m_errorSaid = false;
