@@ -60,6 +60,7 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     paths.ConfigDir = programDir;
     paths.DatabasePath = databasePath;
     m_main->SetFilesHint(paths.Describe().join(QLatin1Char('\n')));
+    openHistory(paths.HistoryPath());
     m_bridge = std::make_unique<TLoginBridge>(*this, *m_main);
     m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet, m_main->Config(), programDir);
     m_bridge->Login = m_login.get();
@@ -74,28 +75,38 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     m_main->OnModifyUserInformation = [this] { ShowModal(m_modifyPassword.get()); };
     OnExit = [] { QCoreApplication::exit(0); };
     connectEquipmentWindows();
-    connectHistoryWindow(databasePath);
+    connectHistoryWindow(paths.HistoryPath());
 }
 
-void TClientApp::connectHistoryWindow(const QString& databasePath)
+void TClientApp::connectHistoryWindow(const QString& historyPath)
 {
-    m_history = std::make_unique<TfrmHistory>();
-    m_history->SetHistoryFile(QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("History.db")));
-    m_history->SiteSource = [this] {
+    m_historyWindow = std::make_unique<TfrmHistory>();
+    m_historyWindow->SetHistoryFile(historyPath);
+    m_historyWindow->SiteSource = [this] {
         const TLoginState& login = Public().Login;
         if (!login.RemoteMode)
             return QList<THistorySite>{{QStringLiteral("Local"), QString::fromLatin1(NoFolderArea),
                                         Public().Booster.OperateEquipmentCode}};
         return HistorySitesFromTree(m_main->Tree().TreeView(), login.SuperUser, login.OperateUserName);
     };
-    m_history->EquipmentType = [] { return Public().Booster.OperateEquipmentType; };
+    m_historyWindow->EquipmentType = [] { return Public().Booster.OperateEquipmentType; };
     m_main->ShowHistory = [this] {
-        m_history->FormShow();
+        m_historyWindow->FormShow();
         if (m_modal)
-            m_history->exec();
+            m_historyWindow->exec();
         else
-            m_history->open();
+            m_historyWindow->open();
     };
+}
+
+void TClientApp::openHistory(const QString& path)
+{
+    m_history = std::make_unique<History::THistoryRecorder>();
+    TfrmMain* main = m_main.get();
+    m_history->OnWriteError = [main](const QString& text) { main->CommInfoHint(text, LogRedColor); };
+    const QString error = m_history->Open(path, TClientConfig(*m_main->Config().FParamIni).HistoryDays());
+    if (!error.isEmpty()) m_main->CommInfoHint(QStringLiteral("History not recorded: ") + error, LogRedColor);
+    m_main->Relay().SetHistory(m_history.get());
 }
 
 void TClientApp::connectEquipmentWindows()
@@ -140,12 +151,13 @@ TClientApp::~TClientApp()
     m_addEquipment.reset();
     m_recycleEquipment.reset();
     m_rssiPosition.reset();
-    m_history.reset();
+    m_historyWindow.reset();
     m_modifyEquipment.reset();
     m_modifyPassword.reset();
     m_main->FindPasswordWindow = nullptr;
     m_login.reset();
     m_main.reset();
+    m_history.reset();
 }
 
 void TClientApp::Start(bool modalLogin)

@@ -11,6 +11,7 @@
 #include "RecycleEquipmentF.h"
 #include "RssiPositionF.h"
 #include "HistoryF.h"
+#include "HistoryRecorder.h"
 #include "NetD.h"
 
 #include <memory>
@@ -39,20 +40,24 @@ public:
     TfrmModifyEquipment& ModifyEquipment() { return *m_modifyEquipment; }
     TfrmRecycleEquipment& RecycleEquipment() { return *m_recycleEquipment; }
     TfrmRssiPosition& RssiPosition() { return *m_rssiPosition; }
-    TfrmHistory& History() { return *m_history; }
+    TfrmHistory& HistoryWindow() { return *m_historyWindow; }
     TfrmModifyPassword& ModifyPasswordWindow() { return *m_modifyPassword; }
+    History::THistoryRecorder& HistoryRecorder() { return *m_history; }
 
     // Called when "Exit Software?" was answered Yes in the login window.
     std::function<void()> OnExit;
 
 private:
     void showLogin();
+    // History.db at `path` (beside the local data file), recorded into by the relay.
+    void openHistory(const QString& path);
     // The edit-booster and recycle-bin windows, reached from the main window's menus.
     void connectEquipmentWindows();
-    // The history window reads History.db beside the local data file.
-    void connectHistoryWindow(const QString& databasePath);
+    // The history window reads the History.db the recorder writes.
+    void connectHistoryWindow(const QString& historyPath);
 
     bool m_modal = true;
+    std::unique_ptr<History::THistoryRecorder> m_history;
     std::unique_ptr<TdmNet> m_dmNet;
     std::unique_ptr<TfrmMain> m_main;
     std::unique_ptr<TLoginBridge> m_bridge;
@@ -61,6 +66,6 @@ private:
     std::unique_ptr<TfrmModifyEquipment> m_modifyEquipment;
     std::unique_ptr<TfrmRecycleEquipment> m_recycleEquipment;
     std::unique_ptr<TfrmRssiPosition> m_rssiPosition;
-    std::unique_ptr<TfrmHistory> m_history;
+    std::unique_ptr<TfrmHistory> m_historyWindow;
     std::unique_ptr<TfrmModifyPassword> m_modifyPassword;
 };

@@ -517,6 +517,7 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     if (TLocalBase* channel = LocalChannel()) {
         channel->OperateSiteNumber = QStringLiteral("00");
         channel->OperateEquipmentNumber = QStringLiteral("00");
+        m_relay->AttachLocalChannel(*channel);
     }
     hideAllPages();
     m_engine->timRepeatQuery().stop();
@@ -691,7 +692,7 @@ void TfrmMain::OnShowEquipmentWin(TLocalBase*, const QString& equipmentType, con
 
 void TfrmMain::OnRecQueryPack(TLocalBase*, const QString& equipmentCode, const TCommPackList& lst)
 {
-    m_relay->OnRecQueryPack(equipmentCode, lst);
+    m_relay->LocalReply(equipmentCode, lst);
     // The serial channel does not say whether it was a query's or a set's reply.
     pageReplied(QString());
 }

@@ -163,6 +163,7 @@ public:
     QString TestPanelCode() override;
     void SetTestPanelValue(const QString& text) override;
     void RelayReplyHandled(const QString& equipmentCode, const QString& flag) override;
+    bool AutomaticRefresh() override { return m_engine->Refreshing(); }
     bool CheckRssiPosition() override { return m_checkRssiPosition; }
     void RssiPositionResolveParameter(const QString& paramCode, const QString& value) override;
     bool CheckEquipmentProperty() override { return m_checkEquipmentProperty; }

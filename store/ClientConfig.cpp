@@ -62,6 +62,7 @@ QString TClientConfig::ExtraComPorts() const { return Read(m_ini, K::ExtraComPor
 QString TClientConfig::CodePage() const { return Read(m_ini, K::CodePage); }
 int TClientConfig::TreeWidth() const { return Read(m_ini, K::TreeWidth); }
 void TClientConfig::WriteTreeWidth(int value) const { Write(m_ini, K::TreeWidth, value); }
+int TClientConfig::HistoryDays() const { return Read(m_ini, K::HistoryDays); }
 
 TClientConfigState::~TClientConfigState() { Release(); }
 

@@ -38,6 +38,8 @@ inline constexpr TIniTextKey ExtraComPorts{"ExtraComPorts", ""};
 inline constexpr TIniTextKey CodePage{"CodePage", "Windows-1252"};
 // The equipment tree's width in remote mode, as the user last left it.
 inline constexpr TIniIntKey TreeWidth{"TreeWidth", 167};
+// Days of history kept in History.db; older rows go at start-up.
+inline constexpr TIniIntKey HistoryDays{"HistoryDays", 400};
 }  // namespace ClientConfigKeys
 
 // Named reads and writes of ClientConfig.ini on an open file object
@@ -69,6 +71,7 @@ public:
     QString CodePage() const;
     int TreeWidth() const;
     void WriteTreeWidth(int value) const;
+    int HistoryDays() const;
 
 private:
     TIniFile& m_ini;

@@ -52,7 +52,7 @@ TEST_F(HistoryAppTest, TheTreeMenuOpensItOnTheUsersBoosters)
     QAction* entry = main.findChild<QAction*>("miHistoryQuery");
     ASSERT_TRUE(entry && entry->isVisible());
     entry->trigger();
-    TfrmHistory& w = app->History();
+    TfrmHistory& w = app->HistoryWindow();
     ASSERT_TRUE(w.isVisible());
     EXPECT_EQ(w.cboAlertCity->count(), 1);
     EXPECT_EQ(w.cboAlertCity->currentText(), QStringLiteral("demo"));
