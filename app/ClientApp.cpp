@@ -92,10 +92,7 @@ void TClientApp::connectHistoryWindow(const QString& historyPath)
     m_historyWindow->EquipmentType = [] { return Public().Booster.OperateEquipmentType; };
     m_main->ShowHistory = [this] {
         m_historyWindow->FormShow();
-        if (m_modal)
-            m_historyWindow->exec();
-        else
-            m_historyWindow->open();
+        showWindow(m_historyWindow.get());
     };
 }
 
@@ -131,16 +128,10 @@ void TClientApp::connectEquipmentWindows()
     };
     m_main->ShowRssiPosition = [this] {
         m_rssiPosition->FormShow();
-        if (m_modal)
-            m_rssiPosition->exec();
-        else
-            m_rssiPosition->open();
+        showWindow(m_rssiPosition.get());
     };
     m_main->ShowRecycleBin = [this] {
-        if (m_modal)
-            m_recycleEquipment->exec();
-        else
-            m_recycleEquipment->open();
+        showWindow(m_recycleEquipment.get());
     };
 }
 
@@ -170,10 +161,12 @@ void TClientApp::Start(bool modalLogin)
     QTimer::singleShot(0, m_login.get(), [this] { showLogin(); });
 }
 
-void TClientApp::showLogin()
+void TClientApp::showLogin() { showWindow(m_login.get()); }
+
+void TClientApp::showWindow(QDialog* window)
 {
     if (m_modal)
-        m_login->exec();
+        window->exec();
     else
-        m_login->open();
+        window->open();
 }

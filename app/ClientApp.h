@@ -49,6 +49,8 @@ public:
 
 private:
     void showLogin();
+    // Modal, or open for a test that drives the window while it shows.
+    void showWindow(QDialog* window);
     // History.db at `path` (beside the local data file), recorded into by the relay.
     void openHistory(const QString& path);
     // The edit-booster and recycle-bin windows, reached from the main window's menus.
