@@ -75,6 +75,11 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     m_main->OnModifyUserInformation = [this] { ShowModal(m_modifyPassword.get()); };
     OnExit = [] { QCoreApplication::exit(0); };
     connectEquipmentWindows();
+    m_report = std::make_unique<TfrmReport>(paths.HistoryPath());
+    m_main->ShowReport = [this] {
+        m_report->FormShow();
+        showWindow(m_report.get());
+    };
     connectHistoryWindow(paths.HistoryPath());
 }
 
@@ -130,9 +135,7 @@ void TClientApp::connectEquipmentWindows()
         m_rssiPosition->FormShow();
         showWindow(m_rssiPosition.get());
     };
-    m_main->ShowRecycleBin = [this] {
-        showWindow(m_recycleEquipment.get());
-    };
+    m_main->ShowRecycleBin = [this] { showWindow(m_recycleEquipment.get()); };
 }
 
 TClientApp::~TClientApp()
@@ -143,6 +146,7 @@ TClientApp::~TClientApp()
     m_recycleEquipment.reset();
     m_rssiPosition.reset();
     m_historyWindow.reset();
+    m_report.reset();
     m_modifyEquipment.reset();
     m_modifyPassword.reset();
     m_main->FindPasswordWindow = nullptr;

@@ -9,6 +9,7 @@
 #include "MainF.h"
 #include "ModifyEquipmentF.h"
 #include "RecycleEquipmentF.h"
+#include "ReportF.h"
 #include "RssiPositionF.h"
 #include "HistoryF.h"
 #include "HistoryRecorder.h"
@@ -41,6 +42,7 @@ public:
     TfrmRecycleEquipment& RecycleEquipment() { return *m_recycleEquipment; }
     TfrmRssiPosition& RssiPosition() { return *m_rssiPosition; }
     TfrmHistory& HistoryWindow() { return *m_historyWindow; }
+    TfrmReport& Report() { return *m_report; }
     TfrmModifyPassword& ModifyPasswordWindow() { return *m_modifyPassword; }
     History::THistoryRecorder& HistoryRecorder() { return *m_history; }
 
@@ -69,5 +71,6 @@ private:
     std::unique_ptr<TfrmRecycleEquipment> m_recycleEquipment;
     std::unique_ptr<TfrmRssiPosition> m_rssiPosition;
     std::unique_ptr<TfrmHistory> m_historyWindow;
+    std::unique_ptr<TfrmReport> m_report;
     std::unique_ptr<TfrmModifyPassword> m_modifyPassword;
 };

@@ -198,6 +198,10 @@ void TfrmMain::buildMenus()
     miHistoryQuery2->setObjectName(QStringLiteral("miHistoryQuery2"));
     miHistoryQuery2->setVisible(false);  // local mode
     connect(miHistoryQuery2, &QAction::triggered, this, [this] { if (ShowHistory) ShowHistory(); });
+    miReport2 = miTool->addAction(QStringLiteral("Monthly report"));
+    miReport2->setObjectName(QStringLiteral("miReport2"));
+    miReport2->setVisible(false);  // local mode
+    connect(miReport2, &QAction::triggered, this, &TfrmMain::miReportClick);
     miRestartComputer = miTool->addAction(QStringLiteral("Restart Server Computer"));
     miRestartComputer->setObjectName(QStringLiteral("miRestartComputer"));
     miRestartComputer->setVisible(false);  // revealed by the test panel's small label
@@ -293,6 +297,7 @@ void TfrmMain::buildTreeMenu()
         if (ShowHistory) ShowHistory();
     });
     miHistoryQuery->setVisible(true);  // whatever node is selected
+    miReport = item("miReport", QStringLiteral("Monthly report"), [this] { miReportClick(); });
     miReboot = item("miReboot", QStringLiteral("Reboot Orbel"), [this] { miRebootClick(); });
     miRestoreDefault =
         item("miRestoreDefault", QStringLiteral("Restore Default Settings"), [this] { miRestoreDefaultClick(); });
