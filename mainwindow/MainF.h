@@ -91,6 +91,8 @@ public:
     std::function<void()> ShowModifyEquipment;
     std::function<void(const QString& paramCode, const QString& value)> EquipmentPropertyReceiver;
     std::function<void()> ShowRecycleBin;
+    // "Router Operate" (hidden); FM_Client connects the router window.
+    std::function<void()> ShowRouterOperate;
     // "Antenna Position Debug": the tool takes the current booster's values
     // from ShowRssiPosition until RssiPositionClosed; the application connects both.
     std::function<void()> ShowRssiPosition;
@@ -299,6 +301,7 @@ private:
     QAction* miOpenQuery = nullptr;
     QAction* miIntervalTime = nullptr;
     QAction* miAlarmFlash = nullptr;
+    QAction* miRouter = nullptr;
     QMenu* PopupMenu1 = nullptr;  // the tree's context menu
     QAction* miTestParameter = nullptr;
     QAction* miCreateFolder = nullptr;

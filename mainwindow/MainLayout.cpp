@@ -181,6 +181,13 @@ void TfrmMain::buildMenus()
     miAlarmFlash->setObjectName(QStringLiteral("miAlarmFlash"));
     miAlarmFlash->setCheckable(true);
     connect(miAlarmFlash, &QAction::triggered, this, &TfrmMain::miAlarmFlashClick);
+    // Hidden for good: installers open the router window with FM_Client --routers.
+    miRouter = miTool->addAction(QStringLiteral("Router Operate"));
+    miRouter->setObjectName(QStringLiteral("miRouter"));
+    miRouter->setVisible(false);
+    connect(miRouter, &QAction::triggered, this, [this] {
+        if (ShowRouterOperate) ShowRouterOperate();
+    });
     auto* miChangeUser = miTool->addAction(QStringLiteral("Change User"));
     miChangeUser->setObjectName(QStringLiteral("miChangeUser"));
     connect(miChangeUser, &QAction::triggered, this, &TfrmMain::miChangeUserClick);
