@@ -9,6 +9,7 @@
 #include "MainF.h"
 #include "ModifyEquipmentF.h"
 #include "RecycleEquipmentF.h"
+#include "ReportF.h"
 #include "RssiPositionF.h"
 #include "HistoryRecorder.h"
 #include "NetD.h"
@@ -39,6 +40,7 @@ public:
     TfrmModifyEquipment& ModifyEquipment() { return *m_modifyEquipment; }
     TfrmRecycleEquipment& RecycleEquipment() { return *m_recycleEquipment; }
     TfrmRssiPosition& RssiPosition() { return *m_rssiPosition; }
+    TfrmReport& Report() { return *m_report; }
     TfrmModifyPassword& ModifyPasswordWindow() { return *m_modifyPassword; }
     History::THistoryRecorder& HistoryRecorder() { return *m_history; }
 
@@ -49,6 +51,8 @@ private:
     void showLogin();
     // History.db at `path` (beside the local data file), recorded into by the relay.
     void openHistory(const QString& path);
+    // Modal for the program; only shown for a caller that drives it.
+    void showWindow(QDialog* window);
     // The edit-booster and recycle-bin windows, reached from the main window's menus.
     void connectEquipmentWindows();
 
@@ -62,5 +66,6 @@ private:
     std::unique_ptr<TfrmModifyEquipment> m_modifyEquipment;
     std::unique_ptr<TfrmRecycleEquipment> m_recycleEquipment;
     std::unique_ptr<TfrmRssiPosition> m_rssiPosition;
+    std::unique_ptr<TfrmReport> m_report;
     std::unique_ptr<TfrmModifyPassword> m_modifyPassword;
 };
