@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -96,6 +97,11 @@ QList<TRouterLine> TRouterFile::Read() const
 
 QString TRouterFile::Write(const QList<TRouterLine>& lines) const
 {
+    // The list came from Read(), which shows an unreadable file as empty:
+    // saving would replace routers the user never saw.
+    const QFileInfo existing(m_path);
+    if (existing.exists() && !existing.isReadable())
+        return QStringLiteral("The router list %1 cannot be read, so it is not replaced.").arg(m_path);
     const std::optional<QByteArray> bytes = m_codePage.Encode(RouterText(lines));
     if (!bytes)
         return QStringLiteral("The router list has characters the code page %1 cannot carry.").arg(m_codePage.Name());

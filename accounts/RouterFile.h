@@ -54,7 +54,7 @@ public:
     // Writes through a temporary file that replaces the old one only once it
     // is complete, so a crash never leaves half a file. Empty on success,
     // else what went wrong (a character the code page cannot carry, a disk
-    // error).
+    // error, an existing file that could not be read).
     QString Write(const QList<TRouterLine>& lines) const;
 
 private:

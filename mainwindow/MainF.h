@@ -36,6 +36,7 @@ class TCommLog;
 class TFindPasswordTarget;
 class TLocalBase;
 class TTestParamPanel;
+class TSettingsTransfer;
 
 class TfrmMain : public QMainWindow,
                  public TPageEngineHost,
@@ -130,6 +131,8 @@ public:
     TTypeForms& TypeForms() { return *m_typeForms; }
     TRelay& Relay() { return *m_relay; }
     TEquipmentTree& Tree() { return *m_tree; }
+    // Save Settings, Compare With File, Apply Settings File.
+    TSettingsTransfer& Settings() { return *m_settings; }
     const TClientConfigState& Config() const { return m_config; }
     // The header line: the booster it is about (HeaderText), then the state
     // of the page's values (HeaderState: querying, their time, no reply...).
@@ -258,6 +261,7 @@ private:
     std::unique_ptr<TServerLink> m_link;
     std::unique_ptr<TRelay> m_relay;
     std::unique_ptr<TEquipmentTree> m_tree;
+    TSettingsTransfer* m_settings = nullptr;  // a child of the window
     int m_showRestartCount = 0;  // lblShowRestart's double clicks
     QString m_heldSelectionQuery;  // booster code
     QHash<QWidget*, QString> m_pageBooster;  // a page's pnParam1: the booster whose values it shows

@@ -3,6 +3,7 @@
 // window does with them is in MainF.cpp.
 #include "MainF.h"
 #include "CommLog.h"
+#include "SettingsTransfer.h"
 #include "TestParamPanel.h"
 
 #include <QAction>
@@ -213,6 +214,7 @@ void TfrmMain::buildMenus()
     miRestartComputer->setObjectName(QStringLiteral("miRestartComputer"));
     miRestartComputer->setVisible(false);  // revealed by the test panel's small label
     connect(miRestartComputer, &QAction::triggered, this, &TfrmMain::miRestartComputerClick);
+    m_settings->AddToMenu(miTool);
     miTool->addSeparator();
     auto* miExit = miTool->addAction(QStringLiteral("Exit"));
     miExit->setObjectName(QStringLiteral("miExit"));

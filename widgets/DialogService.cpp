@@ -78,13 +78,9 @@ QString TQtDialogService::OpenFile(const QString& caption, const QString& filter
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, QString(), filter);
 }
 
-QString TQtDialogService::SaveFile(const QString& caption, const QString& filter, const QString& suffix)
+QString TQtDialogService::SaveFile(const QString& caption, const QString& filter, const QString& suggested)
 {
-    QFileDialog dialog(QApplication::activeWindow(), caption, QString(), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().constFirst();
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggested, filter);
 }
 
 namespace {
@@ -261,8 +257,8 @@ QString TDialogRecorder::OpenFile(const QString& caption, const QString& filter)
     return e ? e->TextAnswer : QString();
 }
 
-QString TDialogRecorder::SaveFile(const QString& caption, const QString& filter, const QString& /*suffix*/)
+QString TDialogRecorder::SaveFile(const QString& caption, const QString& /*filter*/, const QString& suggested)
 {
-    const TExpected* e = Take(TDialogKind::SaveFile, caption, filter);
+    const TExpected* e = Take(TDialogKind::SaveFile, caption, suggested);
     return e ? e->TextAnswer : QString();
 }

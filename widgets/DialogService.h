@@ -20,13 +20,8 @@ public:
     virtual QString PasswordBox(const QString& caption, const QString& prompt, bool& ok) = 0;
     // The chosen path, or empty when the user cancelled.
     virtual QString OpenFile(const QString& caption, const QString& filter) = 0;
-    // The chosen path, or empty when the user cancelled; `suffix` is added
-    // to a name typed without one.
-    // A service that cannot ask answers "cancelled".
-    virtual QString SaveFile(const QString& /*caption*/, const QString& /*filter*/, const QString& /*suffix*/)
-    {
-        return {};
-    }
+    // The path to write, proposing `suggested`; empty when the user cancelled.
+    virtual QString SaveFile(const QString& caption, const QString& filter, const QString& suggested) = 0;
 
     // Boxes that do not wait for OK: what a server message reports is shown
     // this way, so the dispatcher goes on while the box is open. A service
@@ -45,7 +40,7 @@ public:
     QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText, bool& ok) override;
     QString PasswordBox(const QString& caption, const QString& prompt, bool& ok) override;
     QString OpenFile(const QString& caption, const QString& filter) override;
-    QString SaveFile(const QString& caption, const QString& filter, const QString& suffix) override;
+    QString SaveFile(const QString& caption, const QString& filter, const QString& suggested) override;
     // Non-modal boxes that delete themselves when closed.
     void InformationNotice(const QString& caption, const QString& text) override;
     void ErrorNotice(const QString& caption, const QString& text) override;
@@ -115,7 +110,7 @@ public:
     QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText, bool& ok) override;
     QString PasswordBox(const QString& caption, const QString& prompt, bool& ok) override;
     QString OpenFile(const QString& caption, const QString& filter) override;
-    QString SaveFile(const QString& caption, const QString& filter, const QString& suffix) override;
+    QString SaveFile(const QString& caption, const QString& filter, const QString& suggested) override;
 
 private:
     struct TExpected {

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -112,6 +113,20 @@ TEST(RouterFile, ReadAndWrittenInTheCodePage)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"RouterFile.txt"});
 
     EXPECT_TRUE(TRouterFile(dir.filePath("none.txt"), TCodePage()).Read().isEmpty());
+}
+
+TEST(RouterFile, AFileThatCannotBeReadIsNotReplaced)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("RouterFile.txt");
+    writeBytes(path, "1Gate#@*&10.0.0.1#@*%rack\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    const TRouterFile file(path, TCodePage("Windows-1252"));
+    EXPECT_TRUE(file.Read().isEmpty());
+    EXPECT_EQ(file.Write({}), QString("The router list %1 cannot be read, so it is not replaced.").arg(path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(readBytes(path), QByteArray("1Gate#@*&10.0.0.1#@*%rack\r\n"));
 }
 
 TEST(RouterFile, TheProgramFolderNamesTheFileAndItsCodePage)
