@@ -49,14 +49,15 @@ public:
 
 private:
     void showLogin();
-    // History.db at `path` (beside the local data file), recorded into by the relay.
-    void openHistory(const QString& path);
+    // Opens History.db (beside the local data file) for the relay's records.
+    void openHistory();
     // Modal for the program; only shown for a caller that drives it.
     void showWindow(QDialog* window);
     // The edit-booster and recycle-bin windows, reached from the main window's menus.
     void connectEquipmentWindows();
 
     bool m_modal = true;
+    QString m_historyPath;
     std::unique_ptr<History::THistoryRecorder> m_history;
     std::unique_ptr<TdmNet> m_dmNet;
     std::unique_ptr<TfrmMain> m_main;
