@@ -36,6 +36,7 @@ class TCommLog;
 class TFindPasswordTarget;
 class TLocalBase;
 class TTestParamPanel;
+class TSettingsTransfer;
 
 class TfrmMain : public QMainWindow,
                  public TPageEngineHost,
@@ -91,6 +92,8 @@ public:
     std::function<void()> ShowModifyEquipment;
     std::function<void(const QString& paramCode, const QString& value)> EquipmentPropertyReceiver;
     std::function<void()> ShowRecycleBin;
+    // "Router Operate" (hidden); FM_Client connects the router window.
+    std::function<void()> ShowRouterOperate;
     // "Antenna Position Debug": the tool takes the current booster's values
     // from ShowRssiPosition until RssiPositionClosed; the application connects both.
     std::function<void()> ShowRssiPosition;
@@ -126,6 +129,8 @@ public:
     TTypeForms& TypeForms() { return *m_typeForms; }
     TRelay& Relay() { return *m_relay; }
     TEquipmentTree& Tree() { return *m_tree; }
+    // Save Settings, Compare With File, Apply Settings File.
+    TSettingsTransfer& Settings() { return *m_settings; }
     const TClientConfigState& Config() const { return m_config; }
     // The header line: the booster it is about (HeaderText), then the state
     // of the page's values (HeaderState: querying, their time, no reply...).
@@ -254,6 +259,7 @@ private:
     std::unique_ptr<TServerLink> m_link;
     std::unique_ptr<TRelay> m_relay;
     std::unique_ptr<TEquipmentTree> m_tree;
+    TSettingsTransfer* m_settings = nullptr;  // a child of the window
     int m_showRestartCount = 0;  // lblShowRestart's double clicks
     QString m_heldSelectionQuery;  // booster code
     QHash<QWidget*, QString> m_pageBooster;  // a page's pnParam1: the booster whose values it shows
@@ -297,6 +303,7 @@ private:
     QAction* miOpenQuery = nullptr;
     QAction* miIntervalTime = nullptr;
     QAction* miAlarmFlash = nullptr;
+    QAction* miRouter = nullptr;
     QMenu* PopupMenu1 = nullptr;  // the tree's context menu
     QAction* miTestParameter = nullptr;
     QAction* miCreateFolder = nullptr;

@@ -116,6 +116,8 @@ public:
     void AttachLocalChannel(TLocalBase& channel);
     // Where requests, replies and alarm reports are recorded; nullptr: nowhere.
     void SetHistory(History::THistoryRecorder* history);
+    // Told of each value put on the page of the current type.
+    std::function<void(const TCommPackInfo&)> PageValueShown;
 
     // The time replies are stamped with in the cache; tests replace it.
     std::function<QDateTime()> Clock = &QDateTime::currentDateTime;
