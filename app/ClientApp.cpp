@@ -60,7 +60,9 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     paths.ConfigDir = programDir;
     paths.DatabasePath = databasePath;
     m_main->SetFilesHint(paths.Describe().join(QLatin1Char('\n')));
-    openHistory(paths.HistoryPath());
+    m_historyPath = paths.HistoryPath();
+    m_history = std::make_unique<History::THistoryRecorder>();
+    m_main->Relay().SetHistory(m_history.get());
     m_bridge = std::make_unique<TLoginBridge>(*this, *m_main);
     m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet, m_main->Config(), programDir);
     m_bridge->Login = m_login.get();
@@ -101,14 +103,12 @@ void TClientApp::connectHistoryWindow(const QString& historyPath)
     };
 }
 
-void TClientApp::openHistory(const QString& path)
+void TClientApp::openHistory()
 {
-    m_history = std::make_unique<History::THistoryRecorder>();
     TfrmMain* main = m_main.get();
     m_history->OnWriteError = [main](const QString& text) { main->CommInfoHint(text, LogRedColor); };
-    const QString error = m_history->Open(path, TClientConfig(*m_main->Config().FParamIni).HistoryDays());
+    const QString error = m_history->Open(m_historyPath, TClientConfig(*m_main->Config().FParamIni).HistoryDays());
     if (!error.isEmpty()) m_main->CommInfoHint(QStringLiteral("History not recorded: ") + error, LogRedColor);
-    m_main->Relay().SetHistory(m_history.get());
 }
 
 void TClientApp::connectEquipmentWindows()
@@ -163,6 +163,9 @@ void TClientApp::Start(bool modalLogin)
     m_main->showMaximized();
     // The login opens once the main window is up, as its show handler would.
     QTimer::singleShot(0, m_login.get(), [this] { showLogin(); });
+    // Opening and pruning the history waits until the login window is up:
+    // nothing is recorded before a login, and the start-up stays as quick.
+    QTimer::singleShot(0, m_main.get(), [this] { openHistory(); });
 }
 
 void TClientApp::showLogin() { showWindow(m_login.get()); }

@@ -51,16 +51,17 @@ public:
 
 private:
     void showLogin();
-    // Modal, or open for a test that drives the window while it shows.
+    // Opens History.db (beside the local data file) for the relay's records.
+    void openHistory();
+    // Modal for the program; only shown for a caller that drives it.
     void showWindow(QDialog* window);
-    // History.db at `path` (beside the local data file), recorded into by the relay.
-    void openHistory(const QString& path);
     // The edit-booster and recycle-bin windows, reached from the main window's menus.
     void connectEquipmentWindows();
     // The history window reads the History.db the recorder writes.
     void connectHistoryWindow(const QString& historyPath);
 
     bool m_modal = true;
+    QString m_historyPath;
     std::unique_ptr<History::THistoryRecorder> m_history;
     std::unique_ptr<TdmNet> m_dmNet;
     std::unique_ptr<TfrmMain> m_main;
