@@ -60,7 +60,9 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     paths.ConfigDir = programDir;
     paths.DatabasePath = databasePath;
     m_main->SetFilesHint(paths.Describe().join(QLatin1Char('\n')));
-    openHistory(databasePath);
+    m_historyPath = paths.HistoryPath();
+    m_history = std::make_unique<History::THistoryRecorder>();
+    m_main->Relay().SetHistory(m_history.get());
     m_bridge = std::make_unique<TLoginBridge>(*this, *m_main);
     m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet, m_main->Config(), programDir);
     m_bridge->Login = m_login.get();
@@ -80,55 +82,48 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
         m_report->FormShow();
         showWindow(m_report.get());
     };
-    connectHistoryWindow(databasePath);
-    connectTrendWindow(databasePath);
+    connectHistoryWindow(paths.HistoryPath());
+    connectTrendWindow(paths.HistoryPath());
 }
 
-void TClientApp::connectTrendWindow(const QString& databasePath)
+void TClientApp::connectHistoryWindow(const QString& historyPath)
 {
-    m_trend = std::make_unique<TfrmTrend>();
-    m_trend->SetHistoryFile(QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("History.db")));
-    // The site as the recorder writes it: the booster's name, or the unit's ID code in local mode.
-    m_trendMenu = std::make_unique<TTrendMenu>(m_main->PageArea(), m_trend.get(), [] {
-        const TCurrentBooster& b = Public().Booster;
-        return TTrendBooster{Public().Login.RemoteMode ? b.OperateEquipmentName : b.OperateEquipmentCode,
-                             b.OperateEquipmentType};
-    });
-    QObject::connect(m_historyRecorder.get(), &::History::THistoryRecorder::ReplyRecorded, m_trend.get(),
-                     &TfrmTrend::ReplyRecorded);
-}
-
-void TClientApp::connectHistoryWindow(const QString& databasePath)
-{
-    m_history = std::make_unique<TfrmHistory>();
-    m_history->SetHistoryFile(QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("History.db")));
-    m_history->SiteSource = [this] {
+    m_historyWindow = std::make_unique<TfrmHistory>();
+    m_historyWindow->SetHistoryFile(historyPath);
+    m_historyWindow->SiteSource = [this] {
         const TLoginState& login = Public().Login;
         if (!login.RemoteMode)
             return QList<THistorySite>{{QStringLiteral("Local"), QString::fromLatin1(NoFolderArea),
                                         Public().Booster.OperateEquipmentCode}};
         return HistorySitesFromTree(m_main->Tree().TreeView(), login.SuperUser, login.OperateUserName);
     };
-    m_history->EquipmentType = [] { return Public().Booster.OperateEquipmentType; };
+    m_historyWindow->EquipmentType = [] { return Public().Booster.OperateEquipmentType; };
     m_main->ShowHistory = [this] {
-        m_history->FormShow();
-        if (m_modal)
-            m_history->exec();
-        else
-            m_history->open();
+        m_historyWindow->FormShow();
+        showWindow(m_historyWindow.get());
     };
 }
 
-void TClientApp::openHistory(const QString& databasePath)
+void TClientApp::connectTrendWindow(const QString& historyPath)
 {
-    // History.db lives beside the local data file, in the working directory.
-    m_historyRecorder = std::make_unique<History::THistoryRecorder>();
+    m_trend = std::make_unique<TfrmTrend>();
+    m_trend->SetHistoryFile(historyPath);
+    // The site as the recorder writes it: the booster's name, or the unit's ID code in local mode.
+    m_trendMenu = std::make_unique<TTrendMenu>(m_main->PageArea(), m_trend.get(), [] {
+        const TCurrentBooster& b = Public().Booster;
+        return TTrendBooster{Public().Login.RemoteMode ? b.OperateEquipmentName : b.OperateEquipmentCode,
+                             b.OperateEquipmentType};
+    });
+    QObject::connect(m_history.get(), &History::THistoryRecorder::ReplyRecorded, m_trend.get(),
+                     &TfrmTrend::ReplyRecorded);
+}
+
+void TClientApp::openHistory()
+{
     TfrmMain* main = m_main.get();
-    m_historyRecorder->OnWriteError = [main](const QString& text) { main->CommInfoHint(text, LogRedColor); };
-    const QString path = QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("History.db"));
-    const QString error = m_historyRecorder->Open(path, TClientConfig(*m_main->Config().FParamIni).HistoryDays());
+    m_history->OnWriteError = [main](const QString& text) { main->CommInfoHint(text, LogRedColor); };
+    const QString error = m_history->Open(m_historyPath, TClientConfig(*m_main->Config().FParamIni).HistoryDays());
     if (!error.isEmpty()) m_main->CommInfoHint(QStringLiteral("History not recorded: ") + error, LogRedColor);
-    m_main->Relay().SetHistory(m_historyRecorder.get());
 }
 
 void TClientApp::connectEquipmentWindows()
@@ -165,7 +160,7 @@ TClientApp::~TClientApp()
     m_addEquipment.reset();
     m_recycleEquipment.reset();
     m_rssiPosition.reset();
-    m_history.reset();
+    m_historyWindow.reset();
     m_trendMenu.reset();
     m_trend.reset();
     m_report.reset();
@@ -174,7 +169,7 @@ TClientApp::~TClientApp()
     m_main->FindPasswordWindow = nullptr;
     m_login.reset();
     m_main.reset();
-    m_historyRecorder.reset();
+    m_history.reset();
 }
 
 void TClientApp::Start(bool modalLogin)
@@ -185,6 +180,9 @@ void TClientApp::Start(bool modalLogin)
     m_main->showMaximized();
     // The login opens once the main window is up, as its show handler would.
     QTimer::singleShot(0, m_login.get(), [this] { showLogin(); });
+    // Opening and pruning the history waits until the login window is up:
+    // nothing is recorded before a login, and the start-up stays as quick.
+    QTimer::singleShot(0, m_main.get(), [this] { openHistory(); });
 }
 
 void TClientApp::showLogin() { showWindow(m_login.get()); }

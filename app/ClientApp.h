@@ -43,10 +43,10 @@ public:
     TfrmModifyEquipment& ModifyEquipment() { return *m_modifyEquipment; }
     TfrmRecycleEquipment& RecycleEquipment() { return *m_recycleEquipment; }
     TfrmRssiPosition& RssiPosition() { return *m_rssiPosition; }
-    TfrmHistory& History() { return *m_history; }
+    TfrmHistory& HistoryWindow() { return *m_historyWindow; }
     TfrmReport& Report() { return *m_report; }
     TfrmModifyPassword& ModifyPasswordWindow() { return *m_modifyPassword; }
-    ::History::THistoryRecorder& HistoryRecorder() { return *m_historyRecorder; }
+    History::THistoryRecorder& HistoryRecorder() { return *m_history; }
     TfrmTrend& Trend() { return *m_trend; }
     TTrendMenu& TrendMenu() { return *m_trendMenu; }
 
@@ -55,20 +55,20 @@ public:
 
 private:
     void showLogin();
-    void openHistory(const QString& databasePath);
+    // Opens History.db (beside the local data file) for the relay's records.
+    void openHistory();
     // Modal for the program; only shown for a caller that drives it.
     void showWindow(QDialog* window);
     // The edit-booster and recycle-bin windows, reached from the main window's menus.
     void connectEquipmentWindows();
-    // The history window reads History.db beside the local data file.
-    void connectHistoryWindow(const QString& databasePath);
+    // The history window reads the History.db the recorder writes.
+    void connectHistoryWindow(const QString& historyPath);
     // The trend window, opened from the pages' value controls, follows the recorder.
-    void connectTrendWindow(const QString& databasePath);
+    void connectTrendWindow(const QString& historyPath);
 
     bool m_modal = true;
-    std::unique_ptr<::History::THistoryRecorder> m_historyRecorder;
-    std::unique_ptr<TfrmTrend> m_trend;
-    std::unique_ptr<TTrendMenu> m_trendMenu;
+    QString m_historyPath;
+    std::unique_ptr<History::THistoryRecorder> m_history;
     std::unique_ptr<TdmNet> m_dmNet;
     std::unique_ptr<TfrmMain> m_main;
     std::unique_ptr<TLoginBridge> m_bridge;
@@ -77,7 +77,9 @@ private:
     std::unique_ptr<TfrmModifyEquipment> m_modifyEquipment;
     std::unique_ptr<TfrmRecycleEquipment> m_recycleEquipment;
     std::unique_ptr<TfrmRssiPosition> m_rssiPosition;
-    std::unique_ptr<TfrmHistory> m_history;
+    std::unique_ptr<TfrmHistory> m_historyWindow;
+    std::unique_ptr<TfrmTrend> m_trend;
+    std::unique_ptr<TTrendMenu> m_trendMenu;
     std::unique_ptr<TfrmReport> m_report;
     std::unique_ptr<TfrmModifyPassword> m_modifyPassword;
 };

@@ -1,150 +1,147 @@
-// The history window's query-tab search over a year of a 50-booster fleet
-// (1,000,000 group-table rows), against the bare SELECT statements it runs:
-// the same statements on the same connection, each row stepped and its
-// columns read, nothing kept.
+// Recording one 60-object reply into History.db (the reply moves its waiting
+// request into the group tables), against the floor: a bare prepared insert
+// of the same rows in one transaction. Also the seeding of a year of a
+// 50-booster fleet, timed once. run.sh prints the ratio.
+#include "HistoryRecorder.h"
 #include "HistorySchema.h"
-#include "HistorySearch.h"
 #include "HistorySeed.h"
 #include "NetD.h"
-#include "OrbelError.h"
+#include "ParamDictionary.h"
 #include "PublicU.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QVariant>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
+
+#include <array>
+#include <memory>
 
 namespace {
 
-[[noreturn]] void Fail(const char* what)
+constexpr int Objects = 60;
+
+void LoadDictionary()
 {
-    std::fprintf(stderr, "bench_history: %s\n", what);
-    std::exit(2);
+    static bool loaded = false;
+    if (loaded) return;
+    TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH));
+    Public().Dict.Load(db.qryLocal());
+    loaded = true;
 }
 
-QSqlDatabase g_db;
-History::TQueryFilter g_filter;
-
-// The search of one area over the last month: every mode and result.
-History::TQueryFilter AreaMonth()
+// A reply of 60 parameters of equipment type 01 as the relay resolves it,
+// spread over the groups as the dictionary has them.
+TCommPackList Reply()
 {
-    History::TQueryFilter f;
-    for (int i = 1; i <= 10; ++i) f.Site.Items << QStringLiteral("Booster %1").arg(i, 3, 10, QLatin1Char('0'));
-    const QDateTime end(QDate::currentDate(), QTime(23, 59, 59));
-    f.Start = end.addDays(-30).toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
-    f.End = end.toString(QString::fromLatin1(History::TimeFormat));
-    f.General = f.Poll = true;
-    f.Returned = f.NoReturn = f.NotYetReturned = f.SendFail = true;
-    return f;
-}
-
-void Step(QSqlQuery& q, int columns)
-{
-    if (!q.exec()) Fail("a floor statement failed");
-    while (q.next())
-        for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
-}
-
-void BM_HistorySearch(benchmark::State& state)
-{
-    THistorySearch search(g_db);
-    TParamInfoList lst;
-    qint64 records = 0;
-    for (auto _ : state) {
-        search.QuerySearch(g_filter, QStringLiteral("01"), lst);
-        records = 0;
-        for (const auto& info : lst) records += info->Body.Count;
-        benchmark::DoNotOptimize(records);
+    LoadDictionary();
+    QStringList codes = Public().Dict.lstParamProperty.keys();
+    codes.sort();
+    TCommPackList lst;
+    for (const QString& code : codes) {
+        const TParameterRecord* r = Public().Dict.Record(code);
+        if (!r || r->NameForType(QStringLiteral("01")).isEmpty()) continue;
+        TCommPackInfo item;
+        item.ParamCode = code;
+        item.Name = r->NameForType(QStringLiteral("01"));
+        item.DestContent = QString::number(lst.size() * 3 % 70);
+        lst << item;
+        if (lst.size() == Objects) break;
     }
-    state.counters["records"] = double(records);
+    return lst;
 }
 
-// The statements of the search, written out: per table the triples, then
-// the records of each triple; then the waiting requests.
-void BM_HistorySearchFloor(benchmark::State& state)
+void BM_RecordReply(benchmark::State& state)
 {
-    const QString sites = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
-    const QString where = QStringLiteral(" WHERE SiteName IN (%1) AND QueryTime BETWEEN ? AND ?"
-                                         " AND QueryMode IN (?, ?) AND QueryResult IN (?, ?, ?)").arg(sites);
-    auto bind = [&](QSqlQuery& q) {
-        int i = 0;
-        for (const QString& s : g_filter.Site.Items) q.bindValue(i++, s);
-        q.bindValue(i++, g_filter.Start);
-        q.bindValue(i++, g_filter.End);
-        q.bindValue(i++, QStringLiteral("General"));
-        q.bindValue(i++, QStringLiteral("Poll"));
-        q.bindValue(i++, 0);
-        q.bindValue(i++, 1);
-        q.bindValue(i++, 2);
-        return i;
-    };
+    const TCommPackList reply = Reply();
+    QTemporaryDir dir;
+    History::THistoryRecorder rec;
+    rec.SetNoReplyMs(24 * 3600 * 1000);
+    if (!rec.Open(dir.filePath(QStringLiteral("History.db"))).isEmpty()) {
+        state.SkipWithError("History.db did not open");
+        return;
+    }
     for (auto _ : state) {
-        for (const QString& table : History::GroupTables()) {
-            QSqlQuery triples(g_db);
-            triples.setForwardOnly(true);
-            triples.prepare(QStringLiteral("SELECT SiteName, ParamFlag, ParamName FROM ") + table + where +
-                            QStringLiteral(" GROUP BY SiteName, ParamFlag, ParamName"));
-            bind(triples);
-            if (!triples.exec()) Fail("a floor statement failed");
-            QList<QVariantList> found;
-            while (triples.next()) found.append({triples.value(0), triples.value(1), triples.value(2)});
-            QSqlQuery records(g_db);
-            records.setForwardOnly(true);
-            records.prepare(QStringLiteral("SELECT QueryTime, ReturnTime, QueryValue, QueryMode, QueryResult FROM ") +
-                            table + where +
-                            QStringLiteral(" AND SiteName = ? AND ParamFlag = ? AND ParamName = ? ORDER BY QueryTime, Id"));
-            for (const QVariantList& t : found) {
-                int i = bind(records);
-                for (const QVariant& v : t) records.bindValue(i++, v);
-                Step(records, 5);
-            }
+        state.PauseTiming();
+        rec.RequestSent(QStringLiteral("OBL010001"), QStringLiteral("Lobby"), QStringLiteral("01"), QString(), QStringLiteral("7E"), QString(), QStringLiteral("Poll"), true);
+        rec.Flush();
+        QCoreApplication::removePostedEvents(&rec);
+        state.ResumeTiming();
+        rec.ReplyReceived(QStringLiteral("OBL010001"), reply);
+        rec.Flush();
+    }
+}
+BENCHMARK(BM_RecordReply);
+
+void BM_RecordReplyFloor(benchmark::State& state)
+{
+    const TCommPackList reply = Reply();
+    QTemporaryDir dir;
+    const QString connection = QStringLiteral("floor");
+    {
+        if (!History::Open(dir.filePath(QStringLiteral("History.db")), connection).isEmpty()) {
+            state.SkipWithError("History.db did not open");
+            return;
         }
-        QSqlQuery temp(g_db);
-        temp.setForwardOnly(true);
-        temp.prepare(QStringLiteral("SELECT SiteName, SerialNum, ParamCode, QueryTime, QueryMode FROM TempHistory"
-                                    " WHERE SiteName IN (%1) AND QueryTime BETWEEN ? AND ? AND QueryMode IN (?, ?)"
-                                    " ORDER BY QueryTime, Id").arg(sites));
-        int i = 0;
-        for (const QString& s : g_filter.Site.Items) temp.bindValue(i++, s);
-        temp.bindValue(i++, g_filter.Start);
-        temp.bindValue(i++, g_filter.End);
-        temp.bindValue(i++, QStringLiteral("General"));
-        temp.bindValue(i++, QStringLiteral("Poll"));
-        Step(temp, 5);
+        QSqlDatabase db = QSqlDatabase::database(connection);
+        std::array<std::unique_ptr<QSqlQuery>, 7> inserts;
+        const QStringList tables = History::GroupTables();
+        for (int g = 0; g < 7; ++g) {
+            inserts[g] = std::make_unique<QSqlQuery>(db);
+            inserts[g]->prepare(QStringLiteral("INSERT INTO %1 (SiteName, ParamFlag, ParamName, QueryTime, ReturnTime,"
+                                               " QueryValue, QueryMode, QueryResult) VALUES (?,?,?,?,?,?,?,?)")
+                                    .arg(tables.at(g)));
+        }
+        // What the floor is handed: the rows, their tables already known.
+        std::vector<int> groups;
+        for (const TCommPackInfo& item : reply) groups.push_back(Public().Dict.Record(item.ParamCode)->Flag.toInt());
+        const QString site = QStringLiteral("Lobby"), mode = QStringLiteral("Poll");
+        const QString queried = QStringLiteral("2026-05-04 10:00:00"), returned = QStringLiteral("2026-05-04 10:00:01");
+        for (auto _ : state) {
+            db.transaction();
+            for (qsizetype i = 0; i < reply.size(); ++i) {
+                QSqlQuery& q = *inserts[size_t(groups[size_t(i)])];
+                q.bindValue(0, site);
+                q.bindValue(1, reply[i].ParamCode);
+                q.bindValue(2, reply[i].Name);
+                q.bindValue(3, queried);
+                q.bindValue(4, returned);
+                q.bindValue(5, reply[i].DestContent);
+                q.bindValue(6, mode);
+                q.bindValue(7, 0);
+                q.exec();
+            }
+            db.commit();
+        }
+        for (auto& q : inserts) q.reset();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+BENCHMARK(BM_RecordReplyFloor);
+
+// The seeding the other history benchmarks start from, once.
+void BM_SeedFleetYear(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        QElapsedTimer t;
+        t.start();
+        const History::TSeedResult r = History::SeedFile(dir.filePath(QStringLiteral("History.db")));
+        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        if (!r.Error.isEmpty()) state.SkipWithError(qPrintable(r.Error));
+        state.counters["rows"] = double(r.GroupRows + r.AlarmRows + r.TempRows);
     }
 }
+BENCHMARK(BM_SeedFleetYear)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_HistorySearch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HistorySearchFloor)->Unit(benchmark::kMillisecond);
-
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList errors;
-    TdmNet local(QStringLiteral(ORBEL_LOCALDATA_PATH), [&](const QString& e) { errors << e; });
-    if (!errors.isEmpty()) Fail(qPrintable(errors.join(QLatin1Char('\n'))));
-    try {
-        Public().Dict.Load(local.qryLocal());
-    } catch (const TAppError& e) {
-        Fail(qPrintable(e.Message()));
-    }
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("History.db"));
-    const History::TSeedResult seeded = History::SeedFile(file);
-    if (!seeded.Error.isEmpty()) Fail(qPrintable(seeded.Error));
-    if (!History::Open(file, QStringLiteral("bench")).isEmpty()) Fail("History.db does not open");
-    g_db = QSqlDatabase::database(QStringLiteral("bench"));
-    g_filter = AreaMonth();
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
     return 0;
 }

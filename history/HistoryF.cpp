@@ -711,8 +711,9 @@ void TfrmHistory::OnComboBoxChange(TCheckStringGrid* grid, int, int row, QComboB
 
 void TfrmHistory::exportTable(const TXlsxTable& table)
 {
-    const QString path = Dialogs().SaveFile(windowTitle(), QStringLiteral("*.xlsx"), QStringLiteral("History.xlsx"));
+    QString path = Dialogs().SaveFile(windowTitle(), QStringLiteral("*.xlsx"), QStringLiteral("History.xlsx"));
     if (path.isEmpty()) return;
+    if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
     const QString error = TXlsxExport::Write(path, table);
     if (!error.isEmpty()) Dialogs().Error(windowTitle(), error);
 }

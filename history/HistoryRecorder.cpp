@@ -1,6 +1,7 @@
 #include "HistoryRecorder.h"
 #include "HistorySchema.h"
 
+#include "FrameCodec.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
 
@@ -78,6 +79,7 @@ QString THistoryRecorder::Open(const QString& path, int historyDays)
     m_nextTempId = q.exec(QStringLiteral("SELECT coalesce(max(Id), 0) + 1 FROM TempHistory")) && q.next()
                        ? q.value(0).toLongLong()
                        : 1;
+    m_leftoversBelow = m_nextTempId > 1 ? m_nextTempId : 0;
     return {};
 }
 
@@ -117,11 +119,11 @@ void THistoryRecorder::prune(int historyDays)
 }
 
 void THistoryRecorder::RequestSent(const QString& key, const QString& site, const QString& equipmentType,
-                                   const QString& operateFlag, const QString& dataUnit, const QString& frame,
-                                   const QString& serial, const QString& mode, bool sent)
+                                   const QString& dataUnit, const QString& frame, const QString& serial,
+                                   const QString& mode, bool sent)
 {
-    Q_UNUSED(operateFlag);
     if (!IsOpen()) return;
+    settleLeftovers();
     TWaiting w;
     w.Site = site;
     w.EquipmentType = equipmentType;
@@ -155,6 +157,31 @@ void THistoryRecorder::ReplyReceived(const QString& key, const TCommPackList& ls
     }
     queue(TempDelete, {w.Id});
     emit ReplyRecorded(w.Site, QDateTime::fromString(w.QueryTime, QString::fromLatin1(TimeFormat)), lst);
+}
+
+void THistoryRecorder::settleLeftovers()
+{
+    if (m_leftoversBelow == 0) return;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT Id, SiteName, ParamCode, QueryTime, QueryMode FROM TempHistory WHERE Id < ?"));
+    q.addBindValue(m_leftoversBelow);
+    m_leftoversBelow = 0;
+    if (!q.exec()) {
+        reportError(q.lastError().text());
+        return;
+    }
+    while (q.next()) {
+        TWaiting w;
+        w.Id = q.value(0).toLongLong();
+        w.Site = q.value(1).toString();
+        w.DataUnit = ResolveOnePackRecord(q.value(2).toString()).ObjStr;
+        w.QueryTime = q.value(3).toString();
+        w.Mode = q.value(4).toString();
+        // Their booster's type is not kept: the names are those of the one in use.
+        w.EquipmentType = Public().Booster.OperateEquipmentType;
+        writeUnanswered(w, NoReturn);
+        queue(TempDelete, {w.Id});
+    }
 }
 
 void THistoryRecorder::noReplyDue(const QString& key, qint64 id)

@@ -47,7 +47,7 @@ public:
     // the SiteName written; `equipmentType` resolves the data unit's names
     // should the request fail.
     void RequestSent(const QString& key, const QString& site, const QString& equipmentType,
-                     const QString& operateFlag, const QString& dataUnit, const QString& frame,
+                     const QString& dataUnit, const QString& frame,
                      const QString& serial, const QString& mode, bool sent);
     // The reply to the oldest request still waiting for `key`; a reply that
     // no request waits for is not recorded.
@@ -95,6 +95,10 @@ private:
     void writeUnanswered(const TWaiting& w, int result);
     void noReplyDue(const QString& key, qint64 id);
     void prune(int historyDays);
+    // Requests a previous run left waiting can get no reply any more: at the
+    // first request of this run (the dictionary is loaded by then) they are
+    // written as not returned.
+    void settleLeftovers();
     void reportError(const QString& message);
 
     QString m_connection;
@@ -104,6 +108,7 @@ private:
     QHash<QString, QList<TWaiting>> m_waiting;  // per key, oldest first
     std::vector<TWrite> m_queue;
     qint64 m_nextTempId = 1;
+    qint64 m_leftoversBelow = 0;  // TempHistory ids of the previous run, 0 when settled
     int m_noReplyMs = DefaultNoReplyMs;
     bool m_flushScheduled = false;
     bool m_errorSaid = false;

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -54,6 +55,19 @@ QString QueryFrame(const TSeedParam& p, int serial)
     return BuildFrame(address, QStringLiteral("02"), object, serial);
 }
 
+// "yyyy-MM-dd HH:mm:ss" of a second of a day, without a time-zone lookup per row.
+QString TimeText(const QString& day, qint64 second)
+{
+    second = std::clamp<qint64>(second, 0, 86399);
+    const int h = int(second / 3600), m = int(second / 60 % 60), s = int(second % 60);
+    QString t = day;  // "yyyy-MM-dd "
+    t.reserve(19);
+    const char digits[] = {char('0' + h / 10), char('0' + h % 10), ':', char('0' + m / 10), char('0' + m % 10), ':',
+                           char('0' + s / 10), char('0' + s % 10)};
+    t.append(QLatin1StringView(digits, 8));
+    return t;
+}
+
 } // namespace
 
 TSeedResult Seed(QSqlDatabase& db, const TSeedOptions& options)
@@ -75,19 +89,51 @@ TSeedResult Seed(QSqlDatabase& db, const TSeedOptions& options)
     QSqlQuery pragma(db);
     // Seeding is a bulk load into a scratch or test file: no fsync per page.
     pragma.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    // The indexes of a year's rows stay in memory while they grow.
+    pragma.exec(QStringLiteral("PRAGMA cache_size=-262144"));
+    // A million rows go in faster without their indexes, which are built
+    // once at the end from the sorted rows.
+    for (const QString& t : GroupTables())
+        for (const char* suffix : {"_Site", "_Code"}) pragma.exec(QStringLiteral("DROP INDEX IF EXISTS ") + t + QLatin1String(suffix));
+    pragma.exec(QStringLiteral("DROP INDEX IF EXISTS AlarmReport_Site"));
+    pragma.exec(QStringLiteral("DROP INDEX IF EXISTS AlarmReport_Time"));
     if (!db.transaction()) {
         result.Error = db.lastError().text();
         return result;
     }
 
+    // Rows go in statements of Batch rows each (one exec per batch, not per
+    // row); the last few of a table one by one.
+    constexpr int Batch = 64;
+    constexpr int Columns = 8;
     const QStringList tables = GroupTables();
-    std::array<std::unique_ptr<QSqlQuery>, 7> inserts;
+    std::array<std::unique_ptr<QSqlQuery>, 7> inserts, batches;
+    std::array<std::vector<QVariant>, 7> pending;
+    QStringList rowMarks;
+    for (int i = 0; i < Batch; ++i) rowMarks << QStringLiteral("(?,?,?,?,?,?,?,?)");
     for (int g = 0; g < 7; ++g) {
+        const QString head = QStringLiteral("INSERT INTO %1 (SiteName, ParamFlag, ParamName, QueryTime, ReturnTime,"
+                                            " QueryValue, QueryMode, QueryResult) VALUES ")
+                                 .arg(tables.at(g));
         inserts[g] = std::make_unique<QSqlQuery>(db);
-        inserts[g]->prepare(QStringLiteral("INSERT INTO %1 (SiteName, ParamFlag, ParamName, QueryTime, ReturnTime,"
-                                           " QueryValue, QueryMode, QueryResult) VALUES (?,?,?,?,?,?,?,?)")
-                                .arg(tables.at(g)));
+        inserts[g]->prepare(head + rowMarks.first());
+        batches[g] = std::make_unique<QSqlQuery>(db);
+        batches[g]->prepare(head + rowMarks.join(QLatin1Char(',')));
+        pending[g].reserve(Batch * Columns);
     }
+    auto execRows = [&](int g, bool all) {
+        std::vector<QVariant>& v = pending[g];
+        if (!all && v.size() < size_t(Batch * Columns)) return true;
+        const bool full = v.size() == size_t(Batch * Columns);
+        QSqlQuery& q = full ? *batches[g] : *inserts[g];
+        const size_t width = full ? v.size() : size_t(Columns);
+        for (size_t start = 0; start < v.size(); start += width) {
+            for (size_t i = 0; i < width; ++i) q.bindValue(int(i), v[start + i]);
+            if (!q.exec()) return false;
+        }
+        v.clear();
+        return true;
+    };
     QSqlQuery alarm(db);
     alarm.prepare(QStringLiteral("INSERT INTO AlarmReport (SiteName, AlarmType, AlarmValue, AlarmTime) VALUES (?,?,?,?)"));
     QSqlQuery temp(db);
@@ -118,7 +164,7 @@ TSeedResult Seed(QSqlDatabase& db, const TSeedOptions& options)
     QHash<QString, bool> alarmed;
 
     for (int d = 0; d < days && remaining > 0; ++d) {
-        const QDateTime day = firstDay.addDays(d);
+        const QString day = firstDay.date().addDays(d).toString(QStringLiteral("yyyy-MM-dd "));
         for (int s = 0; s < sites.size() && remaining > 0; ++s) {
             const QString& site = sites.at(s);
             // The rows of one site and day go out in polls of a few parameters
@@ -127,23 +173,23 @@ TSeedResult Seed(QSqlDatabase& db, const TSeedOptions& options)
             const qint64 step = 86400 / (rows + 1);
             for (qint64 r = 0; r < rows; ++r) {
                 const TSeedParam& p = params.at(int((r + s) % params.size()));
-                const QDateTime queried = day.addSecs((r + 1) * step);
+                const qint64 queried = (r + 1) * step;
                 const int pick = int(rng.bounded(1000));
                 const bool user = int(rng.bounded(1000)) < options.GeneralPermille;
                 int outcome = ReturnSuccess;
                 if (pick < options.SendFailPermille) outcome = SendFail;
                 else if (pick < options.SendFailPermille + options.NoReturnPermille) outcome = NoReturn;
                 const int g = qBound(0, p.Flag, 6);
-                QSqlQuery& q = *inserts[g];
-                q.bindValue(0, site);
-                q.bindValue(1, p.Code);
-                q.bindValue(2, p.Name);
-                q.bindValue(3, queried.toString(fmt));
-                q.bindValue(4, outcome == ReturnSuccess ? queried.addSecs(1 + rng.bounded(3)).toString(fmt) : empty);
-                q.bindValue(5, outcome == ReturnSuccess ? ValueText(p, rng) : empty);
-                q.bindValue(6, user ? general : poll);
-                q.bindValue(7, outcome);
-                if (!q.exec()) return fail(q);
+                std::vector<QVariant>& v = pending[g];
+                v.emplace_back(site);
+                v.emplace_back(p.Code);
+                v.emplace_back(p.Name);
+                v.emplace_back(TimeText(day, queried));
+                v.emplace_back(outcome == ReturnSuccess ? TimeText(day, queried + 1 + rng.bounded(3)) : empty);
+                v.emplace_back(outcome == ReturnSuccess ? ValueText(p, rng) : empty);
+                v.emplace_back(user ? general : poll);
+                v.emplace_back(outcome);
+                if (!execRows(g, false)) return fail(v.size() == size_t(Batch * Columns) ? *batches[g] : *inserts[g]);
                 ++result.GroupRows;
                 --remaining;
             }
@@ -158,12 +204,15 @@ TSeedResult Seed(QSqlDatabase& db, const TSeedOptions& options)
                 alarm.bindValue(0, site);
                 alarm.bindValue(1, p.Name);
                 alarm.bindValue(2, nowAlert ? alert : normal);
-                alarm.bindValue(3, day.addSecs(qint64(rng.bounded(86400))).toString(fmt));
+                alarm.bindValue(3, TimeText(day, rng.bounded(86400)));
                 if (!alarm.exec()) return fail(alarm);
                 ++result.AlarmRows;
             }
         }
     }
+
+    for (int g = 0; g < 7; ++g)
+        if (!execRows(g, true)) return fail(*inserts[g]);
 
     // The last requests of the last day, still waiting for their reply.
     int serial = 1;
@@ -186,7 +235,14 @@ TSeedResult Seed(QSqlDatabase& db, const TSeedOptions& options)
         db.rollback();
         return result;
     }
+    // The indexes again (the schema creates what is missing).
+    inserts = {};
+    batches = {};
+    alarm.finish();
+    temp.finish();
+    if (const QString e = CreateSchema(db); !e.isEmpty()) result.Error = e;
     pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    pragma.exec(QStringLiteral("PRAGMA cache_size=-2000"));
     return result;
 }
 

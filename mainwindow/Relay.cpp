@@ -45,7 +45,7 @@ void TRelay::recordRequest(const QString& key, const QString& site, const QStrin
             text = chunk;
         }
     }
-    m_history->RequestSent(key, site, Public().Booster.OperateEquipmentType, flag, chunk, text, serial, mode, sent);
+    m_history->RequestSent(key, site, Public().Booster.OperateEquipmentType, chunk, text, serial, mode, sent);
 }
 
 void TRelay::LocalReply(const QString& equipmentCode, const TCommPackList& lst)

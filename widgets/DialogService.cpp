@@ -1,7 +1,6 @@
 #include "DialogService.h"
 #include <QApplication>
 #include <QFileDialog>
-#include <QRegularExpression>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,14 +80,7 @@ QString TQtDialogService::OpenFile(const QString& caption, const QString& filter
 
 QString TQtDialogService::SaveFile(const QString& caption, const QString& filter, const QString& suggested)
 {
-    QFileDialog dialog(QApplication::activeWindow(), caption, suggested, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // A name typed without an extension gets the filter's ("*.xlsx").
-    static const QRegularExpression extension(QStringLiteral("^\\*\\.([A-Za-z0-9]+)$"));
-    if (const QRegularExpressionMatch m = extension.match(filter.trimmed()); m.hasMatch())
-        dialog.setDefaultSuffix(m.captured(1));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().constFirst();
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggested, filter);
 }
 
 namespace {

@@ -225,7 +225,7 @@ void historyWindow(TClientApp& app, const QString& historyFile)
     seed.Rows = 20000;
     const History::TSeedResult seeded = History::SeedFile(historyFile, seed);
     if (!seeded.Error.isEmpty()) return fail("the history was not seeded");
-    TfrmHistory& w = app.History();
+    TfrmHistory& w = app.HistoryWindow();
     w.FormShow();
     w.resize(1040, 660);
     w.show();

@@ -3,9 +3,11 @@
 // local data file.
 #include "CheckStringGridU.h"
 #include "ClientAppFixture.h"
+#include "HistoryRecorder.h"
 #include "HistorySchema.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -52,7 +54,7 @@ TEST_F(HistoryAppTest, TheTreeMenuOpensItOnTheUsersBoosters)
     QAction* entry = main.findChild<QAction*>("miHistoryQuery");
     ASSERT_TRUE(entry && entry->isVisible());
     entry->trigger();
-    TfrmHistory& w = app->History();
+    TfrmHistory& w = app->HistoryWindow();
     ASSERT_TRUE(w.isVisible());
     EXPECT_EQ(w.cboAlertCity->count(), 1);
     EXPECT_EQ(w.cboAlertCity->currentText(), QStringLiteral("demo"));
@@ -71,6 +73,53 @@ TEST_F(HistoryAppTest, TheTreeMenuOpensItOnTheUsersBoosters)
     w.btnAlertSearch->click();
     EXPECT_EQ(w.AlertStatusText(), QStringLiteral("Tatol search 1 record"));
     EXPECT_EQ(w.AlertGrid->Cell(1, 0), inFolder.first());
+    w.close();
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+// Local mode end to end: what the client recorded of a query is found from
+// the Tools menu's entry and exported.
+TEST_F(HistoryAppTest, LocalQueriesAreFoundAndExported)
+{
+    const QString pty = dir.filePath("ttyOrbel");
+    TPeerProcess unit;
+    ASSERT_TRUE(unit.Start({"unit", "--pty", pty, "--type", "01", "--code", "DEMO0001", "--site", "ABCDEF", "--equip",
+                            "1", "--db", ORBEL_LOCALDATA_PATH}));
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(pty); })) << unit.Stderr().toStdString();
+    start("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
+    app->Login().btnLogin->click();
+    ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
+    TDevicePage* page = app->Main().PageOf("01");
+    ASSERT_TRUE(WaitFor([&] { return !page->pnParam1()->isHidden(); }, 10000)) << unit.Stderr().toStdString();
+    app->Main().Engine().timIntervalClick().stop();
+    static_cast<QPushButton*>(page->Find("btnQuery2"))->click();
+    TfrmHistory& w = app->HistoryWindow();
+    auto search = [&] {
+        app->HistoryRecorder().Flush();
+        w.btnQuerySearch->click();
+        for (const auto& info : w.lstHistory())
+            if (info->Body.State.contains(QStringLiteral("General Success"))) return true;
+        return false;
+    };
+    QAction* entry = app->Main().findChild<QAction*>("miHistoryQuery2");
+    ASSERT_TRUE(entry && entry->isVisible());
+    entry->trigger();
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(w.cboQueryCity->currentText(), QStringLiteral("Local"));
+    w.cboQueryArea->setCurrentIndex(w.cboQueryArea->findText(NoFolderArea));
+    ASSERT_EQ(w.cboQuerySite->count(), 1);
+    EXPECT_EQ(w.cboQuerySite->itemText(0), QStringLiteral("DEMO0001"));
+    w.chkQuerySite->setChecked(true);
+    w.cboQuerySite->setCurrentIndex(0);
+    w.chkNormalQuery->setChecked(true);
+    w.chkReturnSuccess->setChecked(true);
+    ASSERT_TRUE(WaitFor(search, 10000)) << w.QueryStatusText().toStdString();
+    EXPECT_EQ(w.lstHistory().front()->Body.SiteName, QStringLiteral("DEMO0001"));
+
+    const QString file = dir.filePath("local.xlsx");
+    dialogs.ExpectSaveFile(file);
+    w.btnHistoryOutputExcel->click();
+    EXPECT_GT(QFileInfo(file).size(), 0);
     w.close();
     EXPECT_EQ(dialogs.Verify(), "");
 }

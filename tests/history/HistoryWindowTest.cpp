@@ -316,11 +316,12 @@ TEST_F(THistoryWindow, ExportsReadBackAsNumbersDatesAndTexts)
         c->setChecked(true);
     QTest::mouseClick(w->btnQuerySearch, Qt::LeftButton);
     TDialogRecorder dialogs;
+    // A name typed without the suffix gets it.
     const QString path = dir.filePath(QStringLiteral("query.xlsx"));
-    dialogs.ExpectSaveFile(path);
+    dialogs.ExpectSaveFile(dir.filePath(QStringLiteral("query")));
     QTest::mouseClick(w->btnHistoryOutputExcel, Qt::LeftButton);
     ASSERT_EQ(dialogs.Verify(), QString());
-    EXPECT_EQ(dialogs.Shown().value(0).Text, QStringLiteral("History.xlsx"));  // the name proposed
+    EXPECT_EQ(dialogs.Shown().value(0).Text, QStringLiteral("History.xlsx"));
     QHash<QString, TSheetCell> cells = ReadSheet(path);
     EXPECT_EQ(cells["A1"].Value, QStringLiteral("Group"));
     EXPECT_EQ(cells["B1"].Value, QStringLiteral("Site Name"));

@@ -4,6 +4,7 @@
 // the event loop and go in one transaction, a failing write is said once,
 // and old rows go at start-up.
 #include "BundledDictionary.h"
+#include "FrameCodec.h"
 #include "HistoryRecorder.h"
 #include "HistorySchema.h"
 #include "QtGTest.h"
@@ -80,7 +81,7 @@ protected:
     }
     void send(const QString& mode, bool sent)
     {
-        rec.RequestSent("C0DE0001", "Lobby", "01", "02", Query, "7E0201", "12", mode, sent);
+        rec.RequestSent("C0DE0001", "Lobby", "01", Query, "7E0201", "12", mode, sent);
     }
 
     QTemporaryDir dir;
@@ -149,7 +150,7 @@ TEST_F(HistoryRecorderTest, RepliesPairWithTheOldestRequestOfTheirBooster)
     send("General", true);
     now = now.addSecs(1);
     send("Poll", true);
-    rec.RequestSent("OTHER001", "Hall", "01", "02", Query, "7E", "", "Poll", true);
+    rec.RequestSent("OTHER001", "Hall", "01", Query, "7E", "", "Poll", true);
     now = now.addSecs(1);
     rec.ReplyReceived("C0DE0001", ResolveCommPack("04440532", "01"));
     rec.Flush();
@@ -186,6 +187,30 @@ TEST_F(HistoryRecorderTest, AFailingWriteIsSaidOnceAndRecordingGoesOn)
     rec.AlarmReported("Lobby", ResolveCommPack("04500301", "01"));
     rec.Flush();
     EXPECT_EQ(errors.size(), 2);
+}
+
+// A request the last run left waiting gets no reply any more: the first
+// request of the next run writes it as not returned, with its own time.
+TEST_F(HistoryRecorderTest, RequestsLeftWaitingByTheLastRunAreNotReturned)
+{
+    TFrameAddress address{"01", "01", "ABCDEF", "01"};
+    rec.RequestSent("C0DE0001", "Lobby", "01", Query, BuildFrame(address, "02", Query, 7), "7", "Poll", true);
+    rec.Close();
+    EXPECT_EQ(rows("SELECT count(*) FROM TempHistory"), QStringList{"1"});
+
+    Public().Booster.OperateEquipmentType = "01";  // the unit in use when the next run sends
+    THistoryRecorder next;
+    next.Clock = [this] { return now; };
+    now = now.addDays(1);
+    ASSERT_EQ(next.Open(path), QString());
+    EXPECT_EQ(rows("SELECT count(*) FROM TempHistory"), QStringList{"1"}) << "nothing changes before a request";
+    next.RequestSent("C0DE0001", "Lobby", "01", "04440500", "7E", "8", "General", true);
+    next.Flush();
+    const QString tail = "|2026-05-04 10:00:00|||Poll|2";
+    EXPECT_EQ(groupRows(), (QStringList{"AlertStateQueryHistory:Lobby|0350|LTE-A Downlink Over Power" + tail,
+                                        "SetParamQueryHistory:Lobby|0410|LTE-A Uplink On/Off" + tail,
+                                        "SampleDataQueryHistory:Lobby|0544|LTE-A Uplink Gain" + tail}));
+    EXPECT_EQ(rows("SELECT SerialNum || '|' || QueryTime FROM TempHistory"), QStringList{"8|2026-05-05 10:00:00"});
 }
 
 TEST_F(HistoryRecorderTest, RowsOlderThanTheKeptDaysGoAtOpen)
