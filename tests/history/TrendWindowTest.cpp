@@ -183,7 +183,7 @@ TEST_F(TTrendWindow, ExportsThePointsAndThePicture)
     const QString xlsx = dir.filePath("trend.xlsx");
     const QString png = dir.filePath("trend.png");
     dialogs.ExpectSaveFile(xlsx);
-    dialogs.ExpectSaveFile(png);
+    dialogs.ExpectSaveFile(dir.filePath("trend"));  // typed without its extension
     w->ExportClick();
     w->PictureClick();
     ASSERT_EQ(dialogs.Verify(), QString());
