@@ -76,6 +76,8 @@ PAIRS = [
     ("BM_TreeLoad", "BM_TreeLoadFloor", "super user's tree from the two 15 replies, 10,000 boosters", 2.0),
     ("BM_TreeState", "BM_TreeStateFloor",
      "online states for 10,000 boosters on the bundled dictionary (all online, every report, all offline)", 2.0),
+    ("BM_FleetDockState", "BM_FleetDockTreeOnly",
+     "fleet dock: online states of 10,000 boosters (every tenth off, then on) against the tree alone", 1.5),
 ]
 # Rows at several sizes: the cost per item shows a cost that grows faster
 # than the input. Label, the item counted, then (size, benchmark) in order.

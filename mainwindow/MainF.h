@@ -33,6 +33,7 @@ class QScrollArea;
 class QSplitter;
 class QTreeWidget;
 class TCommLog;
+class TFleetDock;
 class TFindPasswordTarget;
 class TLocalBase;
 class TTestParamPanel;
@@ -123,6 +124,7 @@ public:
     TTypeForms& TypeForms() { return *m_typeForms; }
     TRelay& Relay() { return *m_relay; }
     TEquipmentTree& Tree() { return *m_tree; }
+    TFleetDock& Fleet() { return *m_fleet; }
     const TClientConfigState& Config() const { return m_config; }
     // The header line: the booster it is about (HeaderText), then the state
     // of the page's values (HeaderState: querying, their time, no reply...).
@@ -154,6 +156,7 @@ public:
     TLocalBase* LocalChannel() override;
     void StopIntervalClick() override;
     void TreeIconCheckShow(const QString& equipmentCode, const QString& codeContent) override;
+    void AlarmReading(const QString& equipmentCode, const QString& codeContent, bool report) override;
     bool TestPanelVisible() override;
     QString TestPanelCode() override;
     void SetTestPanelValue(const QString& text) override;
@@ -247,6 +250,7 @@ private:
     std::unique_ptr<TServerLink> m_link;
     std::unique_ptr<TRelay> m_relay;
     std::unique_ptr<TEquipmentTree> m_tree;
+    TFleetDock* m_fleet = nullptr;  // beside the tree
     int m_showRestartCount = 0;  // lblShowRestart's double clicks
     QString m_heldSelectionQuery;  // booster code
     QHash<QWidget*, QString> m_pageBooster;  // a page's pnParam1: the booster whose values it shows
