@@ -23,6 +23,7 @@ void TFleetState::Reset(const QList<TFleetNode>& nodes, TReset how)
         m_beforeLogin = true;
     }
     m_index.clear();
+    m_order.clear();
     m_boosters.clear();
     m_boosters.reserve(nodes.size());
     QHash<QString, bool> seen;  // a code twice (the super user's tree): its first node, as the tree's index
@@ -31,6 +32,8 @@ void TFleetState::Reset(const QList<TFleetNode>& nodes, TReset how)
         seen.insert(n.Code, true);
         TFleetBooster b = old.take(n.Code);
         static_cast<TFleetNode&>(b) = n;
+        b.TypeHex[0] = n.Type.size() == 2 ? n.Type[0].toLatin1() : 0;
+        b.TypeHex[1] = n.Type.size() == 2 ? n.Type[1].toLatin1() : 0;
         if (how == Reload) {
             // The load forgot every alarm; the lines come with the next message.
             b.Alarm = false;
@@ -71,14 +74,23 @@ void TFleetState::ApplyOnline(const QList<TreeMessages::TOnlineItem>& items)
     const qint64 t = now();
     bool typed = false;
     m_moved.clear();
-    for (const TreeMessages::TOnlineItem& i : items) {
-        const auto it = m_index.constFind(TCodeKey(i.Code));
-        if (it == m_index.constEnd()) continue;
-        TFleetBooster& b = m_boosters[*it];
+    m_order.resize(items.size(), -1);
+    for (qsizetype n = 0; n < items.size(); ++n) {
+        const TreeMessages::TOnlineItem& i = items[n];
+        int index = m_order[n];
+        if (index < 0 || m_boosters[index].Code != i.Code) {
+            const auto it = m_index.constFind(TCodeKey(i.Code));
+            index = it == m_index.constEnd() ? -1 : *it;
+            m_order[n] = index;
+            if (index < 0) continue;
+        }
+        TFleetBooster& b = m_boosters[index];
         if (b.Seen == m_serial) continue;  // the first item of a code holds, as in the tree
         b.Seen = m_serial;
-        if (b.Type.size() != 2 || b.Type[0] != QLatin1Char(i.Type[0]) || b.Type[1] != QLatin1Char(i.Type[1])) {
+        if (b.TypeHex[0] != i.Type[0].toLatin1() || b.TypeHex[1] != i.Type[1].toLatin1()) {
             b.Type = QString(i.Type);
+            b.TypeHex[0] = i.Type[0].toLatin1();
+            b.TypeHex[1] = i.Type[1].toLatin1();
             typed = true;
         }
         const TLine line = i.Online ? TLine::Online : TLine::Offline;
@@ -88,7 +100,7 @@ void TFleetState::ApplyOnline(const QList<TreeMessages::TOnlineItem>& items)
         lineChanged(b, line, was == TLine::Unknown && first ? TFleetBooster::BeforeLogin : t);
         if (line == TLine::Offline && wasNormal) event(TFleetEvent::Offline, b);
         b.Moved = true;
-        m_moved.append(*it);
+        m_moved.append(index);
     }
     if (!m_moved.isEmpty()) place(m_moved);
     if (typed || !m_moved.isEmpty()) ++m_version;

@@ -20,16 +20,22 @@ struct TFleetNode {
     QString Type;    // two hex digits
 };
 
-struct TFleetBooster : TFleetNode {
+// What every item of a message reads, ahead of the names and next to the
+// code, so an item touches one place of memory.
+struct TFleetLine {
     enum TLine : quint8 { Unknown, Online, Offline };
-    static constexpr qint64 BeforeLogin = std::numeric_limits<qint64>::min();
     TLine Line = Unknown;  // Unknown: no message named it yet (the tree shows it offline)
     bool Alarm = false;
     bool AlarmKnown = false;  // a reading turned its alarm state since it came online
+    bool Moved = false;       // its row changes place in the pass under way
+    char TypeHex[2] = {};     // Type's two digits
+    quint64 Seen = 0;         // the last message that named it: its first item counts
+};
+
+struct TFleetBooster : TFleetLine, TFleetNode {
+    static constexpr qint64 BeforeLogin = std::numeric_limits<qint64>::min();
     qint64 LineSince = BeforeLogin;   // ms since the epoch
     qint64 AlarmSince = BeforeLogin;
-    quint64 Seen = 0;    // the last message that named it: its first item counts
-    bool Moved = false;  // its row changes place in the pass under way
     bool InAlarm() const { return Line == Online && Alarm; }
     bool NotOnline() const { return Line != Online; }
     qint64 Since() const { return InAlarm() ? AlarmSince : LineSince; }
@@ -88,6 +94,9 @@ private:
     QHash<TCodeKey, int> m_index;  // views of the boosters' codes
     QList<int> m_alarmRows, m_offlineRows;
     QList<int> m_moved;  // kept for its capacity
+    // The booster of each item of the last message: a fleet's messages list
+    // the boosters in the same order, so the hash is asked only on a miss.
+    QList<int> m_order;
     int m_online = 0;
     int m_alarm = 0;
     quint64 m_serial = 0;
