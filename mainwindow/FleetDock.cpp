@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@ namespace {
 const QStringList Columns = {QStringLiteral("Name"),  QStringLiteral("User"),  QStringLiteral("Folder"),
                              QStringLiteral("Type"),  QStringLiteral("State"), QStringLiteral("Since")};
 enum { ColName, ColUser, ColFolder, ColType, ColState, ColSince };
+const int ColumnWidths[] = {96, 65, 80, 80, 66, 126};
 
 QString sinceText(qint64 since)
 {
@@ -173,11 +175,11 @@ TFleetDock::TFleetDock(TEquipmentTree& tree, std::function<TIniFile*()> ini, QWi
     m_table->verticalHeader()->setDefaultSectionSize(20);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {110, 70, 80, 70, 60, 120};
-    for (int c = 0; c < int(std::size(widths)); ++c) m_table->setColumnWidth(c, widths[c]);
+    for (int c = 0; c < int(std::size(ColumnWidths)); ++c) m_table->setColumnWidth(c, ColumnWidths[c]);
     box->addWidget(m_summary);
     box->addWidget(m_filter);
     box->addWidget(m_table, 1);
+    box->addStretch(0);  // local mode, without the table: the summary stays at the top
     setWidget(body);
     setMinimumWidth(220);
 
@@ -242,6 +244,14 @@ void TFleetDock::StartSession(bool remote)
     refresh();
     TIniFile* file = m_ini ? m_ini() : nullptr;
     setVisible(file ? TClientConfig(*file).FleetDock() : ClientConfigKeys::FleetDock.Default);
+    // Room for the table's columns; the summary alone needs less.
+    int width = 230;
+    if (remote) {
+        width = 36;  // the frame, the margins and a scroll bar
+        for (int c = 0; c < int(std::size(ColumnWidths)); ++c)
+            if (!m_table->isColumnHidden(c)) width += ColumnWidths[c];
+    }
+    if (auto* main = qobject_cast<QMainWindow*>(parentWidget())) main->resizeDocks({this}, {width}, Qt::Horizontal);
 }
 
 void TFleetDock::rebuild(TFleetState::TReset how)
