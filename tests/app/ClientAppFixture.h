@@ -53,12 +53,14 @@ protected:
         ASSERT_TRUE(StartDemoServer(server, port, dir.filePath("server.db"), serverArgs))
             << server.Stderr().toStdString();
         start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(port) + "\nUserName=demo\n");
+        if (beforeLogin) beforeLogin();
         app->Login().edtPassword->setText("demo1234");
         app->Login().btnLogin->click();
         ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 8000)) << dialogs.Verify().toStdString();
     }
 
     QTemporaryDir dir;
+    std::function<void()> beforeLogin;  // the client made, its login not yet clicked
     QString db;
     std::unique_ptr<TClientApp> app;
     TDialogRecorder dialogs;

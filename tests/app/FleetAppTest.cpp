@@ -42,6 +42,20 @@ protected:
         for (const QString& row : fleet.TableText()) out.insert(row.section('|', 0, 0));
         return out;
     }
+    // Logged in as demo, the dock's notices going to `notices` from the start.
+    void login(const QStringList& serverArgs)
+    {
+        beforeLogin = [this] {
+            auto rec = std::make_unique<TNoticeRecorder>();
+            notices = rec.get();
+            app->Main().Fleet().Notices().SetNotifier(std::move(rec));
+            app->Main().Fleet().Notices().timWindow().setInterval(50);
+        };
+        ASSERT_NO_FATAL_FAILURE(loginDemo(server, serverArgs));
+    }
+    TPeerProcess server;
+    TNoticeRecorder* notices = nullptr;
+
     void expectDockMatchesTree(TFleetDock& fleet)
     {
         std::set<QString> troubled;
@@ -54,13 +68,9 @@ protected:
 
 TEST_F(FleetAppTest, DockAgreesWithTheTreeAndTellsEachChangeOnce)
 {
-    // Quiet at first: the login's states only.
-    TPeerProcess server;
-    ASSERT_NO_FATAL_FAILURE(loginDemo(server, {"--online-ms", "300", "--tick-ms", "0", "--toggle-ms", "0"}));
+    // Quiet: the login's states only.
+    ASSERT_NO_FATAL_FAILURE(login({"--online-ms", "300", "--tick-ms", "0", "--toggle-ms", "0"}));
     TFleetDock& fleet = app->Main().Fleet();
-    auto rec = std::make_unique<TNoticeRecorder>();
-    TNoticeRecorder* notices = rec.get();
-    fleet.Notices().SetNotifier(std::move(rec));
     ASSERT_TRUE(fleet.isVisible());
     // The first booster (Lobby) is queried on selection and has an alarm standing.
     ASSERT_TRUE(WaitFor([&] { return fleet.State().AlarmCount() == 1; }, 8000)) << fleet.SummaryText().toStdString();
@@ -93,13 +103,8 @@ TEST_F(FleetAppTest, DockAgreesWithTheTreeAndTellsEachChangeOnce)
 TEST_F(FleetAppTest, AlarmsAndOfflineBoostersOfARunningFleet)
 {
     // The units raise alarms and go off and on line by themselves.
-    TPeerProcess server;
-    ASSERT_NO_FATAL_FAILURE(loginDemo(server, {"--online-ms", "300", "--tick-ms", "100", "--toggle-ms", "400"}));
+    ASSERT_NO_FATAL_FAILURE(login({"--online-ms", "300", "--tick-ms", "100", "--toggle-ms", "400"}));
     TFleetDock& fleet = app->Main().Fleet();
-    auto rec = std::make_unique<TNoticeRecorder>();
-    TNoticeRecorder* notices = rec.get();
-    fleet.Notices().SetNotifier(std::move(rec));
-    fleet.Notices().timWindow().setInterval(50);
     ASSERT_TRUE(WaitFor([&] { return fleet.State().OnlineCount() > 0; }, 8000));
     expectDockMatchesTree(fleet);
 
