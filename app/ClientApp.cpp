@@ -1,5 +1,6 @@
 #include "ClientApp.h"
 #include "AccountInput.h"
+#include "ClientPaths.h"
 #include "DialogService.h"
 #include "FindPasswordF.h"
 #include "LocalCom.h"
@@ -53,6 +54,10 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
 {
     m_dmNet = std::make_unique<TdmNet>(databasePath, [](const QString& text) { Dialogs().Error(QString(), text); });
     m_main = std::make_unique<TfrmMain>(programDir);
+    TClientPaths paths;
+    paths.ConfigDir = programDir;
+    paths.DatabasePath = databasePath;
+    m_main->SetFilesHint(paths.Describe().join(QLatin1Char('\n')));
     m_bridge = std::make_unique<TLoginBridge>(*this, *m_main);
     m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet, m_main->Config());
     m_bridge->Login = m_login.get();

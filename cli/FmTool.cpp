@@ -2,12 +2,16 @@
 #include "FrameAnalysis.h"
 #include "FrameCodec.h"
 #include "HexText.h"
+#include "LegacyImport.h"
+#include "ClientConfig.h"
+#include "ClientPaths.h"
 #include "NetD.h"
 #include "OrbelError.h"
 #include "PageDef.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
 #include "ValueFormat.h"
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <memory>
@@ -25,6 +29,9 @@ const char* const Usage =
     "  decode CODE VALUEHEX    display text and alert level\n"
     "  encode CODE TEXT        value hex text for a set\n"
     "  pages TT                the control tree of the page of equipment type TT (hex)\n"
+    "  import-mdb OLD.mdb [--codepage NAME]  converts the older client's Access\n"
+    "                          dictionary into --db, table by table; its texts are read in\n"
+    "                          NAME (default: the client's \"CodePage\" setting)\n"
     "Bad input: a message on stderr, exit status 2. resolve also fails when its walk\n"
     "stops before the end of the data unit (stderr names the byte); what it resolved\n"
     "up to there is still printed.\n"
@@ -130,6 +137,29 @@ void printTree(const QList<TAnalysisNode>& nodes, int depth, QStringList& out)
     }
 }
 
+// The "CodePage" setting of the client's ClientConfig.ini, found as the client finds it.
+QString ClientCodePage()
+{
+    TIniFile ini(QDir(ResolveClientPaths(CurrentClientPathsInput()).ConfigDir).filePath(QStringLiteral("ClientConfig.ini")));
+    return TClientConfig(ini).CodePage();
+}
+
+// The dictionary the client uses where fmtool is run: LocalData.mdb of the
+// working directory in a portable run; for an installed one the user's copy
+// (made from the bundled one first when `prepare`, so an import has a
+// target), or the bundled one while there is no copy yet.
+QString ClientDatabase(bool prepare)
+{
+    const TClientPaths paths = ResolveClientPaths(CurrentClientPathsInput());
+    if (!paths.Installed) return QStringLiteral("LocalData.mdb");
+    if (prepare) {
+        const QString failed = PrepareClientPaths(paths);
+        if (!failed.isEmpty()) throw TBadInput(failed);
+    }
+    if (QFileInfo::exists(paths.DatabasePath) || paths.BundledDatabase.isEmpty()) return paths.DatabasePath;
+    return paths.BundledDatabase;
+}
+
 struct TCommand {
     int Arity;  // positional arguments per item
     std::function<QStringList(const QStringList&)> Run;
@@ -165,6 +195,8 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
                 result.Status = 2;
                 return result;
             }
+        } else if (a == QLatin1String("--codepage")) {
+            opt.CodePage = value();
         } else if (a == QLatin1String("--sort")) {
             const QString order = value();
             if (order != QLatin1String("code")) {
@@ -176,6 +208,9 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
             result.Out << QString::fromLatin1(Usage);
             return result;
+        } else if (a == QLatin1String("--version")) {
+            result.Out << QStringLiteral("fmtool " ORBEL_VERSION);
+            return result;
         } else {
             positional << a;
         }
@@ -186,8 +221,10 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         return result;
     }
 
-    TDictionary dict(opt.Db);
     const QString command = positional.takeFirst();
+    const bool dbGiven = !opt.Db.isNull();
+    if (!dbGiven && command != QLatin1String("import-mdb")) opt.Db = ClientDatabase(false);
+    TDictionary dict(opt.Db);
     QHash<QString, TCommand> commands;
     commands[QStringLiteral("crc")] = {1, [](const QStringList& a) {
         // No bytes have a CRC too: the initial value.
@@ -263,6 +300,13 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         QStringList lines;
         for (const QString& l : PrintControlTree(page->Root)) lines << printable(l);
         return lines;
+    }};
+
+    commands[QStringLiteral("import-mdb")] = {1, [&opt, dbGiven](const QStringList& a) {
+        const QString target = dbGiven ? opt.Db : ClientDatabase(true);
+        const TLegacyImport r = ImportLegacyDictionary(a[0], target, opt.CodePage.isNull() ? ClientCodePage() : opt.CodePage);
+        if (!r.Error.isEmpty()) throw TBadInput(r.Error + QStringLiteral("; nothing was changed"));
+        return r.Report;
     }};
 
     const auto it = commands.constFind(command);

@@ -9,12 +9,13 @@
 #include <functional>
 
 struct TFmToolOptions {
-    QString Db = QStringLiteral("LocalData.mdb");
+    QString Db;  // --db; null: the client's dictionary (ClientDatabase)
     QString EquipmentType = QStringLiteral("01");
     QString Site;
     QString Equip;
     int Serial = 1;
     bool SortByCode = false;  // resolve --sort code
+    QString CodePage;         // import-mdb --codepage; null: the client's setting
 };
 
 struct TFmToolResult {

@@ -11,6 +11,7 @@
 #include "PublicU.h"
 #include "ValueFormat.h"
 #include "HexText.h"
+#include "LocalCatalogue.h"
 #include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -24,30 +25,10 @@
 
 namespace {
 
-struct TTable {
-    const char* Name;
-    std::vector<const char*> Columns;
-};
-
-// The tables and columns the program reads (the local database catalogue).
-const std::array<TTable, 11> Tables = {{
-    {"ParamProperty", {"ParamCode", "Flag", "ParamType", "ParamUnit", "CanSet", "Len", "Name"}},
-    {"MapCommFlag", {"KeyNum", "Name"}},
-    {"ResponseFlag", {"KeyNum", "Name"}},
-    {"UnitName", {"Code", "Name"}},
-    {"ProportionalName", {"Code", "Name"}},
-    {"CommError", {"KeyNum", "Name"}},
-    {"CodeName", {"Code", "KeyNum", "Name"}},
-    {"EquipmentType", {"KeyNum", "Name"}},
-    {"TypeParameterString", {"EquipmentType", "ListStr"}},
-    {"ParameterHint", {"ParameterCode", "EquipmentType", "ValueRange", "HintContent", "KeyNum"}},
-    {"NormalParam", {"SetItem", "SetValue"}},
-}};
-
 int tableOf(char c)
 {
     const int t = c - 'a';
-    return t >= 0 && t < int(Tables.size()) ? t : -1;
+    return t >= 0 && t < int(LocalCatalogue.size()) ? t : -1;
 }
 
 void exec(sqlite3* db, const std::string& sql)
@@ -72,10 +53,10 @@ void build(const QString& path, const std::string& input)
 {
     QFile::remove(path);
     const std::vector<std::string> lines = split(input, '\n');
-    std::array<bool, Tables.size()> present;
+    std::array<bool, LocalCatalogue.size()> present;
     present.fill(true);
-    std::array<std::vector<bool>, Tables.size()> columns;
-    for (size_t t = 0; t < Tables.size(); ++t) columns[t].assign(Tables[t].Columns.size(), true);
+    std::array<std::vector<bool>, LocalCatalogue.size()> columns;
+    for (size_t t = 0; t < LocalCatalogue.size(); ++t) columns[t].assign(LocalCatalogue[t].Columns.size(), true);
     for (const std::string& l : lines) {
         if (l.size() < 2 || l[0] != '-') continue;
         const int t = tableOf(l[1]);
@@ -91,19 +72,19 @@ void build(const QString& path, const std::string& input)
     sqlite3* db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) std::abort();
     exec(db, "pragma journal_mode=off; pragma synchronous=off; begin");
-    std::array<sqlite3_stmt*, Tables.size()> insert{};
-    std::array<std::vector<size_t>, Tables.size()> kept;  // catalogue index of each created column
-    for (size_t t = 0; t < Tables.size(); ++t) {
+    std::array<sqlite3_stmt*, LocalCatalogue.size()> insert{};
+    std::array<std::vector<size_t>, LocalCatalogue.size()> kept;  // catalogue index of each created column
+    for (size_t t = 0; t < LocalCatalogue.size(); ++t) {
         if (!present[t]) continue;
-        std::string create = std::string("create table ") + Tables[t].Name + " (";
+        std::string create = std::string("create table ") + LocalCatalogue[t].Name + " (";
         std::string marks;
-        for (size_t c = 0; c < Tables[t].Columns.size(); ++c) {
+        for (size_t c = 0; c < LocalCatalogue[t].Columns.size(); ++c) {
             if (!columns[t][c]) continue;
             if (!kept[t].empty()) {
                 create += ", ";
                 marks += ", ";
             }
-            create += std::string(Tables[t].Columns[c]) + " text";
+            create += std::string(LocalCatalogue[t].Columns[c]) + " text";
             marks += "?";
             kept[t].push_back(c);
         }
@@ -112,7 +93,7 @@ void build(const QString& path, const std::string& input)
             marks = "null";
         }
         exec(db, create + ")");
-        const std::string sql = std::string("insert into ") + Tables[t].Name + " values (" + marks + ")";
+        const std::string sql = std::string("insert into ") + LocalCatalogue[t].Name + " values (" + marks + ")";
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &insert[t], nullptr) != SQLITE_OK) std::abort();
     }
     for (const std::string& l : lines) {

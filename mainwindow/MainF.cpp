@@ -454,6 +454,8 @@ void TfrmMain::CommInfoHint(const QString& s, quint32 color) { m_log->Hint(s, co
 QString TfrmMain::HeaderText() const { return lblEquipmenAddress->text(); }
 QString TfrmMain::HeaderState() const { return lblDataState->text(); }
 QString TfrmMain::StatusText() const { return lblStatus->text(); }
+void TfrmMain::SetFilesHint(const QString& text) { lblStatus->setToolTip(text); }
+QString TfrmMain::FilesHint() const { return lblStatus->toolTip(); }
 
 TDevicePage* TfrmMain::PageOf(const QString& equipmentType) const { return m_typeForms->PageOfType(equipmentType); }
 

@@ -138,6 +138,9 @@ public:
     QString HeaderState() const;
     TPageDataState& DataState() { return m_dataState; }
     QString StatusText() const;
+    // The status line's tooltip: which files this run uses.
+    void SetFilesHint(const QString& text);
+    QString FilesHint() const;
     // The page of an equipment type, or nullptr.
     TDevicePage* PageOf(const QString& equipmentType) const;
 

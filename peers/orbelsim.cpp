@@ -13,6 +13,10 @@ int main(int argc, char** argv)
     const QString mode = args.isEmpty() ? QString() : args.takeFirst();
     if (mode == QLatin1String("unit")) return RunUnitCommand(args);
     if (mode == QLatin1String("server")) return RunServerCommand(args);
+    if (mode == QLatin1String("--version")) {
+        std::printf("orbelsim %s\n", ORBEL_VERSION);
+        return 0;
+    }
     const bool help = mode == QLatin1String("--help") || mode == QLatin1String("-h");
     std::fprintf(help ? stdout : stderr,
                  "usage: orbelsim unit --pty LINK --type TT --code IDCODE [--site HEX] [--equip N] [faults]\n"

@@ -10,6 +10,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth sqlite3 socat
+  mdbtools-dev help2man dpkg-dev
 )
 
 missing=()

@@ -215,6 +215,15 @@ TEST_F(ClientAppTest, MenusReachTheEquipmentWindows)
     app->RecycleEquipment().reject();
 }
 
+// The status line's tooltip names the files this run uses.
+TEST_F(ClientAppTest, TheStatusLineTellsWhichFilesAreUsed)
+{
+    ASSERT_NO_FATAL_FAILURE(start("[Set]\nRemoteMode=1\n"));
+    const QStringList hint = app->Main().FilesHint().split('\n');
+    EXPECT_EQ(hint, (QStringList{"Settings: " + dir.filePath("ClientConfig.ini"), "Dictionary: " + db,
+                                 "History: " + dir.filePath("History.db")}));
+}
+
 // A new user's account from the client: register from the login window,
 // recover the password by mail, log in with it and change it.
 TEST_F(ClientAppTest, ANewAccountFromRegistrationToPasswordChange)

@@ -1,0 +1,85 @@
+#include "ClientPaths.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace {
+
+const QString DatabaseName = QStringLiteral("LocalData.mdb");
+
+bool underSystemPrefix(const QString& dir)
+{
+    const QString d = QDir::cleanPath(dir) + QLatin1Char('/');
+    return d.startsWith(QLatin1String("/usr/")) || d.startsWith(QLatin1String("/opt/"));
+}
+
+}  // namespace
+
+QString TClientPaths::HistoryPath() const
+{
+    return QFileInfo(DatabasePath).absoluteDir().filePath(QStringLiteral("History.db"));
+}
+
+QStringList TClientPaths::Describe() const
+{
+    return {
+        QStringLiteral("Settings: ") + QDir(ConfigDir).filePath(QStringLiteral("ClientConfig.ini")),
+        QStringLiteral("Dictionary: ") + QFileInfo(DatabasePath).absoluteFilePath(),
+        QStringLiteral("History: ") + HistoryPath(),
+    };
+}
+
+TClientPaths ResolveClientPaths(const TClientPathsInput& in)
+{
+    TClientPaths p;
+    // Root may write everywhere, so the folder alone does not tell an installed program.
+    p.Installed = underSystemPrefix(in.ProgramDir) || !in.ProgramDirWritable;
+    const QString own = QStringLiteral("/") + QLatin1String(ClientPackageName);
+    p.ConfigDir = p.Installed ? in.ConfigHome + own : in.ProgramDir;
+    // A dictionary in the working directory is used wherever the program lies.
+    const QString inWorkingDir = QDir(in.WorkingDir).filePath(DatabaseName);
+    if (!p.Installed || QFileInfo::exists(inWorkingDir)) {
+        p.DatabasePath = inWorkingDir;
+        return p;
+    }
+    p.DatabasePath = in.DataHome + own + QLatin1Char('/') + DatabaseName;
+    // Found relative to the program, so an unpacked package works where it lies.
+    p.BundledDatabase = QDir::cleanPath(in.ProgramDir + QStringLiteral("/../share/") + QLatin1String(ClientPackageName) +
+                                        QLatin1Char('/') + DatabaseName);
+    return p;
+}
+
+TClientPathsInput CurrentClientPathsInput()
+{
+    TClientPathsInput in;
+    in.ProgramDir = QCoreApplication::applicationDirPath();
+    in.WorkingDir = QDir::currentPath();
+    in.ProgramDirWritable = QFileInfo(in.ProgramDir).isWritable();
+    in.ConfigHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    in.DataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return in;
+}
+
+QString PrepareClientPaths(const TClientPaths& paths)
+{
+    if (!paths.Installed) return QString();
+    if (!QDir().mkpath(paths.ConfigDir)) return QStringLiteral("cannot create %1").arg(paths.ConfigDir);
+    if (QFileInfo::exists(paths.DatabasePath) || paths.BundledDatabase.isEmpty()) return QString();
+    const QString dataDir = QFileInfo(paths.DatabasePath).absolutePath();
+    if (!QDir().mkpath(dataDir)) return QStringLiteral("cannot create %1").arg(dataDir);
+    // Copied under another name first, so a broken copy never passes for the dictionary.
+    const QString part = paths.DatabasePath + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(paths.BundledDatabase, part))
+        return QStringLiteral("cannot copy %1 to %2").arg(paths.BundledDatabase, paths.DatabasePath);
+    QFile(part).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                               QFileDevice::ReadOther);
+    if (!QFile::rename(part, paths.DatabasePath)) {
+        QFile::remove(part);
+        return QStringLiteral("cannot copy %1 to %2").arg(paths.BundledDatabase, paths.DatabasePath);
+    }
+    return QString();
+}
