@@ -1,6 +1,7 @@
 #include "DesktopNotifier.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -71,9 +72,14 @@ private:
 
 std::unique_ptr<TDesktopNotifier> MakeDesktopNotifier(QWidget* window)
 {
+    // Without a desktop (the offscreen platform of tests and tools) nobody sees a notice.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return nullptr;
     if (QSystemTrayIcon::isSystemTrayAvailable()) return std::make_unique<TTrayNotifier>(window);
 #ifdef ORBEL_HAVE_DBUS
-    if (QDBusConnection::sessionBus().isConnected()) return std::make_unique<TDbusNotifier>();
+    // Only a session bus the desktop announces: no bus is started for us.
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") && QDBusConnection::sessionBus().isConnected())
+        return std::make_unique<TDbusNotifier>();
 #endif
     return nullptr;
 }

@@ -184,6 +184,9 @@ TFleetDock::TFleetDock(TEquipmentTree& tree, std::function<TIniFile*()> ini, QWi
     setMinimumWidth(220);
 
     connect(m_filter, &QLineEdit::textChanged, m_model, &TFleetTable::SetFilter);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        if (!m_refreshing) m_currentCode = i.isValid() ? m_model->Booster(i.row()).Code : QString();
+    });
     connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { ActivateRow(i.row()); });
     m_table->installEventFilter(this);
 
@@ -272,7 +275,17 @@ void TFleetDock::refresh()
                            .arg(m_state.OnlineCount())
                            .arg(m_state.OfflineCount())
                            .arg(m_state.AlarmCount()));
+    // The row the user stands on stays his while the rows change under it.
+    const QString code = m_currentCode;
+    const int column = qMax(0, m_table->currentIndex().column());
+    m_refreshing = true;
     m_model->Refresh();
+    for (int r = 0; !code.isEmpty() && r < m_model->rowCount(); ++r)
+        if (m_model->Booster(r).Code == code) {
+            m_table->setCurrentIndex(m_model->index(r, column));
+            break;
+        }
+    m_refreshing = false;
 }
 
 void TFleetDock::showLocal()

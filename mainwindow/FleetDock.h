@@ -68,6 +68,8 @@ private:
     bool m_remote = true;
     bool m_newSession = true;  // the next load starts a session
     quint64 m_shownVersion = 0;
+    QString m_currentCode;     // the booster of the table's current row
+    bool m_refreshing = false;  // the rows are being made again
     // Local mode: the unit and the last alert level of each of its type's alarm codes.
     QString m_localCode;
     QString m_localType = QStringLiteral("00");

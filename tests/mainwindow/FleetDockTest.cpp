@@ -226,6 +226,11 @@ TEST_F(FleetDockTest, FilterAndDoubleClickOrEnterSelectTheBoosterInAClosedFolder
     QTest::keyClick(table, Qt::Key_Enter);
     EXPECT_EQ(view.currentItem()->text(0), "Dock A");
     EXPECT_TRUE(hall->isExpanded());
+    // The row the user stands on follows its booster when rows above it go.
+    table->setCurrentIndex(table->model()->index(2, 0));
+    tree->SiteLineState("C1@01&01,C2@04&00,C3@03&01,C4@05&00,#500");
+    EXPECT_EQ(table->currentIndex().row(), 1);
+    EXPECT_EQ(table->currentIndex().data().toString(), "Dock B");
 }
 
 TEST(FleetWindow, DockAndNoticesAreToolsItemsRememberedInClientConfig)
@@ -268,6 +273,21 @@ TEST(FleetWindow, DockAndNoticesAreToolsItemsRememberedInClientConfig)
     EXPECT_EQ(frm->Fleet().SummaryText(), "No unit attached");
     frm->Fleet().LocalUnit("01", "DEMO0001");
     EXPECT_EQ(frm->Fleet().SummaryText(), "Unit DEMO0001: online");
+    Public().Dict.lstTypeParameterString.insert("01", "0354:0358:;00");
+    TCommPackInfo alarm;
+    alarm.ParamCode = "0358";
+    alarm.AlertLevel = 1;
+    TCommPackInfo other = alarm;
+    other.ParamCode = "0470";  // not an alarm code of the type
+    frm->Fleet().LocalReply({other});
+    EXPECT_EQ(frm->Fleet().SummaryText(), "Unit DEMO0001: online");
+    frm->Fleet().LocalReply({alarm});
+    EXPECT_EQ(frm->Fleet().SummaryText(), "Unit DEMO0001: online \u00B7 in alarm");
+    alarm.AlertLevel = 0;
+    frm->Fleet().LocalReply({alarm});
+    EXPECT_EQ(frm->Fleet().SummaryText(), "Unit DEMO0001: online");
+    frm->Fleet().LocalUnit("00", "");
+    EXPECT_EQ(frm->Fleet().SummaryText(), "No unit attached");
     frm.reset();
     ResetPublicState();
 }
