@@ -5,6 +5,7 @@
 #include "DialogService.h"
 #include "FindPasswordF.h"
 #include "LocalCom.h"
+#include "LogoPicture.h"
 #include "NetD.h"
 #include "OrbelError.h"
 #include "PublicU.h"
@@ -45,6 +46,25 @@ QPixmap BackgroundPicture()
     return pm;
 }
 
+// The built-in logos of the two slots.
+QPixmap DefaultLogo(int slot)
+{
+    QPixmap pm(120, 60);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor teal(45, 141, 163);
+    const QColor green(152, 203, 74);
+    p.setPen(Qt::NoPen);
+    p.setBrush(slot == 1 ? teal : green);
+    p.drawRoundedRect(QRectF(2, 2, 116, 56), 10, 10);
+    p.setPen(Qt::white);
+    QFont f(QStringLiteral("Tahoma"), 18, QFont::Bold);
+    p.setFont(f);
+    p.drawText(QRect(0, 0, 120, 60), Qt::AlignCenter, QStringLiteral("ORBEL"));
+    return pm;
+}
+
 QIcon EyeGlyph()
 {
     QPixmap pm(16, 16);
@@ -78,7 +98,7 @@ void TComComboBox::keyPressEvent(QKeyEvent* event)
 }
 
 TfrmLogin::TfrmLogin(TLoginHost& host, TServerLink& link, TdmNet& dmNet, const TClientConfigState& config,
-                     QWidget* parent)
+                     const QString& programDir, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       m_host(host),
       m_link(link),
@@ -86,6 +106,7 @@ TfrmLogin::TfrmLogin(TLoginHost& host, TServerLink& link, TdmNet& dmNet, const T
       m_config(config)
 {
     BuildControls();
+    m_logo = new TLogoEditor({imgLogoPic1, imgLogoPic2}, m_dmNet, programDir, this);
     timLoginReply.setSingleShot(true);
     timLoginReply.setInterval(ReplyTimeoutMs);
     connect(&timLoginReply, &QTimer::timeout, this, &TfrmLogin::timLoginReplyTimer);
@@ -126,12 +147,22 @@ void TfrmLogin::BuildControls()
     Image1->setPixmap(BackgroundPicture());
     Image1->setScaledContents(true);
 
-    lblSoftWareName1 = make(new QLabel(this), "lblSoftWareName1", QRect(0, 40, 688, 40));
+    lblSoftWareName1 = make(new QLabel(this), "lblSoftWareName1", QRect(0, 76, 688, 40));  // below the logo
     lblSoftWareName1->setAlignment(Qt::AlignCenter);
     QFont title = font();
     title.setPointSize(16);
     title.setBold(true);
     lblSoftWareName1->setFont(title);
+
+    // Stacked above the title, so a logo moved over it still takes the clicks.
+    for (int slot : {1, 2}) {
+        QLabel* logo = make(new QLabel(this), slot == 1 ? "imgLogoPic1" : "imgLogoPic2", QRect(10, 10, 120, 60));
+        logo->setPixmap(DefaultLogo(slot));
+        logo->setScaledContents(true);
+        logo->setAccessibleName(QStringLiteral("Logo"));
+        logo->hide();
+        (slot == 1 ? imgLogoPic1 : imgLogoPic2) = logo;
+    }
 
     lblUserName = make(new QLabel(this), "lblUserName", QRect(160, 130, 110, 26));
     edtUserName = make(new QLineEdit(this), "edtUserName", QRect(280, 130, 230, 26));
@@ -230,7 +261,7 @@ void TfrmLogin::FormCreate()
         rdoLocal->setChecked(true);
         rdoLocalClick();
     }
-    CanModifyLogo = false;
+    m_logo->CanModifyLogo = false;
 }
 
 void TfrmLogin::showEvent(QShowEvent* event)
@@ -248,6 +279,12 @@ void TfrmLogin::closeEvent(QCloseEvent* event)
 void TfrmLogin::FormShow()
 {
     LoginWindowTextDisplay();
+    if (QLabel* logo = Public().Settings.CanvasSelect == 1 ? imgLogoPic1
+                       : Public().Settings.CanvasSelect == 2 ? imgLogoPic2
+                                                             : nullptr) {
+        logo->show();
+        m_logo->LoadLogoPic(logo);
+    }
     if (Public().Login.RemoteMode) {
         if (edtServerIp->text().isEmpty())
             edtServerIp->setFocus();
@@ -429,6 +466,16 @@ void TfrmLogin::LocalLogin()
     m_localLoginPending = true;
     m_localCom->OpenCom(cboCom->currentText());
     m_localLoginPending = false;
+    SaveShownLogoPosition();
+}
+
+void TfrmLogin::SaveShownLogoPosition()
+{
+    const quint8 slot = Public().Settings.CanvasSelect;
+    if (slot == 1 && !imgLogoPic1->pixmap().isNull())
+        m_logo->SaveLogoPosition(imgLogoPic1);
+    else if (slot == 2 && !imgLogoPic2->pixmap().isNull())
+        m_logo->SaveLogoPosition(imgLogoPic2);
 }
 
 void TfrmLogin::RemoteLogin()
@@ -541,6 +588,7 @@ void TfrmLogin::OnChannelOpen(TLocalBase*, quint8 returnFlag)
 
 void TfrmLogin::btnExitClick()
 {
+    SaveShownLogoPosition();
     if (Dialogs().Confirm(QString(), QStringLiteral("Exit Software?"), TConfirmButtons::YesNo) == TDialogAnswer::Yes)
         m_host.ExitSoftware();
 }

@@ -28,6 +28,7 @@ class TLocalCom;
 class TServerLink;
 class TfrmFindPassword;
 class TfrmRegist;
+class TLogoEditor;
 
 // What the login window needs of the main window: the three channel events
 // that belong to it, and what to do once the window has closed itself.
@@ -63,8 +64,9 @@ public:
     // Reads its settings from the configuration file object of `config` (the
     // main window's; none once it is released) and lays itself out for the
     // saved mode. The host, link, data module and config outlive the window.
+    // The logo file lives in `programDir`, the folder of the settings file.
     TfrmLogin(TLoginHost& host, TServerLink& link, TdmNet& dmNet, const TClientConfigState& config,
-              QWidget* parent = nullptr);
+              const QString& programDir, QWidget* parent = nullptr);
     ~TfrmLogin() override;
 
     void ControlShowHide();
@@ -93,9 +95,13 @@ public:
     // The serial channel of local mode; nullptr before the first local login.
     TLocalCom* LocalChannel() const { return m_localCom.get(); }
     bool AwaitingReply() const { return m_awaitingReply; }
+    // The logo slots' unlock, sizing and storage.
+    TLogoEditor& LogoEditor() const { return *m_logo; }
 
     QLabel* Image1 = nullptr;
     QLabel* lblSoftWareName1 = nullptr;
+    QLabel* imgLogoPic1 = nullptr;
+    QLabel* imgLogoPic2 = nullptr;
     QLabel* lblUserName = nullptr;
     QLineEdit* edtUserName = nullptr;
     QLabel* lblPassword = nullptr;
@@ -143,6 +149,8 @@ private:
     QStringList ComPorts() const;
     // A configuration write; a file that cannot be written is reported.
     void WriteSetting(const std::function<void(const TClientConfig&)>& write);
+    // The shown logo slot's size and place, when it holds a picture.
+    void SaveShownLogoPosition();
 
     TLoginHost& m_host;
     TServerLink& m_link;
@@ -152,5 +160,5 @@ private:
     std::function<void(TLocalCom&)> m_localComSetup;
     bool m_awaitingReply = false;
     bool m_localLoginPending = false;
-    bool CanModifyLogo = false;
+    TLogoEditor* m_logo = nullptr;
 };

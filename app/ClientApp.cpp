@@ -59,7 +59,7 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     paths.DatabasePath = databasePath;
     m_main->SetFilesHint(paths.Describe().join(QLatin1Char('\n')));
     m_bridge = std::make_unique<TLoginBridge>(*this, *m_main);
-    m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet, m_main->Config());
+    m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet, m_main->Config(), programDir);
     m_bridge->Login = m_login.get();
     m_main->LocalChannelSource = [this]() -> TLocalBase* { return m_login->LocalChannel(); };
     // "Change User": the login window opens again with the user name field first.

@@ -5,6 +5,7 @@
 #include "LegacyImport.h"
 #include "ClientConfig.h"
 #include "ClientPaths.h"
+#include "LogoCode.h"
 #include "NetD.h"
 #include "OrbelError.h"
 #include "PageDef.h"
@@ -32,6 +33,8 @@ const char* const Usage =
     "  import-mdb OLD.mdb [--codepage NAME]  converts the older client's Access\n"
     "                          dictionary into --db, table by table; its texts are read in\n"
     "                          NAME (default: the client's \"CodePage\" setting)\n"
+    "  logo-code               asks for the login logo's access code twice (from\n"
+    "                          standard input) and stores its salted hash in --db\n"
     "Bad input: a message on stderr, exit status 2. resolve also fails when its walk\n"
     "stops before the end of the data unit (stderr names the byte); what it resolved\n"
     "up to there is still printed.\n"
@@ -307,6 +310,31 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         const TLegacyImport r = ImportLegacyDictionary(a[0], target, opt.CodePage.isNull() ? ClientCodePage() : opt.CodePage);
         if (!r.Error.isEmpty()) throw TBadInput(r.Error + QStringLiteral("; nothing was changed"));
         return r.Report;
+    }};
+    commands[QStringLiteral("logo-code")] = {0, [&](const QStringList&) {
+        if (!QFileInfo::exists(opt.Db)) throw TBadInput(QStringLiteral("no database at %1").arg(opt.Db));
+        QString failure;
+        TdmNet db(opt.Db, [&](const QString& e) { failure = e; });
+        if (!failure.isEmpty()) throw TBadInput(QStringLiteral("cannot read the database: %1").arg(failure));
+        auto ask = [&](const char* prompt) {
+            if (streams.Err) streams.Err(QString::fromLatin1(prompt));
+            QString line;
+            if (!readLine(line)) throw TBadInput(QStringLiteral("no code given; nothing stored"));
+            if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+            return line;
+        };
+        const QString code = ask("Logo access code:");
+        if (code.size() < LogoCode::MinLength)
+            throw TBadInput(QStringLiteral("the code needs at least %1 characters; nothing stored").arg(LogoCode::MinLength));
+        if (code != code.trimmed())
+            throw TBadInput(QStringLiteral("the code cannot begin or end with a blank; nothing stored"));
+        if (ask("The same code again:") != code) throw TBadInput(QStringLiteral("the two entries differ; nothing stored"));
+        try {
+            LogoCode::Store(db.qryLocal(), code);
+        } catch (const TAppError& e) {
+            throw TBadInput(QStringLiteral("cannot store the code: %1").arg(e.Message()));
+        }
+        return QStringList{QStringLiteral("logo access code stored in %1").arg(opt.Db)};
     }};
 
     const auto it = commands.constFind(command);

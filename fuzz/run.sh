@@ -17,32 +17,49 @@ targets+=(fuzz_tree_load fuzz_online_states fuzz_relay fuzz_create_folder)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-status=0
-for target in "${targets[@]}"; do
-  bin=$build/fuzz/$target
+# One target's run; prints its verdict line and returns non-zero on a crash.
+run_one() {
+  local target=$1 bin=$build/fuzz/$1
   if [[ ! -x $bin ]]; then
     echo "$target: not built ($bin)"
-    status=1
-    continue
+    return 1
   fi
-  corpus=$work/$target
-  artifacts=$build/fuzz-artifacts/$target
+  local corpus=$work/$target artifacts=$build/fuzz-artifacts/$target
   mkdir -p "$corpus" "$artifacts"
   cp "$here/corpus/$target/"* "$corpus/"
-  log=$work/$target.log
+  local log=$work/$target.log
   # A target's dictionary of separators and codes, when it has one.
-  dict=()
+  local dict=()
   if [[ -f $here/$target.dict ]]; then dict=(-dict="$here/$target.dict"); fi
   # -timeout: a single input running this long is a hang, reported as a crash.
   if "$bin" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${dict[@]}" \
       -artifact_prefix="$artifacts/" "$corpus" >"$log" 2>&1; then
+    local runs units
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     units=$(find "$corpus" -type f | wc -l)
     echo "$target: ok, ${runs:-?} runs in ${seconds} s, corpus ${units} inputs"
   else
-    echo "$target: CRASHED (input kept in $artifacts/)"
-    grep -E '^(==[0-9]+==|SUMMARY|.*runtime error|client fuzz:|    #[0-9]+ )' "$log" | head -40
-    status=1
+    { echo "$target: CRASHED (input kept in $artifacts/)"
+      grep -E '^(==[0-9]+==|SUMMARY|.*runtime error|client fuzz:|    #[0-9]+ )' "$log" | head -40; } >"$log.verdict"
+    cat "$log.verdict"
+    return 1
   fi
+}
+
+# As many targets at once as there are cores: each is single-threaded.
+status=0
+parallel=$(nproc)
+running=0
+for target in "${targets[@]}"; do
+  if (( running >= parallel )); then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  run_one "$target" &
+  running=$((running + 1))
+done
+while (( running > 0 )); do
+  wait -n || status=1
+  running=$((running - 1))
 done
 exit $status

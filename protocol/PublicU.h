@@ -32,6 +32,8 @@ struct TSettingsState {
     QString SoftWareVerNumber;
     QString ServerPortStr;
     quint8 CanvasSelect = 0;
+    // Scrambles the login logo file (item "LogoKey", two hex digits).
+    quint8 LogoKey = 0xA5;
     // From ClientConfig.ini.
     int ServerPort = 0;
     int RegisterServerDll = 0;

@@ -20,7 +20,18 @@ fi
 work=$build/demo
 port=${ORBEL_DEMO_PORT:-5212}
 mkdir -p "$work"
+# The logo's place from the last run survives the fresh copy of the dictionary.
+logo_position=
+if [ -f "$work/LocalData.mdb" ] && command -v sqlite3 >/dev/null; then
+  logo_position=$(sqlite3 "$work/LocalData.mdb" "select SetValue from NormalParam where SetItem='LogoPosition'" 2>/dev/null || true)
+fi
 cp "$build/LocalData.mdb" "$work/LocalData.mdb"
+if [ -n "$logo_position" ] && [[ $logo_position =~ ^-?[0-9]+\ -?[0-9]+\ -?[0-9]+\ -?[0-9]+$ ]]; then
+  sqlite3 "$work/LocalData.mdb" "update NormalParam set SetValue='$logo_position' where SetItem='LogoPosition'"
+fi
+# The demo's logo access code (four double clicks on the login logo ask for it).
+logo_code=OrbelLogo
+printf '%s\n%s\n' "$logo_code" "$logo_code" | "$build/cli/fmtool" logo-code --db "$work/LocalData.mdb" >/dev/null
 pids=()
 runtime=
 cleanup() {
@@ -59,6 +70,7 @@ if [ -n "$kept" ]; then echo "$kept" >>"$build/app/ClientConfig.ini"; fi
 echo "Demo accounts (user password role):"
 "$build/peers/orbelsim" server --seed demo --print-accounts --db "$work/accounts-$$.db" 2>/dev/null || true
 rm -f "$work/accounts-$$.db"
+echo "Login logo access code: $logo_code (four double clicks on the logo)"
 echo "Server 127.0.0.1:$port; local mode: pick $work/ttyOrbel in the COM box."
 cd "$work"
 QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-}$( [ "$(id -u)" -eq 0 ] && echo ' --no-sandbox')" \

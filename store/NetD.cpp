@@ -1,5 +1,6 @@
 #include "NetD.h"
 
+#include "HexText.h"
 #include "OrbelError.h"
 #include "PublicU.h"
 
@@ -58,6 +59,15 @@ QString ValueText(const QVariant& value)
     if (value.typeId() == QMetaType::QByteArray)
         return QString::fromUtf8(value.toByteArray());
     return value.toString();
+}
+
+// The logo key: one byte as two hex digits (blanks around them allowed).
+quint8 LogoKeyValue(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.size() != 2 || !HexText::IsHex(t))
+        throw TConvertError(QStringLiteral("'%1' is not one byte of two hex digits").arg(text));
+    return static_cast<quint8>(t.toUInt(nullptr, 16));
 }
 
 }  // namespace
@@ -449,6 +459,8 @@ void TdmNet::DataModuleCreate()
                     settings.ServerPortStr = q.FieldAsString(QStringLiteral("SetValue"));
                 else if (item == QLatin1String("CanvasSelect"))
                     settings.CanvasSelect = static_cast<quint8>(q.FieldAsInteger(QStringLiteral("SetValue")));
+                else if (item == QLatin1String("LogoKey"))
+                    settings.LogoKey = LogoKeyValue(q.FieldAsString(QStringLiteral("SetValue")));
             } catch (const TAppError&) {
                 RethrowAtRow(q, table, row, keyColumn, item);
             }

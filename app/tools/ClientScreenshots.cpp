@@ -5,7 +5,8 @@
 // the add-booster window in both uses, the header line in each state of the
 // page's values, the three account windows, the frame and data-unit
 // analyzers, and the antenna position tool for a Brava5 and a SafePublic
-// unit after Compare. Drives the whole
+// unit after Compare, and the login window with a replaced logo in its sizing
+// frame. Drives the whole
 // client against orbelsim processes, offscreen.
 // Usage: client_screenshots DIR
 #include "ClientApp.h"
@@ -14,6 +15,7 @@
 #include "FrameCodec.h"
 #include "MapDataResolveF.h"
 #include "LocalCom.h"
+#include "LogoPicture.h"
 #include "ModifyPasswordF.h"
 #include "PeerProcess.h"
 #include "PublicU.h"
@@ -31,6 +33,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -412,6 +415,45 @@ void antennaTool(const QString& db, QTemporaryDir& tmp, const QString& type, con
 
 }  // namespace
 
+// A customer's logo, as an installer would choose it after the unlock.
+QString customerLogo(const QDir& dir)
+{
+    QImage image(160, 64, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(230, 120, 30));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRect(4, 8, 48, 48));
+    p.setPen(QColor(60, 60, 60));
+    p.setFont(QFont(QStringLiteral("Tahoma"), 13, QFont::Bold));
+    p.drawText(QRect(58, 8, 100, 48), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Northside\nRadio"));
+    p.end();
+    const QString path = dir.filePath(QStringLiteral("northside.png"));
+    image.save(path);
+    return path;
+}
+
+void loginLogo(const QString& db, QTemporaryDir& tmp)
+{
+    ResetPublicState();
+    const QDir dir(tmp.path());
+    writeIni(dir, QStringLiteral("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nUserName=demo\n"));
+    auto app = startClient(db, tmp.path());
+    TfrmLogin& login = app->Login();
+    TLogoEditor& logo = login.LogoEditor();
+    // What the unlock and the file dialog would have done.
+    logo.CanModifyLogo = true;
+    if (logo.File().Save(customerLogo(dir)).isNull()) return fail("the logo was not stored");
+    logo.LoadLogoPic(login.imgLogoPic1);
+    login.imgLogoPic1->setGeometry(24, 16, 120, 48);
+    login.activateWindow();
+    logo.imgLogoPic1MouseDown(login.imgLogoPic1);
+    if (!logo.Sizer()) return fail("no sizing frame");
+    save(&login, QStringLiteral("login-logo.png"));
+    QFile::remove(logo.File().CurrentPath());
+}
+
 int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
@@ -439,5 +481,6 @@ int main(int argc, char** argv)
     localHeaderStates(db, tmp);
     antennaTool(db, tmp, QStringLiteral("01"), QStringLiteral("antenna-brava5.png"));
     antennaTool(db, tmp, QStringLiteral("08"), QStringLiteral("antenna-safepublic.png"));
+    loginLogo(db, tmp);
     return g_failures == 0 ? 0 : 1;
 }

@@ -4,11 +4,13 @@
 #include "FindPasswordF.h"
 #include "IniFile.h"
 #include "LocalCom.h"
+#include "LoginFixture.h"
 #include "LoginF.h"
 #include "NetD.h"
 #include "PublicU.h"
 #include "QtGTest.h"
 #include "RegistF.h"
+#include "SettingsRow.h"
 #include "ServerLink.h"
 #include "Widgets.h"
 
@@ -32,80 +34,6 @@ namespace {
 
 const QString ConnectFailed =
         QStringLiteral("Connection to server failed, Please verify the Server Address is correct.");
-
-struct THost : TLoginHost {
-    struct TShown {
-        QString type;
-        QString code;
-    };
-    QList<TShown> shown;
-    QList<bool> logins;
-    int exits = 0;
-    void CommInfoHint(TLocalBase*, const QString&, quint32) override {}
-    void OnRecQueryPack(TLocalBase*, const QString&, const TCommPackList&) override {}
-    void OnShowEquipmentWin(TLocalBase*, const QString& type, const QString& code) override
-    {
-        shown.append({type, code});
-    }
-    void LoginSucceeded(bool remote) override { logins.append(remote); }
-    void ExitSoftware() override { ++exits; }
-};
-
-// A login window on a real ClientConfig.ini, the bundled dictionary and a
-// server link; the test decides the file's content before the window is made.
-class LoginBase : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetPublicState();
-        ASSERT_TRUE(dir.isValid());
-        iniPath = dir.filePath("ClientConfig.ini");
-        db = std::make_unique<TdmNet>(QStringLiteral(ORBEL_LOCALDATA_PATH));
-        link = std::make_unique<TServerLink>();
-        link->SetIntervals(10, 60000, 60000);
-    }
-    void TearDown() override
-    {
-        frm.reset();
-        link.reset();
-    }
-    void writeIni(const QString& text)
-    {
-        QFile f(iniPath);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text.toUtf8());
-    }
-    void create()
-    {
-        config.FParamIni = std::make_unique<TIniFile>(iniPath);
-        frm = std::make_unique<TfrmLogin>(host, *link, *db, config);
-        frm->SetLocalComSetup([](TLocalCom& com) {
-            com.SetOpenSettleMs(0);
-            com.timGetProperty.setInterval(150);
-        });
-    }
-    QString setting(const char* key) const
-    {
-        TIniFile fresh(iniPath);
-        return fresh.ReadString("Set", key, "<none>");
-    }
-    QString fileText() const
-    {
-        QFile f(iniPath);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-    bool shown(QWidget* w) const { return w->isVisibleTo(frm.get()); }
-    bool idle() const { return frm->btnLogin->isEnabled() && frm->btnExit->isEnabled() && frm->lblLoadHint->text().isEmpty(); }
-
-    TDialogRecorder dialogs;
-    THost host;
-    QTemporaryDir dir;
-    QString iniPath;
-    std::unique_ptr<TdmNet> db;
-    TClientConfigState config;
-    std::unique_ptr<TServerLink> link;
-    std::unique_ptr<TfrmLogin> frm;
-};
 
 using LoginWindow = LoginBase;
 
@@ -553,8 +481,11 @@ TEST_F(LocalLogin, OpensThePortAndDiscoversTheUnit)
     frm->show();
     EXPECT_EQ(frm->cboCom->currentText(), pty) << "the saved port is still there";
     EXPECT_EQ(frm->cboCom->itemText(frm->cboCom->count() - 1), "Close");
+    ASSERT_EQ(Public().Settings.CanvasSelect, 1);
+    frm->imgLogoPic1->setGeometry(21, 22, 90, 45);
     frm->btnLogin->click();
     EXPECT_EQ(host.logins, QList<bool>{false});
+    EXPECT_EQ(ReadSettingsRow(db->qryLocal(), "LogoPosition"), QString("90 45 22 21")) << "the logo's place is stored";
     EXPECT_TRUE(frm->isHidden());
     EXPECT_TRUE(frm->lblLoadHint->text().isEmpty());
     EXPECT_EQ(setting("ComName"), pty);

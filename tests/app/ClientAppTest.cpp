@@ -5,6 +5,9 @@
 #include "DialogService.h"
 #include "FindPasswordF.h"
 #include "LocalCom.h"
+#include "LogoCode.h"
+#include "LogoPicture.h"
+#include "NetD.h"
 #include "ModifyPasswordF.h"
 #include "PublicU.h"
 #include "RegistF.h"
@@ -12,6 +15,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
 #include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
@@ -296,3 +302,43 @@ TEST_F(ClientAppTest, ANewAccountFromRegistrationToPasswordChange)
 }
 
 }  // namespace
+
+// As an installer would: the logo unlocked with the code, replaced, moved
+// and resized, and there after a restart.
+TEST_F(ClientAppTest, TheLogoIsReplacedMovedAndKeptAcrossARestart)
+{
+    {
+        TdmNet net(db);
+        LogoCode::Store(net.qryLocal(), "Orbel-Logo", 1000);
+    }
+    QImage picture(90, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString chosen = dir.filePath("customer.bmp");
+    ASSERT_TRUE(picture.save(chosen));
+    const QString ini = "[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nUserName=demo\n";
+    start(ini);
+    TfrmLogin& login = app->Login();
+    ASSERT_TRUE(login.imgLogoPic1->isVisible());
+    dialogs.ExpectPassword("Orbel-Logo", true, "Change the Logo verification password:");
+    dialogs.ExpectOpenFile(chosen);
+    for (int i = 0; i < 4; ++i) QTest::mouseDClick(login.imgLogoPic1, Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("loginlogo.bmp")));
+
+    login.activateWindow();
+    QTest::mousePress(login.imgLogoPic1, Qt::LeftButton, {}, QPoint(3, 3));
+    TSizerControl* frame = login.LogoEditor().Sizer();
+    ASSERT_NE(frame, nullptr);
+    frame->setGeometry(QRect(300, 20, 150, 50).adjusted(-2, -2, 2, 2));
+    EXPECT_EQ(login.imgLogoPic1->geometry(), QRect(300, 20, 150, 50));
+    dialogs.ExpectConfirm(TDialogAnswer::No, "Exit Software?");
+    login.btnExit->click();
+    ASSERT_EQ(dialogs.Verify(), "");
+
+    app.reset();
+    ResetPublicState();
+    start(ini);
+    EXPECT_EQ(app->Login().imgLogoPic1->geometry(), QRect(300, 20, 150, 50));
+    EXPECT_EQ(app->Login().imgLogoPic1->pixmap().size(), QSize(90, 30));
+    EXPECT_FALSE(app->Login().LogoEditor().CanModifyLogo) << "locked again at the start";
+}

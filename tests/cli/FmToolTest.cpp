@@ -1,8 +1,12 @@
 #include "FmTool.h"
 #include "FrameCodec.h"
+#include "LogoCode.h"
+#include "NetD.h"
 #include "PublicU.h"
 #include "QtGTest.h"
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -239,3 +243,57 @@ TEST(FmTool, ProgramExitStatusAndStreams)
 }
 
 }  // namespace
+
+namespace {
+
+// The program on a copy of the dictionary, with the given standard input.
+struct TLogoCodeRun {
+    int status;
+    QByteArray out;
+    QByteArray err;
+};
+
+TLogoCodeRun logoCode(const QString& db, const QByteArray& input)
+{
+    QProcess p;
+    p.start(QStringLiteral(FMTOOL_PATH), {"logo-code", "--db", db});
+    p.write(input);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+}  // namespace
+
+TEST(FmTool, LogoCodeStoresTheHashOfTwoEqualEntries)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath("LocalData.mdb");
+    ASSERT_TRUE(QFile::copy(Db, db));
+    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+    auto stored = [&] {
+        TdmNet net(db);
+        return LogoCode::Read(net.qryLocal());
+    };
+    // Refusals store nothing.
+    for (const char* input : {"Orbel-Logo\nOrbel-Logx\n", "short\nshort\n", " Orbel-Logo\n Orbel-Logo\n",
+                              "Orbel-Logo\n", ""}) {
+        SCOPED_TRACE(input);
+        const TLogoCodeRun r = logoCode(db, input);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.contains("nothing stored")) << r.err.toStdString();
+        EXPECT_TRUE(stored().isEmpty());
+    }
+    const TLogoCodeRun r = logoCode(db, "Orbel-Logo\r\nOrbel-Logo\r\n");
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "logo access code stored in " + db.toUtf8() + "\n");
+    const QString hash = stored();
+    EXPECT_TRUE(hash.startsWith("pbkdf2$")) << hash.toStdString();
+    EXPECT_TRUE(LogoCode::Matches(hash, "Orbel-Logo"));
+    // A second run replaces the code.
+    EXPECT_EQ(logoCode(db, "Another-1\nAnother-1\n").status, 0);
+    EXPECT_FALSE(LogoCode::Matches(stored(), "Orbel-Logo"));
+    EXPECT_TRUE(LogoCode::Matches(stored(), "Another-1"));
+    EXPECT_EQ(logoCode(dir.filePath("none.mdb"), "Orbel-Logo\nOrbel-Logo\n").status, 2);
+}

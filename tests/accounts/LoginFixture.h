@@ -1,0 +1,102 @@
+#pragma once
+// The login window's test fixture: a window on a real ClientConfig.ini, a
+// copy of the bundled dictionary and a server link, in a temporary folder
+// that is also the program's folder.
+#include "ClientConfig.h"
+#include "DialogService.h"
+#include "IniFile.h"
+#include "LocalCom.h"
+#include "LoginF.h"
+#include "NetD.h"
+#include "PublicU.h"
+#include "ServerLink.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct THost : TLoginHost {
+    struct TShown {
+        QString type;
+        QString code;
+    };
+    QList<TShown> shown;
+    QList<bool> logins;
+    int exits = 0;
+    void CommInfoHint(TLocalBase*, const QString&, quint32) override {}
+    void OnRecQueryPack(TLocalBase*, const QString&, const TCommPackList&) override {}
+    void OnShowEquipmentWin(TLocalBase*, const QString& type, const QString& code) override
+    {
+        shown.append({type, code});
+    }
+    void LoginSucceeded(bool remote) override { logins.append(remote); }
+    void ExitSoftware() override { ++exits; }
+};
+
+// A login window on a real ClientConfig.ini, the bundled dictionary and a
+// server link; the test decides the file's content before the window is made.
+class LoginBase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetPublicState();
+        ASSERT_TRUE(dir.isValid());
+        iniPath = dir.filePath("ClientConfig.ini");
+        // A copy: the window writes the logo position into it.
+        dbPath = dir.filePath("LocalData.mdb");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORBEL_LOCALDATA_PATH), dbPath));
+        QFile::setPermissions(dbPath, QFile::ReadOwner | QFile::WriteOwner);
+        db = std::make_unique<TdmNet>(dbPath);
+        link = std::make_unique<TServerLink>();
+        link->SetIntervals(10, 60000, 60000);
+    }
+    void TearDown() override
+    {
+        frm.reset();
+        link.reset();
+    }
+    void writeIni(const QString& text)
+    {
+        QFile f(iniPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    void create()
+    {
+        config.FParamIni = std::make_unique<TIniFile>(iniPath);
+        frm = std::make_unique<TfrmLogin>(host, *link, *db, config, dir.path());
+        frm->SetLocalComSetup([](TLocalCom& com) {
+            com.SetOpenSettleMs(0);
+            com.timGetProperty.setInterval(150);
+        });
+    }
+    QString setting(const char* key) const
+    {
+        TIniFile fresh(iniPath);
+        return fresh.ReadString("Set", key, "<none>");
+    }
+    QString fileText() const
+    {
+        QFile f(iniPath);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    bool shown(QWidget* w) const { return w->isVisibleTo(frm.get()); }
+    bool idle() const { return frm->btnLogin->isEnabled() && frm->btnExit->isEnabled() && frm->lblLoadHint->text().isEmpty(); }
+
+    TDialogRecorder dialogs;
+    THost host;
+    QTemporaryDir dir;
+    QString iniPath;
+    QString dbPath;
+    std::unique_ptr<TdmNet> db;
+    TClientConfigState config;
+    std::unique_ptr<TServerLink> link;
+    std::unique_ptr<TfrmLogin> frm;
+};
+
+}  // namespace
