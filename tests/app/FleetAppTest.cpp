@@ -129,7 +129,8 @@ TEST_F(FleetAppTest, AlarmsAndOfflineBoostersOfARunningFleet)
     expectDockMatchesTree(fleet);
     // A booster told of has its row with a time of this session.
     for (const QString& row : fleet.TableText())
-        if (notices->Notices.join('\n').contains(row.section('|', 0, 0) + " went"))
+        if (notices->Notices.join('\n').contains(row.section('|', 0, 0) + " went")) {
             EXPECT_NE(row.section('|', -1), "before login") << row.toStdString();
+        }
     server.Stop();
 }
