@@ -72,6 +72,11 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     m_main->OnModifyUserInformation = [this] { ShowModal(m_modifyPassword.get()); };
     OnExit = [] { QCoreApplication::exit(0); };
     connectEquipmentWindows();
+    m_report = std::make_unique<TfrmReport>(paths.HistoryPath());
+    m_main->ShowReport = [this] {
+        m_report->FormShow();
+        showWindow(m_report.get());
+    };
 }
 
 void TClientApp::connectEquipmentWindows()
@@ -96,17 +101,9 @@ void TClientApp::connectEquipmentWindows()
     };
     m_main->ShowRssiPosition = [this] {
         m_rssiPosition->FormShow();
-        if (m_modal)
-            m_rssiPosition->exec();
-        else
-            m_rssiPosition->open();
+        showWindow(m_rssiPosition.get());
     };
-    m_main->ShowRecycleBin = [this] {
-        if (m_modal)
-            m_recycleEquipment->exec();
-        else
-            m_recycleEquipment->open();
-    };
+    m_main->ShowRecycleBin = [this] { showWindow(m_recycleEquipment.get()); };
 }
 
 TClientApp::~TClientApp()
@@ -116,6 +113,7 @@ TClientApp::~TClientApp()
     m_addEquipment.reset();
     m_recycleEquipment.reset();
     m_rssiPosition.reset();
+    m_report.reset();
     m_modifyEquipment.reset();
     m_modifyPassword.reset();
     m_main->FindPasswordWindow = nullptr;
@@ -133,10 +131,12 @@ void TClientApp::Start(bool modalLogin)
     QTimer::singleShot(0, m_login.get(), [this] { showLogin(); });
 }
 
-void TClientApp::showLogin()
+void TClientApp::showLogin() { showWindow(m_login.get()); }
+
+void TClientApp::showWindow(QDialog* window)
 {
     if (m_modal)
-        m_login->exec();
+        window->exec();
     else
-        m_login->open();
+        window->open();
 }

@@ -9,6 +9,7 @@
 #include "MainF.h"
 #include "ModifyEquipmentF.h"
 #include "RecycleEquipmentF.h"
+#include "ReportF.h"
 #include "RssiPositionF.h"
 #include "NetD.h"
 
@@ -38,6 +39,7 @@ public:
     TfrmModifyEquipment& ModifyEquipment() { return *m_modifyEquipment; }
     TfrmRecycleEquipment& RecycleEquipment() { return *m_recycleEquipment; }
     TfrmRssiPosition& RssiPosition() { return *m_rssiPosition; }
+    TfrmReport& Report() { return *m_report; }
     TfrmModifyPassword& ModifyPasswordWindow() { return *m_modifyPassword; }
 
     // Called when "Exit Software?" was answered Yes in the login window.
@@ -45,6 +47,8 @@ public:
 
 private:
     void showLogin();
+    // Modal for the program; only shown for a caller that drives it.
+    void showWindow(QDialog* window);
     // The edit-booster and recycle-bin windows, reached from the main window's menus.
     void connectEquipmentWindows();
 
@@ -57,5 +61,6 @@ private:
     std::unique_ptr<TfrmModifyEquipment> m_modifyEquipment;
     std::unique_ptr<TfrmRecycleEquipment> m_recycleEquipment;
     std::unique_ptr<TfrmRssiPosition> m_rssiPosition;
+    std::unique_ptr<TfrmReport> m_report;
     std::unique_ptr<TfrmModifyPassword> m_modifyPassword;
 };

@@ -140,6 +140,7 @@ void TfrmMain::PopupMenu1Popup()
     miSuspend->setChecked(state.SuspendChecked);
     miRssiPosition->setVisible(state.AntennaVisible);
     miRssiPosition->setEnabled(state.AntennaEnabled);
+    miReport->setVisible(state.EditBooster);  // any booster: its history is here, online or not
     miReboot->setVisible(state.RebootVisible);
     miReboot->setEnabled(state.RebootEnabled);
     miRestoreDefault->setVisible(state.RestoreVisible);
@@ -249,6 +250,12 @@ void TfrmMain::miRssiPositionClick()
         return;
     m_checkRssiPosition = true;
     ShowRssiPosition();
+}
+
+void TfrmMain::miReportClick()
+{
+    // Without a current booster there is no month to show.
+    if (ShowReport && !Public().Booster.OperateEquipmentCode.isEmpty()) ShowReport();
 }
 
 void TfrmMain::RssiPositionResolveParameter(const QString& paramCode, const QString& value)
@@ -466,6 +473,7 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     miTestParameter2->setVisible(false);
     miSetEquipmentProperty->setVisible(false);
     miRssiPosition2->setVisible(false);
+    miReport2->setVisible(false);
     TreeView->show();
     Splitter1->handle(1)->show();
     // The page area scrolls, so the tree keeps the width it is given; the
@@ -546,6 +554,7 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     pnSite->show();
     miSetEquipmentProperty->setVisible(true);
     miRssiPosition2->setVisible(true);
+    miReport2->setVisible(true);
     m_testPanel->SetCommandsEnabled(true);
     m_fleet->StartSession(false);
     m_engine->SetIntervalClick(TPageEngine::IntervalClickLocalMs);

@@ -97,6 +97,9 @@ public:
     std::function<void()> ShowRssiPosition;
     std::function<void(const QString& paramCode, const QString& value)> RssiPositionReceiver;
     void miRssiPositionClick();
+    // "Monthly report" of the current booster; the application connects the window.
+    std::function<void()> ShowReport;
+    void miReportClick();
     void RssiPositionClosed() { m_checkRssiPosition = false; }
     // "Edit Booster Info": asks the unit for its identity, lets its reply
     // come for PropertyWaitMs, then shows the edit window.
@@ -290,6 +293,7 @@ private:
     QAction* miModifyPassword = nullptr;
     QAction* miSetEquipmentProperty = nullptr;
     QAction* miRssiPosition2 = nullptr;  // Tools, local mode
+    QAction* miReport2 = nullptr;        // Tools, local mode
     QAction* miAddEquipment = nullptr;
     QAction* miStyle1 = nullptr;
     QAction* miStyle2 = nullptr;
@@ -309,6 +313,7 @@ private:
     QAction* miRefreshLoad = nullptr;
     QAction* miSuspend = nullptr;
     QAction* miRssiPosition = nullptr;
+    QAction* miReport = nullptr;
     QAction* miReboot = nullptr;
     QAction* miRestoreDefault = nullptr;
     QAction* miModifyEquipment = nullptr;

@@ -194,6 +194,10 @@ void TfrmMain::buildMenus()
     miRssiPosition2->setObjectName(QStringLiteral("miRssiPosition2"));
     miRssiPosition2->setVisible(false);  // local mode
     connect(miRssiPosition2, &QAction::triggered, this, &TfrmMain::miRssiPositionClick);
+    miReport2 = miTool->addAction(QStringLiteral("Monthly report"));
+    miReport2->setObjectName(QStringLiteral("miReport2"));
+    miReport2->setVisible(false);  // local mode
+    connect(miReport2, &QAction::triggered, this, &TfrmMain::miReportClick);
     miRestartComputer = miTool->addAction(QStringLiteral("Restart Server Computer"));
     miRestartComputer->setObjectName(QStringLiteral("miRestartComputer"));
     miRestartComputer->setVisible(false);  // revealed by the test panel's small label
@@ -285,6 +289,7 @@ void TfrmMain::buildTreeMenu()
     miSuspend->setCheckable(true);
     miRssiPosition =
         item("miRssiPosition", QStringLiteral("Antenna Position Debug"), [this] { miRssiPositionClick(); });
+    miReport = item("miReport", QStringLiteral("Monthly report"), [this] { miReportClick(); });
     miReboot = item("miReboot", QStringLiteral("Reboot Orbel"), [this] { miRebootClick(); });
     miRestoreDefault =
         item("miRestoreDefault", QStringLiteral("Restore Default Settings"), [this] { miRestoreDefaultClick(); });

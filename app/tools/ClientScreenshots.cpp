@@ -5,14 +5,16 @@
 // the add-booster window in both uses, the header line in each state of the
 // page's values, the three account windows, the frame and data-unit
 // analyzers, and the antenna position tool for a Brava5 and a SafePublic
-// unit after Compare, and the login window with a replaced logo in its sizing
-// frame. Drives the whole
+// unit after Compare, the login window with a replaced logo in its sizing
+// frame, and the monthly report of a month. Drives the whole
 // client against orbelsim processes, offscreen.
 // Usage: client_screenshots DIR
 #include "ClientApp.h"
 #include "FindPasswordF.h"
 #include "FleetDock.h"
 #include "FrameCodec.h"
+#include "HistorySchema.h"
+#include "ReportMonth.h"
 #include "MapDataResolveF.h"
 #include "LocalCom.h"
 #include "LogoPicture.h"
@@ -38,6 +40,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QRadioButton>
+#include <QComboBox>
+#include <QSqlQuery>
+#include <QtMath>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <cstdio>
@@ -413,6 +418,58 @@ void antennaTool(const QString& db, QTemporaryDir& tmp, const QString& type, con
     app->Main().RssiPositionClosed();
 }
 
+// The monthly report of a booster whose History.db holds a whole month of
+// readings: a few answered polls per half-day of every charted code.
+void monthlyReport(QTemporaryDir& tmp)
+{
+    ResetPublicState();
+    auto& p = Public();
+    p.Login.RemoteMode = true;
+    p.Login.OperateUserName = QStringLiteral("demo");
+    p.Booster.OperateEquipmentName = QStringLiteral("Harbour Office");
+    p.Booster.OperateEquipmentCode = QStringLiteral("OBL00042");
+    const QString path = QDir(tmp.path()).filePath(QStringLiteral("History.db"));
+    const QDate today = QDate::currentDate();
+    const int month = today.month() > 1 ? today.month() - 1 : 1;  // a whole month where there is one
+    {
+        if (!History::Open(path, QStringLiteral("shots")).isEmpty()) return fail("no History.db for the report");
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("shots"));
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO SampleDataQueryHistory (SiteName, ParamFlag, ParamName, QueryTime,"
+                                 " ReturnTime, QueryValue, QueryMode, QueryResult) VALUES (?, ?, '', ?, ?, ?, 'Poll', 0)"));
+        const QDate first(today.year(), month, 1);
+        const double base[ReportMonth::QuantityCount] = {-62, 12, 55, 60};
+        const double swing[ReportMonth::QuantityCount] = {9, 6, 4, 3};
+        const char* const units[ReportMonth::QuantityCount] = {"dBm", "dBm", "dB", "dB"};
+        for (QDate d = first; d.month() == month && d <= today; d = d.addDays(1))
+            for (int hour = 1; hour < 24; hour += 3)
+                for (int t = 0; t < ReportMonth::TabCount; ++t)
+                    for (int k = 0; k < ReportMonth::QuantityCount; ++k) {
+                        const double x = d.day() + hour / 24.0;
+                        const double v = base[k] - 3 * t + swing[k] * qSin(x / 3.0 + t + k) + ((d.day() * 7 + hour) % 5 - 2);
+                        const QString at = QDateTime(d, QTime(hour, 0)).toString(QLatin1String(History::TimeFormat));
+                        for (const QVariant& value : {QVariant(p.Booster.OperateEquipmentName),
+                                                      QVariant(QString::fromLatin1(ReportMonth::Codes[t][k])),
+                                                      QVariant(at), QVariant(at),
+                                                      QVariant(QString::number(qRound(v)) + QLatin1String(units[k]))})
+                            q.addBindValue(value);
+                        q.exec();
+                    }
+        db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("shots"));
+    TfrmReport report(path);
+    report.FormShow();
+    report.show();
+    report.cboMonth->setCurrentIndex(month - 1);
+    if (report.StringGrid(1)->rowCount() < 20) return fail("the report drew no month");
+    QApplication::processEvents();
+    save(&report, QStringLiteral("report-month.png"));
+    report.close();
+}
+
 }  // namespace
 
 // A customer's logo, as an installer would choose it after the unlock.
@@ -482,5 +539,6 @@ int main(int argc, char** argv)
     antennaTool(db, tmp, QStringLiteral("01"), QStringLiteral("antenna-brava5.png"));
     antennaTool(db, tmp, QStringLiteral("08"), QStringLiteral("antenna-safepublic.png"));
     loginLogo(db, tmp);
+    monthlyReport(tmp);
     return g_failures == 0 ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "PublicU.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -57,6 +58,21 @@ protected:
         app->Login().edtPassword->setText("demo1234");
         app->Login().btnLogin->click();
         ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 8000)) << dialogs.Verify().toStdString();
+    }
+    // The client logged in locally to a Brava5 `orbelsim unit` with ID code
+    // DEMO0001 on a pseudo-terminal, discovered, its first query stopped.
+    void loginLocal(TPeerProcess& unit)
+    {
+        const QString pty = dir.filePath("ttyOrbel");
+        ASSERT_TRUE(unit.Start({"unit", "--pty", pty, "--type", "01", "--code", "DEMO0001", "--site", "ABCDEF",
+                                "--equip", "1", "--db", ORBEL_LOCALDATA_PATH}));
+        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(pty); })) << unit.Stderr().toStdString();
+        start("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
+        app->Login().btnLogin->click();
+        ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return Public().Booster.OperateEquipmentCode == "DEMO0001"; }, 10000))
+            << unit.Stderr().toStdString();
+        app->Main().Engine().timIntervalClick().stop();
     }
 
     QTemporaryDir dir;

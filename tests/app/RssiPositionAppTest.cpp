@@ -60,18 +60,9 @@ protected:
 
 TEST_F(RssiPositionAppTest, LocalModeMeasuresTheUnitOnTheSerialPort)
 {
-    const QString pty = dir.filePath("ttyOrbel");
     TPeerProcess unit;
-    ASSERT_TRUE(unit.Start({"unit", "--pty", pty, "--type", "01", "--code", "DEMO0001", "--site", "ABCDEF",
-                            "--equip", "1", "--db", ORBEL_LOCALDATA_PATH}));
-    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(pty); })) << unit.Stderr().toStdString();
-    start("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
+    ASSERT_NO_FATAL_FAILURE(loginLocal(unit));
     TfrmMain& main = app->Main();
-    app->Login().btnLogin->click();
-    ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return Public().Booster.OperateEquipmentCode == "DEMO0001"; }, 10000))
-        << unit.Stderr().toStdString();
-    main.Engine().timIntervalClick().stop();
     QAction* entry = main.findChild<QAction*>("miRssiPosition2");
     ASSERT_TRUE(entry && entry->isVisible());
     entry->trigger();

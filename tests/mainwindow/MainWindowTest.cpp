@@ -685,6 +685,7 @@ TEST_F(MainWindowWithPeer, SuperUserSuspendsAndResumesAUser)
     EXPECT_TRUE(action("miSuspend")->isVisible());
     EXPECT_FALSE(action("miSuspend")->isChecked());
     EXPECT_FALSE(action("miReboot")->isVisible());
+    EXPECT_FALSE(action("miReport")->isVisible()) << "a user has no month of values";
 
     TDialogRecorder dialogs;
     dialogs.ExpectConfirm(TDialogAnswer::No, "Do you want to suspend this user?");
@@ -868,6 +869,12 @@ TEST_F(MainWindowAgainstServer, SelectingABoosterShowsItsValues)
     EXPECT_TRUE(action("miDelEquipment")->isVisible());
     EXPECT_FALSE(action("miDelFolder")->isVisible());
     EXPECT_TRUE(action("miSearchSite")->isVisible());
+    // The monthly report of this booster is a click away.
+    int reports = 0;
+    frm->ShowReport = [&] { ++reports; };
+    ASSERT_TRUE(action("miReport")->isVisible());
+    action("miReport")->trigger();
+    EXPECT_EQ(reports, 1);
 
     // Selected again, the booster shows its cached reply at once, without waiting for a query.
     view()->setCurrentItem(nullptr);
