@@ -4,8 +4,12 @@
 //
 // --quit-at-login ends the program as soon as the login window is shown:
 // the start-up check of the benchmarks and the smoke test.
+// --routers shows only the router window, for installers: the main window's
+// "Router Operate" item is never visible.
 #include "ClientApp.h"
 #include "ClientPaths.h"
+#include "DialogService.h"
+#include "RouterWindowModule.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -20,7 +24,20 @@ const char* const Options[][2] = {
     {"--version", "print the version and end"},
     {"--paths", "print the files this run uses (settings, dictionary, history) and end"},
     {"--quit-at-login", "end as soon as the login window is shown (start-up check)"},
+    {"--routers", "show only the router window (RouterFile.txt in the settings folder), for installers"},
 };
+
+// The router window from its module (beside the program, or where the
+// package puts it); a module that does not load is said in an error box.
+void showRouters(const QString& settingsDir, QWidget* parent)
+{
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QStringList moduleDirs = {programDir, programDir + QStringLiteral("/" ORBEL_ROUTER_MODULE_DIR)};
+    QString error;
+    for (const QString& dir : moduleDirs)
+        if (ShowRouterWindow(dir, settingsDir, parent, error)) return;
+    Dialogs().Error(QString(), error);
+}
 
 void printHelp(FILE* to)
 {
@@ -60,20 +77,31 @@ int runTextOption(int argc, char** argv, const char* option)
 int main(int argc, char** argv)
 {
     bool quitAtLogin = false;
+    bool routersOnly = false;
     for (int i = 1; i < argc; ++i) {
         // Anything else is Qt's own (-platform, -style ...).
         if (!known(argv[i])) continue;
         if (std::strcmp(argv[i], "--quit-at-login") == 0)
             quitAtLogin = true;
+        else if (std::strcmp(argv[i], "--routers") == 0)
+            routersOnly = true;
         else
             return runTextOption(argc, argv, argv[i]);
     }
 
+    PrepareWebEngine();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const TClientPaths paths = ResolveClientPaths(CurrentClientPathsInput());
     const QString prepared = PrepareClientPaths(paths);
     if (!prepared.isEmpty()) std::fprintf(stderr, "FM_Client: %s\n", qPrintable(prepared));
+    // The router window alone; the program ends when it closes.
+    if (routersOnly) {
+        showRouters(paths.ConfigDir, nullptr);
+        return 0;
+    }
     TClientApp client(paths.DatabasePath, paths.ConfigDir);
+    client.Main().ShowRouterOperate = [&] { showRouters(paths.ConfigDir, &client.Main()); };
     client.Start(!quitAtLogin);
     if (quitAtLogin) {
         // Checked after each round of events: quits once the login window has been painted.

@@ -10,8 +10,10 @@
 #include "OrbelError.h"
 #include "PageDef.h"
 #include "ParamDictionary.h"
+#include "SettingsFile.h"
 #include "PublicU.h"
 #include "ValueFormat.h"
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -30,6 +32,8 @@ const char* const Usage =
     "  decode CODE VALUEHEX    display text and alert level\n"
     "  encode CODE TEXT        value hex text for a set\n"
     "  pages TT                the control tree of the page of equipment type TT (hex)\n"
+    "  settings diff A B       the settings of two files side by side, differing codes first\n"
+    "  settings check FILE     every code known for the file's type, every value in its range\n"
     "  import-mdb OLD.mdb [--codepage NAME]  converts the older client's Access\n"
     "                          dictionary into --db, table by table; its texts are read in\n"
     "                          NAME (default: the client's \"CodePage\" setting)\n"
@@ -167,6 +171,67 @@ struct TCommand {
     int Arity;  // positional arguments per item
     std::function<QStringList(const QStringList&)> Run;
 };
+
+}  // namespace
+
+namespace {
+
+TSettingsFile readSettings(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw TBadInput(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
+    TSettingsFile file;
+    QString error;
+    if (!ParseSettingsFile(f.readAll(), file, error)) throw TBadInput(path + QStringLiteral(": ") + error);
+    return file;
+}
+
+// "diff A B": one line per code, differing codes first: "=" or "!", code,
+// name, the value shown in A, the value shown in B ("-" for a code one
+// side lacks), tab-separated. Exit status 1 when any code differs, as diff.
+// "check FILE": one line per fault on stderr, exit status 2 with faults.
+TFmToolResult runSettings(const QStringList& positional, TDictionary& dict)
+{
+    TFmToolResult result;
+    const QString sub = positional.value(0);
+    try {
+        if (sub == QLatin1String("diff") && positional.size() == 3) {
+            const TSettingsFile a = readSettings(positional[1]);
+            const TSettingsFile b = readSettings(positional[2]);
+            if (a.EquipmentType != b.EquipmentType)
+                result.Err << QStringLiteral("fmtool settings: the files are of equipment types %1 and %2")
+                                  .arg(a.EquipmentType, b.EquipmentType);
+            auto shown = [](const TSettingsRow* r) { return r ? printable(r->Text) : QStringLiteral("-"); };
+            bool differs = false;
+            for (const TSettingsDiffRow& d : DiffSettings(a, b)) {
+                differs = differs || d.Differs;
+                result.Out << QStringList{d.Differs ? QStringLiteral("!") : QStringLiteral("="), d.Code,
+                                          printable(d.Name), shown(d.Left), shown(d.Right)}
+                                  .join(QLatin1Char('\t'));
+            }
+            result.Status = differs || a.EquipmentType != b.EquipmentType ? 1 : 0;
+            return result;
+        }
+        if (sub == QLatin1String("check") && positional.size() == 2) {
+            const TSettingsFile file = readSettings(positional[1]);
+            dict.Require();
+            for (const QString& fault : CheckSettingsFile(file))
+                result.Err << QStringLiteral("fmtool settings: %1: %2").arg(positional[1], fault);
+            result.Status = result.Err.isEmpty() ? 0 : 2;
+            if (result.Err.isEmpty())
+                result.Out << QStringLiteral("%1: %2 settings of a %3 (type %4), sound")
+                                  .arg(positional[1])
+                                  .arg(file.Rows.size())
+                                  .arg(file.Model, file.EquipmentType);
+            return result;
+        }
+        result.Err << QStringLiteral("fmtool settings: takes 'diff A B' or 'check FILE'");
+    } catch (const TAppError& e) {
+        result.Err << QStringLiteral("fmtool settings: %1").arg(e.Message());
+    }
+    result.Status = 2;
+    return result;
+}
 
 }  // namespace
 
@@ -336,6 +401,8 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         }
         return QStringList{QStringLiteral("logo access code stored in %1").arg(opt.Db)};
     }};
+
+    if (command == QLatin1String("settings")) return runSettings(positional, dict);
 
     const auto it = commands.constFind(command);
     if (it == commands.cend()) {

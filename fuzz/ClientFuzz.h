@@ -76,6 +76,7 @@ public:
         return {};
     }
     QString OpenFile(const QString&, const QString&) override { return {}; }
+    QString SaveFile(const QString&, const QString&, const QString&) override { return {}; }
     int Boxes = 0;
 };
 

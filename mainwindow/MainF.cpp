@@ -12,6 +12,7 @@
 #include "PublicU.h"
 #include "ServerMessages.h"
 #include "ServerText.h"
+#include "SettingsTransfer.h"
 #include "TestParamPanel.h"
 
 #include <QAction>
@@ -52,6 +53,8 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
     m_typeForms = std::make_unique<TTypeForms>(m_engine.get());
     m_link = std::make_unique<TServerLink>();
     m_relay = std::make_unique<TRelay>(this, m_engine.get());
+    m_settings = new TSettingsTransfer(*this, programDir);
+    m_relay->PageValueShown = [this](const TCommPackInfo& item) { m_settings->PageValueShown(item); };
 
     buildLayout();
     buildMenus();
@@ -327,6 +330,7 @@ void TfrmMain::mountPage(TDevicePage* page)
         p->setParent(pnPages);
         // The page takes the whole area, so its scroll box grows with the window.
         static_cast<QBoxLayout*>(pnPages->layout())->addWidget(p, 1);
+        m_settings->AddPageButtons(page);
     }
 }
 
@@ -598,7 +602,7 @@ void TfrmMain::hideAllPages()
 void TfrmMain::setPageButtons(TDevicePage* page, bool enabled)
 {
     if (!page) return;
-    for (const char* name : {"btnQuery2", "btnSet2"})
+    for (const char* name : {"btnQuery2", "btnSet2", "btnSaveSettings", "btnCompareSettings", "btnApplySettings"})
         if (QWidget* b = page->Find(QString::fromLatin1(name))) b->setEnabled(enabled);
 }
 

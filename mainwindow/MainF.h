@@ -37,6 +37,7 @@ class TFleetDock;
 class TFindPasswordTarget;
 class TLocalBase;
 class TTestParamPanel;
+class TSettingsTransfer;
 
 class TfrmMain : public QMainWindow,
                  public TPageEngineHost,
@@ -92,6 +93,8 @@ public:
     std::function<void()> ShowModifyEquipment;
     std::function<void(const QString& paramCode, const QString& value)> EquipmentPropertyReceiver;
     std::function<void()> ShowRecycleBin;
+    // "Router Operate" (hidden); FM_Client connects the router window.
+    std::function<void()> ShowRouterOperate;
     // "Antenna Position Debug": the tool takes the current booster's values
     // from ShowRssiPosition until RssiPositionClosed; the application connects both.
     std::function<void()> ShowRssiPosition;
@@ -128,6 +131,8 @@ public:
     TRelay& Relay() { return *m_relay; }
     TEquipmentTree& Tree() { return *m_tree; }
     TFleetDock& Fleet() { return *m_fleet; }
+    // Save Settings, Compare With File, Apply Settings File.
+    TSettingsTransfer& Settings() { return *m_settings; }
     const TClientConfigState& Config() const { return m_config; }
     // The header line: the booster it is about (HeaderText), then the state
     // of the page's values (HeaderState: querying, their time, no reply...).
@@ -257,6 +262,7 @@ private:
     std::unique_ptr<TRelay> m_relay;
     std::unique_ptr<TEquipmentTree> m_tree;
     TFleetDock* m_fleet = nullptr;  // beside the tree
+    TSettingsTransfer* m_settings = nullptr;  // a child of the window
     int m_showRestartCount = 0;  // lblShowRestart's double clicks
     QString m_heldSelectionQuery;  // booster code
     QHash<QWidget*, QString> m_pageBooster;  // a page's pnParam1: the booster whose values it shows
@@ -300,6 +306,7 @@ private:
     QAction* miOpenQuery = nullptr;
     QAction* miIntervalTime = nullptr;
     QAction* miAlarmFlash = nullptr;
+    QAction* miRouter = nullptr;
     QMenu* PopupMenu1 = nullptr;  // the tree's context menu
     QAction* miTestParameter = nullptr;
     QAction* miCreateFolder = nullptr;

@@ -3,6 +3,7 @@
 // window does with them is in MainF.cpp.
 #include "MainF.h"
 #include "CommLog.h"
+#include "SettingsTransfer.h"
 #include "TestParamPanel.h"
 
 #include <QAction>
@@ -181,6 +182,13 @@ void TfrmMain::buildMenus()
     miAlarmFlash->setObjectName(QStringLiteral("miAlarmFlash"));
     miAlarmFlash->setCheckable(true);
     connect(miAlarmFlash, &QAction::triggered, this, &TfrmMain::miAlarmFlashClick);
+    // Hidden for good: installers open the router window with FM_Client --routers.
+    miRouter = miTool->addAction(QStringLiteral("Router Operate"));
+    miRouter->setObjectName(QStringLiteral("miRouter"));
+    miRouter->setVisible(false);
+    connect(miRouter, &QAction::triggered, this, [this] {
+        if (ShowRouterOperate) ShowRouterOperate();
+    });
     auto* miChangeUser = miTool->addAction(QStringLiteral("Change User"));
     miChangeUser->setObjectName(QStringLiteral("miChangeUser"));
     connect(miChangeUser, &QAction::triggered, this, &TfrmMain::miChangeUserClick);
@@ -202,6 +210,7 @@ void TfrmMain::buildMenus()
     miRestartComputer->setObjectName(QStringLiteral("miRestartComputer"));
     miRestartComputer->setVisible(false);  // revealed by the test panel's small label
     connect(miRestartComputer, &QAction::triggered, this, &TfrmMain::miRestartComputerClick);
+    m_settings->AddToMenu(miTool);
     miTool->addSeparator();
     auto* miExit = miTool->addAction(QStringLiteral("Exit"));
     miExit->setObjectName(QStringLiteral("miExit"));

@@ -33,6 +33,7 @@ void TPageDataState::Clear()
     m_flag.clear();
     m_expected = m_got = 0;
     m_last = QTime();
+    m_current = false;
     setText(QString());
 }
 
@@ -41,6 +42,7 @@ void TPageDataState::Sent(const QString& flag, int chunks)
     m_flag = flag;
     m_expected = qMax(1, chunks);
     m_got = 0;
+    m_current = false;
     if (flag == QLatin1String("03")) m_readingBack = true;
     m_deadline.start();
     setText(m_readingBack ? kReadingBack : kQuerying);
@@ -52,6 +54,7 @@ void TPageDataState::Reply(const QString& flag, const QTime& at)
         // A late query reply still puts values on the page.
         if (flag.isEmpty() || flag == QLatin1String("02")) {
             m_last = at;
+            m_current = true;
             setText(ValuesOf(at));
         }
         return;
@@ -62,12 +65,14 @@ void TPageDataState::Reply(const QString& flag, const QTime& at)
     if (++m_got < m_expected) return;
     m_deadline.stop();
     m_readingBack = false;
+    m_current = true;
     setText(ValuesOf(at));
 }
 
 void TPageDataState::Replayed(const QTime& at)
 {
     m_last = at;
+    m_current = true;
     setText(ValuesOf(at));
 }
 

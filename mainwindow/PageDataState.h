@@ -17,6 +17,11 @@ public:
     explicit TPageDataState(QObject* parent = nullptr);
 
     QString Text() const;
+    // A request is out and its last reply has not come (nor its deadline).
+    bool Waiting() const { return m_deadline.isActive(); }
+    // The page shows the booster's answer to the last request: its values
+    // are not older than that request.
+    bool Current() const { return m_current && !m_deadline.isActive(); }
 
     // No values to speak of (another booster, no booster, the page cleared).
     void Clear();
@@ -54,4 +59,5 @@ private:
     int m_expected = 0;
     int m_got = 0;
     QTime m_last;                // the last reply shown
+    bool m_current = false;      // the last request was answered in full (or the cache shown)
 };

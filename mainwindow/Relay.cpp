@@ -221,6 +221,7 @@ void TRelay::OnRecQueryPack(const QString& /*equipmentCode*/, const TCommPackLis
                     m_engine->WindowValueShow(page, quint8(ok ? type : 0), item.ParamCode, item.DestContent.trimmed(),
                                               item.ErrorHint, item.AlertLevel);
                 }
+                if (PageValueShown) PageValueShown(item);
             }
         }
     } catch (...) {

@@ -105,6 +105,9 @@ public:
     // in the tree).
     TCacheReplay ReplayCache(const QString& equipmentCode);
 
+    // Told of each value put on the page of the current type.
+    std::function<void(const TCommPackInfo&)> PageValueShown;
+
     // The time replies are stamped with in the cache; tests replace it.
     std::function<QDateTime()> Clock = &QDateTime::currentDateTime;
 

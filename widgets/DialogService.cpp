@@ -78,6 +78,11 @@ QString TQtDialogService::OpenFile(const QString& caption, const QString& filter
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, QString(), filter);
 }
 
+QString TQtDialogService::SaveFile(const QString& caption, const QString& filter, const QString& suggested)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, suggested, filter);
+}
+
 namespace {
 void ShowNotice(QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
@@ -107,6 +112,7 @@ QString DialogKindName(TDialogKind kind)
     case TDialogKind::InputBox: return QStringLiteral("input");
     case TDialogKind::PasswordBox: return QStringLiteral("password");
     case TDialogKind::OpenFile: return QStringLiteral("openfile");
+    case TDialogKind::SaveFile: return QStringLiteral("savefile");
     }
     return QString();
 }
@@ -160,6 +166,14 @@ void TDialogRecorder::ExpectOpenFile(const QString& path)
     TExpected e;
     e.Kind = TDialogKind::OpenFile;
     e.Text = QString();
+    e.TextAnswer = path;
+    m_expected.append(e);
+}
+
+void TDialogRecorder::ExpectSaveFile(const QString& path)
+{
+    TExpected e;
+    e.Kind = TDialogKind::SaveFile;
     e.TextAnswer = path;
     m_expected.append(e);
 }
@@ -240,5 +254,11 @@ QString TDialogRecorder::PasswordBox(const QString& caption, const QString& prom
 QString TDialogRecorder::OpenFile(const QString& caption, const QString& filter)
 {
     const TExpected* e = Take(TDialogKind::OpenFile, caption, filter);
+    return e ? e->TextAnswer : QString();
+}
+
+QString TDialogRecorder::SaveFile(const QString& caption, const QString& /*filter*/, const QString& suggested)
+{
+    const TExpected* e = Take(TDialogKind::SaveFile, caption, suggested);
     return e ? e->TextAnswer : QString();
 }

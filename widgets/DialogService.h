@@ -20,6 +20,8 @@ public:
     virtual QString PasswordBox(const QString& caption, const QString& prompt, bool& ok) = 0;
     // The chosen path, or empty when the user cancelled.
     virtual QString OpenFile(const QString& caption, const QString& filter) = 0;
+    // The path to write, proposing `suggested`; empty when the user cancelled.
+    virtual QString SaveFile(const QString& caption, const QString& filter, const QString& suggested) = 0;
 
     // Boxes that do not wait for OK: what a server message reports is shown
     // this way, so the dispatcher goes on while the box is open. A service
@@ -38,6 +40,7 @@ public:
     QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText, bool& ok) override;
     QString PasswordBox(const QString& caption, const QString& prompt, bool& ok) override;
     QString OpenFile(const QString& caption, const QString& filter) override;
+    QString SaveFile(const QString& caption, const QString& filter, const QString& suggested) override;
     // Non-modal boxes that delete themselves when closed.
     void InformationNotice(const QString& caption, const QString& text) override;
     void ErrorNotice(const QString& caption, const QString& text) override;
@@ -54,7 +57,7 @@ TDialogService& Dialogs();
 // Installs a service (not owned); nullptr goes back to the Qt dialogs.
 void SetDialogService(TDialogService* service);
 
-enum class TDialogKind { Information, Error, Confirm, InputBox, PasswordBox, OpenFile };
+enum class TDialogKind { Information, Error, Confirm, InputBox, PasswordBox, OpenFile, SaveFile };
 QString DialogKindName(TDialogKind kind);
 
 // Test stand-in. A test declares the dialogs it expects, in order, each with
@@ -85,6 +88,7 @@ public:
     void ExpectInput(const QString& answer, bool ok = true, const QString& prompt = QString());
     void ExpectPassword(const QString& answer, bool ok = true, const QString& prompt = QString());
     void ExpectOpenFile(const QString& path);
+    void ExpectSaveFile(const QString& path);
 
     const QList<TShown>& Shown() const { return m_shown; }
     int UnexpectedCount() const;
@@ -106,6 +110,7 @@ public:
     QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText, bool& ok) override;
     QString PasswordBox(const QString& caption, const QString& prompt, bool& ok) override;
     QString OpenFile(const QString& caption, const QString& filter) override;
+    QString SaveFile(const QString& caption, const QString& filter, const QString& suggested) override;
 
 private:
     struct TExpected {

@@ -6,12 +6,14 @@
 #include "ClientApp.h"
 #include "DialogService.h"
 #include "LocalCom.h"
+#include "MainF.h"
 #include "PublicU.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -73,6 +75,21 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Public().Booster.OperateEquipmentCode == "DEMO0001"; }, 10000))
             << unit.Stderr().toStdString();
         app->Main().Engine().timIntervalClick().stop();
+    }
+
+    // Selects the first online booster of an equipment type in the tree.
+    QTreeWidgetItem* selectOnlineBooster(const QString& type)
+    {
+        QTreeWidget* tree = app->Main().Tree().TreeView();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const int icon = TEquipmentTree::NodeIcon(*it);
+            if (!TEquipmentTree::IsBooster(*it) ||
+                (icon != TEquipmentTree::IconOnline && icon != TEquipmentTree::IconAlarm))
+                continue;
+            tree->setCurrentItem(*it);
+            if (Public().Booster.OperateEquipmentType == type) return *it;
+        }
+        return nullptr;
     }
 
     QTemporaryDir dir;

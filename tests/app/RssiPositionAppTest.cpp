@@ -76,24 +76,9 @@ TEST_F(RssiPositionAppTest, RemoteModeMeasuresThroughTheServer)
     TPeerProcess server;
     ASSERT_NO_FATAL_FAILURE(loginDemo(server));
     TfrmMain& main = app->Main();
-    QTreeWidget* tree = main.Tree().TreeView();
     // An online Brava5 of the demo.
     QTreeWidgetItem* booster = nullptr;
-    auto selectBrava5 = [&] {
-        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-            const int icon = TEquipmentTree::NodeIcon(*it);
-            if (!TEquipmentTree::IsBooster(*it) ||
-                (icon != TEquipmentTree::IconOnline && icon != TEquipmentTree::IconAlarm))
-                continue;
-            tree->setCurrentItem(*it);
-            if (Public().Booster.OperateEquipmentType == "01") {
-                booster = *it;
-                return true;
-            }
-        }
-        return false;
-    };
-    ASSERT_TRUE(WaitFor(selectBrava5, 8000)) << server.Stderr().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return (booster = selectOnlineBooster("01")) != nullptr; }, 8000)) << server.Stderr().toStdString();
     main.Engine().timIntervalClick().stop();
     main.PopupMenu1Popup();
     QAction* entry = main.findChild<QAction*>("miRssiPosition");

@@ -6,8 +6,8 @@
 #include "QtGTest.h"
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -240,6 +240,54 @@ TEST(FmTool, ProgramExitStatusAndStreams)
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitCode(), 2);
     EXPECT_TRUE(p.readAllStandardError().startsWith("fmtool crc: line 1: "));
+}
+
+}  // namespace
+
+namespace {
+
+QString fixture(const char* name) { return QStringLiteral(SETTINGS_FIXTURES "/") + QLatin1String(name); }
+
+TEST(FmTool, SettingsDiffListsTheDifferingCodesFirst)
+{
+    const TFmToolResult r = run({"settings", "diff", fixture("brava5_a.orbset"), fixture("brava5_b.orbset")});
+    EXPECT_EQ(r.Status, 1) << r.Err.join('\n').toStdString();  // as diff: the files differ
+    ASSERT_EQ(r.Out.size(), 10);
+    EXPECT_EQ(r.Out[0], "!\t0470\tLTE-A Uplink Attenuation\t4\t7");
+    EXPECT_EQ(r.Out[1], "!\t0418\tLTE-A Downlink Band On/Off\tON\tOFF");
+    EXPECT_EQ(r.Out[2], "=\t054B\tLTE-A Uplink Manual Attenuation\t2\t2");
+    const TFmToolResult same = run({"settings", "diff", fixture("brava5_a.orbset"), fixture("brava5_a.orbset")});
+    EXPECT_EQ(same.Status, 0);
+    EXPECT_TRUE(same.Out.filter(QRegularExpression("^!")).isEmpty());
+}
+
+TEST(FmTool, SettingsCheckNamesEveryFaultByLine)
+{
+    const TFmToolResult sound = run({"settings", "check", fixture("brava5_a.orbset")});
+    EXPECT_EQ(sound.Status, 0) << sound.Err.join('\n').toStdString();
+    EXPECT_EQ(sound.Out, QStringList{fixture("brava5_a.orbset") + ": 10 settings of a Brava5 (type 01), sound"});
+
+    const TFmToolResult r = run({"settings", "check", fixture("brava5_faults.orbset")});
+    EXPECT_EQ(r.Status, 2);
+    const QString at = "fmtool settings: " + fixture("brava5_faults.orbset") + ": ";
+    EXPECT_EQ(r.Err, (QStringList{at + "line 14: 0541: marked \"set\", but the page only shows it",
+                                  at + "line 17: 0471: \"40\" is outside its range: Attenuation must be 0 to 31 dB.",
+                                  at + "line 22: 0999: not on the page of type 01 (Brava5)"}));
+
+    // Unreadable files: one line naming the file and the line.
+    QTemporaryDir tmp;
+    QFile cut(tmp.filePath("cut.orbset"));
+    QFile whole(fixture("brava5_a.orbset"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly));
+    cut.write(whole.readAll().left(400));
+    cut.close();
+    const TFmToolResult refused = run({"settings", "check", cut.fileName()});
+    EXPECT_EQ(refused.Status, 2);
+    ASSERT_EQ(refused.Err.size(), 1);
+    EXPECT_TRUE(refused.Err[0].startsWith("fmtool settings: " + cut.fileName() + ": line 13: the file ends in the middle"))
+        << refused.Err[0].toStdString();
+    EXPECT_EQ(run({"settings", "check", tmp.filePath("none.orbset")}).Status, 2);
+    EXPECT_EQ(run({"settings", "merge", "a", "b"}).Status, 2);
 }
 
 }  // namespace

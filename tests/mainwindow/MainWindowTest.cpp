@@ -116,6 +116,13 @@ TEST_F(MainWindowTest, CreationSetsTheStartState)
     EXPECT_TRUE(action("miChangeUser")->isVisible());
     EXPECT_FALSE(action("miRestartComputer")->isVisible());
     EXPECT_FALSE(action("miTestParameter2")->isVisible());
+    // Never shown; the router window opens with FM_Client --routers.
+    EXPECT_EQ(action("miRouter")->text(), "Router Operate");
+    EXPECT_FALSE(action("miRouter")->isVisible());
+    int routerWindows = 0;
+    frm->ShowRouterOperate = [&] { ++routerWindows; };
+    action("miRouter")->trigger();
+    EXPECT_EQ(routerWindows, 1);
     EXPECT_TRUE(frm->windowTitle().startsWith("Orbel Remote Monitoring and Control System("));
     // Message boxes without a caption carry the application's title, not the program file's name.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Orbel Remote Monitoring and Control System");

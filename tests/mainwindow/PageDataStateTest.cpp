@@ -60,3 +60,25 @@ TEST(PageDataState, RepliesCountPerChunkAndPerRequest)
     EXPECT_EQ(shown.last(), "");
     EXPECT_TRUE(shown.contains("Busy, try again in a moment"));
 }
+
+// Whether the page's values answer the last request (a save queries first
+// when they do not).
+TEST(PageDataState, CurrentOnlyOnceTheLastRequestIsAnswered)
+{
+    TPageDataState state;
+    EXPECT_FALSE(state.Current());
+    state.Replayed(T1);
+    EXPECT_TRUE(state.Current()) << "the cached query reply";
+    state.Sent("02", 2);
+    EXPECT_FALSE(state.Current());
+    state.Reply("02", T2);
+    state.DeadlinePassed();
+    EXPECT_FALSE(state.Current()) << "half a reply is older than the request";
+    state.Sent("02", 1);
+    state.DeadlinePassed();
+    EXPECT_FALSE(state.Current()) << "no reply";
+    state.Reply("02", T3);
+    EXPECT_TRUE(state.Current()) << "a late query reply";
+    state.Clear();
+    EXPECT_FALSE(state.Current());
+}

@@ -20,13 +20,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 (cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; fail "cpack"; }
 deb=$(ls "$work"/pkg/orbel-client_*_amd64.deb)
 
-# The content list: the programs, the bundled dictionary, the desktop entry,
-# the icon and the man pages, nothing else.
+# The content list: the programs, the router window's module, the bundled
+# dictionary, the desktop entry, the icon and the man pages, nothing else.
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort >"$work/files"
 sort >"$work/expected" <<'LIST'
 ./usr/bin/FM_Client
 ./usr/bin/fmtool
 ./usr/bin/orbelsim
+./usr/lib/orbel-client/liborbel_router_window.so
 ./usr/share/applications/orbel-client.desktop
 ./usr/share/icons/hicolor/scalable/apps/orbel-client.svg
 ./usr/share/man/man1/FM_Client.1.gz
@@ -36,7 +37,7 @@ sort >"$work/expected" <<'LIST'
 LIST
 diff -u "$work/expected" "$work/files" || fail "package content"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libqt6widgets6 libqt6sql6-sqlite libmdb3 libqt6serialport6; do
+for dep in libqt6widgets6 libqt6sql6-sqlite libmdb3 libqt6serialport6 libqt6webenginewidgets6; do
   [[ ", $depends," == *", $dep"[\ ,]* ]] || fail "Depends lacks $dep: $depends"
 done
 

@@ -1,0 +1,122 @@
+#include "RouterFile.h"
+#include "ClientConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString kNameEnd = QString::fromUtf16(RouterNameEnd);
+const QString kHostEnd = QString::fromUtf16(RouterHostEnd);
+
+TRouterLine parseLine(const QString& line)
+{
+    TRouterLine r;
+    r.Current = line.startsWith(QLatin1Char('1'));
+    const QString rest = line.mid(1);
+    const qsizetype nameEnd = rest.indexOf(kNameEnd);
+    const qsizetype hostEnd = nameEnd < 0 ? -1 : rest.indexOf(kHostEnd, nameEnd + kNameEnd.size());
+    if (nameEnd < 0) {
+        r.Name = rest;
+    } else if (hostEnd < 0) {
+        r.Name = rest.left(nameEnd);
+        r.Host = rest.mid(nameEnd + kNameEnd.size());
+    } else {
+        r.Name = rest.left(nameEnd);
+        r.Host = rest.mid(nameEnd + kNameEnd.size(), hostEnd - nameEnd - kNameEnd.size());
+        r.Describe = rest.mid(hostEnd + kHostEnd.size());
+        return r;
+    }
+    r.Foreign = line;
+    return r;
+}
+
+}  // namespace
+
+QString TRouterLine::ListText() const
+{
+    return Current ? Name + QStringLiteral(" √") : Name;
+}
+
+QString TRouterLine::InfoText() const
+{
+    return QStringLiteral("Name:") + Name + QStringLiteral("   Host:") + Host + QStringLiteral("   Describe:") +
+           Describe;
+}
+
+QString TRouterLine::FileText() const
+{
+    const QString flag = Current ? QStringLiteral("1") : QStringLiteral("0");
+    if (Foreign) return Current == Foreign->startsWith(QLatin1Char('1')) ? *Foreign : flag + Foreign->mid(1);
+    return flag + Name + kNameEnd + Host + kHostEnd + Describe;
+}
+
+QList<TRouterLine> ParseRouterText(const QString& text)
+{
+    QList<TRouterLine> lines;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        if (!line.isEmpty()) lines.append(parseLine(line.toString()));
+    }
+    return lines;
+}
+
+QString RouterText(const QList<TRouterLine>& lines)
+{
+    QString text;
+    for (const TRouterLine& line : lines) text += line.FileText() + QStringLiteral("\r\n");
+    return text;
+}
+
+QString RouterFieldsError(const QString& name, const QString& host, const QString& describe)
+{
+    for (const QString* field : {&name, &host, &describe}) {
+        const bool blankAtEnd = !field->isEmpty() && (field->front().isSpace() || field->back().isSpace());
+        if (blankAtEnd || field->contains(kNameEnd) || field->contains(kHostEnd) ||
+            field->contains(QLatin1Char('\n')) || field->contains(QLatin1Char('\r')))
+            return QStringLiteral("Name, host and description cannot contain #@*&, #@*% or line breaks.");
+    }
+    return QString();
+}
+
+int CurrentRouter(const QList<TRouterLine>& lines)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].Current) return i;
+    return -1;
+}
+
+QList<TRouterLine> TRouterFile::Read() const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return ParseRouterText(m_codePage.Decode(file.readAll()));
+}
+
+QString TRouterFile::Write(const QList<TRouterLine>& lines) const
+{
+    // The list came from Read(), which shows an unreadable file as empty:
+    // saving would replace routers the user never saw.
+    const QFileInfo existing(m_path);
+    if (existing.exists() && !existing.isReadable())
+        return QStringLiteral("The router list %1 cannot be read, so it is not replaced.").arg(m_path);
+    const std::optional<QByteArray> bytes = m_codePage.Encode(RouterText(lines));
+    if (!bytes)
+        return QStringLiteral("The router list has characters the code page %1 cannot carry.").arg(m_codePage.Name());
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
+        return QStringLiteral("The router list could not be saved to %1: %2").arg(m_path, file.errorString());
+    return QString();
+}
+
+TRouterFile ProgramRouterFile(const QString& programDir, QString* codePageError)
+{
+    const QDir dir(programDir);
+    TIniFile ini(dir.filePath(QStringLiteral("ClientConfig.ini")));
+    const QString name = TClientConfig(ini).CodePage();
+    const TCodePage codePage(name);
+    if (codePageError) *codePageError = codePage.Known() ? QString() : TCodePage::UnknownNameMessage(name);
+    return TRouterFile(dir.filePath(QStringLiteral("RouterFile.txt")), codePage);
+}

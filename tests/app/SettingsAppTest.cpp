@@ -1,0 +1,268 @@
+// Booster settings to a file and back, against the simulated unit on the
+// serial port (local mode) and through the simulated server (remote mode):
+// save booster A, change two values, compare, apply the file back; and the
+// files the apply window refuses before anything is sent.
+#include "ClientAppFixture.h"
+#include "SettingsTransfer.h"
+#include "Widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QAction>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+class SettingsAppTest : public ClientAppFixture {
+protected:
+    TfrmMain& main() { return app->Main(); }
+    QWidget* page() { return main().CurrentPage(); }
+    bool settled() { return main().DataState().Current(); }
+    void waitSettled()
+    {
+        ASSERT_TRUE(WaitFor([&] { return settled(); }, 15000)) << main().DataState().Text().toStdString();
+    }
+    // A page button, pressed outside the request spacing as a user would.
+    void press(const char* name)
+    {
+        main().Engine().timIntervalClick().stop();
+        auto* b = page()->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(b && b->isEnabled()) << name;
+        b->click();
+    }
+    void refresh()
+    {
+        // In local mode the reply comes while the query is sent.
+        ASSERT_NO_FATAL_FAILURE(press("btnQuery2"));
+        waitSettled();
+    }
+    QString text(const QString& code)
+    {
+        for (const TSettingsControl& c : SettingsControls(page()))
+            if (c.Code == code) return SettingsControlText(c.Control);
+        return QStringLiteral("<none>");
+    }
+    QWidget* control(const QString& code)
+    {
+        for (const TSettingsControl& c : SettingsControls(page()))
+            if (c.Code == code) return c.Control;
+        return nullptr;
+    }
+    void loginLocal(TPeerProcess& unit, const QString& type = "01")
+    {
+        const QString pty = dir.filePath("ttyOrbel");
+        ASSERT_TRUE(unit.Start({"unit", "--pty", pty, "--type", type, "--code", "DEMO0001", "--site", "ABCDEF",
+                                "--equip", "1", "--db", ORBEL_LOCALDATA_PATH}));
+        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(pty); })) << unit.Stderr().toStdString();
+        start("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
+        app->Login().btnLogin->click();
+        ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return page() && !page()->isHidden(); }, 10000)) << unit.Stderr().toStdString();
+        ASSERT_NO_FATAL_FAILURE(refresh());
+    }
+    void saveTo(const QString& path)
+    {
+        dialogs.ExpectSaveFile(path);
+        dialogs.Expect(TDialogKind::Information, QString());
+        ASSERT_NO_FATAL_FAILURE(press("btnSaveSettings"));
+        ASSERT_EQ(dialogs.Verify(), "");
+        ASSERT_TRUE(QFileInfo::exists(path));
+    }
+    TSettingsFile read(const QString& path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        TSettingsFile file;
+        QString error;
+        EXPECT_TRUE(ParseSettingsFile(f.readAll(), file, error)) << error.toStdString();
+        return file;
+    }
+    void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // Two values changed on the page and set: the first settable edit and
+    // the first settable combo.
+    void changeTwo(QString& editCode, QString& comboCode)
+    {
+        for (const TSettingsControl& c : SettingsControls(page())) {
+            if (!c.Settable || !c.Control->isEnabled()) continue;
+            if (auto* e = qobject_cast<QLineEdit*>(c.Control); e && editCode.isEmpty()) {
+                editCode = c.Code;
+                e->setText(e->text() == "7" ? "9" : "7");
+                SetFontColor(e, TColors::clBlue);
+            } else if (auto* cb = qobject_cast<QComboBox*>(c.Control); cb && comboCode.isEmpty() && cb->count() > 1) {
+                comboCode = c.Code;
+                cb->setCurrentIndex(cb->currentIndex() == 0 ? 1 : 0);
+                SetFontColor(cb, TColors::clBlue);
+            }
+        }
+        ASSERT_FALSE(editCode.isEmpty());
+        ASSERT_FALSE(comboCode.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(press("btnSet2"));
+        waitSettled();
+    }
+
+    // Save, change two, compare (two rows differ), apply back: the unit
+    // holds the saved values again.
+    void roundTrip(bool viaMenu)
+    {
+        const QString path = dir.filePath("boosterA.orbset");
+        ASSERT_NO_FATAL_FAILURE(saveTo(path));
+        const TSettingsFile saved = read(path);
+        EXPECT_EQ(saved.EquipmentType, Public().Booster.OperateEquipmentType);
+        EXPECT_EQ(saved.IdCode, Public().Booster.OperateEquipmentCode);
+        QString editCode, comboCode;
+        ASSERT_NO_FATAL_FAILURE(changeTwo(editCode, comboCode));
+        const TSettingsRow* e = FindSettingsRow(saved, editCode);
+        const TSettingsRow* c = FindSettingsRow(saved, comboCode);
+        ASSERT_TRUE(e && c);
+        EXPECT_TRUE(e->Settable && c->Settable);
+        EXPECT_FALSE(e->ValueHex.isEmpty()) << "the bytes the booster reported";
+        ASSERT_NE(text(editCode), e->Text) << "the set took";
+        ASSERT_NE(text(comboCode), c->Text);
+
+        dialogs.ExpectOpenFile(path);
+        if (viaMenu) {
+            // The Tools menu's entry, enabled as the page's own button is.
+            auto* tools = main().findChild<QMenu*>("miTool");
+            auto* entry = main().findChild<QAction*>("miCompareSettings");
+            ASSERT_TRUE(tools && entry);
+            emit tools->aboutToShow();
+            ASSERT_TRUE(entry->isEnabled());
+            entry->trigger();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(press("btnCompareSettings"));
+        }
+        TfrmSettingsTable* compare = main().Settings().Window();
+        ASSERT_TRUE(compare && compare->isVisible()) << dialogs.Verify().toStdString();
+        EXPECT_FALSE(compare->ApplyButton()->isVisible());
+        EXPECT_EQ(compare->DifferingRows(), 2);
+        const QStringList firstTwo{compare->CodeAt(0), compare->CodeAt(1)};
+        EXPECT_TRUE(firstTwo.contains(editCode) && firstTwo.contains(comboCode)) << firstTwo.join(',').toStdString();
+        compare->close();
+
+        dialogs.ExpectOpenFile(path);
+        ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+        TfrmSettingsTable* apply = main().Settings().Window();
+        ASSERT_TRUE(apply && apply->ApplyUse()) << dialogs.Verify().toStdString();
+        // The differing rows ticked, the other settable ones not.
+        EXPECT_EQ(apply->CellText(0, TfrmSettingsTable::colApply), "ticked");
+        EXPECT_EQ(apply->CellText(1, TfrmSettingsTable::colApply), "ticked");
+        int unticked = 0;
+        for (int row = 2; row < apply->RowCount(); ++row)
+            unticked += apply->CellText(row, TfrmSettingsTable::colApply) == "unticked";
+        EXPECT_GT(unticked, 0);
+        EXPECT_EQ(apply->Ticked().size(), 2);
+        main().Engine().timIntervalClick().stop();
+        apply->ApplyButton()->click();
+        EXPECT_EQ(apply->CellText(0, TfrmSettingsTable::colNow), apply->CellText(0, TfrmSettingsTable::colFile))
+            << apply->Status().toStdString();
+        EXPECT_EQ(apply->CellText(1, TfrmSettingsTable::colNow), apply->CellText(1, TfrmSettingsTable::colFile));
+        ASSERT_NO_FATAL_FAILURE(refresh());
+        EXPECT_EQ(text(editCode), e->Text);
+        EXPECT_EQ(text(comboCode), c->Text);
+        EXPECT_EQ(dialogs.Verify(), "");
+    }
+};
+
+TEST_F(SettingsAppTest, LocalRoundTripThroughTheSerialPort)
+{
+    TPeerProcess unit;
+    ASSERT_NO_FATAL_FAILURE(loginLocal(unit));
+    roundTrip(false);
+}
+
+TEST_F(SettingsAppTest, RemoteRoundTripThroughTheServer)
+{
+    TPeerProcess server;
+    ASSERT_NO_FATAL_FAILURE(loginDemo(server));
+    ASSERT_TRUE(WaitFor([&] { return selectOnlineBooster("01") != nullptr; }, 8000)) << server.Stderr().toStdString();
+    waitSettled();
+    roundTrip(true);
+}
+
+// Files refused before anything is sent: another model's, a truncated one,
+// a value outside its range; the page is left as it was.
+TEST_F(SettingsAppTest, RefusedFilesSendNothing)
+{
+    TPeerProcess unit;
+    ASSERT_NO_FATAL_FAILURE(loginLocal(unit));
+    const QString path = dir.filePath("boosterA.orbset");
+    // The last query went unanswered: the page's values are older than it,
+    // so the save queries first and writes what the unit reports.
+    auto* att = qobject_cast<QLineEdit*>(control("0470"));
+    ASSERT_TRUE(att);
+    const QString reported = att->text();
+    att->setText(reported == "29" ? "28" : "29");
+    main().DataState().Sent("02", 1);
+    main().DataState().DeadlinePassed();
+    ASSERT_NO_FATAL_FAILURE(saveTo(path));
+    EXPECT_EQ(att->text(), reported);
+    EXPECT_EQ(FindSettingsRow(read(path), "0470")->Text, reported);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray good = f.readAll();
+    f.close();
+
+    // Another model: named by its type line.
+    QByteArray foreign = good;
+    foreign.replace("EquipmentType: 01", "EquipmentType: 02").replace("Model: Brava5", "Model: Coriol5");
+    writeFile(dir.filePath("coriol5.orbset"), foreign);
+    dialogs.ExpectOpenFile(dir.filePath("coriol5.orbset"));
+    dialogs.Expect(TDialogKind::Error, QString());
+    ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(dialogs.Shown().last().Text.contains("line 5: the file holds the settings of a Coriol5 (type 02)"))
+        << dialogs.Shown().last().Text.toStdString();
+    EXPECT_EQ(main().Settings().Window(), nullptr);
+
+    // Cut short in the middle of a row.
+    dialogs.Clear();
+    writeFile(dir.filePath("cut.orbset"), good.left(good.size() / 2));
+    dialogs.ExpectOpenFile(dir.filePath("cut.orbset"));
+    dialogs.Expect(TDialogKind::Error, QString());
+    ASSERT_NO_FATAL_FAILURE(press("btnCompareSettings"));
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(dialogs.Shown().last().Text.contains("cut.orbset, line 54: the file ends in the middle of this line"))
+        << dialogs.Shown().last().Text.toStdString();
+    EXPECT_EQ(main().Settings().Window(), nullptr);
+
+    // An attenuation of 40 dB: the page's range rule refuses the set.
+    TSettingsFile file = read(path);
+    QString code;
+    for (TSettingsRow& r : file.Rows)
+        if (r.Settable && qobject_cast<QLineEdit*>(control(r.Code))) {
+            code = r.Code;
+            r.Text = "40";
+            r.ValueHex.clear();
+            break;
+        }
+    ASSERT_FALSE(code.isEmpty());
+    const QString before = text(code);
+    writeFile(dir.filePath("range.orbset"), WriteSettingsFile(file));
+    dialogs.Clear();
+    dialogs.ExpectOpenFile(dir.filePath("range.orbset"));
+    ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+    TfrmSettingsTable* apply = main().Settings().Window();
+    ASSERT_TRUE(apply) << dialogs.Verify().toStdString();
+    EXPECT_EQ(apply->DifferingRows(), 1);
+    EXPECT_EQ(apply->CodeAt(0), code);
+    dialogs.Expect(TDialogKind::Information, QString());
+    main().Engine().timIntervalClick().stop();
+    apply->ApplyButton()->click();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(dialogs.Shown().last().Text.endsWith(": Attenuation must be 0 to 31 dB.")) << dialogs.Shown().last().Text.toStdString();
+    EXPECT_EQ(apply->Status(), "Nothing was sent.");
+    EXPECT_FALSE(main().DataState().Waiting());
+    EXPECT_EQ(text(code), before) << "the page is as it was";
+    EXPECT_NE(FontColor(control(code)), TColors::clBlue);
+}
+
+}  // namespace
