@@ -9,6 +9,8 @@
 #include "Widgets.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
@@ -58,6 +60,9 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     paths.ConfigDir = programDir;
     paths.DatabasePath = databasePath;
     m_main->SetFilesHint(paths.Describe().join(QLatin1Char('\n')));
+    m_historyPath = paths.HistoryPath();
+    m_history = std::make_unique<History::THistoryRecorder>();
+    m_main->Relay().SetHistory(m_history.get());
     m_bridge = std::make_unique<TLoginBridge>(*this, *m_main);
     m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet, m_main->Config(), programDir);
     m_bridge->Login = m_login.get();
@@ -77,6 +82,33 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
         m_report->FormShow();
         showWindow(m_report.get());
     };
+    connectHistoryWindow(paths.HistoryPath());
+}
+
+void TClientApp::connectHistoryWindow(const QString& historyPath)
+{
+    m_historyWindow = std::make_unique<TfrmHistory>();
+    m_historyWindow->SetHistoryFile(historyPath);
+    m_historyWindow->SiteSource = [this] {
+        const TLoginState& login = Public().Login;
+        if (!login.RemoteMode)
+            return QList<THistorySite>{{QStringLiteral("Local"), QString::fromLatin1(NoFolderArea),
+                                        Public().Booster.OperateEquipmentCode}};
+        return HistorySitesFromTree(m_main->Tree().TreeView(), login.SuperUser, login.OperateUserName);
+    };
+    m_historyWindow->EquipmentType = [] { return Public().Booster.OperateEquipmentType; };
+    m_main->ShowHistory = [this] {
+        m_historyWindow->FormShow();
+        showWindow(m_historyWindow.get());
+    };
+}
+
+void TClientApp::openHistory()
+{
+    TfrmMain* main = m_main.get();
+    m_history->OnWriteError = [main](const QString& text) { main->CommInfoHint(text, LogRedColor); };
+    const QString error = m_history->Open(m_historyPath, TClientConfig(*m_main->Config().FParamIni).HistoryDays());
+    if (!error.isEmpty()) m_main->CommInfoHint(QStringLiteral("History not recorded: ") + error, LogRedColor);
 }
 
 void TClientApp::connectEquipmentWindows()
@@ -113,12 +145,14 @@ TClientApp::~TClientApp()
     m_addEquipment.reset();
     m_recycleEquipment.reset();
     m_rssiPosition.reset();
+    m_historyWindow.reset();
     m_report.reset();
     m_modifyEquipment.reset();
     m_modifyPassword.reset();
     m_main->FindPasswordWindow = nullptr;
     m_login.reset();
     m_main.reset();
+    m_history.reset();
 }
 
 void TClientApp::Start(bool modalLogin)
@@ -129,6 +163,9 @@ void TClientApp::Start(bool modalLogin)
     m_main->showMaximized();
     // The login opens once the main window is up, as its show handler would.
     QTimer::singleShot(0, m_login.get(), [this] { showLogin(); });
+    // Opening and pruning the history waits until the login window is up:
+    // nothing is recorded before a login, and the start-up stays as quick.
+    QTimer::singleShot(0, m_main.get(), [this] { openHistory(); });
 }
 
 void TClientApp::showLogin() { showWindow(m_login.get()); }

@@ -11,6 +11,8 @@
 #include "RecycleEquipmentF.h"
 #include "ReportF.h"
 #include "RssiPositionF.h"
+#include "HistoryF.h"
+#include "HistoryRecorder.h"
 #include "NetD.h"
 
 #include <memory>
@@ -39,20 +41,28 @@ public:
     TfrmModifyEquipment& ModifyEquipment() { return *m_modifyEquipment; }
     TfrmRecycleEquipment& RecycleEquipment() { return *m_recycleEquipment; }
     TfrmRssiPosition& RssiPosition() { return *m_rssiPosition; }
+    TfrmHistory& HistoryWindow() { return *m_historyWindow; }
     TfrmReport& Report() { return *m_report; }
     TfrmModifyPassword& ModifyPasswordWindow() { return *m_modifyPassword; }
+    History::THistoryRecorder& HistoryRecorder() { return *m_history; }
 
     // Called when "Exit Software?" was answered Yes in the login window.
     std::function<void()> OnExit;
 
 private:
     void showLogin();
+    // Opens History.db (beside the local data file) for the relay's records.
+    void openHistory();
     // Modal for the program; only shown for a caller that drives it.
     void showWindow(QDialog* window);
     // The edit-booster and recycle-bin windows, reached from the main window's menus.
     void connectEquipmentWindows();
+    // The history window reads the History.db the recorder writes.
+    void connectHistoryWindow(const QString& historyPath);
 
     bool m_modal = true;
+    QString m_historyPath;
+    std::unique_ptr<History::THistoryRecorder> m_history;
     std::unique_ptr<TdmNet> m_dmNet;
     std::unique_ptr<TfrmMain> m_main;
     std::unique_ptr<TLoginBridge> m_bridge;
@@ -61,6 +71,7 @@ private:
     std::unique_ptr<TfrmModifyEquipment> m_modifyEquipment;
     std::unique_ptr<TfrmRecycleEquipment> m_recycleEquipment;
     std::unique_ptr<TfrmRssiPosition> m_rssiPosition;
+    std::unique_ptr<TfrmHistory> m_historyWindow;
     std::unique_ptr<TfrmReport> m_report;
     std::unique_ptr<TfrmModifyPassword> m_modifyPassword;
 };

@@ -6,7 +6,7 @@ set -euo pipefail
 
 dir=${1:-build/bench}
 shift || true
-programs=(bench_protocol bench_channels bench_pages bench_tree)
+programs=(bench_protocol bench_channels bench_pages bench_tree bench_history bench_historysearch)
 for p in "${programs[@]}" bench_bare_window; do
   if [[ ! -x $dir/$p ]]; then
     echo "run.sh: no benchmark program at $dir/$p (build the bench targets first)" >&2
@@ -18,8 +18,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for p in "${programs[@]}"; do
   "$dir/$p" --benchmark_format=json --benchmark_min_time=0.1 --benchmark_repetitions=9 \
-    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true "$@" >"$work/$p.json"
+    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+    --benchmark_filter=-BM_SeedFleetYear "$@" >"$work/$p.json"
 done
+# Seeding a year of a 50-booster fleet takes seconds: once.
+"$dir/bench_history" --benchmark_format=json --benchmark_filter=BM_SeedFleetYear >"$work/seed.json"
 
 # Start-up: the whole FM_Client process until its login window is shown,
 # offscreen, against the bare window program; runs interleaved.
@@ -58,7 +61,7 @@ print(f"start-up to the login window shown (whole process, offscreen): {c:.1f} m
       f" peak memory {cm:.1f} MiB, floor {bm:.1f} MiB, ratio {cm / bm:.1f}x")
 PY
 
-python3 - "$work"/bench_*.json <<'PY'
+python3 - "$work"/bench_*.json "$work/seed.json" <<'PY'
 import json
 import sys
 
@@ -74,8 +77,12 @@ PAIRS = [
     ("BM_PageDisplayWalk", "BM_PageDisplayFloor", "page display by one whole walk per value (no index)", 0),
     ("BM_PageDisplayMedian", "BM_PageDisplayMedianFloor", "page display, reply of every code of the median page", 3.0),
     ("BM_TreeLoad", "BM_TreeLoadFloor", "super user's tree from the two 15 replies, 10,000 boosters", 2.0),
+    ("BM_RecordReply", "BM_RecordReplyFloor",
+     "recording one 60-object reply into History.db (bare prepared insert of the same rows in one transaction)", 2.0),
     ("BM_TreeState", "BM_TreeStateFloor",
      "online states for 10,000 boosters on the bundled dictionary (all online, every report, all offline)", 2.0),
+    ("BM_HistorySearch", "BM_HistorySearchFloor",
+     "history query-tab search, 10 of 50 boosters over a month, History.db of 1,000,000 rows (vs its bare SELECTs)", 1.5),
     ("BM_FleetDockState", "BM_FleetDockTreeOnly",
      "fleet dock: online states of 10,000 boosters (every tenth off, then on) against the tree alone", 1.5),
 ]
@@ -127,6 +134,10 @@ for name, label in (("BM_PageShowLargest", "the largest page"), ("BM_PageShowMed
     if b:
         print(f"building and showing {label} (type {int(b['type']):02X}, once): "
               f"{b['real_time'] * UNIT_US[b['time_unit']] / 1e3:.1f} ms")
+seed = counters.get("BM_SeedFleetYear/iterations:1/manual_time")
+if seed:
+    print(f"seeding History.db with a year of a 50-booster fleet ({seed['rows'] / 1e6:.2f} million rows, once): "
+          f"{seed['real_time'] * UNIT_US[seed['time_unit']] / 1e6:.1f} s")
 load = counters["BM_TreeLoad"]
 if "rss_loaded_kib" in load:
     before, loaded = load["rss_before_kib"], load["rss_loaded_kib"]

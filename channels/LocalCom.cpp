@@ -97,6 +97,9 @@ void TLocalBase::ComPackageShow(const QString& source)
             if (dataUnit.mid(6, 2) != QLatin1String("01")) return;
             if (!CheckGetEquipmentProperty) {
                 SendToEquipment(QStringLiteral("01"), trueFrame.mid(16, 4));
+                if (OnAlarmReport)
+                    OnAlarmReport(this, Public().Booster.OperateEquipmentCode,
+                                  ResolveCommPack(dataUnit.mid(8).trimmed(), Public().Booster.OperateEquipmentType));
                 return;
             }
             // Before discovery the channel does not know the unit's address
@@ -186,6 +189,7 @@ void TLocalCom::SendToEquipment(const QString& operateFlag, const QString& bodyD
     QString frame;
     QString escaped;
     QByteArray buf;
+    LastSent = {};
     try {
         frame = CombinationDataPackage(operateFlag, bodyDictate);
         escaped = SendTransFormatBuf(frame, buf);
@@ -193,7 +197,9 @@ void TLocalCom::SendToEquipment(const QString& operateFlag, const QString& bodyD
         if (FCommInfoHint) FCommInfoHint(this, e.Message(), LogRedColor);
         return;
     }
-    FComm.WriteCommData(buf);
+    LastSent.Frame = frame;
+    LastSent.Serial = operateFlag == QLatin1String("01") ? 0 : Public().Counters.HandPackFlagNumber;
+    LastSent.Written = FComm.WriteCommData(buf);
     if (FCommInfoHint) {
         bool ok = false;
         const int equipment = OperateEquipmentNumber.toInt(&ok, 16);

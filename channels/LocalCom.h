@@ -27,6 +27,13 @@ using TCommInfoHint = std::function<void(TLocalBase* owner, const QString& s, qu
 inline constexpr quint32 LogDefaultColor = 0xFFFFFF;
 inline constexpr quint32 LogRedColor = 0x0000FF;  // $BBGGRR red, as the log stores colours
 
+// The last request frame the channel wrote, for whoever records requests.
+struct TSentFrame {
+    QString Frame;    // unescaped hex text; empty when none could be built
+    int Serial = 0;
+    bool Written = false;  // handed to the port
+};
+
 class TLocalBase : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +54,12 @@ public:
     QString OperateEquipmentNumber = QStringLiteral("00");
 
     QTimer timGetProperty;
+
+    // Set by every SendToEquipment.
+    TSentFrame LastSent;
+    // An alarm report of the attached unit, after its acknowledgement: the
+    // unit's ID code and the report's objects without its type object.
+    TRecQueryPack OnAlarmReport;
 
 protected:
     virtual void timGetPropertyTimer() {}

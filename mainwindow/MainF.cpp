@@ -477,6 +477,7 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     miTestParameter2->setVisible(false);
     miSetEquipmentProperty->setVisible(false);
     miRssiPosition2->setVisible(false);
+    miHistoryQuery2->setVisible(false);
     miReport2->setVisible(false);
     TreeView->show();
     Splitter1->handle(1)->show();
@@ -538,6 +539,7 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     if (TLocalBase* channel = LocalChannel()) {
         channel->OperateSiteNumber = QStringLiteral("00");
         channel->OperateEquipmentNumber = QStringLiteral("00");
+        m_relay->AttachLocalChannel(*channel);
     }
     hideAllPages();
     m_engine->timRepeatQuery().stop();
@@ -558,6 +560,7 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     pnSite->show();
     miSetEquipmentProperty->setVisible(true);
     miRssiPosition2->setVisible(true);
+    miHistoryQuery2->setVisible(true);
     miReport2->setVisible(true);
     m_testPanel->SetCommandsEnabled(true);
     m_fleet->StartSession(false);
@@ -714,7 +717,7 @@ void TfrmMain::OnShowEquipmentWin(TLocalBase*, const QString& equipmentType, con
 
 void TfrmMain::OnRecQueryPack(TLocalBase*, const QString& equipmentCode, const TCommPackList& lst)
 {
-    m_relay->OnRecQueryPack(equipmentCode, lst);
+    m_relay->LocalReply(equipmentCode, lst);
     m_fleet->LocalReply(lst);
     // The serial channel does not say whether it was a query's or a set's reply.
     pageReplied(QString());

@@ -98,6 +98,8 @@ public:
     // "Antenna Position Debug": the tool takes the current booster's values
     // from ShowRssiPosition until RssiPositionClosed; the application connects both.
     std::function<void()> ShowRssiPosition;
+    // "History Query": the application opens the history window.
+    std::function<void()> ShowHistory;
     std::function<void(const QString& paramCode, const QString& value)> RssiPositionReceiver;
     void miRssiPositionClick();
     // "Monthly report" of the current booster; the application connects the window.
@@ -172,6 +174,7 @@ public:
     QString TestPanelCode() override;
     void SetTestPanelValue(const QString& text) override;
     void RelayReplyHandled(const QString& equipmentCode, const QString& flag) override;
+    bool AutomaticRefresh() override { return m_engine->Refreshing(); }
     bool CheckRssiPosition() override { return m_checkRssiPosition; }
     void RssiPositionResolveParameter(const QString& paramCode, const QString& value) override;
     bool CheckEquipmentProperty() override { return m_checkEquipmentProperty; }
@@ -320,6 +323,8 @@ private:
     QAction* miRefreshLoad = nullptr;
     QAction* miSuspend = nullptr;
     QAction* miRssiPosition = nullptr;
+    QAction* miHistoryQuery = nullptr;
+    QAction* miHistoryQuery2 = nullptr;  // Tools, local mode
     QAction* miReport = nullptr;
     QAction* miReboot = nullptr;
     QAction* miRestoreDefault = nullptr;

@@ -202,6 +202,10 @@ void TfrmMain::buildMenus()
     miRssiPosition2->setObjectName(QStringLiteral("miRssiPosition2"));
     miRssiPosition2->setVisible(false);  // local mode
     connect(miRssiPosition2, &QAction::triggered, this, &TfrmMain::miRssiPositionClick);
+    miHistoryQuery2 = miTool->addAction(QStringLiteral("History Query"));
+    miHistoryQuery2->setObjectName(QStringLiteral("miHistoryQuery2"));
+    miHistoryQuery2->setVisible(false);  // local mode
+    connect(miHistoryQuery2, &QAction::triggered, this, [this] { if (ShowHistory) ShowHistory(); });
     miReport2 = miTool->addAction(QStringLiteral("Monthly report"));
     miReport2->setObjectName(QStringLiteral("miReport2"));
     miReport2->setVisible(false);  // local mode
@@ -298,6 +302,10 @@ void TfrmMain::buildTreeMenu()
     miSuspend->setCheckable(true);
     miRssiPosition =
         item("miRssiPosition", QStringLiteral("Antenna Position Debug"), [this] { miRssiPositionClick(); });
+    miHistoryQuery = item("miHistoryQuery", QStringLiteral("History Query"), [this] {
+        if (ShowHistory) ShowHistory();
+    });
+    miHistoryQuery->setVisible(true);  // whatever node is selected
     miReport = item("miReport", QStringLiteral("Monthly report"), [this] { miReportClick(); });
     miReboot = item("miReboot", QStringLiteral("Reboot Orbel"), [this] { miRebootClick(); });
     miRestoreDefault =

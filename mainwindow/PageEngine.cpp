@@ -1,4 +1,5 @@
 #include "PageEngine.h"
+#include <QScopedValueRollback>
 #include "PageWalk.h"
 #include "ControlName.h"
 #include "DialogService.h"
@@ -597,6 +598,7 @@ void TPageEngine::timIntervalClickTimer() { m_timIntervalClick.stop(); }
 void TPageEngine::timRepeatQueryTimer()
 {
     if (!m_host || !m_host->AutoRefreshOn()) return;
+    const QScopedValueRollback refreshing(m_refreshing, true);
     if (QWidget* page = m_host->CurrentPage()) m_host->PressQueryButton(page);
 }
 

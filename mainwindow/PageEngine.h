@@ -91,6 +91,8 @@ public:
     void SetIntervalClick(int ms) { m_timIntervalClick.setInterval(ms); }
     QTimer& timIntervalClick() { return m_timIntervalClick; }
     QTimer& timRepeatQuery() { return m_timRepeatQuery; }
+    // True while the automatic refresh is querying the page.
+    bool Refreshing() const { return m_refreshing; }
     QTimer& timAlarmFlash() { return m_timAlarmFlash; }
     int AlarmFlashPhase() const { return m_alarmFlashTag; }
 
@@ -122,6 +124,7 @@ private:
     TPageEngineHost* m_host;
     QTimer m_timIntervalClick;
     QTimer m_timRepeatQuery;
+    bool m_refreshing = false;
     QTimer m_timAlarmFlash;
     int m_alarmFlashTag = 0;
     QHash<QWidget*, std::shared_ptr<TIndex>> m_indexes;

@@ -1,5 +1,7 @@
 #include "Relay.h"
 #include "FrameCodec.h"
+#include "HistoryRecorder.h"
+#include "HistorySchema.h"
 #include "LocalCom.h"
 #include "MessageWait.h"
 #include "PageEngine.h"
@@ -18,6 +20,45 @@ TRelay::TRelay(TRelayHost* host, TPageEngine* engine, QObject* parent)
 void TRelay::Log(const QString& s, quint32 color)
 {
     if (m_host) m_host->CommInfoHint(s, color);
+}
+
+void TRelay::SetHistory(History::THistoryRecorder* history) { m_history = history; }
+
+QString TRelay::requestMode() const
+{
+    return QString::fromLatin1(m_host && m_host->AutomaticRefresh() ? History::ModePoll : History::ModeGeneral);
+}
+
+void TRelay::recordRequest(const QString& key, const QString& site, const QString& flag, const QString& chunk,
+                           const QString& frame, const QString& serial, const QString& mode, bool sent)
+{
+    if (!m_history) return;
+    QString text = frame;
+    if (text.isEmpty()) {
+        // The server numbers and addresses the frame it relays: the history
+        // keeps one built from the request alone, which splits the same way.
+        try {
+            text = BuildFrame(TFrameAddress{QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("00"),
+                                            QStringLiteral("00")},
+                              flag, chunk, 0);
+        } catch (...) {
+            text = chunk;
+        }
+    }
+    m_history->RequestSent(key, site, Public().Booster.OperateEquipmentType, chunk, text, serial, mode, sent);
+}
+
+void TRelay::LocalReply(const QString& equipmentCode, const TCommPackList& lst)
+{
+    OnRecQueryPack(equipmentCode, lst);
+    if (m_history) m_history->ReplyReceived(equipmentCode, lst);
+}
+
+void TRelay::AttachLocalChannel(TLocalBase& channel)
+{
+    channel.OnAlarmReport = [r = QPointer<TRelay>(this)](TLocalBase*, const QString& code, const TCommPackList& lst) {
+        if (r && r->m_history) r->m_history->AlarmReported(code, lst);
+    };
 }
 
 QStringList TRelay::SplitDictate(const QString& dictate, int maxPackageLen)
@@ -50,12 +91,21 @@ void TRelay::SendDataToAdd(const QString& operateFlag, const QString& dictate)
     const QStringList chunks = SplitDictate(dictate, Public().Counters.MaxPackageLen);
     if (chunks.isEmpty()) return;
 
+    const QString mode = requestMode();
     if (!Public().Login.RemoteMode) {
         const QPointer<TRelay> self(this);
         const auto wait = m_wait;  // ours, in case the relay goes during a wait
+        // The unit's ID code names it in local mode.
+        const QString site = Public().Booster.OperateEquipmentCode;
         for (const QString& chunk : chunks) {
-            if (TLocalBase* channel = m_host ? m_host->LocalChannel() : nullptr)
+            if (TLocalBase* channel = m_host ? m_host->LocalChannel() : nullptr) {
                 channel->SendToEquipment(operateFlag, chunk);
+                const TSentFrame& f = channel->LastSent;
+                recordRequest(site, site, operateFlag, chunk, f.Frame, f.Serial ? QString::number(f.Serial) : QString(),
+                              mode, f.Written);
+            } else {
+                recordRequest(site, site, operateFlag, chunk, QString(), QString(), mode, false);
+            }
             // Other handlers run during the waits; the relay may be gone after them.
             wait(LocalSendWaitMs);
             if (!self) return;
@@ -80,11 +130,16 @@ void TRelay::SendDataToAdd(const QString& operateFlag, const QString& dictate)
         }
         messages << m.Text;
     }
-    if (m_host) m_host->SendServerMessage(messages.first());
+    const bool sent = m_host && m_host->SendServerMessage(messages.first());
+    recordRequest(code, name, operateFlag, chunks.first(), QString(), QString(), mode, sent);
     TSendDataInfo& info = lstSendData[code];
     info.AllRecord = int(messages.size());
     info.RecRecord = 0;
     info.lstValue = messages.mid(1);
+    info.Chunks = chunks.mid(1);
+    info.OperateFlag = operateFlag;
+    info.Site = name;
+    info.Mode = mode;
 }
 
 void TRelay::NetPackageShow(const QString& s)
@@ -147,7 +202,13 @@ void TRelay::NetPackageShow(const QString& s)
         if (op == 1 || op == 2) {
             // A report starts with its type object, which carries no parameter.
             const QString objects = op == 1 ? dataUnit.mid(8).trimmed() : dataUnit;
-            AddToRecQueryPack(flag + QLatin1Char('^') + code + QLatin1Char('#') + objects);
+            const TCommPackList lst = addToRecQueryPack(flag + QLatin1Char('^') + code + QLatin1Char('#') + objects);
+            if (m_history) {
+                if (op == 1) m_history->AlarmReported(name, lst);
+                else m_history->ReplyReceived(code, lst);
+            }
+        } else if (op == 3 && m_history) {
+            m_history->ReplyReceived(code, ResolveCommPack(dataUnit, Public().Booster.OperateEquipmentType));
         }
         if (op == 2 || op == 3) {
             const auto it = lstSendData.find(code);
@@ -155,7 +216,9 @@ void TRelay::NetPackageShow(const QString& s)
                 ++it->RecRecord;
                 if (!it->lstValue.isEmpty()) {
                     const QString next = it->lstValue.takeFirst();
-                    if (m_host) m_host->SendServerMessage(next);
+                    const QString chunk = it->Chunks.isEmpty() ? QString() : it->Chunks.takeFirst();
+                    const bool sent = m_host && m_host->SendServerMessage(next);
+                    recordRequest(code, it->Site, it->OperateFlag, chunk, QString(), QString(), it->Mode, sent);
                 } else if (op == 3 && m_host) {
                     // The set is complete: show the values now valid.
                     m_host->StopIntervalClick();
@@ -170,11 +233,13 @@ void TRelay::NetPackageShow(const QString& s)
     }
 }
 
-void TRelay::AddToRecQueryPack(const QString& s)
+void TRelay::AddToRecQueryPack(const QString& s) { addToRecQueryPack(s); }
+
+TCommPackList TRelay::addToRecQueryPack(const QString& s)
 {
     const qsizetype caret = s.indexOf(QLatin1Char('^'));
     const qsizetype hash = caret < 0 ? -1 : s.indexOf(QLatin1Char('#'), caret + 1);
-    if (hash < 0) return;
+    if (hash < 0) return {};
     const QString flag = s.left(caret);
     const QString code = s.mid(caret + 1, hash - caret - 1);
     const QString dataUnit = s.mid(hash + 1).trimmed();
@@ -199,6 +264,7 @@ void TRelay::AddToRecQueryPack(const QString& s)
         times.QueryEntry = entry;
     }
     lstRecQueryPack << entry;
+    return lst;
 }
 
 void TRelay::OnRecQueryPack(const QString& /*equipmentCode*/, const TCommPackList& lst)

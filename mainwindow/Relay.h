@@ -8,12 +8,16 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 class QWidget;
 class TLocalBase;
+namespace History {
+class THistoryRecorder;
+}
 class TPageEngine;
 class TServerLink;
 
@@ -59,6 +63,8 @@ public:
     virtual void CommInfoHint(const QString& /*s*/, quint32 /*color*/) {}
     // A relayed query ("02") or set ("03") reply of a booster has been handled.
     virtual void RelayReplyHandled(const QString& /*equipmentCode*/, const QString& /*flag*/) {}
+    // The request being sent comes from the automatic refresh, not from the user.
+    virtual bool AutomaticRefresh() { return false; }
 };
 
 // What a cache replay put on the page.
@@ -73,6 +79,10 @@ struct TSendDataInfo {
     int AllRecord = 0;     // chunks of the last request
     int RecRecord = 0;     // replies counted since
     QStringList lstValue;  // complete "01" messages of the chunks not yet sent, in order
+    // For the history: the data units of lstValue, in step, and the request's
+    // operate flag, site name and mode.
+    QStringList Chunks;
+    QString OperateFlag, Site, Mode;
 };
 
 class TRelay : public QObject {
@@ -105,6 +115,12 @@ public:
     // in the tree).
     TCacheReplay ReplayCache(const QString& equipmentCode);
 
+    // A query or set reply the serial channel resolved: routed as any, and recorded.
+    void LocalReply(const QString& equipmentCode, const TCommPackList& lst);
+    // Records the alarm reports of the serial channel.
+    void AttachLocalChannel(TLocalBase& channel);
+    // Where requests, replies and alarm reports are recorded; nullptr: nowhere.
+    void SetHistory(History::THistoryRecorder* history);
     // Told of each value put on the page of the current type.
     std::function<void(const TCommPackInfo&)> PageValueShown;
 
@@ -120,6 +136,12 @@ public:
 
 private:
     void Log(const QString& s, quint32 color);
+    // Resolves, routes and caches; the resolved list for the history.
+    TCommPackList addToRecQueryPack(const QString& s);
+    // The history's mode text of the request being sent now.
+    QString requestMode() const;
+    void recordRequest(const QString& key, const QString& site, const QString& flag, const QString& chunk, const QString& frame,
+                       const QString& serial, const QString& mode, bool sent);
 
     // Per booster: its cached query reply (the entry as cached) and when the
     // last of its cached entries arrived.
@@ -132,6 +154,7 @@ private:
     TRelayHost* m_host;
     TPageEngine* m_engine;
     std::function<void(int)> m_wait;
+    QPointer<History::THistoryRecorder> m_history;
 };
 
 // Makes the relay the handler of relayed frames (code 0x01) on the link.

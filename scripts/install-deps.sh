@@ -9,7 +9,7 @@ PKGS=(
   qt6-webengine-dev qt6-qpa-plugins
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth sqlite3 socat
+  xvfb xauth sqlite3 socat libxlsxwriter-dev fonts-wqy-microhei
   mdbtools-dev help2man dpkg-dev
 )
 

@@ -66,6 +66,7 @@ bool TClientConfig::FleetDock() const { return Read(m_ini, K::FleetDock); }
 void TClientConfig::WriteFleetDock(bool value) const { Write(m_ini, K::FleetDock, value); }
 bool TClientConfig::DesktopNotices() const { return Read(m_ini, K::DesktopNotices); }
 void TClientConfig::WriteDesktopNotices(bool value) const { Write(m_ini, K::DesktopNotices, value); }
+int TClientConfig::HistoryDays() const { return Read(m_ini, K::HistoryDays); }
 
 TClientConfigState::~TClientConfigState() { Release(); }
 

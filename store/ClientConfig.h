@@ -41,6 +41,8 @@ inline constexpr TIniIntKey TreeWidth{"TreeWidth", 167};
 // The fleet dock shown, and desktop notices of boosters going into alarm or offline.
 inline constexpr TIniBoolKey FleetDock{"FleetDock", true};
 inline constexpr TIniBoolKey DesktopNotices{"DesktopNotices", true};
+// Days of history kept in History.db; older rows go at start-up.
+inline constexpr TIniIntKey HistoryDays{"HistoryDays", 400};
 }  // namespace ClientConfigKeys
 
 // Named reads and writes of ClientConfig.ini on an open file object
@@ -76,6 +78,7 @@ public:
     void WriteFleetDock(bool value) const;
     bool DesktopNotices() const;
     void WriteDesktopNotices(bool value) const;
+    int HistoryDays() const;
 
 private:
     TIniFile& m_ini;

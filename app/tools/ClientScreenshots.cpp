@@ -4,15 +4,18 @@
 // recycle bin, the super user's tree, local mode on a simulated serial unit,
 // the add-booster window in both uses, the header line in each state of the
 // page's values, the three account windows, the frame and data-unit
-// analyzers, and the antenna position tool for a Brava5 and a SafePublic
-// unit after Compare, the login window with a replaced logo in its sizing
-// frame, and the monthly report of a month. Drives the whole
+// analyzers, the history window's two tabs with results and an expanded
+// group, the antenna position tool for a Brava5 and a SafePublic unit after
+// Compare, the login window with a replaced logo in its sizing frame, and
+// the monthly report of a month. Drives the whole
 // client against orbelsim processes, offscreen.
 // Usage: client_screenshots DIR
 #include "ClientApp.h"
 #include "FindPasswordF.h"
 #include "FleetDock.h"
 #include "FrameCodec.h"
+#include "CheckStringGridU.h"
+#include "HistorySeed.h"
 #include "HistorySchema.h"
 #include "ReportMonth.h"
 #include "MapDataResolveF.h"
@@ -30,6 +33,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +44,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QRadioButton>
 #include <QComboBox>
 #include <QSqlQuery>
@@ -206,6 +212,50 @@ void loginAccountWindows(TfrmLogin& login)
     find.reject();
 }
 
+// The history window on a month of the demo boosters' history: both tabs
+// with results, the query tab once with another group expanded.
+void historyWindow(TClientApp& app, const QString& historyFile)
+{
+    QTreeWidget* tree = app.Main().Tree().TreeView();
+    History::TSeedOptions seed;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (TEquipmentTree::IsBooster(*it)) seed.SiteNames << (*it)->text(0);
+    seed.Days = 30;
+    seed.Rows = 20000;
+    const History::TSeedResult seeded = History::SeedFile(historyFile, seed);
+    if (!seeded.Error.isEmpty()) return fail("the history was not seeded");
+    TfrmHistory& w = app.HistoryWindow();
+    w.FormShow();
+    w.resize(1040, 660);
+    w.show();
+    // The first folder that holds boosters.
+    for (int i = 0; i < w.cboAlertArea->count() && w.cboAlertSite->count() == 0; ++i)
+        w.cboAlertArea->setCurrentIndex(i);
+    for (int i = 0; i < w.cboQueryArea->count() && w.cboQuerySite->count() == 0; ++i)
+        w.cboQueryArea->setCurrentIndex(i);
+    const QDate from = QDate::currentDate().addDays(-6);
+    w.dtpAlertStartDate->setDate(from);
+    w.dtpQueryStartDate->setDate(from);
+    w.chkReportAlertState->setChecked(true);
+    w.chkReportNormalState->setChecked(true);
+    w.btnAlertSearch->click();
+    if (!w.AlertStatusText().startsWith(QStringLiteral("Tatol search "))) fail("the alarm search did not run");
+    save(&w, QStringLiteral("history-alarms.png"));
+    w.pcHistory->setCurrentIndex(1);
+    for (QCheckBox* c : {w.chkNormalQuery, w.chkCircleQuery, w.chkReturnSuccess, w.chkNoReturn, w.chkReturning,
+                         w.chkSendFail})
+        c->setChecked(true);
+    w.btnQuerySearch->click();
+    if (w.QueryStatusText() != QStringLiteral("Query finish") || w.lstHistory().empty())
+        fail("the query search found nothing");
+    TCheckStringGrid* device = w.QueryGrid[0];
+    device->setCurrentCell(0, 5);  // the query times of the first row
+    save(&w, QStringLiteral("history-query.png"));
+    w.GroupButtonClick(5);
+    save(&w, QStringLiteral("history-query-sample-data.png"));
+    w.close();
+}
+
 void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& user, const QString& password,
             bool pictures)
 {
@@ -272,6 +322,7 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
         fail("the test panel got no value");
     save(&app->Main(), QStringLiteral("main-test-panel.png"));
     analyzerWindows(app->Main());
+    historyWindow(*app, dir.filePath(QStringLiteral("History.db")));
     equipmentWindows(*app, node);
 }
 

@@ -3,6 +3,8 @@
 #include "ChannelTestSupport.h"
 #include "FrameCodec.h"
 #include "HexText.h"
+#include "HistoryRecorder.h"
+#include "HistorySchema.h"
 #include "LocalCom.h"
 #include "NetD.h"
 #include "PageEngine.h"
@@ -13,6 +15,7 @@
 #include "ServerLink.h"
 #include "Widgets.h"
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -32,8 +35,9 @@ public:
     bool SendServerMessage(const QString& m) override
     {
         Sent << m;
-        return Link ? Link->Send(m) : true;
+        return Link ? Link->Send(m) : SendOk;
     }
+    bool AutomaticRefresh() override { return Refresh; }
     TLocalBase* LocalChannel() override { return Channel; }
     QWidget* PageOfCurrentType() override { return Page; }
     bool PageAreaVisible() override { return AreaVisible; }
@@ -68,6 +72,7 @@ public:
     bool Rssi = false, EquipmentProperty = false, TestPanel = false;
     QString TestCode;
     TServerLink* Link = nullptr;
+    bool SendOk = true, Refresh = false;
 };
 
 // A serial channel that records the chunks handed to it.
@@ -190,6 +195,67 @@ TEST_F(RelayTest, RemoteSendQueuesTheLaterChunks)
 // A booster name from the server may hold "%@%" (the tree splits only at
 // ";@" and "##@@"): the request is refused whole, in the log, and the queue
 // of the booster is left as it was.
+// Every chunk the relay hands on is recorded as it goes (a queued one when
+// the reply releases it) and moved on by its reply; a refused send and the
+// unit's reports are recorded too.
+TEST_F(RelayTest, TheHistoryFollowsRequestsRepliesAndReports)
+{
+    QTemporaryDir dir;
+    History::THistoryRecorder rec;
+    ASSERT_EQ(rec.Open(dir.filePath("History.db")), QString());
+    relay.SetHistory(&rec);
+    ASSERT_EQ(History::Open(dir.filePath("History.db"), "relaytest"), QString());
+    auto rows = [](const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database("relaytest"));
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        QStringList out;
+        while (q.next()) out << q.value(0).toString();
+        return out;
+    };
+    auto groupRows = [&] {
+        QStringList all;
+        for (const QString& t : History::GroupTables())
+            all << rows("SELECT SiteName || '|' || ParamFlag || '|' || QueryValue || '|' || QueryMode || '|' ||"
+                        " QueryResult || '|' || (ReturnTime <> '') FROM " + t + " ORDER BY Id");
+        return all;
+    };
+
+    // Two chunks of one object each: the second is recorded when the first reply releases it.
+    Public().Counters.MaxPackageLen = 21;
+    host.Refresh = true;
+    relay.SendDataToAdd("02", "04440500" "04500300");
+    rec.Flush();
+    const QStringList frames = rows("SELECT ParamCode FROM TempHistory");
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_EQ(ResolveOnePackRecord(frames[0]).ObjStr, "04440500") << "a frame the history window splits";
+    EXPECT_EQ(rows("SELECT SiteName || '|' || QueryMode FROM TempHistory"), QStringList{"Lobby|Poll"});
+    host.Refresh = false;  // the mode is the request's, not the moment's
+    relay.NetPackageShow(Payload("OBL010001", Frame("02", "04440532")));
+    rec.Flush();
+    EXPECT_EQ(groupRows(), QStringList{"Lobby|0544|50|Poll|0|1"});
+    EXPECT_EQ(rows("SELECT count(*) FROM TempHistory"), QStringList{"1"});
+    relay.NetPackageShow(Payload("OBL010001", Frame("02", "04500301")));
+    rec.Flush();
+    EXPECT_EQ(groupRows(), (QStringList{"Lobby|0350|Alert|Poll|0|1", "Lobby|0544|50|Poll|0|1"}));
+    EXPECT_EQ(rows("SELECT count(*) FROM TempHistory"), QStringList{"0"});
+
+    // A set the link refuses: QueryResult 1, nothing waits.
+    Public().Counters.MaxPackageLen = 500;
+    host.SendOk = false;
+    relay.SendDataToAdd("03", "04100401");
+    rec.Flush();
+    EXPECT_EQ(rows("SELECT SiteName || '|' || ParamFlag || '|' || QueryMode || '|' || QueryResult FROM SetParamQueryHistory"),
+              QStringList{"Lobby|0410|General|1"});
+    EXPECT_EQ(rec.Waiting(), 0);
+
+    // A report of the unit, for a booster that is not the current one.
+    relay.NetPackageShow(Payload("OBL020002", Frame("01", ReportType + Alarm, 0x8001), "Garage"));
+    rec.Flush();
+    EXPECT_EQ(rows("SELECT SiteName || '|' || AlarmType || '|' || AlarmValue FROM AlarmReport"),
+              QStringList{"Garage|LTE-A Uplink Over Power|      Alert"});
+    QSqlDatabase::removeDatabase("relaytest");
+}
+
 TEST_F(RelayTest, ARequestWithASeparatorInItsFieldsGoesNowhere)
 {
     const QString a = Object(200, 1) + Object(200, 2), b = Object(200, 3);

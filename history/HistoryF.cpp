@@ -1,0 +1,740 @@
+#include "HistoryF.h"
+
+#include "CheckStringGridU.h"
+#include "DialogService.h"
+#include "EquipmentTree.h"
+#include "HistorySchema.h"
+#include "Widgets.h"
+#include "XlsxExport.h"
+
+#include <QCheckBox>
+#include <algorithm>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+struct TGroupText {
+    const char* Name;  // the control names' stem
+    QString Caption;
+};
+
+const TGroupText& GroupText(int group)
+{
+    static const TGroupText groups[TfrmHistory::GroupCount] = {
+        {"Device", QStringLiteral("设备信息")},    {"Net", QStringLiteral("网管参数")},
+        {"CanAlert", QStringLiteral("告警使能")},  {"AlertState", QStringLiteral("告警状态")},
+        {"SetParam", QStringLiteral("设置参数")},  {"SampleData", QStringLiteral("实时采样数据")},
+        {"MiddleFrequency", QStringLiteral("Middle frequency")},
+    };
+    return groups[group];
+}
+
+constexpr int GroupBarHeight = 22;
+const char* const QueryHeaders[] = {"",
+                                    "   Site Name",
+                                    "Parameter Code",
+                                    "        Parameter Name",
+                                    "Records",
+                                    "          Query Time",
+                                    "        Return Time",
+                                    "           Value",
+                                    "       Status"};
+const int QueryWidths[] = {0, 80, 52, 150, 40, 138, 122, 105, 75};
+const int AlertWidths[] = {0, 120, 150, 65, 125};
+
+QLabel* FilterLabel(const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text);
+    label->setBuddy(buddy);
+    buddy->setAccessibleName(text);
+    return label;
+}
+
+QComboBox* Combo(const char* name)
+{
+    auto* c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(name));
+    c->setMinimumWidth(130);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return c;
+}
+
+QCheckBox* Check(const char* name)
+{
+    auto* c = new QCheckBox;
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+QDateEdit* DatePicker(const char* name)
+{
+    auto* d = new QDateEdit(QDate::currentDate());
+    d->setObjectName(QString::fromLatin1(name));
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QTimeEdit* TimePicker(const char* name, QTime time)
+{
+    auto* t = new QTimeEdit(time);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    return t;
+}
+
+QPushButton* Button(const char* name)
+{
+    auto* b = new QPushButton;
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The given widths were chosen for a smaller font: a column grows to show
+// its header and its texts whole, never below its width.
+void FitColumns(TCheckStringGrid* grid, const int* widths)
+{
+    for (int c = 1; c < grid->columnCount(); ++c) grid->FitColumn(c, widths[c]);
+}
+
+// A status bar whose first panel is `panel`.
+QStatusBar* StatusBar(const char* name, const char* panelName, const QString& accessibleName, QLabel*& panel)
+{
+    auto* status = new QStatusBar;
+    status->setObjectName(QString::fromLatin1(name));
+    status->setSizeGripEnabled(false);
+    panel = new QLabel;
+    panel->setObjectName(QString::fromLatin1(panelName));
+    panel->setAccessibleName(accessibleName);
+    status->addWidget(panel, 1);
+    return status;
+}
+
+QString Stamp(const QDateEdit* date, const QTimeEdit* time)
+{
+    return QDateTime(date->date(), time->time()).toString(QString::fromLatin1(History::TimeFormat));
+}
+
+void Fill(QComboBox* combo, const QStringList& items)
+{
+    const QSignalBlocker block(combo);
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+}
+
+} // namespace
+
+QList<THistorySite> HistorySitesFromTree(const QTreeWidget* tree, bool superUser, const QString& userName)
+{
+    QList<THistorySite> sites;
+    if (!tree) return sites;
+    std::function<void(const QTreeWidgetItem*, const QString&, const QString&)> walk =
+        [&](const QTreeWidgetItem* node, const QString& city, const QString& area) {
+            const int icon = TEquipmentTree::NodeIcon(node);
+            if (TEquipmentTree::IsBooster(node)) {
+                sites.append({city, area, node->text(0)});
+            } else if (icon == TEquipmentTree::IconFolder) {
+                for (int i = 0; i < node->childCount(); ++i) walk(node->child(i), city, node->text(0));
+            } else if (icon == TEquipmentTree::IconUser || icon == TEquipmentTree::IconUserSuspended) {
+                for (int i = 0; i < node->childCount(); ++i)
+                    walk(node->child(i), node->text(0), QString::fromLatin1(NoFolderArea));
+            }
+        };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* top = tree->topLevelItem(i);
+        if (superUser) walk(top, QString(), QString());
+        else walk(top, userName, QString::fromLatin1(NoFolderArea));
+    }
+    return sites;
+}
+
+TfrmHistory::TfrmHistory(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmHistory"));
+    m_connection = QStringLiteral("HistoryWindow%1").arg(quintptr(this));
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+    pcHistory = new QTabWidget;
+    pcHistory->setObjectName(QStringLiteral("pcHistory"));
+    pcHistory->addTab(buildAlertTab(), QString());
+    pcHistory->addTab(buildQueryTab(), QString());
+    root->addWidget(pcHistory);
+    CreateAlertGrid();
+    for (int g = 0; g < GroupCount; ++g) {
+        QueryGrid[g] = CreateQueryGrid(pnGroup[g]);
+        static_cast<QVBoxLayout*>(pnGroup[g]->layout())->addWidget(QueryGrid[g], 1);
+    }
+    HistoryWindowTextDisplay();
+    GroupButtonClick(0);
+    pcHistory->setCurrentIndex(0);
+    resize(1040, 660);
+}
+
+TfrmHistory::~TfrmHistory()
+{
+    if (QSqlDatabase::contains(m_connection)) {
+        QSqlDatabase::database(m_connection, false).close();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+QGridLayout* TfrmHistory::buildFilterBar(const QString& tab, QComboBox*& city, QComboBox*& area, QCheckBox*& tick,
+                                          QComboBox*& site, QDateEdit*& startDate, QTimeEdit*& startTime,
+                                          QDateEdit*& endDate, QTimeEdit*& endTime, void (TfrmHistory::*changed)())
+{
+    const auto name = [&](const char* prefix, const char* role) {
+        return (QLatin1String(prefix) + tab + QLatin1String(role)).toLatin1();
+    };
+    city = Combo(name("cbo", "City").constData());
+    area = Combo(name("cbo", "Area").constData());
+    tick = Check(name("chk", "Site").constData());
+    site = Combo(name("cbo", "Site").constData());
+    startDate = DatePicker(name("dtp", "StartDate").constData());
+    startTime = TimePicker(name("dtp", "StartTime").constData(), QTime(0, 0, 0));
+    endDate = DatePicker(name("dtp", "EndDate").constData());
+    endTime = TimePicker(name("dtp", "EndTime").constData(), QTime(23, 59, 59));
+
+    auto* bar = new QGridLayout;
+    bar->addWidget(FilterLabel(QStringLiteral("City"), city), 0, 0);
+    bar->addWidget(city, 0, 1);
+    bar->addWidget(FilterLabel(QStringLiteral("Area"), area), 0, 2);
+    bar->addWidget(area, 0, 3);
+    bar->addWidget(tick, 0, 4);
+    bar->addWidget(site, 0, 5);
+    bar->addWidget(FilterLabel(QStringLiteral("From"), startDate), 1, 0);
+    bar->addWidget(startDate, 1, 1);
+    bar->addWidget(startTime, 1, 2);
+    bar->addWidget(FilterLabel(QStringLiteral("To"), endDate), 1, 3);
+    bar->addWidget(endDate, 1, 4);
+    bar->addWidget(endTime, 1, 5);
+    startTime->setAccessibleName(QStringLiteral("From time"));
+    endTime->setAccessibleName(QStringLiteral("To time"));
+
+    connect(site, &QComboBox::currentTextChanged, this, changed);
+    for (QDateTimeEdit* d : std::initializer_list<QDateTimeEdit*>{startDate, startTime, endDate, endTime})
+        connect(d, &QDateTimeEdit::dateTimeChanged, this, changed);
+    connect(tick, &QCheckBox::toggled, this, [this, site, changed](bool on) {
+        site->setEnabled(on);
+        if (!on) site->setCurrentIndex(-1);
+        (this->*changed)();
+    });
+    site->setEnabled(false);
+    connect(city, &QComboBox::currentIndexChanged, this, [=, this] { cboCityChange(city, area, site); });
+    connect(area, &QComboBox::currentIndexChanged, this, [=, this] { cboAreaChange(city, area, site); });
+    return bar;
+}
+
+QWidget* TfrmHistory::buildAlertTab()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tsAlert"));
+    chkReportAlertState = Check("chkReportAlertState");
+    chkReportNormalState = Check("chkReportNormalState");
+    btnAlertSearch = Button("btnAlertSearch");
+    btnAlertExcel = Button("btnAlertExcel");
+
+    QGridLayout* bar = buildFilterBar(QStringLiteral("Alert"), cboAlertCity, cboAlertArea, chkAlertSite, cboAlertSite,
+                                      dtpAlertStartDate, dtpAlertStartTime, dtpAlertEndDate, dtpAlertEndTime,
+                                      &TfrmHistory::cboAlertSiteChange);
+    auto* states = new QHBoxLayout;
+    states->addWidget(chkReportAlertState);
+    states->addWidget(chkReportNormalState);
+    bar->addLayout(states, 0, 6);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnAlertSearch);
+    buttons->addWidget(btnAlertExcel);
+    bar->addLayout(buttons, 1, 6);
+    bar->setColumnStretch(7, 1);
+
+    pnAlert = new QFrame;
+    pnAlert->setObjectName(QStringLiteral("pnAlert"));
+    new QVBoxLayout(pnAlert);
+    pnAlert->layout()->setContentsMargins(0, 0, 0, 0);
+    QStatusBar* status = StatusBar("StatusBar1", "lblAlertStatus", QStringLiteral("Alarm search result"), m_alertStatus);
+
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(bar);
+    layout->addWidget(pnAlert, 1);
+    layout->addWidget(status);
+
+    for (QCheckBox* c : {chkReportAlertState, chkReportNormalState})
+        connect(c, &QCheckBox::toggled, this, &TfrmHistory::cboAlertSiteChange);
+    connect(btnAlertSearch, &QPushButton::clicked, this, &TfrmHistory::btnAlertSearchClick);
+    connect(btnAlertExcel, &QPushButton::clicked, this, &TfrmHistory::btnAlertExcelClick);
+    return tab;
+}
+
+QWidget* TfrmHistory::buildQueryTab()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tsQuery"));
+    chkNormalQuery = Check("chkNormalQuery");
+    chkCircleQuery = Check("chkCircleQuery");
+    chkReturnSuccess = Check("chkReturnSuccess");
+    chkNoReturn = Check("chkNoReturn");
+    chkReturning = Check("chkReturning");
+    chkSendFail = Check("chkSendFail");
+    btnQuerySearch = Button("btnQuerySearch");
+    btnHistoryOutputExcel = Button("btnHistoryOutputExcel");
+
+    QGridLayout* bar = buildFilterBar(QStringLiteral("Query"), cboQueryCity, cboQueryArea, chkQuerySite, cboQuerySite,
+                                      dtpQueryStartDate, dtpQueryStartTime, dtpQueryEndDate, dtpQueryEndTime,
+                                      &TfrmHistory::cboQuerySiteChange);
+    auto* modes = new QHBoxLayout;
+    modes->addWidget(chkNormalQuery);
+    modes->addWidget(chkCircleQuery);
+    bar->addLayout(modes, 0, 6);
+    auto* results = new QHBoxLayout;
+    for (QCheckBox* c : {chkReturnSuccess, chkNoReturn, chkReturning, chkSendFail}) results->addWidget(c);
+    bar->addLayout(results, 1, 6);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(btnQuerySearch);
+    buttons->addWidget(btnHistoryOutputExcel);
+    bar->addLayout(buttons, 0, 7, 2, 1);
+    bar->setColumnStretch(8, 1);
+
+    auto* groups = new QVBoxLayout;
+    groups->setSpacing(0);
+    for (int g = 0; g < GroupCount; ++g) {
+        const QString stem = QString::fromLatin1(GroupText(g).Name);
+        pnGroup[g] = new QFrame;
+        pnGroup[g]->setObjectName(QStringLiteral("pn") + stem);
+        auto* panel = new QVBoxLayout(pnGroup[g]);
+        panel->setContentsMargins(0, 0, 0, 0);
+        panel->setSpacing(0);
+        pnGroupBar[g] = new QFrame;
+        pnGroupBar[g]->setObjectName(QStringLiteral("pn") + stem + QStringLiteral("Bar"));
+        pnGroupBar[g]->setFixedHeight(GroupBarHeight);
+        pnGroupBar[g]->setFrameShape(QFrame::StyledPanel);
+        pnGroupBar[g]->setAutoFillBackground(true);
+        pnGroupBar[g]->installEventFilter(this);
+        auto* barLayout = new QHBoxLayout(pnGroupBar[g]);
+        barLayout->setContentsMargins(2, 0, 6, 0);
+        btnGroup[g] = Button(("btn" + stem).toLatin1().constData());
+        btnGroup[g]->setFixedSize(20, 18);
+        btnGroup[g]->setAccessibleName(GroupText(g).Caption);
+        lblGroupCaption[g] = new QLabel(GroupText(g).Caption);
+        lblGroupCount[g] = new QLabel;
+        lblGroupCount[g]->setMinimumWidth(110);
+        lblGroupCount[g]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lblGroupCount[g]->setObjectName(QStringLiteral("lbl") + stem + QStringLiteral("Count"));
+        lblGroupCount[g]->setAccessibleName(GroupText(g).Caption + QStringLiteral(" count"));
+        barLayout->addWidget(btnGroup[g]);
+        barLayout->addWidget(lblGroupCaption[g]);
+        barLayout->addStretch(1);
+        barLayout->addWidget(lblGroupCount[g]);
+        panel->addWidget(pnGroupBar[g]);
+        groups->addWidget(pnGroup[g]);
+        connect(btnGroup[g], &QPushButton::clicked, this, [this, g] { GroupButtonClick(g); });
+    }
+    QStatusBar* status = StatusBar("StatusBar2", "lblQueryStatus", QStringLiteral("Query search result"), m_queryStatus);
+
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(bar);
+    layout->addLayout(groups, 1);
+    layout->addWidget(status);
+
+    for (QCheckBox* c : {chkNormalQuery, chkCircleQuery, chkReturnSuccess, chkNoReturn, chkReturning, chkSendFail})
+        connect(c, &QCheckBox::toggled, this, &TfrmHistory::cboQuerySiteChange);
+    connect(btnQuerySearch, &QPushButton::clicked, this, &TfrmHistory::btnQuerySearchClick);
+    connect(btnHistoryOutputExcel, &QPushButton::clicked, this, &TfrmHistory::btnHistoryOutputExcelClick);
+    return tab;
+}
+
+void TfrmHistory::HistoryWindowTextDisplay()
+{
+    setWindowTitle(QStringLiteral("历史记录查询"));
+    pcHistory->setTabText(0, QStringLiteral("告警记录"));
+    pcHistory->setTabText(1, QStringLiteral("查询记录"));
+    chkAlertSite->setText(QStringLiteral("站点"));
+    chkQuerySite->setText(QStringLiteral("站点"));
+    cboAlertSite->setAccessibleName(QStringLiteral("站点"));
+    cboQuerySite->setAccessibleName(QStringLiteral("站点"));
+    chkReportAlertState->setText(QStringLiteral("告警"));
+    chkReportNormalState->setText(QStringLiteral("正常"));
+    chkNormalQuery->setText(QStringLiteral("常规"));
+    chkCircleQuery->setText(QStringLiteral("轮询"));
+    chkReturnSuccess->setText(QStringLiteral("发送成功已返回"));
+    chkNoReturn->setText(QStringLiteral("发送成功没返回"));
+    chkReturning->setText(QStringLiteral("发送成功暂未返回"));
+    chkSendFail->setText(QStringLiteral("发送失败"));
+    for (QPushButton* b : {btnAlertSearch, btnQuerySearch}) b->setText(QStringLiteral("查询"));
+    for (QPushButton* b : {btnAlertExcel, btnHistoryOutputExcel}) b->setText(QStringLiteral("导出Excel表"));
+}
+
+void TfrmHistory::CreateAlertGrid()
+{
+    AlertGrid = new TCheckStringGrid(pnAlert);
+    AlertGrid->setObjectName(QStringLiteral("AlertGrid"));
+    AlertGrid->setAccessibleName(QStringLiteral("Alarm records"));
+    AlertGrid->setColumnCount(5);
+    for (int c = 1; c < 5; ++c) AlertGrid->setColumnWidth(c, AlertWidths[c]);
+    AlertGrid->setHorizontalHeaderLabels({QString(), QString(), QString(), QString(), QString()});
+    pnAlert->layout()->addWidget(AlertGrid);
+    ClearGrid(AlertGrid);
+}
+
+TCheckStringGrid* TfrmHistory::CreateQueryGrid(QWidget* panel)
+{
+    auto* grid = new TCheckStringGrid(panel);
+    grid->setObjectName(panel->objectName() + QStringLiteral("Grid"));
+    for (int g = 0; g < GroupCount; ++g)
+        if (pnGroup[g] == panel) grid->setAccessibleName(GroupText(g).Caption);
+    grid->setColumnCount(9);
+    QStringList headers;
+    for (int c = 0; c < 9; ++c) {
+        headers << QString::fromLatin1(QueryHeaders[c]);
+        if (c > 0) grid->setColumnWidth(c, QueryWidths[c]);
+    }
+    grid->setHorizontalHeaderLabels(headers);
+    FitColumns(grid, QueryWidths);
+    grid->SetComboBoxColStr(QStringLiteral("5"));
+    SetTag(grid->ComboBox(), 1);  // the query times are picked, not typed
+    connect(grid, &TCheckStringGrid::SetCompontShow, this,
+            [this](TCheckStringGrid* g, int col, int row, QComboBox* combo, QLineEdit*, QSpinBox*) {
+                OnSetCompontShow(g, col, row, combo);
+            });
+    connect(grid, &TCheckStringGrid::ComboBoxEnter, this, &TfrmHistory::OnComboBoxEnter);
+    connect(grid, &TCheckStringGrid::ComboBoxExit, this, &TfrmHistory::OnComboBoxExit);
+    connect(grid, &TCheckStringGrid::ComboBoxChange, this, &TfrmHistory::OnComboBoxChange);
+    ClearGrid(grid);
+    return grid;
+}
+
+void TfrmHistory::SetHistoryFile(const QString& path)
+{
+    m_historyFile = path;
+    if (QSqlDatabase::contains(m_connection)) QSqlDatabase::database(m_connection, false).close();
+}
+
+QSqlDatabase TfrmHistory::database(QString* error)
+{
+    const QString problem = History::Open(m_historyFile, m_connection);
+    if (error) *error = problem;
+    return QSqlDatabase::database(m_connection, false);
+}
+
+void TfrmHistory::FormShow()
+{
+    m_sites = SiteSource ? SiteSource() : QList<THistorySite>();
+    QStringList cities;
+    for (const THistorySite& s : std::as_const(m_sites))
+        if (!cities.contains(s.City)) cities << s.City;
+    for (QComboBox* city : {cboAlertCity, cboQueryCity}) {
+        Fill(city, cities);
+        city->setCurrentIndex(cities.isEmpty() ? -1 : 0);  // loads the areas
+    }
+    cboCityChange(cboAlertCity, cboAlertArea, cboAlertSite);
+    cboCityChange(cboQueryCity, cboQueryArea, cboQuerySite);
+}
+
+void TfrmHistory::cboCityChange(QComboBox* city, QComboBox* area, QComboBox* site)
+{
+    QStringList areas;
+    bool unfiled = false;
+    for (const THistorySite& s : std::as_const(m_sites)) {
+        if (s.City != city->currentText()) continue;
+        if (s.Area == QLatin1String(NoFolderArea)) unfiled = true;
+        else if (!areas.contains(s.Area)) areas << s.Area;
+    }
+    if (unfiled || city->currentIndex() >= 0) areas << QString::fromLatin1(NoFolderArea);
+    Fill(area, areas);
+    Fill(site, {});
+    site->currentTextChanged(QString());
+}
+
+void TfrmHistory::cboAreaChange(QComboBox* city, QComboBox* area, QComboBox* site)
+{
+    QStringList sites;
+    for (const THistorySite& s : std::as_const(m_sites))
+        if (s.City == city->currentText() && s.Area == area->currentText() && !sites.contains(s.Site)) sites << s.Site;
+    Fill(site, sites);
+    site->currentTextChanged(QString());
+}
+
+void TfrmHistory::ClearGrid(TCheckStringGrid* grid)
+{
+    grid->clearContents();
+    grid->setRowCount(1);
+    for (int c = 1; c < grid->columnCount(); ++c) grid->SetCell(c, 0, QString());
+    grid->ComboBox()->hide();
+}
+
+void TfrmHistory::ClearQueryGridInfo(int group)
+{
+    TCheckStringGrid* grid = QueryGrid[group];
+    {
+        const QSignalBlocker block(grid);
+        grid->setCurrentCell(0, 1);
+    }
+    ClearGrid(grid);
+    lblGroupCount[group]->clear();
+}
+
+void TfrmHistory::cboAlertSiteChange()
+{
+    ClearGrid(AlertGrid);
+    setAlertStatus(QString());
+}
+
+void TfrmHistory::cboQuerySiteChange()
+{
+    ClearGrid(AlertGrid);
+    for (int g = 0; g < GroupCount; ++g) ClearQueryGridInfo(g);
+    setQueryStatus(QString());
+}
+
+void TfrmHistory::setAlertStatus(const QString& text) { m_alertStatus->setText(text); }
+void TfrmHistory::setQueryStatus(const QString& text) { m_queryStatus->setText(text); }
+QString TfrmHistory::AlertStatusText() const { return m_alertStatus->text(); }
+QString TfrmHistory::QueryStatusText() const { return m_queryStatus->text(); }
+
+History::TSiteFilter TfrmHistory::siteFilter(QCheckBox* tick, QComboBox* site) const
+{
+    History::TSiteFilter f;
+    f.Ticked = tick->isChecked();
+    f.Site = site->currentText();
+    for (int i = 0; i < site->count(); ++i) f.Items << site->itemText(i);
+    return f;
+}
+
+void TfrmHistory::btnAlertSearchClick()
+{
+    setAlertStatus(QString());
+    ClearGrid(AlertGrid);
+    if (cboAlertArea->currentText().isEmpty()) return setAlertStatus(QStringLiteral("Please select query area"));
+    if (chkAlertSite->isChecked() && cboAlertSite->currentText().isEmpty())
+        return setAlertStatus(QStringLiteral("Please select query site"));
+    if (!chkReportAlertState->isChecked() && !chkReportNormalState->isChecked())
+        return setAlertStatus(QStringLiteral("Please select query state"));
+    History::TAlertFilter f;
+    f.Site = siteFilter(chkAlertSite, cboAlertSite);
+    f.Start = Stamp(dtpAlertStartDate, dtpAlertStartTime);
+    f.End = Stamp(dtpAlertEndDate, dtpAlertEndTime);
+    f.Alert = chkReportAlertState->isChecked();
+    f.Normal = chkReportNormalState->isChecked();
+    QString error;
+    QSqlDatabase db = database(&error);
+    QList<History::TAlertRow> rows;
+    if (!error.isEmpty() || !History::SearchAlerts(db, f, rows, &error))
+        return setAlertStatus(QStringLiteral("Query fail"));
+    AlertGrid->setRowCount(std::max<int>(1, int(rows.size())));
+    for (int r = 0; r < rows.size(); ++r) {
+        const History::TAlertRow& a = rows.at(r);
+        AlertGrid->SetCell(1, r, a.SiteName);
+        AlertGrid->SetCell(2, r, a.AlarmType);
+        AlertGrid->SetCell(3, r, a.AlarmValue);
+        AlertGrid->SetCell(4, r, a.AlarmTime);
+    }
+    FitColumns(AlertGrid, AlertWidths);
+    setAlertStatus(QStringLiteral("Tatol search ") + QString::number(rows.size()) + QStringLiteral(" record"));
+}
+
+void TfrmHistory::btnQuerySearchClick()
+{
+    setQueryStatus(QString());
+    for (int g = 0; g < GroupCount; ++g) ClearQueryGridInfo(g);
+    if (cboQueryArea->currentText().isEmpty()) return setQueryStatus(QStringLiteral("Please select query area"));
+    if (chkQuerySite->isChecked() && cboQuerySite->currentText().isEmpty())
+        return setQueryStatus(QStringLiteral("Please select query site"));
+    if ((!chkNormalQuery->isChecked() && !chkCircleQuery->isChecked()) ||
+        (!chkReturnSuccess->isChecked() && !chkNoReturn->isChecked() && !chkReturning->isChecked() &&
+         !chkSendFail->isChecked()))
+        return setQueryStatus(QStringLiteral("Please select the condition parameter"));
+    btnQuerySearch->setEnabled(false);
+    setQueryStatus(QStringLiteral("Querying..."));
+    m_lstHistory.clear();
+    struct TEnable {
+        QPushButton* Button;
+        ~TEnable()
+        {
+            Button->setEnabled(true);
+            Button->setFocus();
+        }
+    } enable{btnQuerySearch};
+    History::TQueryFilter f;
+    f.Site = siteFilter(chkQuerySite, cboQuerySite);
+    f.Start = Stamp(dtpQueryStartDate, dtpQueryStartTime);
+    f.End = Stamp(dtpQueryEndDate, dtpQueryEndTime);
+    f.General = chkNormalQuery->isChecked();
+    f.Poll = chkCircleQuery->isChecked();
+    f.Returned = chkReturnSuccess->isChecked();
+    f.NoReturn = chkNoReturn->isChecked();
+    f.NotYetReturned = chkReturning->isChecked();
+    f.SendFail = chkSendFail->isChecked();
+    QString error;
+    QSqlDatabase db = database(&error);
+    // A file that does not open reads as tables that fail: nothing is found.
+    if (error.isEmpty()) {
+        THistorySearch search(db);
+        search.QuerySearch(f, EquipmentType ? EquipmentType() : QString(), m_lstHistory);
+    }
+    GridQueryData();
+    setQueryStatus(QStringLiteral("Query finish"));
+}
+
+void TfrmHistory::GridQueryData()
+{
+    for (int g = 0; g < GroupCount; ++g) {
+        TCheckStringGrid* grid = QueryGrid[g];
+        int rows = 0;
+        for (const auto& info : m_lstHistory) {
+            const TParamRecord& b = info->Body;
+            if (b.Flag != g) continue;
+            if (rows > 0) grid->setRowCount(rows + 1);
+            grid->SetCell(1, rows, b.SiteName);
+            grid->SetCell(2, rows, QStringLiteral("0x") + b.ParamCode);
+            grid->SetCell(3, rows, b.Name);
+            grid->SetCell(4, rows, QString::number(b.Count));
+            grid->SetCell(5, rows, b.QueryTime.value(0));
+            grid->SetCell(6, rows, b.ReturnTime.value(0));
+            grid->SetCell(7, rows, b.Value.value(0));
+            grid->SetCell(8, rows, b.State.value(0));
+            grid->setCurrentCell(rows, 1);
+            ++rows;
+        }
+        FitColumns(grid, QueryWidths);
+        lblGroupCount[g]->setText(QString::number(rows) + QStringLiteral(" Parameter"));
+    }
+}
+
+void TfrmHistory::GroupButtonClick(int group)
+{
+    // An accordion: the groups above the chosen one at the top, those below
+    // at the bottom, each its header bar only; the chosen one fills the rest.
+    auto* layout = static_cast<QVBoxLayout*>(pnGroup[0]->parentWidget()->layout()->itemAt(1)->layout());
+    for (int g = 0; g < GroupCount; ++g) {
+        const bool open = g == group;
+        btnGroup[g]->setText(open ? QStringLiteral("-") : QStringLiteral("+"));
+        if (QueryGrid[g]) QueryGrid[g]->setVisible(open);
+        if (open) {
+            pnGroup[g]->setMinimumHeight(0);
+            pnGroup[g]->setMaximumHeight(QWIDGETSIZE_MAX);
+        } else {
+            pnGroup[g]->setFixedHeight(GroupBarHeight);
+        }
+        if (layout) layout->setStretch(g, open ? 1 : 0);
+    }
+    m_expanded = group;
+    pnGroup[0]->parentWidget()->layout()->activate();  // the new heights at once
+}
+
+bool TfrmHistory::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick)
+        for (int g = 0; g < GroupCount; ++g)
+            if (watched == pnGroupBar[g]) {
+                GroupButtonClick(g);
+                return true;
+            }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmHistory::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) return;  // closed on the key's release
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmHistory::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyReleaseEvent(event);
+}
+
+const TParamRecord* TfrmHistory::findParam(const QString& site, const QString& code, const QString* name) const
+{
+    for (const auto& info : m_lstHistory) {
+        const TParamRecord& b = info->Body;
+        if (b.SiteName == site && QStringLiteral("0x") + b.ParamCode == code && (!name || b.Name == *name)) return &b;
+    }
+    return nullptr;
+}
+
+void TfrmHistory::OnSetCompontShow(TCheckStringGrid* grid, int, int row, QComboBox* combo)
+{
+    const QString name = grid->Cell(3, row);
+    const TParamRecord* b = findParam(grid->Cell(1, row), grid->Cell(2, row), &name);
+    if (!b) return;
+    {
+        const QSignalBlocker block(combo);
+        combo->clear();
+        combo->addItems(b->QueryTime);
+    }
+    combo->setMaxVisibleItems(std::min<int>(int(b->QueryTime.size()), 8));
+    combo->setAccessibleName(QString::fromLatin1(QueryHeaders[5]).trimmed());
+    combo->show();
+    combo->raise();
+    combo->setFocus();
+}
+
+void TfrmHistory::OnComboBoxEnter(TCheckStringGrid* grid, int col, int row, QComboBox* combo)
+{
+    const QSignalBlocker block(combo);
+    combo->setCurrentIndex(combo->findText(grid->Cell(col, row)));
+}
+
+void TfrmHistory::OnComboBoxExit(TCheckStringGrid* grid, int col, int row, QComboBox* combo)
+{
+    grid->SetCell(col, row, combo->currentText());
+}
+
+void TfrmHistory::OnComboBoxChange(TCheckStringGrid* grid, int, int row, QComboBox* combo)
+{
+    const TParamRecord* b = findParam(grid->Cell(1, row), grid->Cell(2, row), nullptr);
+    if (!b) return;
+    const qsizetype i = b->QueryTime.indexOf(combo->currentText());
+    if (i < 0) return;
+    grid->SetCell(6, row, b->ReturnTime.value(i));
+    grid->SetCell(7, row, b->Value.value(i));
+    grid->SetCell(8, row, b->State.value(i));
+}
+
+void TfrmHistory::exportTable(const TXlsxTable& table)
+{
+    QString path = Dialogs().SaveFile(windowTitle(), QStringLiteral("*.xlsx"), QStringLiteral("History.xlsx"));
+    if (path.isEmpty()) return;
+    if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
+    const QString error = TXlsxExport::Write(path, table);
+    if (!error.isEmpty()) Dialogs().Error(windowTitle(), error);
+}
+
+void TfrmHistory::btnAlertExcelClick()
+{
+    TXlsxTable table = TXlsxExport::FromGrid(AlertGrid);
+    // The grid shows no header texts; the sheet names its columns.
+    table.Headers = {QStringLiteral("Site Name"), QStringLiteral("Alarm Type"), QStringLiteral("Alarm State"),
+                     QStringLiteral("Alarm Time")};
+    exportTable(table);
+}
+
+void TfrmHistory::btnHistoryOutputExcelClick()
+{
+    // Every group's rows on the one sheet, each led by its group's caption.
+    TXlsxTable table;
+    for (int g = 0; g < GroupCount; ++g) {
+        const TXlsxTable part = TXlsxExport::FromGrid(QueryGrid[g]);
+        if (table.Headers.isEmpty()) table.Headers = QStringList{QStringLiteral("Group")} + part.Headers;
+        for (const QStringList& row : part.Rows) table.Rows << (QStringList{GroupText(g).Caption} + row);
+    }
+    exportTable(table);
+}

@@ -1,0 +1,249 @@
+#include "HistorySearch.h"
+#include "HistorySchema.h"
+
+#include "FrameCodec.h"
+#include "PublicU.h"
+#include "ValueFormat.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+// A WHERE clause built from parts, with its values in placeholder order.
+struct TWhere {
+    QStringList Parts;
+    QVariantList Values;
+
+    void Add(const QString& part, const QVariantList& values = {})
+    {
+        Parts << part;
+        Values << values;
+    }
+    // "col IN (?, ...)" over `values`; nothing for an empty list.
+    void AddIn(const QString& column, const QVariantList& values)
+    {
+        if (values.isEmpty()) return;
+        if (values.size() == 1) {
+            Add(column + QStringLiteral(" = ?"), values);
+            return;
+        }
+        QStringList marks;
+        for (qsizetype i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
+        Add(QStringLiteral("%1 IN (%2)").arg(column, marks.join(QStringLiteral(", "))), values);
+    }
+    QString Text() const { return Parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + Parts.join(QStringLiteral(" AND ")); }
+    void Bind(QSqlQuery& q, const QVariantList& more = {}) const
+    {
+        int i = 0;
+        for (const QVariant& v : Values) q.bindValue(i++, v);
+        for (const QVariant& v : more) q.bindValue(i++, v);
+    }
+};
+
+void AddSite(TWhere& w, const History::TSiteFilter& site)
+{
+    if (site.Ticked) {
+        w.Add(QStringLiteral("SiteName = ?"), {site.Site});
+    } else if (!site.Items.isEmpty()) {
+        QVariantList items;
+        for (const QString& s : site.Items) items << s;
+        w.AddIn(QStringLiteral("SiteName"), items);
+    }
+}
+
+QVariantList Modes(const History::TQueryFilter& f)
+{
+    QVariantList modes;
+    if (f.General) modes << QString::fromLatin1(History::ModeGeneral);
+    if (f.Poll) modes << QString::fromLatin1(History::ModePoll);
+    return modes;
+}
+
+QVariantList Results(const History::TQueryFilter& f)
+{
+    QVariantList results;
+    if (f.Returned) results << int(History::ReturnSuccess);
+    if (f.SendFail) results << int(History::SendFail);
+    if (f.NoReturn) results << int(History::NoReturn);
+    return results;
+}
+
+// A record's state: its mode and what became of it; a result this client
+// never writes still gives an entry, so the lists stay in step.
+QString StateText(const QString& mode, int result)
+{
+    switch (result) {
+    case History::ReturnSuccess: return mode + QStringLiteral(" Success");
+    case History::SendFail: return mode + QStringLiteral(" Send Fail");
+    case History::NoReturn: return mode + QStringLiteral(" Not Return");
+    default: return mode + QStringLiteral(" Unknown");
+    }
+}
+
+int GroupOf(const QString& code)
+{
+    const TParameterRecord* r = Public().Dict.Record(code);
+    if (!r) return -1;
+    bool ok = false;
+    const int flag = r->Flag.trimmed().toInt(&ok);
+    return ok && flag >= 0 && flag < History::GroupTables().size() ? flag : -1;
+}
+
+} // namespace
+
+namespace History {
+
+bool SearchAlerts(const QSqlDatabase& db, const TAlertFilter& filter, QList<TAlertRow>& rows, QString* error)
+{
+    rows.clear();
+    TWhere w;
+    AddSite(w, filter.Site);
+    w.Add(QStringLiteral("AlarmTime BETWEEN ? AND ?"), {filter.Start, filter.End});
+    if (filter.Alert != filter.Normal)
+        w.Add(QStringLiteral("AlarmValue = ?"), {QString::fromLatin1(filter.Alert ? AlarmAlert : AlarmNormal)});
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT SiteName, AlarmType, AlarmValue, AlarmTime FROM AlarmReport") + w.Text() +
+                   QStringLiteral(" ORDER BY AlarmTime"))) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    w.Bind(q);
+    if (!q.exec()) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    while (q.next())
+        rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    if (q.lastError().isValid()) {
+        if (error) *error = q.lastError().text();
+        rows.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace History
+
+bool THistorySearch::GetQueryData(const QString& tableName, int flag, const History::TQueryFilter& filter,
+                                  TParamInfoList& lst)
+{
+    const QVariantList modes = Modes(filter);
+    const QVariantList results = Results(filter);
+    if (modes.isEmpty() || results.isEmpty()) return false;
+    TWhere w;
+    AddSite(w, filter.Site);
+    w.Add(QStringLiteral("QueryTime BETWEEN ? AND ?"), {filter.Start, filter.End});
+    w.AddIn(QStringLiteral("QueryMode"), modes);
+    w.AddIn(QStringLiteral("QueryResult"), results);
+
+    QSqlQuery triples(m_db);
+    triples.setForwardOnly(true);
+    if (!triples.prepare(QStringLiteral("SELECT SiteName, ParamFlag, ParamName FROM %1").arg(tableName) + w.Text() +
+                         QStringLiteral(" GROUP BY SiteName, ParamFlag, ParamName")))
+        return false;
+    w.Bind(triples);
+    if (!triples.exec()) return false;
+    // The triple travels as a record: a site name holding "@" or "#" stays whole.
+    struct TTriple {
+        QString Site, Code, Name;
+    };
+    std::vector<TTriple> found;
+    while (triples.next())
+        found.push_back({triples.value(0).toString(), triples.value(1).toString(), triples.value(2).toString()});
+    if (triples.lastError().isValid()) return false;
+    triples.finish();
+
+    TWhere each = w;
+    each.Parts << QStringLiteral("SiteName = ?") << QStringLiteral("ParamFlag = ?") << QStringLiteral("ParamName = ?");
+    QSqlQuery records(m_db);
+    records.setForwardOnly(true);
+    if (!records.prepare(QStringLiteral("SELECT QueryTime, ReturnTime, QueryValue, QueryMode, QueryResult FROM %1")
+                             .arg(tableName) +
+                         each.Text() + QStringLiteral(" ORDER BY QueryTime, Id")))
+        return false;
+    for (const TTriple& t : found) {
+        auto info = std::make_unique<TParamInfo>();
+        TParamRecord& b = info->Body;
+        b.SiteName = t.Site;
+        b.ParamCode = t.Code;
+        b.Name = t.Name.left(ParamNameMax);
+        b.Flag = flag;
+        each.Bind(records, {t.Site, t.Code, t.Name});
+        if (!records.exec()) return false;
+        while (records.next()) {
+            ++b.Count;
+            const int result = records.value(4).toInt();
+            const QString mode = records.value(3).toString();
+            if (result == History::ReturnSuccess)
+                b.AddRecord(records.value(0).toString(), records.value(1).toString(), records.value(2).toString(),
+                            StateText(mode, result));
+            else
+                b.AddRecord(records.value(0).toString(), QString(), QString(), StateText(mode, result));
+        }
+        if (records.lastError().isValid()) return false;
+        lst.push_back(std::move(info));
+    }
+    return true;
+}
+
+bool THistorySearch::GetTempQueryData(const History::TQueryFilter& filter, const QString& equipmentType,
+                                      TParamInfoList& lst)
+{
+    if (!filter.NotYetReturned) return false;
+    const QVariantList modes = Modes(filter);
+    if (modes.isEmpty()) return false;
+    TWhere w;
+    // The same sites as the group tables: the waiting requests of boosters
+    // outside the chosen area are not shown among its results.
+    AddSite(w, filter.Site);
+    w.Add(QStringLiteral("QueryTime BETWEEN ? AND ?"), {filter.Start, filter.End});
+    w.AddIn(QStringLiteral("QueryMode"), modes);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT SiteName, SerialNum, ParamCode, QueryTime, QueryMode FROM TempHistory") +
+                   w.Text() + QStringLiteral(" ORDER BY QueryTime, Id")))
+        return false;
+    w.Bind(q);
+    if (!q.exec()) return false;
+    while (q.next()) {
+        const QString site = q.value(0).toString();
+        const QString queryTime = q.value(3).toString();
+        const QString state = q.value(4).toString() + QStringLiteral(" Yet Return");
+        const TOnePackRecord frame = ResolveOnePackRecord(q.value(2).toString());
+        for (const TCommPackInfo& p : ResolveCommPack(frame.ObjStr, equipmentType)) {
+            TParamRecord* found = nullptr;
+            for (const auto& info : lst)
+                if (info->Body.SiteName == site && info->Body.ParamCode == p.ParamCode) {
+                    found = &info->Body;
+                    break;
+                }
+            if (!found) {
+                auto info = std::make_unique<TParamInfo>();
+                found = &info->Body;
+                found->SiteName = site;
+                found->ParamCode = p.ParamCode;
+                found->Name = p.Name.left(ParamNameMax);
+                // Its group is the dictionary's, as for the rows the client records.
+                found->Flag = GroupOf(p.ParamCode);
+                lst.push_back(std::move(info));
+            }
+            ++found->Count;
+            found->AddRecord(queryTime, QString(), QString(), state);
+        }
+    }
+    return !q.lastError().isValid();
+}
+
+void THistorySearch::QuerySearch(const History::TQueryFilter& filter, const QString& equipmentType, TParamInfoList& lst)
+{
+    lst.clear();
+    const QStringList tables = History::GroupTables();
+    for (int flag = 0; flag < tables.size(); ++flag) {
+        // A failing table is skipped: what it added so far stays, as the search goes on.
+        GetQueryData(tables.at(flag), flag, filter, lst);
+    }
+    GetTempQueryData(filter, equipmentType, lst);
+}

@@ -1,0 +1,406 @@
+// The history window against a seeded History.db: every filter of both tabs
+// as one table each, the groups and row details, and the export read back.
+#include "BundledDictionary.h"
+#include "CheckStringGridU.h"
+#include "DialogService.h"
+#include "FrameCodec.h"
+#include "HistoryF.h"
+#include "HistorySchema.h"
+#include "QtGTest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Quoted = QStringLiteral("O'Brien @#1");
+const QString LongName = QStringLiteral("A parameter name that runs on for more than fifty characters");
+const QString Day1 = QStringLiteral("2026-03-01");
+
+void Exec(const QString& connection, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(QSqlDatabase::database(connection));
+    ASSERT_TRUE(q.prepare(sql)) << sql.toStdString();
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values.at(i));
+    ASSERT_TRUE(q.exec()) << sql.toStdString();
+}
+
+struct THistoryWindow : ::testing::Test {
+    QTemporaryDir dir;
+    std::unique_ptr<TfrmHistory> w;
+    QString file;
+
+    void SetUp() override
+    {
+        LoadBundledDictionary();
+        file = dir.filePath(QStringLiteral("History.db"));
+        const QString c = QStringLiteral("seed");
+        {
+            ASSERT_EQ(History::Open(file, c), QString());
+            const QString alarm = QStringLiteral("INSERT INTO AlarmReport (SiteName, AlarmType, AlarmValue, AlarmTime) VALUES (?,?,?,?)");
+            Exec(c, alarm, {"Site A", "Power Alarm", History::AlarmAlert, "2026-03-01 10:00:00"});
+            Exec(c, alarm, {"Site A", "Power Alarm", History::AlarmNormal, "2026-03-01 11:00:00"});
+            Exec(c, alarm, {Quoted, "Temp Alarm", History::AlarmAlert, "2026-03-02 09:00:00"});
+            Exec(c, alarm, {"Site B", "Door Alarm", History::AlarmAlert, "2026-03-03 00:00:00"});
+            Exec(c, alarm, {"Site A", "Power Alarm", History::AlarmAlert, "2026-03-09 00:00:00"});  // outside
+            auto row = [&](int group, const QString& site, const QString& code, const QString& name, const QString& time,
+                           const QString& mode, int result, const QString& value) {
+                Exec(c, QStringLiteral("INSERT INTO %1 (SiteName, ParamFlag, ParamName, QueryTime, ReturnTime, QueryValue,"
+                                       " QueryMode, QueryResult) VALUES (?,?,?,?,?,?,?,?)").arg(History::GroupTable(group)),
+                     {site, code, name, time, result == 0 ? time.left(17) + "05" : QStringLiteral(""), value, mode, result});
+            };
+            row(0, "Site A", "0101", "Gain", "2026-03-01 08:00:00", "General", 0, "12");
+            row(0, "Site A", "0101", "Gain", "2026-03-01 09:00:00", "Poll", 1, "");
+            row(0, "Site A", "0101", "Gain", "2026-03-01 10:00:00", "General", 2, "");
+            row(0, "Site A", "0101", "Gain", "2026-03-01 11:00:00", "General", 3, "7");
+            row(0, Quoted, "0202", LongName, "2026-03-02 08:00:00", "Poll", 0, "3.5");
+            row(5, "Site A", "0301", "Temperature", "2026-03-02 12:00:00", "General", 0, "40");
+            row(6, "Site A", "0401", "MF gain", "2026-03-02 13:00:00", "General", 0, "-3");
+            row(0, "Site A", "0101", "Gain", "2026-03-10 08:00:00", "General", 0, "1");  // outside
+            TFrameAddress address;
+            address.OperateSiteNumber = QStringLiteral("1");
+            address.OperateEquipmentNumber = QStringLiteral("00");
+            const QString frame = BuildFrame(address, QStringLiteral("02"), QStringLiteral("04030000"), 7);
+            ASSERT_EQ(ResolveOnePackRecord(frame).ObjStr, QStringLiteral("04030000"));
+            Exec(c, QStringLiteral("INSERT INTO TempHistory (SiteName, SerialNum, ParamCode, QueryTime, QueryMode) VALUES (?,?,?,?,?)"),
+                 {"Site A", "7", frame, "2026-03-03 08:00:00", "General"});
+        }
+        QSqlDatabase::removeDatabase(c);
+        w = std::make_unique<TfrmHistory>();
+        w->SetHistoryFile(file);
+        w->SiteSource = [] {
+            return QList<THistorySite>{{"demo", "North", "Site A"}, {"demo", "North", Quoted},
+                                       {"demo", NoFolderArea, "Site B"}, {"field", NoFolderArea, "Site C"}};
+        };
+        w->EquipmentType = [] { return QStringLiteral("01"); };
+        w->FormShow();
+        for (QDateEdit* d : {w->dtpAlertStartDate, w->dtpQueryStartDate}) d->setDate(QDate(2026, 3, 1));
+        for (QDateEdit* d : {w->dtpAlertEndDate, w->dtpQueryEndDate}) d->setDate(QDate(2026, 3, 4));
+    }
+    void TearDown() override { w.reset(); }
+
+    static void Pick(QComboBox* combo, const QString& text)
+    {
+        combo->setCurrentIndex(combo->findText(text));
+        ASSERT_EQ(combo->currentText(), text);
+    }
+
+    // Each object of the search: group|site|code|name|count|states.
+    QStringList Found() const
+    {
+        QStringList out;
+        for (const auto& info : w->lstHistory()) {
+            const TParamRecord& b = info->Body;
+            EXPECT_EQ(b.QueryTime.size(), b.Count);
+            EXPECT_EQ(b.ReturnTime.size(), b.Count);
+            EXPECT_EQ(b.Value.size(), b.Count);
+            EXPECT_EQ(b.State.size(), b.Count);
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6").arg(b.Flag).arg(b.SiteName, b.ParamCode, b.Name).arg(b.Count)
+                       .arg(b.State.join(','));
+        }
+        return out;
+    }
+};
+
+TEST_F(THistoryWindow, TextsAndListsFromTheTree)
+{
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("历史记录查询"));
+    EXPECT_EQ(w->pcHistory->tabText(0), QStringLiteral("告警记录"));
+    EXPECT_EQ(w->pcHistory->tabText(1), QStringLiteral("查询记录"));
+    EXPECT_EQ(w->btnQuerySearch->text(), QStringLiteral("查询"));
+    EXPECT_EQ(w->btnHistoryOutputExcel->text(), QStringLiteral("导出Excel表"));
+    EXPECT_EQ(w->chkReturning->text(), QStringLiteral("发送成功暂未返回"));
+    EXPECT_EQ(w->dtpQueryEndTime->time(), QTime(23, 59, 59));
+    EXPECT_EQ(w->dtpQueryStartTime->displayFormat(), QStringLiteral("HH:mm:ss"));
+    EXPECT_EQ(w->cboQueryCity->count(), 2);
+    EXPECT_EQ(w->cboQueryCity->currentText(), QStringLiteral("demo"));
+    EXPECT_EQ(w->cboQueryArea->currentText(), QString());
+    Pick(w->cboQueryArea, "North");
+    EXPECT_EQ(w->cboQueryArea->count(), 2);  // North, (no folder)
+    EXPECT_EQ(w->cboQuerySite->count(), 2);
+    EXPECT_FALSE(w->cboQuerySite->isEnabled());
+    w->chkQuerySite->setChecked(true);
+    EXPECT_TRUE(w->cboQuerySite->isEnabled());
+    Pick(w->cboQuerySite, Quoted);
+    w->chkQuerySite->setChecked(false);
+    EXPECT_EQ(w->cboQuerySite->currentText(), QString());
+    Pick(w->cboQueryCity, "field");
+    EXPECT_EQ(w->cboQueryArea->currentText(), QString());
+    EXPECT_EQ(w->cboQuerySite->count(), 0);
+
+    EXPECT_TRUE(HistorySitesFromTree(nullptr, false, "x").isEmpty());
+}
+
+TEST_F(THistoryWindow, AlertFiltersAsATable)
+{
+    const struct {
+        const char* Area;
+        bool Tick;
+        const char* Site;
+        bool Alert, Normal;
+        const char* From;  // start time of day
+        const char* Status;
+        QStringList Rows;  // site|value|time
+    } cases[] = {
+        {"", false, "", true, true, "00:00:00", "Please select query area", {}},
+        {"North", true, "", true, true, "00:00:00", "Please select query site", {}},
+        {"North", false, "", false, false, "00:00:00", "Please select query state", {}},
+        {"North", false, "", true, true, "00:00:00", "Tatol search 3 record",
+         {"Site A|      Alert|2026-03-01 10:00:00", "Site A|      Normal|2026-03-01 11:00:00",
+          "O'Brien @#1|      Alert|2026-03-02 09:00:00"}},
+        {"North", false, "", true, false, "00:00:00", "Tatol search 2 record",
+         {"Site A|      Alert|2026-03-01 10:00:00", "O'Brien @#1|      Alert|2026-03-02 09:00:00"}},
+        {"North", false, "", false, true, "00:00:00", "Tatol search 1 record", {"Site A|      Normal|2026-03-01 11:00:00"}},
+        {"North", true, "O'Brien @#1", true, true, "00:00:00", "Tatol search 1 record",
+         {"O'Brien @#1|      Alert|2026-03-02 09:00:00"}},
+        {"(no folder)", false, "", true, true, "00:00:00", "Tatol search 1 record", {"Site B|      Alert|2026-03-03 00:00:00"}},
+        // The range is inclusive at the start.
+        {"North", false, "", true, true, "11:00:00", "Tatol search 2 record",
+         {"Site A|      Normal|2026-03-01 11:00:00", "O'Brien @#1|      Alert|2026-03-02 09:00:00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Status);
+        w->cboAlertArea->setCurrentIndex(w->cboAlertArea->findText(QString::fromUtf8(c.Area)));
+        w->chkAlertSite->setChecked(c.Tick);
+        if (c.Tick) w->cboAlertSite->setCurrentIndex(w->cboAlertSite->findText(QString::fromUtf8(c.Site)));
+        w->chkReportAlertState->setChecked(c.Alert);
+        w->chkReportNormalState->setChecked(c.Normal);
+        w->dtpAlertStartTime->setTime(QTime::fromString(c.From, "HH:mm:ss"));
+        QTest::mouseClick(w->btnAlertSearch, Qt::LeftButton);
+        EXPECT_EQ(w->AlertStatusText(), QString::fromUtf8(c.Status));
+        QStringList rows;
+        for (int r = 0; r < w->AlertGrid->rowCount(); ++r)
+            if (!w->AlertGrid->Cell(1, r).isEmpty())
+                rows << w->AlertGrid->Cell(1, r) + "|" + w->AlertGrid->Cell(3, r) + "|" + w->AlertGrid->Cell(4, r);
+        EXPECT_EQ(rows, c.Rows);
+        // Any filter change empties the result.
+        w->chkReportAlertState->toggle();
+        EXPECT_EQ(w->AlertStatusText(), QString());
+        EXPECT_EQ(w->AlertGrid->rowCount(), 1);
+        EXPECT_EQ(w->AlertGrid->Cell(1, 0), QString());
+    }
+}
+
+TEST_F(THistoryWindow, QueryFiltersAsATable)
+{
+    const QString cut = LongName.left(50);
+    const QString temp = QStringLiteral("0|Site A|0003|") + Public().Dict.Record("0003")->NameForType("01").left(50) +
+                         QStringLiteral("|1|General Yet Return");
+    const struct {
+        const char* Area;
+        bool Tick;
+        QString Site;
+        bool General, Poll, Returned, NoReturn, NotYet, SendFail;
+        const char* Status;
+        QStringList Found;
+    } cases[] = {
+        {"", false, "", true, true, true, true, true, true, "Please select query area", {}},
+        {"North", true, "", true, true, true, true, true, true, "Please select query site", {}},
+        {"North", false, "", false, false, true, true, true, true, "Please select the condition parameter", {}},
+        {"North", false, "", true, true, false, false, false, false, "Please select the condition parameter", {}},
+        // Every box: QueryResult 3 is none of the results asked for.
+        {"North", false, "", true, true, true, true, true, true, "Query finish",
+         {"0|O'Brien @#1|0202|" + cut + "|1|Poll Success",
+          "0|Site A|0101|Gain|3|General Success,Poll Send Fail,General Not Return", "5|Site A|0301|Temperature|1|General Success",
+          "6|Site A|0401|MF gain|1|General Success", temp}},
+        {"North", false, "", true, false, true, false, false, false, "Query finish",
+         {"0|Site A|0101|Gain|1|General Success", "5|Site A|0301|Temperature|1|General Success",
+          "6|Site A|0401|MF gain|1|General Success"}},
+        {"North", false, "", false, true, false, false, false, true, "Query finish", {"0|Site A|0101|Gain|1|Poll Send Fail"}},
+        {"North", false, "", true, false, false, true, false, false, "Query finish", {"0|Site A|0101|Gain|1|General Not Return"}},
+        // Only the waiting requests: the group tables are not read.
+        {"North", false, "", true, true, false, false, true, false, "Query finish", {temp}},
+        {"North", false, "", false, true, false, false, true, false, "Query finish", {}},
+        {"North", true, Quoted, true, true, true, true, true, true, "Query finish",
+         {"0|O'Brien @#1|0202|" + cut + "|1|Poll Success"}},
+        // The waiting requests of the area's boosters only (Site A is not in it).
+        {"(no folder)", false, "", true, true, true, true, true, true, "Query finish", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Status) + " " + c.Found.join(";").toStdString());
+        w->cboQueryArea->setCurrentIndex(w->cboQueryArea->findText(QString::fromUtf8(c.Area)));
+        w->chkQuerySite->setChecked(c.Tick);
+        if (c.Tick) w->cboQuerySite->setCurrentIndex(w->cboQuerySite->findText(c.Site));
+        w->chkNormalQuery->setChecked(c.General);
+        w->chkCircleQuery->setChecked(c.Poll);
+        w->chkReturnSuccess->setChecked(c.Returned);
+        w->chkNoReturn->setChecked(c.NoReturn);
+        w->chkReturning->setChecked(c.NotYet);
+        w->chkSendFail->setChecked(c.SendFail);
+        QTest::mouseClick(w->btnQuerySearch, Qt::LeftButton);
+        EXPECT_EQ(w->QueryStatusText(), QString::fromUtf8(c.Status));
+        EXPECT_TRUE(w->btnQuerySearch->isEnabled());
+        if (QString::fromUtf8(c.Status) == "Query finish") {
+            EXPECT_EQ(Found(), c.Found);
+        }
+    }
+}
+
+TEST_F(THistoryWindow, GroupsRowDetailsAndTheAccordion)
+{
+    w->pcHistory->setCurrentIndex(1);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    Pick(w->cboQueryArea, "North");
+    for (QCheckBox* c : {w->chkNormalQuery, w->chkCircleQuery, w->chkReturnSuccess, w->chkNoReturn, w->chkSendFail})
+        c->setChecked(true);
+    QTest::mouseClick(w->btnQuerySearch, Qt::LeftButton);
+    ASSERT_EQ(w->QueryStatusText(), QStringLiteral("Query finish"));
+    TCheckStringGrid* device = w->QueryGrid[0];
+    EXPECT_EQ(w->lblGroupCount[0]->text(), QStringLiteral("2 Parameter"));
+    EXPECT_EQ(w->lblGroupCount[6]->text(), QStringLiteral("1 Parameter"));
+    EXPECT_EQ(w->lblGroupCount[1]->text(), QStringLiteral("0 Parameter"));
+    EXPECT_EQ(w->QueryGrid[6]->Cell(2, 0), QStringLiteral("0x0401"));
+    EXPECT_EQ(device->Cell(1, 0), Quoted);
+    EXPECT_EQ(device->Cell(4, 1), QStringLiteral("3"));
+    EXPECT_EQ(device->Cell(8, 1), QStringLiteral("General Success"));
+
+    // Row details: the query-time cell offers every time of the parameter.
+    device->setCurrentCell(1, 5);
+    QComboBox* combo = device->ComboBox();
+    EXPECT_TRUE(combo->isVisible());
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->maxVisibleItems(), 3);
+    combo->setCurrentIndex(1);
+    EXPECT_EQ(device->Cell(6, 1), QString());
+    EXPECT_EQ(device->Cell(7, 1), QString());
+    EXPECT_EQ(device->Cell(8, 1), QStringLiteral("Poll Send Fail"));
+    combo->setCurrentIndex(0);
+    EXPECT_EQ(device->Cell(6, 1), QStringLiteral("2026-03-01 08:00:05"));
+    EXPECT_EQ(device->Cell(7, 1), QStringLiteral("12"));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(combo, &out);
+    EXPECT_FALSE(combo->isVisible());
+    EXPECT_EQ(device->Cell(5, 1), QStringLiteral("2026-03-01 08:00:00"));
+
+    // The accordion: the groups around the chosen one keep only their bar.
+    QTest::mouseClick(w->btnGroup[5], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(w->ExpandedGroup(), 5);
+    EXPECT_EQ(w->btnGroup[5]->text(), QStringLiteral("-"));
+    EXPECT_EQ(w->btnGroup[0]->text(), QStringLiteral("+"));
+    for (int g = 0; g < TfrmHistory::GroupCount; ++g)
+        if (g != 5) {
+            EXPECT_EQ(w->pnGroup[g]->height(), 22) << g;
+        }
+    EXPECT_GT(w->pnGroup[5]->height(), 100);
+    EXPECT_LT(w->pnGroup[4]->y(), w->pnGroup[5]->y());
+    EXPECT_GT(w->pnGroup[6]->y(), w->pnGroup[5]->y() + 100);
+    QTest::mouseDClick(w->pnGroupBar[1], Qt::LeftButton);
+    EXPECT_EQ(w->ExpandedGroup(), 1);
+
+    // A query-tab filter change clears both tabs.
+    w->chkSendFail->setChecked(false);
+    EXPECT_EQ(device->Cell(1, 0), QString());
+    EXPECT_EQ(w->lblGroupCount[0]->text(), QString());
+    EXPECT_EQ(w->QueryStatusText(), QString());
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
+
+// The cells of the first sheet: reference -> text (shared strings resolved)
+// or number, with whether it was a number and its style.
+struct TSheetCell {
+    QString Value;
+    bool Number = false;
+    int Style = 0;
+};
+
+QString Unzip(const QString& file, const QString& member)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, member});
+    EXPECT_TRUE(unzip.waitForFinished(10000));
+    EXPECT_EQ(unzip.exitCode(), 0) << member.toStdString();
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+QHash<QString, TSheetCell> ReadSheet(const QString& file)
+{
+    QStringList shared;
+    static const QRegularExpression si(QStringLiteral("<si><t[^>]*>([^<]*)</t></si>"));
+    for (const auto& m : si.globalMatch(Unzip(file, QStringLiteral("xl/sharedStrings.xml"))))
+        shared << m.captured(1).replace("&apos;", "'").replace("&amp;", "&");
+    QHash<QString, TSheetCell> cells;
+    static const QRegularExpression c(QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"(?: s=\"([0-9]+)\")?(?: t=\"([a-z]+)\")?>"
+                                                     "<v>([^<]*)</v></c>"));
+    for (const auto& m : c.globalMatch(Unzip(file, QStringLiteral("xl/worksheets/sheet1.xml")))) {
+        TSheetCell cell;
+        cell.Style = m.captured(2).toInt();
+        if (m.captured(3) == QLatin1String("s")) cell.Value = shared.value(m.captured(4).toInt());
+        else {
+            cell.Value = m.captured(4);
+            cell.Number = true;
+        }
+        cells.insert(m.captured(1), cell);
+    }
+    return cells;
+}
+
+TEST_F(THistoryWindow, ExportsReadBackAsNumbersDatesAndTexts)
+{
+    Pick(w->cboQueryArea, "North");
+    for (QCheckBox* c : {w->chkNormalQuery, w->chkCircleQuery, w->chkReturnSuccess, w->chkNoReturn, w->chkSendFail})
+        c->setChecked(true);
+    QTest::mouseClick(w->btnQuerySearch, Qt::LeftButton);
+    TDialogRecorder dialogs;
+    // A name typed without the suffix gets it.
+    const QString path = dir.filePath(QStringLiteral("query.xlsx"));
+    dialogs.ExpectSaveFile(dir.filePath(QStringLiteral("query")));
+    QTest::mouseClick(w->btnHistoryOutputExcel, Qt::LeftButton);
+    ASSERT_EQ(dialogs.Verify(), QString());
+    EXPECT_EQ(dialogs.Shown().value(0).Text, QStringLiteral("History.xlsx"));
+    QHash<QString, TSheetCell> cells = ReadSheet(path);
+    EXPECT_EQ(cells["A1"].Value, QStringLiteral("Group"));
+    EXPECT_EQ(cells["B1"].Value, QStringLiteral("Site Name"));
+    EXPECT_EQ(cells["I1"].Value, QStringLiteral("Status"));
+    EXPECT_FALSE(cells.contains("J1"));  // the hidden first column is not written
+    EXPECT_EQ(cells["A2"].Value, QStringLiteral("设备信息"));
+    EXPECT_EQ(cells["B2"].Value, Quoted);
+    EXPECT_EQ(cells["H2"].Value, QStringLiteral("3.5"));
+    EXPECT_EQ(cells["C3"].Value, QStringLiteral("0x0101"));
+    EXPECT_TRUE(cells["E3"].Number);
+    EXPECT_EQ(cells["E3"].Value, QStringLiteral("3"));
+    // 2026-03-01 08:00:00 as a spreadsheet date, with a date format.
+    EXPECT_TRUE(cells["F3"].Number);
+    EXPECT_NEAR(cells["F3"].Value.toDouble(), 46082.0 + 8.0 / 24, 1e-6);
+    EXPECT_GT(cells["F3"].Style, 0);
+    EXPECT_TRUE(cells["H3"].Number);
+    EXPECT_EQ(cells["H3"].Value, QStringLiteral("12"));
+    EXPECT_EQ(cells["A5"].Value, QStringLiteral("Middle frequency"));
+    EXPECT_EQ(cells["H5"].Value, QStringLiteral("-3"));
+    EXPECT_FALSE(cells.contains("A6"));
+
+    Pick(w->cboAlertArea, "North");
+    w->chkReportAlertState->setChecked(true);
+    QTest::mouseClick(w->btnAlertSearch, Qt::LeftButton);
+    const QString alerts = dir.filePath(QStringLiteral("alerts.xlsx"));
+    dialogs.ExpectSaveFile(alerts);
+    QTest::mouseClick(w->btnAlertExcel, Qt::LeftButton);
+    cells = ReadSheet(alerts);
+    EXPECT_EQ(cells["A1"].Value, QStringLiteral("Site Name"));
+    EXPECT_EQ(cells["C2"].Value, QStringLiteral("Alert"));
+    EXPECT_EQ(cells["A3"].Value, Quoted);
+    EXPECT_FALSE(cells.contains("A4"));
+
+    // A file that cannot be written shows why; a cancelled dialog writes nothing.
+    dialogs.ExpectSaveFile(dir.filePath(QStringLiteral("missing/folder/x.xlsx")));
+    dialogs.Expect(TDialogKind::Error);
+    QTest::mouseClick(w->btnAlertExcel, Qt::LeftButton);
+    dialogs.ExpectSaveFile(QString());
+    QTest::mouseClick(w->btnAlertExcel, Qt::LeftButton);
+    EXPECT_EQ(dialogs.Verify(), QString());
+    EXPECT_TRUE(dialogs.Shown().value(3).Text.contains(QStringLiteral("missing/folder/x.xlsx")));
+}
+
+} // namespace
