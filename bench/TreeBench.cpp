@@ -6,6 +6,7 @@
 // the figures; the rows at 1,000 and 50,000 show how the cost grows. The
 // resident memory with the tree loaded is reported beside the load.
 #include "EquipmentTree.h"
+#include "FleetDock.h"
 #include "NetD.h"
 #include "PublicU.h"
 #include "ValueFormat.h"
@@ -251,6 +252,46 @@ void BM_TreeStateFloor(benchmark::State& state) { RunStateFloor(state, Boosters)
 // caches): the rows at other sizes show how much.
 void BM_TreeStateFloorAt(benchmark::State& state) { RunStateFloor(state, int(state.range(0))); }
 
+// The fleet dock follows the tree: one online-state message of the fleet at
+// a time (all online, then every tenth offline), the tree with the dock
+// against the tree alone.
+const QString& EveryTenthOffline(const TReplies& r)
+{
+    static QString message;
+    if (message.isEmpty()) {
+        for (int b = 0; b < r.Count; ++b)
+            message += BoosterCode(b) + QLatin1Char('@') + Type + (b % 10 == 0 ? QStringLiteral("&00,") : QStringLiteral("&01,"));
+        message += QStringLiteral("#2048");
+    }
+    return message;
+}
+
+void RunFleet(benchmark::State& state, bool withDock)
+{
+    const TReplies& r = Replies(Boosters);
+    TLoadedTree t(r);
+    std::unique_ptr<TFleetDock> dock;
+    if (withDock) {
+        dock = std::make_unique<TFleetDock>(t.Tree, nullptr);
+        dock->Notices().SetNotifier(std::make_unique<TNoticeRecorder>());
+        dock->StartSession(true);
+        Load(t.Tree, r);
+    }
+    const QString& some = EveryTenthOffline(r);
+    t.Tree.SiteLineState(r.Online);
+    for (auto _ : state) {
+        t.Tree.SiteLineState(some);
+        t.Tree.SiteLineState(r.Online);
+    }
+    if (dock && (dock->State().Total() != r.Count || dock->State().OnlineCount() != r.Count))
+        state.SkipWithError("the dock did not follow the tree");
+    state.counters["boosters"] = double(Boosters);
+}
+void BM_FleetDockState(benchmark::State& state) { RunFleet(state, true); }
+void BM_FleetDockTreeOnly(benchmark::State& state) { RunFleet(state, false); }
+
+BENCHMARK(BM_FleetDockState)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FleetDockTreeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeLoadFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeLoadAt)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);

@@ -477,6 +477,7 @@ void TEquipmentTree::ServerCdsLoadUserEquipment(const QString& s)
     } else {
         m_tree->addTopLevelItems(nodes);
     }
+    emit Loaded();
 
     selectFirst();
     // The super user refreshed one user's node: his online states still
@@ -529,6 +530,7 @@ void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
         }
     }
     m_tree->addTopLevelItems(users);
+    emit Loaded();
     selectFirst();
     sendAfterReply(ServerMessage::OnlineStates(true, Public().Login.SuperOperateUserName));
 }
@@ -633,6 +635,7 @@ void TEquipmentTree::SiteLineState(const QString& s)
             else SetNodeIcon(node, IconOffline, IconOfflineSelected);
         }
     }
+    emit OnlineStatesApplied(items);
 }
 
 void TEquipmentTree::takePackageSize(const QString& text)
@@ -697,7 +700,7 @@ QTreeWidgetItem* TEquipmentTree::firstNode(TAlert* alert, QStringView code)
     return node;
 }
 
-void TEquipmentTree::TreeIconCheckShow(const QString& equipmentCode, const QString& codeContentString)
+void TEquipmentTree::TreeIconCheckShow(const QString& equipmentCode, const QString& codeContentString, bool report)
 {
     const auto a = m_alerts.find(QStringView(equipmentCode));
     if (a == m_alerts.end() || !a->Active) return;
@@ -757,15 +760,28 @@ void TEquipmentTree::TreeIconCheckShow(const QString& equipmentCode, const QStri
     updated.reserve(codeList.size() + 1 + newStates.size());
     a->Image = updated.append(codeList).append(QLatin1Char(';')).append(newStates);
     const bool alarm = newStates.contains(u'1');
+    const bool wasAlarm = oldStates.contains(u'1');
     for (TTreeNode* node = static_cast<TTreeNode*>(firstNode(&*a, equipmentCode)); node; node = node->Next()) {
         const int icon = node->Icon();
         if (icon != IconOnline && icon != IconAlarm) continue;
         if (alarm && icon != IconAlarm) SetNodeIcon(node, IconAlarm, IconAlarmSelected);
         else if (!alarm && icon != IconOnline) SetNodeIcon(node, IconOnline, IconOnlineSelected);
     }
+    if (alarm != wasAlarm) emit AlarmStateChanged(equipmentCode, alarm, report);
 }
 
 void TEquipmentTree::MarkAllOffline()
 {
     for (QTreeWidgetItem* node : boosterNodes()) SetNodeIcon(node, IconOffline, IconOfflineSelected);
+    emit AllMarkedOffline();
+}
+
+bool TEquipmentTree::SelectBooster(const QString& code)
+{
+    QTreeWidgetItem* node = m_nodes->First(code);
+    if (!node) return false;
+    for (QTreeWidgetItem* p = node->parent(); p; p = p->parent()) p->setExpanded(true);
+    m_tree->scrollToItem(node);
+    selectNode(node);
+    return true;
 }

@@ -131,7 +131,9 @@ public:
     void ServerCdsLoadAllUserEquipment2(const QString& s);
     void SiteLineState(const QString& s);
     void ServerCdsCreateFolder(const QString& s);
-    void TreeIconCheckShow(const QString& equipmentCode, const QString& codeContentString);
+    // `report`: the states come from the unit's own report (a change it
+    // announces), not from the reply to a query.
+    void TreeIconCheckShow(const QString& equipmentCode, const QString& codeContentString, bool report = false);
 
     // Commands. `fromButton`: the "Create Folder" button (tag 1) rather than
     // the menu item.
@@ -163,6 +165,9 @@ public:
 
     // Every booster shown offline (the link is down).
     void MarkAllOffline();
+    // Selects the booster's first node, opening the folders above it, as a
+    // click on it would. False when no node has the code.
+    bool SelectBooster(const QString& code);
 
     // Node helpers.
     static int NodeIcon(const QTreeWidgetItem* node);
@@ -200,6 +205,18 @@ public:
         ++m_alertsVersion;
     }
     int kFolderTag = 0;
+
+signals:
+    // A load replaced the boosters (all offline, no alarm known).
+    void Loaded();
+    // An edit added, removed, moved or renamed a booster; states stay.
+    void NodesEdited();
+    // An online-state message was applied; the items are views of it, valid
+    // during the call only.
+    void OnlineStatesApplied(const QList<TreeMessages::TOnlineItem>& items);
+    // A booster's alarm state (a "1" among its states) turned.
+    void AlarmStateChanged(const QString& code, bool alarm, bool report);
+    void AllMarkedOffline();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

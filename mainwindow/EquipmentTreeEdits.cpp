@@ -76,6 +76,7 @@ QTreeWidgetItem* TEquipmentTree::AddBoosterNode(const QString& name, const QStri
     if (parent && NodeIcon(parent) != IconFolder) parent = nullptr;
     QTreeWidgetItem* node = addNode(parent, name, data, IconOffline, IconOfflineSelected);
     if (parent) parent->setExpanded(true);
+    emit NodesEdited();
     selectNode(node);
     return node;
 }
@@ -116,6 +117,7 @@ void TEquipmentTree::miDelEquipmentClick()
     m_alerts.remove(QStringView(Public().Booster.OperateEquipmentCode));
     ++m_alertsVersion;
     delete node;
+    emit NodesEdited();
     if (m_tree->topLevelItemCount() == 0) m_host.HideSite();
 }
 
@@ -162,6 +164,7 @@ void TEquipmentTree::miOutofFolderClick()
     QTreeWidgetItem* copy = copyNode(node, Public().Login.SuperUser ? folderParent : nullptr);
     m_host.SendMessage(message.Text);
     delete node;
+    emit NodesEdited();
     selectNode(copy);
 }
 
@@ -180,6 +183,7 @@ void TEquipmentTree::miIntoFolderClick()
     m_host.SendMessage(message.Text);
     delete node;
     folder->setExpanded(true);
+    emit NodesEdited();
     selectNode(copy);
 }
 

@@ -3,6 +3,7 @@
 #include "FindPasswordTarget.h"
 #include "ServerText.h"
 #include "CommLog.h"
+#include "FleetDock.h"
 #include "DialogService.h"
 #include "FindPasswordTarget.h"
 #include "LocalCom.h"
@@ -23,6 +24,7 @@
 #include <QFrame>
 #include <QScopedValueRollback>
 #include <QLabel>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QTreeWidget>
 
@@ -76,6 +78,10 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
     // Said at start, not found out from garbled names in the tree.
     if (!codePage.Known()) Dialogs().Error(QString(), TCodePage::UnknownNameMessage(codePageName));
     m_link->SetCodePage(codePage);
+    m_fleet = new TFleetDock(*m_tree, [this] { return m_config.FParamIni.get(); }, this);
+    addDockWidget(Qt::LeftDockWidgetArea, m_fleet);
+    menuBar()->findChild<QMenu*>(QStringLiteral("miTool"))
+        ->insertActions(miRestartComputer, {m_fleet->miFleet(), m_fleet->miDesktopNotices()});
 
     connect(m_link.get(), &TServerLink::CommInfoHint, this,
             [this](const QString& s, quint32 c) { CommInfoHint(s, c); });
@@ -92,7 +98,9 @@ TfrmMain::~TfrmMain()
 {
     Panel3->removeEventFilter(this);
     Panel5->removeEventFilter(this);
-    // The tree and the relay hold this window as their host: they go first.
+    // The tree and the relay hold this window as their host: they go first,
+    // after the dock that follows the tree.
+    delete m_fleet;
     m_tree.reset();
     m_relay.reset();
     m_link.reset();
@@ -271,6 +279,7 @@ void TfrmMain::CurrentBoosterEdited()
                                                                     booster.OperateEquipmentType,
                                                                     booster.OperateInstallAddress));
         node->setText(0, booster.OperateEquipmentName);
+        emit m_tree->NodesEdited();
     }
     setHeader(booster.OperateEquipmentType, QStringLiteral("   Name: ") + booster.OperateEquipmentName +
                                                 QStringLiteral("   Address: ") + booster.OperateInstallAddress);
@@ -494,6 +503,7 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     miEquipmentRecycle->setVisible(!login.SuperUser);
     miRegisterOperate->setVisible(!login.SuperUser);
     miModifyPassword->setVisible(!login.SuperUser);
+    m_fleet->StartSession(true);
     if (login.SuperUser) {
         pnAddBooster->hide();
         m_tree->LoadAllTreeView();
@@ -553,6 +563,7 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     miHistoryQuery2->setVisible(true);
     miReport2->setVisible(true);
     m_testPanel->SetCommandsEnabled(true);
+    m_fleet->StartSession(false);
     m_engine->SetIntervalClick(TPageEngine::IntervalClickLocalMs);
     lblStatus->setText(QStringLiteral(" Local:") + comText + QStringLiteral("   LoginTime:") +
                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
@@ -701,11 +712,13 @@ void TfrmMain::OnShowEquipmentWin(TLocalBase*, const QString& equipmentType, con
     hideAllPages();
     m_engine->timRepeatQuery().stop();
     if (showPage(equipmentType, true, equipmentCode)) m_engine->timRepeatQuery().start();
+    m_fleet->LocalUnit(equipmentType, equipmentCode);
 }
 
 void TfrmMain::OnRecQueryPack(TLocalBase*, const QString& equipmentCode, const TCommPackList& lst)
 {
     m_relay->LocalReply(equipmentCode, lst);
+    m_fleet->LocalReply(lst);
     // The serial channel does not say whether it was a query's or a set's reply.
     pageReplied(QString());
 }
@@ -805,6 +818,11 @@ void TfrmMain::RunHeldSelectionQuery()
 void TfrmMain::TreeIconCheckShow(const QString& equipmentCode, const QString& codeContent)
 {
     m_tree->TreeIconCheckShow(equipmentCode, codeContent);
+}
+
+void TfrmMain::AlarmReading(const QString& equipmentCode, const QString& codeContent, bool report)
+{
+    m_tree->TreeIconCheckShow(equipmentCode, codeContent, report);
 }
 
 bool TfrmMain::TestPanelVisible() { return !pnSite->isHidden() && !m_testPanel->isHidden(); }

@@ -33,6 +33,7 @@ class QScrollArea;
 class QSplitter;
 class QTreeWidget;
 class TCommLog;
+class TFleetDock;
 class TFindPasswordTarget;
 class TLocalBase;
 class TTestParamPanel;
@@ -131,6 +132,7 @@ public:
     TTypeForms& TypeForms() { return *m_typeForms; }
     TRelay& Relay() { return *m_relay; }
     TEquipmentTree& Tree() { return *m_tree; }
+    TFleetDock& Fleet() { return *m_fleet; }
     // Save Settings, Compare With File, Apply Settings File.
     TSettingsTransfer& Settings() { return *m_settings; }
     const TClientConfigState& Config() const { return m_config; }
@@ -169,6 +171,7 @@ public:
     TLocalBase* LocalChannel() override;
     void StopIntervalClick() override;
     void TreeIconCheckShow(const QString& equipmentCode, const QString& codeContent) override;
+    void AlarmReading(const QString& equipmentCode, const QString& codeContent, bool report) override;
     bool TestPanelVisible() override;
     QString TestPanelCode() override;
     void SetTestPanelValue(const QString& text) override;
@@ -263,6 +266,7 @@ private:
     std::unique_ptr<TServerLink> m_link;
     std::unique_ptr<TRelay> m_relay;
     std::unique_ptr<TEquipmentTree> m_tree;
+    TFleetDock* m_fleet = nullptr;  // beside the tree
     TSettingsTransfer* m_settings = nullptr;  // a child of the window
     int m_showRestartCount = 0;  // lblShowRestart's double clicks
     QString m_heldSelectionQuery;  // booster code

@@ -251,7 +251,7 @@ TCommPackList TRelay::addToRecQueryPack(const QString& s)
         for (const TCommPackInfo& item : lst)
             if (item.ErrorHint.isEmpty())
                 alertText += item.ParamCode + QLatin1Char(':') + QString::number(item.AlertLevel) + QLatin1Char(';');
-        m_host->TreeIconCheckShow(code, alertText);
+        m_host->AlarmReading(code, alertText, flag == QLatin1String("01"));
     }
     if (code == Public().Booster.OperateEquipmentCode) OnRecQueryPack(code, lst);
 

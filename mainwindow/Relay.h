@@ -41,6 +41,11 @@ public:
     virtual void StopIntervalClick() {}
     // Alarm icons of the tree: code + ":" + level + ";" per parameter.
     virtual void TreeIconCheckShow(const QString& /*equipmentCode*/, const QString& /*codeContent*/) {}
+    // The same, told whether the states come from the unit's own report.
+    virtual void AlarmReading(const QString& equipmentCode, const QString& codeContent, bool /*report*/)
+    {
+        TreeIconCheckShow(equipmentCode, codeContent);
+    }
 
     // Routing flags: the antenna position tool / the edit-booster window is open.
     virtual bool CheckRssiPosition() { return false; }

@@ -62,6 +62,10 @@ QString TClientConfig::ExtraComPorts() const { return Read(m_ini, K::ExtraComPor
 QString TClientConfig::CodePage() const { return Read(m_ini, K::CodePage); }
 int TClientConfig::TreeWidth() const { return Read(m_ini, K::TreeWidth); }
 void TClientConfig::WriteTreeWidth(int value) const { Write(m_ini, K::TreeWidth, value); }
+bool TClientConfig::FleetDock() const { return Read(m_ini, K::FleetDock); }
+void TClientConfig::WriteFleetDock(bool value) const { Write(m_ini, K::FleetDock, value); }
+bool TClientConfig::DesktopNotices() const { return Read(m_ini, K::DesktopNotices); }
+void TClientConfig::WriteDesktopNotices(bool value) const { Write(m_ini, K::DesktopNotices, value); }
 int TClientConfig::HistoryDays() const { return Read(m_ini, K::HistoryDays); }
 
 TClientConfigState::~TClientConfigState() { Release(); }

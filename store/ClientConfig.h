@@ -38,6 +38,9 @@ inline constexpr TIniTextKey ExtraComPorts{"ExtraComPorts", ""};
 inline constexpr TIniTextKey CodePage{"CodePage", "Windows-1252"};
 // The equipment tree's width in remote mode, as the user last left it.
 inline constexpr TIniIntKey TreeWidth{"TreeWidth", 167};
+// The fleet dock shown, and desktop notices of boosters going into alarm or offline.
+inline constexpr TIniBoolKey FleetDock{"FleetDock", true};
+inline constexpr TIniBoolKey DesktopNotices{"DesktopNotices", true};
 // Days of history kept in History.db; older rows go at start-up.
 inline constexpr TIniIntKey HistoryDays{"HistoryDays", 400};
 }  // namespace ClientConfigKeys
@@ -71,6 +74,10 @@ public:
     QString CodePage() const;
     int TreeWidth() const;
     void WriteTreeWidth(int value) const;
+    bool FleetDock() const;
+    void WriteFleetDock(bool value) const;
+    bool DesktopNotices() const;
+    void WriteDesktopNotices(bool value) const;
     int HistoryDays() const;
 
 private:

@@ -13,6 +13,7 @@
 // Usage: client_screenshots DIR
 #include "ClientApp.h"
 #include "FindPasswordF.h"
+#include "FleetDock.h"
 #include "FrameCodec.h"
 #include "CheckStringGridU.h"
 #include "HistorySchema.h"
@@ -332,6 +333,11 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
         return nullptr;
     };
     if (!WaitFor([&] { return firstOnline() != nullptr; }, 8000)) return fail("no booster came online");
+    // The fleet dock: the ordinary user's first booster is queried and
+    // shows its standing alarm; the super user's table names the users.
+    if (pictures && !WaitFor([&] { return app->Main().Fleet().State().AlarmCount() > 0; }, 8000))
+        fail("the fleet dock shows no alarm");
+    save(&app->Main(), pictures ? QStringLiteral("main-fleet-user.png") : QStringLiteral("main-fleet-super.png"));
     tree->expandAll();
     if (!pictures) {
         save(&app->Main(), QStringLiteral("main-super-user.png"));

@@ -49,11 +49,14 @@ protected:
         EXPECT_TRUE(app->Main().isVisible()) << "the login comes over the main window";
     }
     // The client logged in as demo on `orbelsim server --seed demo`.
-    void loginDemo(TPeerProcess& server)
+    // `serverArgs`: more of the server's options (its timers, its faults).
+    void loginDemo(TPeerProcess& server, const QStringList& serverArgs = {})
     {
         quint16 port = 0;
-        ASSERT_TRUE(StartDemoServer(server, port, dir.filePath("server.db"))) << server.Stderr().toStdString();
+        ASSERT_TRUE(StartDemoServer(server, port, dir.filePath("server.db"), serverArgs))
+            << server.Stderr().toStdString();
         start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(port) + "\nUserName=demo\n");
+        if (beforeLogin) beforeLogin();
         app->Login().edtPassword->setText("demo1234");
         app->Login().btnLogin->click();
         ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 8000)) << dialogs.Verify().toStdString();
@@ -90,6 +93,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    std::function<void()> beforeLogin;  // the client made, its login not yet clicked
     QString db;
     std::unique_ptr<TClientApp> app;
     TDialogRecorder dialogs;

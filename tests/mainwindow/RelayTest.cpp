@@ -44,6 +44,11 @@ public:
     void PressQueryButton(QWidget* page) override { Pressed << page; }
     void StopIntervalClick() override { ++Stopped; }
     void TreeIconCheckShow(const QString& code, const QString& text) override { Icons << code + "|" + text; }
+    void AlarmReading(const QString& code, const QString& text, bool report) override
+    {
+        Reports << report;
+        TreeIconCheckShow(code, text);
+    }
     bool CheckRssiPosition() override { return Rssi; }
     bool CheckEquipmentProperty() override { return EquipmentProperty; }
     void RssiPositionResolveParameter(const QString& c, const QString& v) override { RssiValues << c + "=" + v; }
@@ -58,6 +63,7 @@ public:
 
     QStringList Sent, Icons, RssiValues, EditValues, TestValue;
     QList<QWidget*> Pressed;
+    QList<bool> Reports;  // per alarm reading: from the unit's report
     QList<TLogLine> Log;
     int Stopped = 0;
     TLocalBase* Channel = nullptr;
@@ -510,3 +516,12 @@ TEST_F(RelayTest, QueryThroughTheServerReachesThePage)
 }
 
 }  // namespace
+
+TEST_F(RelayTest, AlarmReadingsSayWhetherTheUnitReportedThem)
+{
+    Public().Login.RemoteMode = true;
+    relay.NetPackageShow(Payload("OBL010001", Frame("02", Att)));
+    relay.NetPackageShow(Payload("OBL010001", Frame("01", ReportType + Alarm, 0x8001, "80", "FF")));
+    EXPECT_EQ(host.Reports, (QList<bool>{false, true}));
+    EXPECT_EQ(host.Icons.size(), 2);
+}
