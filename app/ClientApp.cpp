@@ -77,19 +77,28 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     m_main->OnModifyUserInformation = [this] { ShowModal(m_modifyPassword.get()); };
     OnExit = [] { QCoreApplication::exit(0); };
     connectEquipmentWindows();
-    m_report = std::make_unique<TfrmReport>(paths.HistoryPath());
     m_main->ShowReport = [this] {
-        m_report->FormShow();
+        Report().FormShow();
         showWindow(m_report.get());
     };
-    connectHistoryWindow(paths.HistoryPath());
-    connectTrendWindow(paths.HistoryPath());
+    m_main->ShowHistory = [this] {
+        HistoryWindow().FormShow();
+        showWindow(m_historyWindow.get());
+    };
+    connectTrendMenu();
 }
 
-void TClientApp::connectHistoryWindow(const QString& historyPath)
+TfrmReport& TClientApp::Report()
 {
+    if (!m_report) m_report = std::make_unique<TfrmReport>(m_historyPath);
+    return *m_report;
+}
+
+TfrmHistory& TClientApp::HistoryWindow()
+{
+    if (m_historyWindow) return *m_historyWindow;
     m_historyWindow = std::make_unique<TfrmHistory>();
-    m_historyWindow->SetHistoryFile(historyPath);
+    m_historyWindow->SetHistoryFile(m_historyPath);
     m_historyWindow->SiteSource = [this] {
         const TLoginState& login = Public().Login;
         if (!login.RemoteMode)
@@ -98,24 +107,28 @@ void TClientApp::connectHistoryWindow(const QString& historyPath)
         return HistorySitesFromTree(m_main->Tree().TreeView(), login.SuperUser, login.OperateUserName);
     };
     m_historyWindow->EquipmentType = [] { return Public().Booster.OperateEquipmentType; };
-    m_main->ShowHistory = [this] {
-        m_historyWindow->FormShow();
-        showWindow(m_historyWindow.get());
-    };
+    return *m_historyWindow;
 }
 
-void TClientApp::connectTrendWindow(const QString& historyPath)
+TfrmTrend& TClientApp::Trend()
 {
+    if (m_trend) return *m_trend;
     m_trend = std::make_unique<TfrmTrend>();
-    m_trend->SetHistoryFile(historyPath);
-    // The site as the recorder writes it: the booster's name, or the unit's ID code in local mode.
-    m_trendMenu = std::make_unique<TTrendMenu>(m_main->PageArea(), m_trend.get(), [] {
-        const TCurrentBooster& b = Public().Booster;
-        return TTrendBooster{Public().Login.RemoteMode ? b.OperateEquipmentName : b.OperateEquipmentCode,
-                             b.OperateEquipmentType};
-    });
+    m_trend->SetHistoryFile(m_historyPath);
     QObject::connect(m_history.get(), &History::THistoryRecorder::ReplyRecorded, m_trend.get(),
                      &TfrmTrend::ReplyRecorded);
+    return *m_trend;
+}
+
+void TClientApp::connectTrendMenu()
+{
+    // The site as the recorder writes it: the booster's name, or the unit's ID code in local mode.
+    m_trendMenu = std::make_unique<TTrendMenu>(
+        m_main->PageArea(), [this](bool create) { return create || m_trend ? &Trend() : nullptr; }, [] {
+            const TCurrentBooster& b = Public().Booster;
+            return TTrendBooster{Public().Login.RemoteMode ? b.OperateEquipmentName : b.OperateEquipmentCode,
+                                 b.OperateEquipmentType};
+        });
 }
 
 void TClientApp::openHistory()

@@ -43,11 +43,13 @@ public:
     TfrmModifyEquipment& ModifyEquipment() { return *m_modifyEquipment; }
     TfrmRecycleEquipment& RecycleEquipment() { return *m_recycleEquipment; }
     TfrmRssiPosition& RssiPosition() { return *m_rssiPosition; }
-    TfrmHistory& HistoryWindow() { return *m_historyWindow; }
-    TfrmReport& Report() { return *m_report; }
+    // The history, report and trend windows are made when first needed: their
+    // grids and charts would otherwise double the time to the login window.
+    TfrmHistory& HistoryWindow();
+    TfrmReport& Report();
     TfrmModifyPassword& ModifyPasswordWindow() { return *m_modifyPassword; }
     History::THistoryRecorder& HistoryRecorder() { return *m_history; }
-    TfrmTrend& Trend() { return *m_trend; }
+    TfrmTrend& Trend();
     TTrendMenu& TrendMenu() { return *m_trendMenu; }
 
     // Called when "Exit Software?" was answered Yes in the login window.
@@ -61,10 +63,8 @@ private:
     void showWindow(QDialog* window);
     // The edit-booster and recycle-bin windows, reached from the main window's menus.
     void connectEquipmentWindows();
-    // The history window reads the History.db the recorder writes.
-    void connectHistoryWindow(const QString& historyPath);
-    // The trend window, opened from the pages' value controls, follows the recorder.
-    void connectTrendWindow(const QString& historyPath);
+    // The pages' value controls open the trend window.
+    void connectTrendMenu();
 
     bool m_modal = true;
     QString m_historyPath;

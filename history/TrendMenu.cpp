@@ -10,7 +10,13 @@
 #include <QMenu>
 
 TTrendMenu::TTrendMenu(QWidget* pageArea, TfrmTrend* window, std::function<TTrendBooster()> booster, QObject* parent)
-    : QObject(parent), m_pageArea(pageArea), m_window(window), m_booster(std::move(booster))
+    : TTrendMenu(pageArea, [window](bool) { return window; }, std::move(booster), parent)
+{
+}
+
+TTrendMenu::TTrendMenu(QWidget* pageArea, std::function<TfrmTrend*(bool create)> window,
+                       std::function<TTrendBooster()> booster, QObject* parent)
+    : QObject(parent), m_pageArea(pageArea), m_window(std::move(window)), m_booster(std::move(booster))
 {
     Exec = [](QMenu* menu, const QPoint& pos) { menu->exec(pos); };
     ShowWindow = [](TfrmTrend* w) {
@@ -48,16 +54,19 @@ QMenu* TTrendMenu::MenuFor(QWidget* control)
     auto* trend = new QAction(QStringLiteral("Trend…"), menu);
     auto* add = new QAction(QStringLiteral("Add to trend"), menu);
     const TTrendBooster b = m_booster();
-    add->setEnabled(m_window->isVisible() && m_window->CanAdd(b.Site, code));
+    const TfrmTrend* shown = m_window(false);
+    add->setEnabled(shown && shown->isVisible() && shown->CanAdd(b.Site, code));
     connect(trend, &QAction::triggered, this, [this, code] {
         const TTrendBooster now = m_booster();
-        m_window->ShowTrend(now.Site, now.EquipmentType, code);
-        ShowWindow(m_window);
+        TfrmTrend* w = m_window(true);
+        w->ShowTrend(now.Site, now.EquipmentType, code);
+        ShowWindow(w);
     });
     connect(add, &QAction::triggered, this, [this, code] {
         const TTrendBooster now = m_booster();
-        m_window->AddTrend(now.Site, now.EquipmentType, code);
-        ShowWindow(m_window);
+        TfrmTrend* w = m_window(true);
+        w->AddTrend(now.Site, now.EquipmentType, code);
+        ShowWindow(w);
     });
     menu->insertAction(first, trend);
     menu->insertAction(first, add);

@@ -24,6 +24,10 @@ class TTrendMenu : public QObject {
 public:
     TTrendMenu(QWidget* pageArea, TfrmTrend* window, std::function<TTrendBooster()> booster,
                QObject* parent = nullptr);
+    // The window made on first use: `window(false)` is the window if it exists, else nullptr;
+    // `window(true)` makes it when needed.
+    TTrendMenu(QWidget* pageArea, std::function<TfrmTrend*(bool create)> window, std::function<TTrendBooster()> booster,
+               QObject* parent = nullptr);
     ~TTrendMenu() override;
 
     // The code of a value control below the page area, or an empty text.
@@ -41,6 +45,6 @@ protected:
 
 private:
     QPointer<QWidget> m_pageArea;
-    TfrmTrend* m_window;
+    std::function<TfrmTrend*(bool create)> m_window;
     std::function<TTrendBooster()> m_booster;
 };
