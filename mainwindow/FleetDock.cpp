@@ -23,12 +23,18 @@ namespace {
 const QStringList Columns = {QStringLiteral("Name"),  QStringLiteral("User"),  QStringLiteral("Folder"),
                              QStringLiteral("Type"),  QStringLiteral("State"), QStringLiteral("Since")};
 enum { ColName, ColUser, ColFolder, ColType, ColState, ColSince };
-const int ColumnWidths[] = {96, 65, 80, 80, 66, 126};
+// Narrow enough to leave the page most of a 1366-pixel screen.
+const int ColumnWidths[] = {90, 56, 84, 66, 66, 76};
 
-QString sinceText(qint64 since)
+// Today's times without the date, older ones without the seconds: the column
+// stays narrow; the tooltip has the whole time.
+QString sinceText(qint64 since, qint64 now, bool whole)
 {
     if (since == TFleetBooster::BeforeLogin) return QStringLiteral("before login");
-    return QDateTime::fromMSecsSinceEpoch(since).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(since);
+    if (whole) return at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (at.date() == QDateTime::fromMSecsSinceEpoch(now).date()) return at.toString(QStringLiteral("hh:mm:ss"));
+    return at.toString(QStringLiteral("MM-dd hh:mm"));
 }
 
 QString typeName(const QString& type)
@@ -107,9 +113,9 @@ public:
         if (role == Qt::ForegroundRole && index.column() == ColState)
             return b.InAlarm() ? QColor(0xC0, 0x10, 0x10) : QColor(0x60, 0x60, 0x60);
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-        return Cell(b, index.column());
+        return Cell(b, index.column(), role == Qt::ToolTipRole);
     }
-    QString Cell(const TFleetBooster& b, int column) const
+    QString Cell(const TFleetBooster& b, int column, bool whole = false) const
     {
         switch (column) {
         case ColName: return b.Name;
@@ -117,7 +123,7 @@ public:
         case ColFolder: return b.Folder;
         case ColType: return typeOf(b.Type);
         case ColState: return b.InAlarm() ? QStringLiteral("In alarm") : QStringLiteral("Offline");
-        case ColSince: return sinceText(b.Since());
+        case ColSince: return sinceText(b.Since(), m_state.Now(), whole);
         }
         return {};
     }
@@ -132,7 +138,7 @@ private:
     bool matches(const TFleetBooster& b) const
     {
         for (int c = 0; c < Columns.size(); ++c)
-            if (Cell(b, c).contains(m_filter, Qt::CaseInsensitive)) return true;
+            if (Cell(b, c, true).contains(m_filter, Qt::CaseInsensitive)) return true;
         return false;
     }
 

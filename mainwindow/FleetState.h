@@ -80,6 +80,9 @@ public:
     std::function<void(const TFleetEvent&)> OnEvent;
     std::function<qint64()> Clock;  // default: the system clock
 
+    // The clock's time now.
+    qint64 Now() const { return now(); }
+
 private:
     qint64 now() const;
     void lineChanged(TFleetBooster& b, TFleetBooster::TLine line, qint64 since);

@@ -88,7 +88,8 @@ protected:
     qint64 now = QDateTime(QDate(2026, 3, 1), QTime(9, 0)).toMSecsSinceEpoch();
 };
 
-QString at(int hour, int minute) { return QString("2026-03-01 %1:%2:00").arg(hour, 2, 10, QChar('0')).arg(minute, 2, 10, QChar('0')); }
+// Today (the test clock is 2026-03-01 09:00), so the column shows the time alone.
+QString at(int hour, int minute) { return QString("%1:%2:00").arg(hour, 2, 10, QChar('0')).arg(minute, 2, 10, QChar('0')); }
 
 }  // namespace
 
@@ -132,6 +133,12 @@ TEST_F(FleetDockTest, CountsRowsAndSinceFollowTheTreeAndOnlyNewChangesAreTold)
     dock->Notices().timWindowTimer();
     EXPECT_EQ(notices->Notices.size(), 2);
     EXPECT_EQ(dock->TableText().last(), "Lobby||01|Offline|" + at(10, 2));
+    // The next day the date shows, without the seconds; the tooltip has it all.
+    now += 24 * 3600 * 1000;
+    const QAbstractItemModel* model = dock->Table()->model();
+    const QModelIndex since = model->index(model->rowCount() - 1, model->columnCount() - 1);
+    EXPECT_EQ(since.data().toString(), "03-01 10:02");
+    EXPECT_EQ(since.data(Qt::ToolTipRole).toString(), "2026-03-01 10:02:00");
     // The alarm state gone, the booster's row goes.
     tree->TreeIconCheckShow("C3", "0354:0;", true);
     expectMatchesTree();
