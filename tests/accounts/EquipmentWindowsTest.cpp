@@ -173,7 +173,9 @@ TEST_F(EquipmentWindowsTest, EditShowsTheUnitsIdentityAndRenamesTheBooster)
         ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; })) << r.Box.toStdString();
         EXPECT_EQ(dialogs.Verify(), "") << r.Box.toStdString();
         EXPECT_TRUE(edit->isVisible()) << r.Box.toStdString();
-        if (r.Kind == TDialogKind::Information) EXPECT_EQ(edit->focusWidget(), r.Focus) << r.Box.toStdString();
+        if (r.Kind == TDialogKind::Information) {
+            EXPECT_EQ(edit->focusWidget(), r.Focus) << r.Box.toStdString();
+        }
     }
     EXPECT_EQ(serverColumn("UserEquipment", "EquipmentName", code), "Lobby");
 

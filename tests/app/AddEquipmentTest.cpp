@@ -153,8 +153,9 @@ TEST_F(AddEquipment, RemoteUseConfiguresTheUnitAndAddsTheBooster)
     for (QWidget* field : w.findChildren<QWidget*>()) {
         const bool edits = qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) ||
                            qobject_cast<QPlainTextEdit*>(field);
-        if (edits && !qobject_cast<QComboBox*>(field->parentWidget()))
+        if (edits && !qobject_cast<QComboBox*>(field->parentWidget())) {
             EXPECT_FALSE(field->accessibleName().isEmpty()) << field->objectName().toStdString();
+        }
     }
 
     // Nothing talks to the unit before a port is picked; "Close" opens none.

@@ -276,7 +276,9 @@ TEST_F(RouterListWindow, AddRefusesDuplicatesAndSeparators)
         dialogs.Expect(c.kind, c.message);
         frm->btnSaveClick();
         EXPECT_EQ(dialogs.Verify(), QString());
-        if (c.focus) EXPECT_EQ(frm->focusWidget(), frm.get()->*c.focus);
+        if (c.focus) {
+            EXPECT_EQ(frm->focusWidget(), frm.get()->*c.focus);
+        }
         dialogs.Clear();
         frm->btnCancelClick();
     }
