@@ -446,7 +446,7 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         TdmNet db(opt.Db, [&](const QString& e) { failure = e; });
         if (!failure.isEmpty()) throw TBadInput(QStringLiteral("cannot read the database: %1").arg(failure));
         auto ask = [&](const char* prompt) {
-            if (streams.Err) streams.Err(QString::fromLatin1(prompt));
+            if (streams.Prompt) streams.Prompt(QString::fromLatin1(prompt));
             QString line;
             if (!readLine(line)) throw TBadInput(QStringLiteral("no code given; nothing stored"));
             if (line.endsWith(QLatin1Char('\r'))) line.chop(1);

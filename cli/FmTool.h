@@ -30,6 +30,9 @@ struct TFmToolResult {
 struct TFmToolStreams {
     std::function<void(const QString&)> Out;
     std::function<void(const QString&)> Err;
+    // Asks the person at the terminal; unset when standard input is not one,
+    // so a script piping a code sees no prompts.
+    std::function<void(const QString&)> Prompt;
 };
 
 // args: the command and its arguments (program name excluded). readLine

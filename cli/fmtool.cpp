@@ -59,6 +59,7 @@ int main(int argc, char** argv)
         err << l << '\n';
         err.flush();
     };
+    if (isatty(STDIN_FILENO)) streams.Prompt = streams.Err;
     const TFmToolResult r = RunFmTool(args, readLine, streams);
     for (const QString& l : r.Out) out << l << '\n';
     out.flush();

@@ -388,6 +388,7 @@ TEST(FmTool, LogoCodeStoresTheHashOfTwoEqualEntries)
     const TLogoCodeRun r = logoCode(db, "Orbel-Logo\r\nOrbel-Logo\r\n");
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "logo access code stored in " + db.toUtf8() + "\n");
+    EXPECT_TRUE(r.err.isEmpty()) << "a piped code gets no prompts: " << r.err.toStdString();
     const QString hash = stored();
     EXPECT_TRUE(hash.startsWith("pbkdf2$")) << hash.toStdString();
     EXPECT_TRUE(LogoCode::Matches(hash, "Orbel-Logo"));
