@@ -18,19 +18,25 @@ TTestParamPanel::TTestParamPanel(TRelay& relay, QWidget* parent) : QFrame(parent
 {
     setObjectName(QStringLiteral("pnParam2"));
     auto* test = new QHBoxLayout(this);
-    test->addWidget(new QLabel(QStringLiteral("Parameter Code 0x"), this));
+    // Each field is known by its label's text, to a screen reader too.
+    auto label = [&](const QString& text, QWidget* field, const QString& name) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(field);
+        field->setAccessibleName(name);
+        test->addWidget(l);
+        test->addWidget(field);
+    };
     edtParameterCode = new QLineEdit(this);
     edtParameterCode->setObjectName(QStringLiteral("edtParameterCode"));
-    test->addWidget(edtParameterCode);
+    label(QStringLiteral("Parameter Code 0x"), edtParameterCode, QStringLiteral("Parameter Code"));
     connect(edtParameterCode, &QLineEdit::textChanged, this, &TTestParamPanel::edtParameterCodeChange);
     connect(edtParameterCode, &QLineEdit::returnPressed, this, &TTestParamPanel::btnQueryParamClick);
-    test->addWidget(new QLabel(QStringLiteral("Set Value"), this));
     cboSetValue = new QComboBox(this);
     cboSetValue->setObjectName(QStringLiteral("cboSetValue"));
     cboSetValue->setEditable(true);
     cboSetValue->setFixedHeight(24);
     cboSetValue->setEnabled(false);
-    test->addWidget(cboSetValue);
+    label(QStringLiteral("Set Value"), cboSetValue, QStringLiteral("Set Value"));
     btnQueryParam = new QPushButton(QStringLiteral("Query"), this);
     btnQueryParam->setObjectName(QStringLiteral("btnQueryParam"));
     btnQueryParam->setEnabled(false);
@@ -41,10 +47,9 @@ TTestParamPanel::TTestParamPanel(TRelay& relay, QWidget* parent) : QFrame(parent
     connect(btnSetParam, &QPushButton::clicked, this, &TTestParamPanel::btnSetParamClick);
     test->addWidget(btnQueryParam);
     test->addWidget(btnSetParam);
-    test->addWidget(new QLabel(QStringLiteral("Value:"), this));
     lblQueryValue = new QLabel(this);
     lblQueryValue->setObjectName(QStringLiteral("lblQueryValue"));
-    test->addWidget(lblQueryValue);
+    label(QStringLiteral("Value:"), lblQueryValue, QStringLiteral("Value"));
     // The unit of the value shown (dB, dBm, ...): a bare number is not
     // enough to read a test value by.
     lblQueryUnit = new QLabel(this);

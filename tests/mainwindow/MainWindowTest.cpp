@@ -323,6 +323,10 @@ TEST_F(MainWindowTest, TestPanelAndItsHiddenSwitch)
     EXPECT_TRUE(pageArea()->isHidden());
     EXPECT_FALSE(child("pnParam2")->isHidden());
     EXPECT_TRUE(frm->TestPanelVisible());
+    for (auto [field, name] : {std::pair{"edtParameterCode", "Parameter Code"}, {"cboSetValue", "Set Value"},
+                               {"lblQueryValue", "Value"}}) {
+        EXPECT_EQ(child(field)->accessibleName(), name);
+    }
 
     for (int i = 1; i <= 5; ++i) {
         QTest::mouseDClick(child("lblShowRestart"), Qt::LeftButton);
