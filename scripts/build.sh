@@ -18,6 +18,11 @@ case "$variant" in
                   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
   *) echo "usage: $0 [plain|sanitize|fuzz]" >&2; exit 2 ;;
 esac
+# Unity builds: each target's sources compiled in batches of 8, so the Qt
+# and GoogleTest headers are read once a batch. About a third of the compile
+# CPU, which is what a cold two-core CI machine waits for. UNITY=OFF builds
+# each file on its own (it shows a file that leans on its batch's includes).
+args+=("-DCMAKE_UNITY_BUILD=${UNITY:-ON}" -DCMAKE_UNITY_BUILD_BATCH_SIZE=8)
 cmake -S . -B "$dir" -G Ninja "${args[@]}" >/dev/null
 cmake --build "$dir" -j"$jobs" --target "$target" >&2
 echo "$dir"

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr char Flag = 0x7E;
+constexpr char FrameFlag = 0x7E;  // the byte that opens and closes a frame
 
 QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
@@ -30,7 +30,7 @@ QStringList TFrameSplitter::Feed(const QByteArray& bytes)
     qsizetype pos = 0;
     const qsizetype n = bytes.size();
     while (pos < n) {
-        const qsizetype flag = bytes.indexOf(Flag, pos);
+        const qsizetype flag = bytes.indexOf(FrameFlag, pos);
         if (m_frame.isEmpty()) {
             // Outside a frame everything up to the next flag is garbage.
             const qsizetype end = flag < 0 ? n : flag;
@@ -40,7 +40,7 @@ QStringList TFrameSplitter::Feed(const QByteArray& bytes)
             if (flag < 0) break;
             m_skipping = false;
             flushGarbage();
-            m_frame.append(Flag);
+            m_frame.append(FrameFlag);
             ++pos;
             continue;
         }
@@ -53,7 +53,7 @@ QStringList TFrameSplitter::Feed(const QByteArray& bytes)
             // The rest of it, up to the next flag, goes unreported with it;
             // a flag that ended it right here opens the next frame.
             m_skipping = flag < 0;
-            if (flag >= 0) m_frame.append(Flag);
+            if (flag >= 0) m_frame.append(FrameFlag);
             continue;
         }
         if (flag < 0) break;
@@ -273,7 +273,7 @@ QByteArray TPtyLink::noise()
     const int count = 1 + int(m_random.bounded(16));
     for (int i = 0; i < count; ++i) {
         char c = char(m_random.bounded(256));
-        if (c == Flag) c = 0x7F;
+        if (c == FrameFlag) c = 0x7F;
         b.append(c);
     }
     return b;

@@ -30,7 +30,7 @@ struct TLogLine {
     quint32 Color;
 };
 
-class TRecordingHost : public TRelayHost {
+class TRelayRecordingHost : public TRelayHost {
 public:
     bool SendServerMessage(const QString& m) override
     {
@@ -132,7 +132,7 @@ protected:
     }
     QString Shown(const QString& dataUnit) { return ResolveCommPack(dataUnit, "01").value(0).DestContent.trimmed(); }
 
-    TRecordingHost host;
+    TRelayRecordingHost host;
     TPageEngine engine{nullptr};
     TRelay relay{&host, &engine};
     QWidget page;
@@ -455,10 +455,10 @@ TEST_F(RelayTest, RoutingFollowsTheOpenWindows)
 
 TEST_F(RelayTest, FirstRoutingErrorEndsTheReplySilently)
 {
-    struct TThrowingHost : TRecordingHost {
+    struct TThrowingHost : TRelayRecordingHost {
         void EquipmentPropertyResolveParameter(const QString& c, const QString& v) override
         {
-            TRecordingHost::EquipmentPropertyResolveParameter(c, v);
+            TRelayRecordingHost::EquipmentPropertyResolveParameter(c, v);
             throw std::runtime_error("window gone");
         }
     } throwing;

@@ -18,13 +18,6 @@ using namespace unittest;
 
 namespace {
 
-QByteArray Escaped(const QString& frame)
-{
-    QByteArray b;
-    SendTransFormatBuf(frame, b);
-    return b;
-}
-
 class FrameSplitterTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { LoadBundledDictionary(); }

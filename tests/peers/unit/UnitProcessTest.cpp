@@ -24,13 +24,6 @@ namespace {
 
 constexpr int DeadlineMs = 5000;
 
-QByteArray Escaped(const QString& frame)
-{
-    QByteArray b;
-    SendTransFormatBuf(frame, b);
-    return b;
-}
-
 bool LinkExists(const QString& path)
 {
     struct stat st {};

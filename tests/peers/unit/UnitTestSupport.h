@@ -27,6 +27,14 @@ inline void LoadBundledDictionary()
     loaded = true;
 }
 
+// A frame as it travels on the line: flag bytes around it, escaped inside.
+inline QByteArray Escaped(const QString& frame)
+{
+    QByteArray b;
+    SendTransFormatBuf(frame, b);
+    return b;
+}
+
 inline const TParameterRecord& Rec(const QString& code) { return Public().Dict.lstParamProperty[code]; }
 inline int Len(const QString& code) { return Rec(code).Len; }
 
