@@ -279,9 +279,7 @@ void TfrmLogin::closeEvent(QCloseEvent* event)
 void TfrmLogin::FormShow()
 {
     LoginWindowTextDisplay();
-    if (QLabel* logo = Public().Settings.CanvasSelect == 1 ? imgLogoPic1
-                       : Public().Settings.CanvasSelect == 2 ? imgLogoPic2
-                                                             : nullptr) {
+    if (QLabel* logo = shownLogo()) {
         logo->show();
         m_logo->LoadLogoPic(logo);
     }
@@ -469,13 +467,18 @@ void TfrmLogin::LocalLogin()
     SaveShownLogoPosition();
 }
 
+QLabel* TfrmLogin::shownLogo() const
+{
+    switch (Public().Settings.CanvasSelect) {
+    case 1: return imgLogoPic1;
+    case 2: return imgLogoPic2;
+    default: return nullptr;
+    }
+}
+
 void TfrmLogin::SaveShownLogoPosition()
 {
-    const quint8 slot = Public().Settings.CanvasSelect;
-    if (slot == 1 && !imgLogoPic1->pixmap().isNull())
-        m_logo->SaveLogoPosition(imgLogoPic1);
-    else if (slot == 2 && !imgLogoPic2->pixmap().isNull())
-        m_logo->SaveLogoPosition(imgLogoPic2);
+    if (QLabel* logo = shownLogo(); logo && !logo->pixmap().isNull()) m_logo->SaveLogoPosition(logo);
 }
 
 void TfrmLogin::RemoteLogin()

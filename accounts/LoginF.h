@@ -151,6 +151,8 @@ private:
     void WriteSetting(const std::function<void(const TClientConfig&)>& write);
     // The shown logo slot's size and place, when it holds a picture.
     void SaveShownLogoPosition();
+    // The logo slot the settings show (CanvasSelect 1 or 2), or nullptr.
+    QLabel* shownLogo() const;
 
     TLoginHost& m_host;
     TServerLink& m_link;

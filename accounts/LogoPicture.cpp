@@ -67,12 +67,17 @@ QImage TLogoFile::Decode(const QByteArray& data, const QString& extension)
     return image;
 }
 
+QFileInfoList TLogoFile::logoFiles() const
+{
+    QFileInfoList files = QDir(m_dir).entryInfoList({FileName + QStringLiteral(".*")}, QDir::Files, QDir::Name);
+    // The pattern ignores case.
+    files.removeIf([](const QFileInfo& f) { return !f.fileName().startsWith(FileName + QLatin1Char('.')); });
+    return files;
+}
+
 QImage TLogoFile::Load()
 {
-    const QFileInfoList entries =
-            QDir(m_dir).entryInfoList({FileName + QStringLiteral(".*")}, QDir::Files, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        if (!entry.fileName().startsWith(FileName + QLatin1Char('.'))) continue;  // the pattern ignores case
+    for (const QFileInfo& entry : logoFiles()) {
         FileExtName = ExtensionOf(entry.fileName());
         QByteArray data;
         QImage image;
@@ -99,16 +104,12 @@ QImage TLogoFile::Save(const QString& chosen)
 
     // Every logo file goes, not only the current one, so the new one is the
     // first found next time.
-    const QFileInfoList old = QDir(m_dir).entryInfoList({FileName + QStringLiteral(".*")}, QDir::Files);
-    for (const QFileInfo& f : old)
-        if (f.fileName().startsWith(FileName + QLatin1Char('.'))) QFile::remove(f.filePath());
+    for (const QFileInfo& f : logoFiles()) QFile::remove(f.filePath());
     FileExtName = extension;
     // A crash while writing leaves no half file behind.
     QSaveFile out(CurrentPath());
     if (!out.open(QIODevice::WriteOnly)) return QImage();
-    const QByteArray scrambled = Scramble(data, m_key);
-    for (qsizetype start = 0; start < scrambled.size(); start += BlockSize)
-        out.write(scrambled.constData() + start, qMin(BlockSize, scrambled.size() - start));
+    out.write(Scramble(data, m_key));  // commit() reports a failed write
     if (!out.commit()) return QImage();
     return image;
 }

@@ -2,6 +2,7 @@
 // The login logo: the scrambled picture file beside the program, its size
 // and place in the settings table, the unlock by access code, and the sizing
 // frame that moves and resizes it on the login window.
+#include <QFileInfo>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -44,6 +45,9 @@ public:
     static QByteArray Scramble(QByteArray data, quint8 key);
 
 private:
+    // The logo files of the folder, by name ("loginlogo.*", case as written).
+    QFileInfoList logoFiles() const;
+
     QString m_dir;
     quint8 m_key;
 };

@@ -136,7 +136,7 @@ void TfrmRouterManagement::showEvent(QShowEvent* event)
 void TfrmRouterManagement::FormShow()
 {
     lstRouter->clear();
-    for (QLineEdit* e : {edtName, edtHost, edtDescribe}) e->clear();
+    clearFields();
     m_lines = m_file.Read();
     for (const TRouterLine& line : m_lines) lstRouter->addItem(listItem(line));
     browsing();
@@ -168,6 +168,11 @@ int TfrmRouterManagement::selectedRow() const
     return items.isEmpty() ? -1 : lstRouter->row(items.first());
 }
 
+void TfrmRouterManagement::clearFields()
+{
+    for (QLineEdit* e : {edtName, edtHost, edtDescribe}) e->clear();
+}
+
 void TfrmRouterManagement::selectRow(int row)
 {
     lstRouter->setCurrentRow(row);
@@ -194,7 +199,7 @@ void TfrmRouterManagement::PopupMenu1Popup()
 
 void TfrmRouterManagement::btnAddClick()
 {
-    for (QLineEdit* e : {edtName, edtHost, edtDescribe}) e->clear();
+    clearFields();
     editing(true);
     lstRouter->clearSelection();
     lstRouter->setCurrentRow(-1);
@@ -290,7 +295,7 @@ void TfrmRouterManagement::btnModifyClick()
 
 void TfrmRouterManagement::btnCancelClick()
 {
-    for (QLineEdit* e : {edtName, edtHost, edtDescribe}) e->clear();
+    clearFields();
     showFields(selectedRow());
     browsing();
 }
@@ -309,7 +314,7 @@ void TfrmRouterManagement::miDeleteClick()
     delete lstRouter->takeItem(row);
     Dialogs().Information(QString(), QStringLiteral("Delete successfully."));
     if (m_lines.isEmpty()) {
-        for (QLineEdit* e : {edtName, edtHost, edtDescribe}) e->clear();
+        clearFields();
         if (m_view) m_view->ShowNoRouter();
         return;
     }

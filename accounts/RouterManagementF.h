@@ -73,6 +73,7 @@ private:
     bool save(const QList<TRouterLine>& lines);
     int selectedRow() const;
     void selectRow(int row);
+    void clearFields();
 
     TRouterFile m_file;
     TRouterView* m_view;

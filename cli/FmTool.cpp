@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QDir>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <limits>
 #include <QFileInfo>
 #include <QHash>
@@ -182,26 +181,17 @@ QString ClientDatabase(bool prepare)
 QStringList TrendLines(const QString& path, const History::TTrendRequest& request)
 {
     if (!QFileInfo::exists(path)) throw TBadInput(QStringLiteral("no history at %1").arg(path));
-    const QString connection = QStringLiteral("fmtool-trend");
     QStringList lines;
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open()) {
-            error = QStringLiteral("%1: %2").arg(path, db.lastError().text());
-        } else {
-            const History::TTrendSeries s = History::QueryTrend(db, request);
-            error = s.Error.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(path, s.Error);
-            const QString fmt = QString::fromLatin1(History::TimeFormat);
-            for (const History::TTrendPoint& p : s.Points)
-                lines << p.Time.toString(fmt) + QLatin1Char('\t') + (p.Gap ? QString() : QString::number(p.Value, 'g', 15));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    if (!error.isEmpty()) throw TBadInput(error);
+    QString queryError;
+    const QString openError = History::WithReadOnly(path, [&](QSqlDatabase& db) {
+        const History::TTrendSeries s = History::QueryTrend(db, request);
+        if (!s.Error.isEmpty()) queryError = QStringLiteral("%1: %2").arg(path, s.Error);
+        const QString fmt = QString::fromLatin1(History::TimeFormat);
+        for (const History::TTrendPoint& p : s.Points)
+            lines << p.Time.toString(fmt) + QLatin1Char('\t') + (p.Gap ? QString() : QString::number(p.Value, 'g', 15));
+    });
+    if (!openError.isEmpty()) throw TBadInput(openError);
+    if (!queryError.isEmpty()) throw TBadInput(queryError);
     return lines;
 }
 

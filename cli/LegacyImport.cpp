@@ -105,13 +105,13 @@ void writeTables(const QString& path, const std::vector<TRows>& all)
             }
             if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
                 throw fail(QStringLiteral("table %1").arg(name), q.lastError());
+            // ParameterHint.KeyNum is read as an integer; every other column as text.
+            const int integerColumn = name == QLatin1String("ParameterHint") ? int(cols.indexOf(QLatin1String("KeyNum"))) : -1;
             for (const QStringList& row : all[i]) {
                 for (int c = 0; c < row.size(); ++c) {
                     bool isNumber = false;
-                    const qlonglong n = row[c].toLongLong(&isNumber);
-                    // ParameterHint.KeyNum is read as an integer; every other column as text.
-                    const bool integer = isNumber && name == QLatin1String("ParameterHint") && cols[c] == QLatin1String("KeyNum");
-                    q.bindValue(c, integer ? QVariant(n) : QVariant(row[c]));
+                    const qlonglong n = c == integerColumn ? row[c].toLongLong(&isNumber) : 0;
+                    q.bindValue(c, isNumber ? QVariant(n) : QVariant(row[c]));
                 }
                 if (!q.exec()) throw fail(QStringLiteral("table %1").arg(name), q.lastError());
             }

@@ -2,6 +2,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 
 namespace History {
 
@@ -56,6 +57,24 @@ QString Open(const QString& path, const QString& connection)
     db.setDatabaseName(path);
     if (!db.isOpen() && !db.open()) return QStringLiteral("%1: %2").arg(path, db.lastError().text());
     return CreateSchema(db);
+}
+
+QString WithReadOnly(const QString& path, const std::function<void(QSqlDatabase&)>& use)
+{
+    const QString connection = QStringLiteral("history-read-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open())
+            use(db);
+        else
+            error = QStringLiteral("%1: %2").arg(path, db.lastError().text());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return error;
 }
 
 } // namespace History

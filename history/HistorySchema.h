@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace History {
 
@@ -39,5 +40,10 @@ QString CreateSchema(QSqlDatabase& db);
 // connection name `connection` and creates its schema. The caller removes the
 // connection when done. Returns an empty text on success.
 QString Open(const QString& path, const QString& connection);
+
+// Runs `use` on a read-only connection of its own to the history file at
+// `path`, which is never created or changed: the readers beside the recorder.
+// Returns "path: error" when the file does not open (`use` is not called).
+QString WithReadOnly(const QString& path, const std::function<void(QSqlDatabase&)>& use);
 
 } // namespace History

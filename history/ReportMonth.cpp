@@ -8,7 +8,6 @@
 #include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 #include <algorithm>
 #include <cmath>
 
@@ -155,18 +154,10 @@ TMonthLines MonthDataLines(QSqlDatabase& db, const QString& site, int year, int 
 TMonthLines MonthDataLines(const QString& path, const QString& site, int year, int month)
 {
     if (!QFileInfo::exists(path)) return {linesOf({}), {}};
-    const QString name = QStringLiteral("report-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     TMonthLines result;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open())
-            result = MonthDataLines(db, site, year, month);
-        else
-            result.Error = QStringLiteral("%1: %2").arg(path, db.lastError().text());
-    }
-    QSqlDatabase::removeDatabase(name);
+    const QString error =
+        History::WithReadOnly(path, [&](QSqlDatabase& db) { result = MonthDataLines(db, site, year, month); });
+    if (!error.isEmpty()) result.Error = error;
     return result;
 }
 

@@ -149,27 +149,24 @@ void TfrmTrend::Reload()
 {
     const qint64 seconds = m_span->currentData().toLongLong();
     const QDateTime now = Clock();
-    const QString connection = QStringLiteral("TrendWindow");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(m_historyFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        // Nothing recorded yet: the lines stay empty rather than a file being made.
-        const bool open = QFileInfo::exists(m_historyFile) && db.open();
-        for (TTrendSeries& line : m_lines) {
-            TTrendRequest r;
-            r.Site = m_site;
-            r.Code = line.Param.Code;
-            r.EquipmentType = m_equipmentType;
-            if (seconds > 0) {
-                r.Since = now.addSecs(-seconds);
-                r.Until = now;
-            }
-            line = open ? QueryTrend(db, r) : TTrendSeries{line.Param, {}, {}, 0, false, QString()};
+    auto request = [&](const TTrendSeries& line) {
+        TTrendRequest r;
+        r.Site = m_site;
+        r.Code = line.Param.Code;
+        r.EquipmentType = m_equipmentType;
+        if (seconds > 0) {
+            r.Since = now.addSecs(-seconds);
+            r.Until = now;
         }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
+        return r;
+    };
+    // Nothing recorded yet: the lines stay empty rather than a file being made.
+    auto query = [&](QSqlDatabase& db) {
+        for (TTrendSeries& line : m_lines) line = QueryTrend(db, request(line));
+    };
+    const bool read = QFileInfo::exists(m_historyFile) && History::WithReadOnly(m_historyFile, query).isEmpty();
+    if (!read)
+        for (TTrendSeries& line : m_lines) line = TTrendSeries{line.Param, {}, {}, 0, false, QString()};
     redraw();
 }
 

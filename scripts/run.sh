@@ -73,5 +73,4 @@ rm -f "$work/accounts-$$.db"
 echo "Login logo access code: $logo_code (four double clicks on the logo)"
 echo "Server 127.0.0.1:$port; local mode: pick $work/ttyOrbel in the COM box."
 cd "$work"
-QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-}$( [ "$(id -u)" -eq 0 ] && echo ' --no-sandbox')" \
-  "$build/app/FM_Client"
+"$build/app/FM_Client"  # as root it turns off the web view's sandbox itself
