@@ -398,10 +398,7 @@ TCheckStringGrid* TfrmHistory::CreateQueryGrid(QWidget* panel)
         if (pnGroup[g] == panel) grid->setAccessibleName(GroupText(g).Caption);
     grid->setColumnCount(9);
     QStringList headers;
-    for (int c = 0; c < 9; ++c) {
-        headers << QString::fromLatin1(QueryHeaders[c]);
-        if (c > 0) grid->setColumnWidth(c, QueryWidths[c]);
-    }
+    for (int c = 0; c < 9; ++c) headers << QString::fromLatin1(QueryHeaders[c]);
     grid->setHorizontalHeaderLabels(headers);
     FitColumns(grid, QueryWidths);
     grid->SetComboBoxColStr(QStringLiteral("5"));
@@ -711,9 +708,8 @@ void TfrmHistory::OnComboBoxChange(TCheckStringGrid* grid, int, int row, QComboB
 
 void TfrmHistory::exportTable(const TXlsxTable& table)
 {
-    QString path = Dialogs().SaveFile(windowTitle(), QStringLiteral("*.xlsx"), QStringLiteral("History.xlsx"));
+    const QString path = AskSavePath(windowTitle(), QStringLiteral("History"), QStringLiteral("xlsx"));
     if (path.isEmpty()) return;
-    if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
     const QString error = TXlsxExport::Write(path, table);
     if (!error.isEmpty()) Dialogs().Error(windowTitle(), error);
 }

@@ -25,16 +25,6 @@ QVariant Text(const QString& s) { return s.isNull() ? QVariant(QStringLiteral(""
 
 QString Now(const std::function<QDateTime()>& clock) { return clock().toString(QString::fromLatin1(TimeFormat)); }
 
-// The group table index of a parameter, -1 when the dictionary has none.
-int GroupOf(const QString& code)
-{
-    const TParameterRecord* r = Public().Dict.Record(code);
-    if (!r) return -1;
-    bool ok = false;
-    const int g = r->Flag.trimmed().toInt(&ok);
-    return ok && g >= 0 && g < 7 ? g : -1;
-}
-
 } // namespace
 
 THistoryRecorder::THistoryRecorder(QObject* parent) : QObject(parent)

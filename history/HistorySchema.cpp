@@ -1,5 +1,7 @@
 #include "HistorySchema.h"
 
+#include "PublicU.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -18,6 +20,15 @@ QString GroupTable(int flag)
 {
     const QStringList tables = GroupTables();
     return flag >= 0 && flag < tables.size() ? tables.at(flag) : QString();
+}
+
+int GroupOf(const QString& code)
+{
+    const TParameterRecord* r = Public().Dict.Record(code);
+    if (!r) return -1;
+    bool ok = false;
+    const int g = r->Flag.trimmed().toInt(&ok);
+    return ok && g >= 0 && g < 7 ? g : -1;
 }
 
 QString CreateSchema(QSqlDatabase& db)

@@ -32,6 +32,10 @@ QStringList GroupTables();
 // The table of group `flag`, or an empty text outside 0..6.
 QString GroupTable(int flag);
 
+// The group of parameter `code` (its dictionary Flag, 0..6), -1 when the
+// dictionary has none: the group table its rows go to.
+int GroupOf(const QString& code);
+
 // Creates the tables and indexes that are missing (idempotent) and turns on
 // WAL. Returns an empty text on success, otherwise the error.
 QString CreateSchema(QSqlDatabase& db);

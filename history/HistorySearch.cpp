@@ -82,15 +82,6 @@ QString StateText(const QString& mode, int result)
     }
 }
 
-int GroupOf(const QString& code)
-{
-    const TParameterRecord* r = Public().Dict.Record(code);
-    if (!r) return -1;
-    bool ok = false;
-    const int flag = r->Flag.trimmed().toInt(&ok);
-    return ok && flag >= 0 && flag < History::GroupTables().size() ? flag : -1;
-}
-
 } // namespace
 
 namespace History {
@@ -227,7 +218,7 @@ bool THistorySearch::GetTempQueryData(const History::TQueryFilter& filter, const
                 found->ParamCode = p.ParamCode;
                 found->Name = p.Name.left(ParamNameMax);
                 // Its group is the dictionary's, as for the rows the client records.
-                found->Flag = GroupOf(p.ParamCode);
+                found->Flag = History::GroupOf(p.ParamCode);
                 lst.push_back(std::move(info));
             }
             ++found->Count;

@@ -52,16 +52,6 @@ QString ValueText(const TTrendParam& p, double v)
     return QString::number(v, 'g', 10);
 }
 
-// Where to write a file of this extension, the extension added to a name
-// typed without it; empty when the user cancelled.
-QString SavePath(const QString& caption, const QString& extension)
-{
-    QString path = Dialogs().SaveFile(caption, QStringLiteral("*.") + extension, QStringLiteral("Trend.") + extension);
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
-        path += QLatin1Char('.') + extension;
-    return path;
-}
-
 } // namespace
 
 TfrmTrend::TfrmTrend(QWidget* parent) : QDialog(parent)
@@ -348,7 +338,7 @@ void TfrmTrend::ExportClick()
                                                                       : QString::number(pt.Value, 'g', 15);
             table.Rows << QStringList{pt.Time.toString(Fmt), s.Param.Code, s.Param.Name, value, s.Param.Unit};
         }
-    const QString path = SavePath(windowTitle(), QStringLiteral("xlsx"));
+    const QString path = AskSavePath(windowTitle(), QStringLiteral("Trend"), QStringLiteral("xlsx"));
     if (path.isEmpty()) return;
     const QString error = TXlsxExport::Write(path, table, QStringLiteral("Trend"));
     if (!error.isEmpty()) Dialogs().Error(windowTitle(), error);
@@ -356,7 +346,7 @@ void TfrmTrend::ExportClick()
 
 void TfrmTrend::PictureClick()
 {
-    const QString path = SavePath(windowTitle(), QStringLiteral("png"));
+    const QString path = AskSavePath(windowTitle(), QStringLiteral("Trend"), QStringLiteral("png"));
     if (path.isEmpty()) return;
     if (!m_view->grab().save(path, "PNG")) Dialogs().Error(windowTitle(), QStringLiteral("Cannot write %1").arg(path));
 }

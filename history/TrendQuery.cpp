@@ -21,9 +21,7 @@ TTrendParam TrendParam(const QString& code, const QString& equipmentType)
     const TDictionaries& dict = Public().Dict;
     const TParameterRecord* rec = dict.Record(p.Code);
     if (!rec) return p;
-    bool ok = false;
-    const int g = rec->Flag.trimmed().toInt(&ok);
-    p.Group = ok && g >= 0 && g < 7 ? g : -1;
+    p.Group = GroupOf(p.Code);
     p.Name = rec->NameForType(equipmentType);
     if (p.Name.isEmpty() && !rec->Names.isEmpty()) p.Name = rec->Names.first().Name;
     p.Unit = dict.GetUnit(rec->UnitCode);

@@ -1,5 +1,7 @@
 #include "XlsxExport.h"
 
+#include "DialogService.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QHeaderView>
@@ -94,4 +96,12 @@ QString TXlsxExport::Write(const QString& path, const TXlsxTable& table, const Q
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR) return QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(error)));
     return {};
+}
+
+QString AskSavePath(const QString& caption, const QString& baseName, const QString& extension)
+{
+    const QString suffix = QLatin1Char('.') + extension;
+    QString path = Dialogs().SaveFile(caption, QStringLiteral("*") + suffix, baseName + suffix);
+    if (!path.isEmpty() && !path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
+    return path;
 }

@@ -26,3 +26,7 @@ public:
     static QString Write(const QString& path, const TXlsxTable& table,
                          const QString& sheetName = QStringLiteral("Sheet1"));
 };
+
+// Asks where to save a file of `extension` (proposing baseName.extension) and
+// adds the extension to a name typed without it; empty when cancelled.
+QString AskSavePath(const QString& caption, const QString& baseName, const QString& extension);

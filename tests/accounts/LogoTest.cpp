@@ -18,18 +18,7 @@ namespace {
 
 constexpr quint8 Key = 0x3C;
 
-QByteArray FileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
+using storetest::WriteBytes;
 
 // A picture file of the kind of `extension`, 24 x 16 pixels.
 QString MakePicture(const QTemporaryDir& dir, const QString& name)
@@ -61,8 +50,8 @@ TEST_F(LogoFile, EachKindIsStoredScrambledAndLoadsBack)
         ASSERT_FALSE(file.Save(chosen).isNull());
         EXPECT_EQ(file.FileExtName, ext);
         EXPECT_EQ(LogoFiles(program.path()), QStringList{QStringLiteral("loginlogo") + ext});
-        const QByteArray original = FileBytes(chosen);
-        const QByteArray stored = FileBytes(file.CurrentPath());
+        const QByteArray original = storetest::ReadBytes(chosen);
+        const QByteArray stored = storetest::ReadBytes(file.CurrentPath());
         EXPECT_NE(stored, original);
         EXPECT_EQ(stored, TLogoFile::Scramble(original, Key));
 
@@ -88,20 +77,20 @@ TEST_F(LogoFile, AChosenFileThatIsNoPictureKeepsTheLogo)
 {
     TLogoFile file(program.path(), Key);
     ASSERT_FALSE(file.Save(MakePicture(pictures, "a.png")).isNull());
-    const QByteArray before = FileBytes(file.CurrentPath());
+    const QByteArray before = storetest::ReadBytes(file.CurrentPath());
     WriteBytes(pictures.filePath("fake.bmp"), "not a bitmap");
     ASSERT_TRUE(QFile::copy(MakePicture(pictures, "real.png"), pictures.filePath("real.gif")));
     for (const char* name : {"fake.bmp", "real.gif", "missing.png"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(file.Save(pictures.filePath(name)).isNull());
         EXPECT_EQ(LogoFiles(program.path()), QStringList{"loginlogo.png"});
-        EXPECT_EQ(FileBytes(program.filePath("loginlogo.png")), before);
+        EXPECT_EQ(storetest::ReadBytes(program.filePath("loginlogo.png")), before);
     }
 }
 
 TEST_F(LogoFile, WhatDoesNotLoadIsDeleted)
 {
-    const QByteArray png = FileBytes(MakePicture(pictures, "p.png"));
+    const QByteArray png = storetest::ReadBytes(MakePicture(pictures, "p.png"));
     QByteArray huge = TLogoFile::Scramble(png, Key);
     huge.append(QByteArray(TLogoFile::MaxBytes, '\0'));  // a PNG decoder would stop at its end chunk
     struct Case {
@@ -132,7 +121,7 @@ TEST_F(LogoFile, OnlyTheFirstLogoFileIsHandled)
 {
     WriteBytes(program.filePath("loginlogo.bmp"), "broken");
     const QString good = program.filePath("loginlogo.png");
-    WriteBytes(good, TLogoFile::Scramble(FileBytes(MakePicture(pictures, "p.png")), Key));
+    WriteBytes(good, TLogoFile::Scramble(storetest::ReadBytes(MakePicture(pictures, "p.png")), Key));
     QDir(program.path()).mkdir("loginlogo.dir");  // folders are skipped
     TLogoFile file(program.path(), Key);
     EXPECT_TRUE(file.Load().isNull());
@@ -203,7 +192,7 @@ TEST_F(LoginLogo, ShownSlotTakesTheStoredPictureAndPosition)
     Public().Settings.CanvasSelect = 1;
     WriteSettingsRow(db->qryLocal(), "LogoPosition", "80 40 100 200");
     WriteBytes(dir.filePath("loginlogo.png"),
-               TLogoFile::Scramble(FileBytes(MakePicture(pictures, "p.png")), Public().Settings.LogoKey));
+               TLogoFile::Scramble(storetest::ReadBytes(MakePicture(pictures, "p.png")), Public().Settings.LogoKey));
     showWindow();
     EXPECT_TRUE(frm->imgLogoPic1->isVisible());
     EXPECT_FALSE(frm->imgLogoPic2->isVisible());

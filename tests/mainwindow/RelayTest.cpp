@@ -192,9 +192,6 @@ TEST_F(RelayTest, RemoteSendQueuesTheLaterChunks)
     EXPECT_EQ(relay.lstSendData["OBL010001"].AllRecord, 1);
 }
 
-// A booster name from the server may hold "%@%" (the tree splits only at
-// ";@" and "##@@"): the request is refused whole, in the log, and the queue
-// of the booster is left as it was.
 // Every chunk the relay hands on is recorded as it goes (a queued one when
 // the reply releases it) and moved on by its reply; a refused send and the
 // unit's reports are recorded too.
@@ -256,6 +253,9 @@ TEST_F(RelayTest, TheHistoryFollowsRequestsRepliesAndReports)
     QSqlDatabase::removeDatabase("relaytest");
 }
 
+// A booster name from the server may hold "%@%" (the tree splits only at
+// ";@" and "##@@"): the request is refused whole, in the log, and the queue
+// of the booster is left as it was.
 TEST_F(RelayTest, ARequestWithASeparatorInItsFieldsGoesNowhere)
 {
     const QString a = Object(200, 1) + Object(200, 2), b = Object(200, 3);
