@@ -58,13 +58,11 @@ public:
         QDBusMessage m = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
             QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-        m << QStringLiteral("Orbel Client") << uint(m_last) << QString() << title << text << QStringList()
+        // Replaces id 0: a new notice each time.
+        m << QStringLiteral("Orbel Client") << uint(0) << QString() << title << text << QStringList()
           << QVariantMap() << int(-1);
         QDBusConnection::sessionBus().send(m);
     }
-
-private:
-    uint m_last = 0;  // 0: a new notice each time
 };
 #endif
 

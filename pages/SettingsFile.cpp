@@ -147,10 +147,9 @@ bool ParseSettingsFile(const QByteArray& bytes, TSettingsFile& file, QString& er
         if (!endsWithBreak && !raw.isEmpty() && !raw.last().startsWith("[end]"))
             throw TLineError(int(raw.size()), QStringLiteral("the file ends in the middle of this line: it was cut short"));
         QHash<QString, QString> header;
-        QHash<QString, int> headerLine;
         QSet<QString> codes;
         enum { Magic, Header, Rows, Done } part = Magic;
-        int count = -1, endLine = 0;
+        int count = -1, typeLine = 0;
         for (qsizetype i = 0; i < raw.size(); ++i) {
             const int line = int(i) + 1;
             QByteArray b = raw[i];
@@ -183,7 +182,6 @@ bool ParseSettingsFile(const QByteArray& bytes, TSettingsFile& file, QString& er
                 QString value = text.mid(colon + 1);
                 if (value.startsWith(QLatin1Char(' '))) value.remove(0, 1);
                 header.insert(key, Unescape(value, line));
-                headerLine.insert(key, line);
                 if (key == kFormatKey && header[key] != QString::number(kFormat))
                     throw TLineError(line, QStringLiteral("format %1 is not known to this client (it reads format %2)")
                                                .arg(header[key])
@@ -191,9 +189,13 @@ bool ParseSettingsFile(const QByteArray& bytes, TSettingsFile& file, QString& er
                 if (key == kTypeKey) {
                     const QString& t = header[key];
                     if (t.size() != 2 || !HexText::IsHex(t)) throw TLineError(line, QStringLiteral("the equipment type must be two hex digits"));
+                    typeLine = line;
                 }
-                if (key == kSavedKey && !QDateTime::fromString(header[key], kTimeFormat).isValid())
-                    throw TLineError(line, QStringLiteral("the time must read like 2026-01-31 14:05:00 UTC"));
+                if (key == kSavedKey) {
+                    file.Saved = QDateTime::fromString(header[key], kTimeFormat);
+                    if (!file.Saved.isValid()) throw TLineError(line, QStringLiteral("the time must read like 2026-01-31 14:05:00 UTC"));
+                    file.Saved.setTimeSpec(Qt::UTC);
+                }
                 continue;
             }
             // Rows
@@ -204,7 +206,6 @@ bool ParseSettingsFile(const QByteArray& bytes, TSettingsFile& file, QString& er
                     throw TLineError(line, QStringLiteral("the end line must read \"[end] N\", N the number of settings"));
                 if (count != file.Rows.size())
                     throw TLineError(line, QStringLiteral("the end line counts %1 settings, the file holds %2").arg(count).arg(file.Rows.size()));
-                endLine = line;
                 part = Done;
                 continue;
             }
@@ -229,15 +230,12 @@ bool ParseSettingsFile(const QByteArray& bytes, TSettingsFile& file, QString& er
         if (part == Magic) throw TLineError(1, QStringLiteral("the file is empty"));
         if (part != Done)
             throw TLineError(last, QStringLiteral("the file ends before its [end] line: it was cut short"));
-        (void)endLine;
         file.EquipmentType = header[kTypeKey].toUpper();
-        file.TypeLine = headerLine[kTypeKey];
+        file.TypeLine = typeLine;
         file.Model = header[kModelKey];
         file.BoosterName = header[kNameKey];
         file.IdCode = header[kIdKey];
         file.ClientVersion = header[kVersionKey];
-        file.Saved = QDateTime::fromString(header[kSavedKey], kTimeFormat);
-        file.Saved.setTimeSpec(Qt::UTC);
     } catch (const TAppError& e) {
         error = e.Message();
         file = TSettingsFile();
