@@ -249,7 +249,7 @@ public:
             }
     }
     void StopIntervalClick() override { m_engine.timIntervalClick().stop(); }
-    void TreeIconCheckShow(const QString& code, const QString& content) override
+    void AlarmReading(const QString& code, const QString& content, bool /*report*/) override
     {
         m_tree->TreeIconCheckShow(code, content);
     }

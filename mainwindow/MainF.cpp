@@ -815,11 +815,6 @@ void TfrmMain::RunHeldSelectionQuery()
     if (QWidget* page = PageOfCurrentType(); page && !page->isHidden()) PressQueryButton(page);
 }
 
-void TfrmMain::TreeIconCheckShow(const QString& equipmentCode, const QString& codeContent)
-{
-    m_tree->TreeIconCheckShow(equipmentCode, codeContent);
-}
-
 void TfrmMain::AlarmReading(const QString& equipmentCode, const QString& codeContent, bool report)
 {
     m_tree->TreeIconCheckShow(equipmentCode, codeContent, report);

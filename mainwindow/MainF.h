@@ -170,7 +170,6 @@ public:
     bool PageAreaVisible() override;
     TLocalBase* LocalChannel() override;
     void StopIntervalClick() override;
-    void TreeIconCheckShow(const QString& equipmentCode, const QString& codeContent) override;
     void AlarmReading(const QString& equipmentCode, const QString& codeContent, bool report) override;
     bool TestPanelVisible() override;
     QString TestPanelCode() override;

@@ -48,12 +48,12 @@ QList<QWidget*> PageWalk::ContentOf(QWidget* w)
     return out;
 }
 
-namespace {
+QList<QWidget*> PageWalk::ChildrenOf(QWidget* w)
+{
+    return qobject_cast<QScrollArea*>(w) ? ContentOf(w) : WalkChildren(w);
+}
 
-// The controls a walk looks at inside w. A scroll box's content widget is
-// only Qt's carrier for the scroll box's children, so its children count as
-// the scroll box's own.
-QList<QWidget*> ChildrenOf(QWidget* w) { return qobject_cast<QScrollArea*>(w) ? ContentOf(w) : WalkChildren(w); }
+namespace {
 
 // The control's own visible flag (not its ancestors').
 bool OwnVisible(const QWidget* w) { return !w->isHidden(); }

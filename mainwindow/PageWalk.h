@@ -16,4 +16,9 @@ TNode NodeOf(QWidget* w);
 // The panel-like children of a scroll box's content (or of any container).
 QList<QWidget*> ContentOf(QWidget* w);
 
+// The controls a walk looks at inside w. A scroll box's content widget is
+// only Qt's carrier for the scroll box's children, so its children count as
+// the scroll box's own.
+QList<QWidget*> ChildrenOf(QWidget* w);
+
 }  // namespace PageWalk

@@ -39,13 +39,9 @@ public:
     virtual void PressQueryButton(QWidget* /*pnParam1*/) {}
     // Stops the request spacing timer early (a set has been fully answered).
     virtual void StopIntervalClick() {}
-    // Alarm icons of the tree: code + ":" + level + ";" per parameter.
-    virtual void TreeIconCheckShow(const QString& /*equipmentCode*/, const QString& /*codeContent*/) {}
-    // The same, told whether the states come from the unit's own report.
-    virtual void AlarmReading(const QString& equipmentCode, const QString& codeContent, bool /*report*/)
-    {
-        TreeIconCheckShow(equipmentCode, codeContent);
-    }
+    // Alarm states for the tree's icons: code + ":" + level + ";" per
+    // parameter, told whether they come from the unit's own report.
+    virtual void AlarmReading(const QString& /*equipmentCode*/, const QString& /*codeContent*/, bool /*report*/) {}
 
     // Routing flags: the antenna position tool / the edit-booster window is open.
     virtual bool CheckRssiPosition() { return false; }

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSaveFile>
-#include <QScrollArea>
 #include <QTimer>
 
 using namespace PageWalk;
@@ -43,8 +42,7 @@ bool Settable(const QWidget* w)
 // one a set of its code reads.
 void Walk(QWidget* w, QList<TSettingsControl>& out, QHash<QString, qsizetype>& at)
 {
-    const QList<QWidget*> children = qobject_cast<QScrollArea*>(w) ? ContentOf(w) : WalkChildren(w);
-    for (QWidget* c : children) {
+    for (QWidget* c : ChildrenOf(w)) {
         if (c->isHidden() || Tag(c) == 0) continue;
         const TNode node = NodeOf(c);
         if (node == TNode::CxPages || node == TNode::Pages) {

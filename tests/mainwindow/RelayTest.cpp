@@ -43,11 +43,10 @@ public:
     bool PageAreaVisible() override { return AreaVisible; }
     void PressQueryButton(QWidget* page) override { Pressed << page; }
     void StopIntervalClick() override { ++Stopped; }
-    void TreeIconCheckShow(const QString& code, const QString& text) override { Icons << code + "|" + text; }
     void AlarmReading(const QString& code, const QString& text, bool report) override
     {
         Reports << report;
-        TreeIconCheckShow(code, text);
+        Icons << code + "|" + text;
     }
     bool CheckRssiPosition() override { return Rssi; }
     bool CheckEquipmentProperty() override { return EquipmentProperty; }
