@@ -68,9 +68,11 @@ bool TServerLink::ConnectToSocketServer(const QString& server)
 {
     // The tag first: closing a link that is up must not start the
     // reconnect cycle, whose next tick would abort this connection.
+    const bool wasUp = ClientSocket.state() != QAbstractSocket::UnconnectedState;
     ClientSocketTag = 0;
     StopReconnect();
     Close();
+    if (wasUp) emit LinkEnded();
     // An address is used as it is; anything else is resolved as a host name.
     m_host = server.trimmed();
     m_port = quint16(Public().Settings.ServerPort);
@@ -119,6 +121,7 @@ void TServerLink::ClientSocketRead()
 
 void TServerLink::lostLink()
 {
+    emit LinkEnded();
     if (m_reconnecting) {
         m_reconnecting = false;
         if (++m_failedAttempts == 2 && !m_outage) {

@@ -90,6 +90,9 @@ signals:
     // The server refused the automatic re-login: the session is dead until
     // the user logs in again. reason: the login failure text of the status.
     void ReloginRefused(const QString& status, const QString& reason);
+    // The connection that requests were pending on has ended: it dropped, or
+    // a fresh connection replaces it. Nothing sent before this is answered.
+    void LinkEnded();
 
 private:
     void ClientSocketConnect();
