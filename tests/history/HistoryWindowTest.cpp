@@ -268,23 +268,47 @@ TEST_F(THistoryWindow, GroupsRowDetailsAndTheAccordion)
     EXPECT_EQ(device->Cell(4, 1), QStringLiteral("3"));
     EXPECT_EQ(device->Cell(8, 1), QStringLiteral("General Success"));
 
-    // Row details: the query-time cell offers every time of the parameter.
-    device->setCurrentCell(1, 5);
+    // Row details, picked as a user does: a click on the query-time cell
+    // offers every time of the parameter; a click on the picker opens its
+    // list without hiding it, and the keys that pick work.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const QPoint queryTime = device->visualRect(device->model()->index(1, 5)).center();
+    QTest::mouseClick(device->viewport(), Qt::LeftButton, {}, queryTime);
     QComboBox* combo = device->ComboBox();
-    EXPECT_TRUE(combo->isVisible());
+    ASSERT_TRUE(combo->isVisible());
+    EXPECT_TRUE(combo->hasFocus());
     EXPECT_EQ(combo->count(), 3);
     EXPECT_EQ(combo->maxVisibleItems(), 3);
-    combo->setCurrentIndex(1);
-    EXPECT_EQ(device->Cell(6, 1), QString());
-    EXPECT_EQ(device->Cell(7, 1), QString());
-    EXPECT_EQ(device->Cell(8, 1), QStringLiteral("Poll Send Fail"));
-    combo->setCurrentIndex(0);
-    EXPECT_EQ(device->Cell(6, 1), QStringLiteral("2026-03-01 08:00:05"));
-    EXPECT_EQ(device->Cell(7, 1), QStringLiteral("12"));
-    QFocusEvent out(QEvent::FocusOut);
-    QApplication::sendEvent(combo, &out);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("2026-03-01 08:00:00"));
+    const auto details = [&] { return QStringList{device->Cell(6, 1), device->Cell(7, 1), device->Cell(8, 1)}; };
+    QTest::mouseClick(combo, Qt::LeftButton);
+    ASSERT_TRUE(combo->isVisible()) << "opening its own list is not leaving the picker";
+    ASSERT_TRUE(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_TRUE(combo->isVisible());
+    EXPECT_EQ(combo->currentText(), QStringLiteral("2026-03-01 09:00:00"));
+    EXPECT_EQ(details(), (QStringList{"", "", "Poll Send Fail"}));
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(details(), (QStringList{"", "", "General Not Return"}));
+    QTest::keyClick(combo, Qt::Key_A);  // nothing is typed
+    EXPECT_EQ(combo->currentText(), QStringLiteral("2026-03-01 10:00:00"));
+    for (const QKeyCombination open : {QKeyCombination(Qt::AltModifier, Qt::Key_Down), QKeyCombination(Qt::Key_F4)}) {
+        QTest::keyClick(combo, open.key(), open.keyboardModifiers());
+        ASSERT_TRUE(combo->view()->isVisible());
+        ASSERT_TRUE(combo->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Up);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+    }
+    EXPECT_EQ(combo->currentText(), QStringLiteral("2026-03-01 08:00:00"));
+    EXPECT_EQ(details(), (QStringList{"2026-03-01 08:00:05", "12", "General Success"}));
+    QTest::keyClick(combo, Qt::Key_Down);
+    // Leaving the picker for the grid writes the time picked into the cell.
+    QTest::mouseClick(device->viewport(), Qt::LeftButton, {}, device->visualRect(device->model()->index(0, 1)).center());
     EXPECT_FALSE(combo->isVisible());
-    EXPECT_EQ(device->Cell(5, 1), QStringLiteral("2026-03-01 08:00:00"));
+    EXPECT_EQ(device->Cell(5, 1), QStringLiteral("2026-03-01 09:00:00"));
 
     // The accordion: the groups around the chosen one keep only their bar.
     QTest::mouseClick(w->btnGroup[5], Qt::LeftButton);
