@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -512,6 +513,20 @@ TEST_F(THistoryWindow, ExportsReadBackAsNumbersDatesAndTexts)
     QTest::mouseClick(w->btnAlertExcel, Qt::LeftButton);
     EXPECT_EQ(dialogs.Verify(), QString());
     EXPECT_TRUE(dialogs.Shown().value(3).Text.contains(QStringLiteral("missing/folder/x.xlsx")));
+
+    // A cell the sheet cannot hold fails the export, naming the cell; the
+    // file it would have replaced is kept and no part of it is left.
+    const QByteArray before = FileBytes(alerts);
+    w->AlertGrid->SetCell(2, 1, QString(40000, QLatin1Char('x')));
+    dialogs.ExpectSaveFile(alerts);
+    dialogs.Expect(TDialogKind::Error);
+    QTest::mouseClick(w->btnAlertExcel, Qt::LeftButton);
+    ASSERT_EQ(dialogs.Verify(), QString());
+    const QString shown = dialogs.Shown().constLast().Text;
+    EXPECT_TRUE(shown.startsWith(alerts + QStringLiteral(": cell B3: "))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("32,767"))) << shown.toStdString();
+    EXPECT_EQ(FileBytes(alerts), before);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList());
 }
 
 } // namespace
