@@ -62,6 +62,29 @@ private:
     TCheckStringGrid* m_grid;
 };
 
+// The keys of a combo that only picks: moving in its list, opening and
+// closing it, and leaving the combo.
+bool PicksFromList(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_F4:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 TCheckStringGrid::TCheckStringGrid(QWidget* owner) : QTableWidget(owner)
@@ -172,6 +195,7 @@ void TCheckStringGrid::StringGridSelectCell(int col, int row)
     if (!FComboBoxColStr.contains(QString::number(col))) return;
     FComboBoxCol = col;
     FComboBoxRow = row;
+    FInOwnList = false;
     QWidget* owner = parentWidget();
     QRect r = visualRect(model()->index(row, col));
     r.translate(viewport()->mapTo(owner ? owner : this, QPoint(0, 0)));
@@ -193,18 +217,33 @@ bool TCheckStringGrid::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (watched == FComboBox) {
-        if (type == QEvent::FocusIn) emit ComboBoxEnter(this, FComboBoxCol, FComboBoxRow, FComboBox);
+        // The combo's own list opening takes the focus into the list, and its
+        // closing gives it back: that is neither leaving the combo nor coming
+        // to it.
         if (type == QEvent::FocusOut) {
-            emit ComboBoxExit(this, FComboBoxCol, FComboBoxRow, FComboBox);
-            FComboBox->hide();
+            const QWidget* list = FComboBox->view()->window();
+            const QWidget* to = QApplication::focusWidget();
+            FInOwnList = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason ||
+                         (to && (to == list || list->isAncestorOf(to)));
+            if (!FInOwnList) {
+                emit ComboBoxExit(this, FComboBoxCol, FComboBoxRow, FComboBox);
+                FComboBox->hide();
+            }
+        }
+        if (type == QEvent::FocusIn) {
+            if (!FInOwnList) emit ComboBoxEnter(this, FComboBoxCol, FComboBoxRow, FComboBox);
+            FInOwnList = false;
         }
         if (type == QEvent::KeyPress && Tag(FComboBox) == 1) {
-            // A list to pick from: Backspace empties it, nothing is typed.
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
+            // A list to pick from: Backspace empties it, the keys that move
+            // in the list, open it or leave it work, nothing is typed.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Backspace) {
                 FComboBox->setCurrentIndex(-1);
                 if (FComboBox->isEditable()) FComboBox->clearEditText();
+                return true;
             }
-            return true;
+            if (!PicksFromList(key)) return true;
         }
     } else if (watched == FMaskEdit) {
         if (type == QEvent::FocusIn) emit MaskEditEnter(this, FComboBoxCol, FComboBoxRow, FMaskEdit);

@@ -82,4 +82,5 @@ private:
     int FComboBoxCol = 0;
     int FComboBoxRow = 0;
     int FCheckCol = 0;
+    bool FInOwnList = false;  // the focus went to the combo's list
 };

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -167,7 +169,6 @@ QList<THistorySite> HistorySitesFromTree(const QTreeWidget* tree, bool superUser
 TfrmHistory::TfrmHistory(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmHistory"));
-    m_connection = QStringLiteral("HistoryWindow%1").arg(quintptr(this));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
     pcHistory = new QTabWidget;
@@ -186,13 +187,7 @@ TfrmHistory::TfrmHistory(QWidget* parent) : QDialog(parent)
     resize(1040, 660);
 }
 
-TfrmHistory::~TfrmHistory()
-{
-    if (QSqlDatabase::contains(m_connection)) {
-        QSqlDatabase::database(m_connection, false).close();
-        QSqlDatabase::removeDatabase(m_connection);
-    }
-}
+TfrmHistory::~TfrmHistory() = default;
 
 QGridLayout* TfrmHistory::buildFilterBar(const QString& tab, QComboBox*& city, QComboBox*& area, QCheckBox*& tick,
                                           QComboBox*& site, QDateEdit*& startDate, QTimeEdit*& startTime,
@@ -414,17 +409,30 @@ TCheckStringGrid* TfrmHistory::CreateQueryGrid(QWidget* panel)
     return grid;
 }
 
-void TfrmHistory::SetHistoryFile(const QString& path)
+void TfrmHistory::SetHistoryFile(const QString& path) { m_historyFile = path; }
+
+QString TfrmHistory::withHistory(const std::function<QString(QSqlDatabase&)>& search) const
 {
-    m_historyFile = path;
-    if (QSqlDatabase::contains(m_connection)) QSqlDatabase::database(m_connection, false).close();
+    // The window only reads: a file not there yet is not made, and one made
+    // by another program is not given our schema.
+    if (m_historyFile.isEmpty() || !QFileInfo::exists(m_historyFile))
+        return QStringLiteral("%1: no history has been recorded yet").arg(QDir::toNativeSeparators(m_historyFile));
+    QString error;
+    const QString open = History::WithReadOnly(m_historyFile, [&](QSqlDatabase& db) { error = search(db); });
+    return open.isEmpty() ? error : open;
 }
 
-QSqlDatabase TfrmHistory::database(QString* error)
+bool TfrmHistory::rangeInOrder(const QDateEdit* startDate, const QTimeEdit* startTime, const QDateEdit* endDate,
+                               const QTimeEdit* endTime)
 {
-    const QString problem = History::Open(m_historyFile, m_connection);
-    if (error) *error = problem;
-    return QSqlDatabase::database(m_connection, false);
+    const QDateTime from(startDate->date(), startTime->time());
+    const QDateTime to(endDate->date(), endTime->time());
+    if (from <= to) return true;
+    const QString format = QString::fromLatin1(History::TimeFormat);
+    Dialogs().Information(windowTitle(), QStringLiteral("The time range is reversed: it starts at %1, after its end "
+                                                        "at %2. Choose a start before the end.")
+                                             .arg(from.toString(format), to.toString(format)));
+    return false;
 }
 
 void TfrmHistory::FormShow()
@@ -520,17 +528,20 @@ void TfrmHistory::btnAlertSearchClick()
         return setAlertStatus(QStringLiteral("Please select query site"));
     if (!chkReportAlertState->isChecked() && !chkReportNormalState->isChecked())
         return setAlertStatus(QStringLiteral("Please select query state"));
+    if (!rangeInOrder(dtpAlertStartDate, dtpAlertStartTime, dtpAlertEndDate, dtpAlertEndTime)) return;
     History::TAlertFilter f;
     f.Site = siteFilter(chkAlertSite, cboAlertSite);
     f.Start = Stamp(dtpAlertStartDate, dtpAlertStartTime);
     f.End = Stamp(dtpAlertEndDate, dtpAlertEndTime);
     f.Alert = chkReportAlertState->isChecked();
     f.Normal = chkReportNormalState->isChecked();
-    QString error;
-    QSqlDatabase db = database(&error);
     QList<History::TAlertRow> rows;
-    if (!error.isEmpty() || !History::SearchAlerts(db, f, rows, &error))
-        return setAlertStatus(QStringLiteral("Query fail"));
+    const QString error = withHistory([&](QSqlDatabase& db) {
+        QString problem;
+        History::SearchAlerts(db, f, rows, &problem);
+        return problem;
+    });
+    if (!error.isEmpty()) return setAlertStatus(QStringLiteral("Query fail: ") + error);
     AlertGrid->setRowCount(std::max<int>(1, int(rows.size())));
     for (int r = 0; r < rows.size(); ++r) {
         const History::TAlertRow& a = rows.at(r);
@@ -554,6 +565,7 @@ void TfrmHistory::btnQuerySearchClick()
         (!chkReturnSuccess->isChecked() && !chkNoReturn->isChecked() && !chkReturning->isChecked() &&
          !chkSendFail->isChecked()))
         return setQueryStatus(QStringLiteral("Please select the condition parameter"));
+    if (!rangeInOrder(dtpQueryStartDate, dtpQueryStartTime, dtpQueryEndDate, dtpQueryEndTime)) return;
     btnQuerySearch->setEnabled(false);
     setQueryStatus(QStringLiteral("Querying..."));
     m_lstHistory.clear();
@@ -575,12 +587,16 @@ void TfrmHistory::btnQuerySearchClick()
     f.NoReturn = chkNoReturn->isChecked();
     f.NotYetReturned = chkReturning->isChecked();
     f.SendFail = chkSendFail->isChecked();
-    QString error;
-    QSqlDatabase db = database(&error);
-    // A file that does not open reads as tables that fail: nothing is found.
-    if (error.isEmpty()) {
-        THistorySearch search(db);
-        search.QuerySearch(f, EquipmentType ? EquipmentType() : QString(), m_lstHistory);
+    const QString type = EquipmentType ? EquipmentType() : QString();
+    const QString error = withHistory([&](QSqlDatabase& db) {
+        QString problem;
+        THistorySearch(db).QuerySearch(f, type, m_lstHistory, &problem);
+        return problem;
+    });
+    // As the alarm tab: a file or table that cannot be read is not an empty result.
+    if (!error.isEmpty()) {
+        m_lstHistory.clear();
+        return setQueryStatus(QStringLiteral("Query fail: ") + error);
     }
     GridQueryData();
     setQueryStatus(QStringLiteral("Query finish"));

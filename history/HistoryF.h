@@ -44,7 +44,7 @@ public:
     explicit TfrmHistory(QWidget* parent = nullptr);
     ~TfrmHistory() override;
 
-    // Where History.db is; opened at the first search.
+    // Where History.db is; each search opens it read-only.
     void SetHistoryFile(const QString& path);
     // The boosters the lists offer, asked for when the window is shown.
     std::function<QList<THistorySite>()> SiteSource;
@@ -132,7 +132,12 @@ private:
     void GridQueryData();
     void setAlertStatus(const QString& text);
     void setQueryStatus(const QString& text);
-    QSqlDatabase database(QString* error);
+    // Runs `search` on a read-only connection to the history file; the
+    // file's or the search's failure, or empty.
+    QString withHistory(const std::function<QString(QSqlDatabase&)>& search) const;
+    // True when the range starts no later than it ends; otherwise says so.
+    bool rangeInOrder(const QDateEdit* startDate, const QTimeEdit* startTime, const QDateEdit* endDate,
+                      const QTimeEdit* endTime);
     History::TSiteFilter siteFilter(QCheckBox* tick, QComboBox* site) const;
     void exportTable(const struct TXlsxTable& table);
 
@@ -147,6 +152,5 @@ private:
     QList<THistorySite> m_sites;
     TParamInfoList m_lstHistory;
     QString m_historyFile;
-    QString m_connection;
     int m_expanded = 0;
 };

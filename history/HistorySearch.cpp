@@ -5,8 +5,8 @@
 #include "PublicU.h"
 #include "ValueFormat.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 namespace {
@@ -96,31 +96,47 @@ bool SearchAlerts(const QSqlDatabase& db, const TAlertFilter& filter, QList<TAle
         w.Add(QStringLiteral("AlarmValue = ?"), {QString::fromLatin1(filter.Alert ? AlarmAlert : AlarmNormal)});
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    const QString order = InsertOrder(db, QStringLiteral("AlarmReport"));
     if (!q.prepare(QStringLiteral("SELECT SiteName, AlarmType, AlarmValue, AlarmTime FROM AlarmReport") + w.Text() +
-                   QStringLiteral(" ORDER BY AlarmTime"))) {
-        if (error) *error = q.lastError().text();
+                   QStringLiteral(" ORDER BY AlarmTime, ") + order)) {
+        if (error) *error = Reason(q.lastError());
         return false;
     }
     w.Bind(q);
     if (!q.exec()) {
-        if (error) *error = q.lastError().text();
+        if (error) *error = Reason(q.lastError());
         return false;
     }
     while (q.next())
         rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
     if (q.lastError().isValid()) {
-        if (error) *error = q.lastError().text();
+        if (error) *error = Reason(q.lastError());
         rows.clear();
         return false;
     }
     return true;
 }
 
+QString InsertOrder(const QSqlDatabase& db, const QString& table)
+{
+    return db.record(table).contains(QStringLiteral("Id")) ? QStringLiteral("Id") : QStringLiteral("rowid");
+}
+
+QString Reason(const QSqlError& error)
+{
+    const QString own = error.databaseText().trimmed();
+    return own.isEmpty() ? error.text().trimmed() : own;
+}
+
 } // namespace History
 
 bool THistorySearch::GetQueryData(const QString& tableName, int flag, const History::TQueryFilter& filter,
-                                  TParamInfoList& lst)
+                                  TParamInfoList& lst, QString* error)
 {
+    const auto fail = [&](const QSqlQuery& q) {
+        if (error) *error = QStringLiteral("%1: %2").arg(tableName, History::Reason(q.lastError()));
+        return false;
+    };
     const QVariantList modes = Modes(filter);
     const QVariantList results = Results(filter);
     if (modes.isEmpty() || results.isEmpty()) return false;
@@ -134,9 +150,9 @@ bool THistorySearch::GetQueryData(const QString& tableName, int flag, const Hist
     triples.setForwardOnly(true);
     if (!triples.prepare(QStringLiteral("SELECT SiteName, ParamFlag, ParamName FROM %1").arg(tableName) + w.Text() +
                          QStringLiteral(" GROUP BY SiteName, ParamFlag, ParamName")))
-        return false;
+        return fail(triples);
     w.Bind(triples);
-    if (!triples.exec()) return false;
+    if (!triples.exec()) return fail(triples);
     // The triple travels as a record: a site name holding "@" or "#" stays whole.
     struct TTriple {
         QString Site, Code, Name;
@@ -144,7 +160,7 @@ bool THistorySearch::GetQueryData(const QString& tableName, int flag, const Hist
     std::vector<TTriple> found;
     while (triples.next())
         found.push_back({triples.value(0).toString(), triples.value(1).toString(), triples.value(2).toString()});
-    if (triples.lastError().isValid()) return false;
+    if (triples.lastError().isValid()) return fail(triples);
     triples.finish();
 
     TWhere each = w;
@@ -153,8 +169,8 @@ bool THistorySearch::GetQueryData(const QString& tableName, int flag, const Hist
     records.setForwardOnly(true);
     if (!records.prepare(QStringLiteral("SELECT QueryTime, ReturnTime, QueryValue, QueryMode, QueryResult FROM %1")
                              .arg(tableName) +
-                         each.Text() + QStringLiteral(" ORDER BY QueryTime, Id")))
-        return false;
+                         each.Text() + QStringLiteral(" ORDER BY QueryTime, ") + History::InsertOrder(m_db, tableName)))
+        return fail(records);
     for (const TTriple& t : found) {
         auto info = std::make_unique<TParamInfo>();
         TParamRecord& b = info->Body;
@@ -163,7 +179,7 @@ bool THistorySearch::GetQueryData(const QString& tableName, int flag, const Hist
         b.Name = t.Name.left(ParamNameMax);
         b.Flag = flag;
         each.Bind(records, {t.Site, t.Code, t.Name});
-        if (!records.exec()) return false;
+        if (!records.exec()) return fail(records);
         while (records.next()) {
             ++b.Count;
             const int result = records.value(4).toInt();
@@ -174,15 +190,19 @@ bool THistorySearch::GetQueryData(const QString& tableName, int flag, const Hist
             else
                 b.AddRecord(records.value(0).toString(), QString(), QString(), StateText(mode, result));
         }
-        if (records.lastError().isValid()) return false;
+        if (records.lastError().isValid()) return fail(records);
         lst.push_back(std::move(info));
     }
     return true;
 }
 
 bool THistorySearch::GetTempQueryData(const History::TQueryFilter& filter, const QString& equipmentType,
-                                      TParamInfoList& lst)
+                                      TParamInfoList& lst, QString* error)
 {
+    const auto fail = [&](const QSqlQuery& q) {
+        if (error) *error = QStringLiteral("TempHistory: ") + History::Reason(q.lastError());
+        return false;
+    };
     if (!filter.NotYetReturned) return false;
     const QVariantList modes = Modes(filter);
     if (modes.isEmpty()) return false;
@@ -195,10 +215,11 @@ bool THistorySearch::GetTempQueryData(const History::TQueryFilter& filter, const
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT SiteName, SerialNum, ParamCode, QueryTime, QueryMode FROM TempHistory") +
-                   w.Text() + QStringLiteral(" ORDER BY QueryTime, Id")))
-        return false;
+                   w.Text() + QStringLiteral(" ORDER BY QueryTime, ") +
+                   History::InsertOrder(m_db, QStringLiteral("TempHistory"))))
+        return fail(q);
     w.Bind(q);
-    if (!q.exec()) return false;
+    if (!q.exec()) return fail(q);
     while (q.next()) {
         const QString site = q.value(0).toString();
         const QString queryTime = q.value(3).toString();
@@ -225,16 +246,21 @@ bool THistorySearch::GetTempQueryData(const History::TQueryFilter& filter, const
             found->AddRecord(queryTime, QString(), QString(), state);
         }
     }
-    return !q.lastError().isValid();
+    if (q.lastError().isValid()) return fail(q);
+    return true;
 }
 
-void THistorySearch::QuerySearch(const History::TQueryFilter& filter, const QString& equipmentType, TParamInfoList& lst)
+bool THistorySearch::QuerySearch(const History::TQueryFilter& filter, const QString& equipmentType,
+                                 TParamInfoList& lst, QString* error)
 {
     lst.clear();
+    QString problem;
     const QStringList tables = History::GroupTables();
-    for (int flag = 0; flag < tables.size(); ++flag) {
-        // A failing table is skipped: what it added so far stays, as the search goes on.
-        GetQueryData(tables.at(flag), flag, filter, lst);
-    }
-    GetTempQueryData(filter, equipmentType, lst);
+    for (int flag = 0; flag < tables.size() && problem.isEmpty(); ++flag)
+        GetQueryData(tables.at(flag), flag, filter, lst, &problem);
+    if (problem.isEmpty()) GetTempQueryData(filter, equipmentType, lst, &problem);
+    if (problem.isEmpty()) return true;
+    lst.clear();
+    if (error) *error = problem;
+    return false;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -46,6 +47,15 @@ struct TQueryFilter {
 // with its text in `error`.
 bool SearchAlerts(const QSqlDatabase& db, const TAlertFilter& filter, QList<TAlertRow>& rows, QString* error = nullptr);
 
+// The column that keeps a table's rows in the order they were written: Id
+// where the table has it, else SQLite's rowid (a file made with only the
+// recorded columns has no Id).
+QString InsertOrder(const QSqlDatabase& db, const QString& table);
+
+// The reason a statement failed, as the user is shown it: the database's
+// own words where it gave some.
+QString Reason(const QSqlError& error);
+
 } // namespace History
 
 // One searched parameter of one site: its records' four lists run in step.
@@ -82,15 +92,21 @@ class THistorySearch {
 public:
     explicit THistorySearch(QSqlDatabase db) : m_db(std::move(db)) {}
 
-    // One group table into `lst`. False when a statement failed (the table
-    // is skipped) or the filter has no mode or result condition.
-    bool GetQueryData(const QString& tableName, int flag, const History::TQueryFilter& filter, TParamInfoList& lst);
+    // One group table into `lst`. False when a statement failed (its text
+    // in `error`) or the filter has no mode or result condition (`error`
+    // left empty: nothing was to be read).
+    bool GetQueryData(const QString& tableName, int flag, const History::TQueryFilter& filter, TParamInfoList& lst,
+                      QString* error = nullptr);
     // The requests still waiting, resolved for `equipmentType`; only when the
-    // filter asks for them.
-    bool GetTempQueryData(const History::TQueryFilter& filter, const QString& equipmentType, TParamInfoList& lst);
+    // filter asks for them. `error` as above.
+    bool GetTempQueryData(const History::TQueryFilter& filter, const QString& equipmentType, TParamInfoList& lst,
+                          QString* error = nullptr);
     // The whole query-tab search: the seven tables in group order, then
-    // TempHistory. `lst` is emptied first.
-    void QuerySearch(const History::TQueryFilter& filter, const QString& equipmentType, TParamInfoList& lst);
+    // TempHistory. `lst` is emptied first. A failing statement ends the
+    // search: false, `lst` empty and the table and reason in `error`, since
+    // a partial result would read as "nothing was recorded".
+    bool QuerySearch(const History::TQueryFilter& filter, const QString& equipmentType, TParamInfoList& lst,
+                     QString* error = nullptr);
 
 private:
     QSqlDatabase m_db;

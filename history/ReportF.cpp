@@ -138,9 +138,12 @@ TfrmReport::TfrmReport(const QString& historyPath, QWidget* parent) : QDialog(pa
     month->setBuddy(cboMonth);
     for (const char* name : MonthNames) cboMonth->addItem(QString::fromLatin1(name));
     cboMonth->setCurrentIndex(-1);  // nothing drawn until a month is chosen
+    lblYear = new QLabel(this);
+    lblYear->setObjectName(QStringLiteral("lblYear"));
     top->addWidget(lblName, 1);
     top->addWidget(month);
     top->addWidget(cboMonth);
+    top->addWidget(lblYear);
     layout->addLayout(top);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -148,7 +151,9 @@ TfrmReport::TfrmReport(const QString& historyPath, QWidget* parent) : QDialog(pa
     layout->addWidget(PageControl1, 1);
     connect(cboMonth, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) cboMonthChange();
+        else showYear();
     });
+    showYear();
     resize(1280, 700);  // fits a 1366 x 768 screen; the tabs scroll when smaller
 }
 
@@ -249,6 +254,7 @@ void TfrmReport::clearReport()
         tab.Grid->setRowCount(1);
         for (QLineSeries* series : tab.Lines) {
             series->clear();
+            series->setPointsVisible(false);
             setDays(static_cast<QValueAxis*>(series->attachedAxes().constLast()), 1);
         }
         tab.Pie->clear();
@@ -256,13 +262,28 @@ void TfrmReport::clearReport()
     }
 }
 
+int TfrmReport::ChosenYear() const
+{
+    const int month = cboMonth->currentIndex() + 1;
+    if (month < 1) return 0;
+    const QDate today = Today();
+    return month <= today.month() ? today.year() : today.year() - 1;
+}
+
+void TfrmReport::showYear()
+{
+    const int year = ChosenYear();
+    lblYear->setText(year ? QString::number(year) : QString());
+    lblYear->setAccessibleName(year ? QStringLiteral("Year: %1").arg(year) : QStringLiteral("Year"));
+}
+
 void TfrmReport::cboMonthChange()
 {
     clearReport();
+    showYear();
     const int month = cboMonth->currentIndex() + 1;
     if (month < 1) return;
-    const ReportMonth::TMonthLines data =
-        ReportMonth::MonthDataLines(m_historyPath, SiteName(), Today().year(), month);
+    const ReportMonth::TMonthLines data = ReportMonth::MonthDataLines(m_historyPath, SiteName(), ChosenYear(), month);
     if (!data.Error.isEmpty()) Dialogs().Error(QString(), data.Error);
     for (const QString& line : data.Lines) {
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
@@ -305,6 +326,8 @@ void TfrmReport::addPoint(int t, int k, double x, double y)
 {
     QLineSeries* series = LineSeries(t, k);
     series->append(x, y);
+    // A line needs two points: a lone one is drawn as its point.
+    series->setPointsVisible(series->count() == 1);
     auto* bottom = static_cast<QValueAxis*>(series->attachedAxes().constLast());
     if (bottom->max() < x) setDays(bottom, int(std::ceil(x)));
     // A whole day is labelled; a code met again adds no second label.

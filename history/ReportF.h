@@ -1,6 +1,6 @@
 #pragma once
-// The monthly report: for the selected booster and a chosen month of this
-// year, the course of four measured quantities per band as tables and line
+// The monthly report: for the selected booster and a chosen month (its latest
+// occurrence up to today, the year shown beside the month), the course of four measured quantities per band as tables and line
 // charts, and a state pie per band. The month data lines come from the
 // history database (ReportMonth.h).
 #include <QDate>
@@ -26,8 +26,11 @@ public:
     // `historyPath` is the history file the month data is read from.
     explicit TfrmReport(const QString& historyPath, QWidget* parent = nullptr);
 
-    // Today's date, whose year the months belong to; tests replace it.
+    // Today's date: a month means its latest occurrence up to it (in January,
+    // "December" is last year's); tests replace it.
     std::function<QDate()> Today = &QDate::currentDate;
+    // The year of the chosen month, 0 when none is chosen.
+    int ChosenYear() const;
 
     // Names the user and the booster; a month chosen before is read again,
     // for the booster now selected.
@@ -50,6 +53,7 @@ public:
 
     QLabel* lblName = nullptr;
     QComboBox* cboMonth = nullptr;
+    QLabel* lblYear = nullptr;  // the year of the chosen month
     QTabWidget* PageControl1 = nullptr;
 
 private:
@@ -65,6 +69,7 @@ private:
     QWidget* buildTab(int t);
     void clearReport();
     void addPoint(int t, int k, double x, double y);
+    void showYear();
 
     QString m_historyPath;
     TTab m_tabs[TabCount];

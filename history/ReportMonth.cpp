@@ -32,8 +32,8 @@ QString samplesOf(const QMap<int, TSum>& halfDays)
 {
     if (halfDays.isEmpty()) return {};
     QString samples;
-    QString previous;
-    for (int h = halfDays.firstKey(); h <= halfDays.lastKey(); ++h) {
+    QString previous = QString::fromLatin1(NoSample);
+    for (int h = 0; h <= halfDays.lastKey(); ++h) {
         const auto it = halfDays.constFind(h);
         if (it != halfDays.cend()) previous = SampleHex(it->Sum / double(it->Count));
         samples += previous;

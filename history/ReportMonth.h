@@ -39,11 +39,16 @@ struct TMonthLines {
     QString Error;  // empty when the database was read
 };
 
+// The pair that stands for a half-day before the code's first value: not a
+// hex byte, so the window draws nothing there.
+inline constexpr const char* NoSample = "--";
+
 // The month data lines of `site` (the booster name, or the unit's ID code in
 // local mode) for `month` (1-12) of `year`, read from the answered requests
-// of the group tables. Sample i is half-day i counted from the first half-day
-// of the month with a value, up to the last one with a value; a half-day
-// without a value repeats the sample before it.
+// of the group tables. Sample i is half-day i of the month (sample 0 is the
+// 1st, 00:00 to 12:00), up to the last one with a value; the half-days
+// before the first value are NoSample, and one without a value after it
+// repeats the sample before it.
 TMonthLines MonthDataLines(QSqlDatabase& db, const QString& site, int year, int month);
 
 // The same from the history file at `path`, opened read-only; a file that

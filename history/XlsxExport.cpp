@@ -7,6 +7,9 @@
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <xlsxwriter.h>
 
 namespace {
@@ -59,7 +62,10 @@ TXlsxTable TXlsxExport::FromGrid(const QTableWidget* grid)
 
 QString TXlsxExport::Write(const QString& path, const TXlsxTable& table, const QString& sheetName)
 {
-    const QByteArray file = QFile::encodeName(path);
+    // Written beside the target and put in its place only when whole, so a
+    // failed export leaves no half sheet and keeps a file it would replace.
+    const QString part = path + QStringLiteral(".part");
+    const QByteArray file = QFile::encodeName(part);
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
     lxw_workbook* book = workbook_new_opt(file.constData(), &options);
@@ -67,35 +73,48 @@ QString TXlsxExport::Write(const QString& path, const TXlsxTable& table, const Q
     const QByteArray name = sheetName.toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(book, name.constData());
     lxw_format* bold = workbook_add_format(book);
-    format_set_bold(bold);
     lxw_format* date = workbook_add_format(book);
-    format_set_num_format(date, "yyyy-mm-dd hh:mm:ss");
+    QString failure;
+    if (!sheet || !bold || !date) failure = QStringLiteral("the sheet could not be made");
+    if (bold) format_set_bold(bold);
+    if (date) format_set_num_format(date, "yyyy-mm-dd hh:mm:ss");
 
     QList<int> widths;
+    const auto check = [&](lxw_error error, int row, int col) {
+        if (error == LXW_NO_ERROR || !failure.isEmpty()) return;
+        char cell[LXW_MAX_CELL_NAME_LENGTH];
+        lxw_rowcol_to_cell(cell, lxw_row_t(row), lxw_col_t(col));
+        failure = QStringLiteral("cell %1: %2").arg(QString::fromLatin1(cell), QString::fromUtf8(lxw_strerror(error)));
+    };
     auto write = [&](int row, int col, const QString& raw, lxw_format* format) {
+        if (!failure.isEmpty()) return;
         const QString text = raw.trimmed();
         if (widths.size() <= col) widths.resize(col + 1, 8);
         double number = 0;
         lxw_datetime when{};
         if (format != bold && AsNumber(text, number)) {
-            worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(col), number, nullptr);
+            check(worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(col), number, nullptr), row, col);
         } else if (format != bold && AsDateTime(text, when)) {
-            worksheet_write_datetime(sheet, lxw_row_t(row), lxw_col_t(col), &when, date);
+            check(worksheet_write_datetime(sheet, lxw_row_t(row), lxw_col_t(col), &when, date), row, col);
             widths[col] = std::max<int>(widths[col], 20);
         } else if (!text.isEmpty()) {
             const QByteArray utf8 = text.toUtf8();
-            worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(), format);
+            check(worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(), format), row, col);
         }
         widths[col] = std::max<int>(widths[col], int(text.size()) + 2);
     };
     for (int c = 0; c < table.Headers.size(); ++c) write(0, c, table.Headers.at(c), bold);
     for (int r = 0; r < table.Rows.size(); ++r)
         for (int c = 0; c < table.Rows.at(r).size(); ++c) write(r + 1, c, table.Rows.at(r).at(c), nullptr);
-    for (int c = 0; c < widths.size(); ++c)
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::min(widths.at(c), 60), nullptr);
-    const lxw_error error = workbook_close(book);
-    if (error != LXW_NO_ERROR) return QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(error)));
-    return {};
+    for (int c = 0; c < widths.size() && failure.isEmpty(); ++c)
+        check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::min(widths.at(c), 60), nullptr), 0, c);
+    const lxw_error closed = workbook_close(book);  // frees the book whatever happened
+    if (failure.isEmpty() && closed != LXW_NO_ERROR) failure = QString::fromUtf8(lxw_strerror(closed));
+    if (failure.isEmpty() && std::rename(file.constData(), QFile::encodeName(path).constData()) != 0)
+        failure = QString::fromLocal8Bit(std::strerror(errno));
+    if (failure.isEmpty()) return {};
+    QFile::remove(part);
+    return QStringLiteral("%1: %2").arg(path, failure);
 }
 
 QString AskSavePath(const QString& caption, const QString& baseName, const QString& extension)

@@ -22,7 +22,9 @@ public:
     // per row. A text that reads as a number is written as a number, one in
     // the form 'yyyy-MM-dd HH:mm:ss' as a date; everything else as text.
     // Texts lose their outer blanks, which only aligned them in a grid.
-    // Returns an empty text, or why the file was not written.
+    // A cell that cannot be written (a text past the sheet's limit...) fails
+    // the whole file. Returns an empty text, or why the file was not written
+    // (a file it would replace is then kept as it was).
     static QString Write(const QString& path, const TXlsxTable& table,
                          const QString& sheetName = QStringLiteral("Sheet1"));
 };

@@ -32,7 +32,9 @@ TEST_F(ClientAppFixture, LocalModeReportShowsTheUnitsMonth)
     ASSERT_TRUE(report.isVisible());
     report.cboMonth->setCurrentIndex(QDate::currentDate().month() - 1);
     const QList<QPointF> points = report.LineSeries(3, 1)->points();  // Cellular signal strength
-    EXPECT_EQ(points, (QList<QPointF>{{0.5, -61}, {1, -63}}));
+    // Today's two half-days, counted from the 1st.
+    const double day = QDate::currentDate().day();
+    EXPECT_EQ(points, (QList<QPointF>{{day - 0.5, -61}, {day, -63}}));
     report.reject();
     EXPECT_EQ(dialogs.Verify(), "");
 }

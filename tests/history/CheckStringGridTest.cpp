@@ -115,7 +115,7 @@ TEST_F(TGridFixture, TheCheckColumnTogglesAndWithoutOneClicksFireNothing)
     EXPECT_NE(grid->CheckImage(true).toImage(), grid->CheckImage(false).toImage());
 }
 
-TEST_F(TGridFixture, ComboWithTagOneTakesOnlyBackspaceAndExitHidesIt)
+TEST_F(TGridFixture, ComboWithTagOneTakesNoTypingAndExitHidesIt)
 {
     grid->SetComboBoxColStr(QStringLiteral("3"));
     QComboBox* combo = grid->ComboBox();

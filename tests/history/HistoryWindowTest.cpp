@@ -12,6 +12,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -266,23 +269,47 @@ TEST_F(THistoryWindow, GroupsRowDetailsAndTheAccordion)
     EXPECT_EQ(device->Cell(4, 1), QStringLiteral("3"));
     EXPECT_EQ(device->Cell(8, 1), QStringLiteral("General Success"));
 
-    // Row details: the query-time cell offers every time of the parameter.
-    device->setCurrentCell(1, 5);
+    // Row details, picked as a user does: a click on the query-time cell
+    // offers every time of the parameter; a click on the picker opens its
+    // list without hiding it, and the keys that pick work.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const QPoint queryTime = device->visualRect(device->model()->index(1, 5)).center();
+    QTest::mouseClick(device->viewport(), Qt::LeftButton, {}, queryTime);
     QComboBox* combo = device->ComboBox();
-    EXPECT_TRUE(combo->isVisible());
+    ASSERT_TRUE(combo->isVisible());
+    EXPECT_TRUE(combo->hasFocus());
     EXPECT_EQ(combo->count(), 3);
     EXPECT_EQ(combo->maxVisibleItems(), 3);
-    combo->setCurrentIndex(1);
-    EXPECT_EQ(device->Cell(6, 1), QString());
-    EXPECT_EQ(device->Cell(7, 1), QString());
-    EXPECT_EQ(device->Cell(8, 1), QStringLiteral("Poll Send Fail"));
-    combo->setCurrentIndex(0);
-    EXPECT_EQ(device->Cell(6, 1), QStringLiteral("2026-03-01 08:00:05"));
-    EXPECT_EQ(device->Cell(7, 1), QStringLiteral("12"));
-    QFocusEvent out(QEvent::FocusOut);
-    QApplication::sendEvent(combo, &out);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("2026-03-01 08:00:00"));
+    const auto details = [&] { return QStringList{device->Cell(6, 1), device->Cell(7, 1), device->Cell(8, 1)}; };
+    QTest::mouseClick(combo, Qt::LeftButton);
+    ASSERT_TRUE(combo->isVisible()) << "opening its own list is not leaving the picker";
+    ASSERT_TRUE(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_TRUE(combo->isVisible());
+    EXPECT_EQ(combo->currentText(), QStringLiteral("2026-03-01 09:00:00"));
+    EXPECT_EQ(details(), (QStringList{"", "", "Poll Send Fail"}));
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(details(), (QStringList{"", "", "General Not Return"}));
+    QTest::keyClick(combo, Qt::Key_A);  // nothing is typed
+    EXPECT_EQ(combo->currentText(), QStringLiteral("2026-03-01 10:00:00"));
+    for (const QKeyCombination open : {QKeyCombination(Qt::AltModifier, Qt::Key_Down), QKeyCombination(Qt::Key_F4)}) {
+        QTest::keyClick(combo, open.key(), open.keyboardModifiers());
+        ASSERT_TRUE(combo->view()->isVisible());
+        ASSERT_TRUE(combo->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Up);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+    }
+    EXPECT_EQ(combo->currentText(), QStringLiteral("2026-03-01 08:00:00"));
+    EXPECT_EQ(details(), (QStringList{"2026-03-01 08:00:05", "12", "General Success"}));
+    QTest::keyClick(combo, Qt::Key_Down);
+    // Leaving the picker for the grid writes the time picked into the cell.
+    QTest::mouseClick(device->viewport(), Qt::LeftButton, {}, device->visualRect(device->model()->index(0, 1)).center());
     EXPECT_FALSE(combo->isVisible());
-    EXPECT_EQ(device->Cell(5, 1), QStringLiteral("2026-03-01 08:00:00"));
+    EXPECT_EQ(device->Cell(5, 1), QStringLiteral("2026-03-01 09:00:00"));
 
     // The accordion: the groups around the chosen one keep only their bar.
     QTest::mouseClick(w->btnGroup[5], Qt::LeftButton);
@@ -307,6 +334,129 @@ TEST_F(THistoryWindow, GroupsRowDetailsAndTheAccordion)
     EXPECT_EQ(w->QueryStatusText(), QString());
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Both tabs ticked for a search of the whole area.
+void TickEverything(TfrmHistory& w)
+{
+    w.cboAlertArea->setCurrentIndex(w.cboAlertArea->findText(QStringLiteral("North")));
+    w.cboQueryArea->setCurrentIndex(w.cboQueryArea->findText(QStringLiteral("North")));
+    for (QCheckBox* c : {w.chkReportAlertState, w.chkReportNormalState, w.chkNormalQuery, w.chkCircleQuery,
+                         w.chkReturnSuccess, w.chkNoReturn, w.chkReturning, w.chkSendFail})
+        c->setChecked(true);
+}
+
+// A file that cannot be searched fails both tabs with the reason; the window
+// never makes the file nor changes one it reads.
+TEST_F(THistoryWindow, AFileThatCannotBeSearchedFailsWithTheReason)
+{
+    TickEverything(*w);
+    const struct {
+        const char* Name;
+        QByteArray Content;  // empty: no file at all
+        const char* Reason;
+    } cases[] = {
+        {"corrupt", QByteArray(8192, 'x'), "file is not a database"},
+        {"missing", QByteArray(), "no history has been recorded yet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = dir.filePath(QString::fromLatin1(c.Name) + QStringLiteral(".db"));
+        if (!c.Content.isEmpty()) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.Content);
+        }
+        w->SetHistoryFile(path);
+        QTest::mouseClick(w->btnQuerySearch, Qt::LeftButton);
+        EXPECT_TRUE(w->QueryStatusText().startsWith(QStringLiteral("Query fail: "))) << w->QueryStatusText().toStdString();
+        EXPECT_TRUE(w->QueryStatusText().contains(QString::fromLatin1(c.Reason))) << w->QueryStatusText().toStdString();
+        EXPECT_TRUE(w->lstHistory().empty());
+        EXPECT_EQ(w->lblGroupCount[0]->text(), QString());
+        EXPECT_TRUE(w->btnQuerySearch->isEnabled());
+        QTest::mouseClick(w->btnAlertSearch, Qt::LeftButton);
+        EXPECT_TRUE(w->AlertStatusText().startsWith(QStringLiteral("Query fail: ")));
+        EXPECT_TRUE(w->AlertStatusText().contains(QString::fromLatin1(c.Reason))) << w->AlertStatusText().toStdString();
+        EXPECT_EQ(FileBytes(path), c.Content);
+        EXPECT_EQ(QFileInfo::exists(path), !c.Content.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+    }
+}
+
+// A file holding only the recorded columns (no Id) is read in the order its
+// rows were written, and is left as it was.
+TEST_F(THistoryWindow, AFileWithOnlyTheRecordedColumnsIsRead)
+{
+    const QString path = dir.filePath(QStringLiteral("Plain.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        const QString c = QStringLiteral("plain");
+        Exec(c, "CREATE TABLE AlarmReport (SiteName TEXT, AlarmType TEXT, AlarmValue TEXT, AlarmTime TEXT)", {});
+        Exec(c, "CREATE TABLE TempHistory (SiteName TEXT, SerialNum TEXT, ParamCode TEXT, QueryTime TEXT, QueryMode TEXT)", {});
+        for (const QString& table : History::GroupTables())
+            Exec(c, QStringLiteral("CREATE TABLE %1 (SiteName TEXT, ParamFlag TEXT, ParamName TEXT, QueryTime TEXT,"
+                                   " ReturnTime TEXT, QueryValue TEXT, QueryMode TEXT, QueryResult INTEGER)").arg(table), {});
+        Exec(c, "INSERT INTO AlarmReport VALUES ('Site A', 'Power Alarm', ?, '2026-03-01 10:00:00')", {History::AlarmAlert});
+        // Two requests of one second: the one written first comes first.
+        const QString row = QStringLiteral("INSERT INTO NetQueryHistory VALUES ('Site A', '0102', 'Address', "
+                                           "'2026-03-02 08:00:00', ?, ?, 'General', ?)");
+        Exec(c, row, {"2026-03-02 08:00:01", "second", 0});
+        Exec(c, row, {"", "", 1});
+        Exec(c, row, {"2026-03-02 08:00:02", "first", 0});
+        Exec(c, "DELETE FROM NetQueryHistory WHERE QueryValue = 'second'", {});
+        Exec(c, row, {"2026-03-02 08:00:03", "last", 0});
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plain"));
+    const QByteArray before = FileBytes(path);
+    w->SetHistoryFile(path);
+    TickEverything(*w);
+    QTest::mouseClick(w->btnQuerySearch, Qt::LeftButton);
+    EXPECT_EQ(w->QueryStatusText(), QStringLiteral("Query finish"));
+    ASSERT_EQ(w->lstHistory().size(), 1u);
+    const TParamRecord& b = w->lstHistory().front()->Body;
+    EXPECT_EQ(b.Flag, 1);
+    EXPECT_EQ(b.Value, (QStringList{"", "first", "last"}));
+    EXPECT_EQ(b.State, (QStringList{"General Send Fail", "General Success", "General Success"}));
+    EXPECT_EQ(w->lblGroupCount[1]->text(), QStringLiteral("1 Parameter"));
+    QTest::mouseClick(w->btnAlertSearch, Qt::LeftButton);
+    EXPECT_EQ(w->AlertStatusText(), QStringLiteral("Tatol search 1 record"));
+    EXPECT_EQ(FileBytes(path), before) << "no index, table or journal mode added";
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
+}
+
+// A range that ends before it starts is said to be so, on both tabs; equal
+// ends are a range of one second.
+TEST_F(THistoryWindow, AReversedRangeIsSaidToBeSo)
+{
+    TickEverything(*w);
+    TDialogRecorder dialogs;
+    for (QPushButton* search : {w->btnAlertSearch, w->btnQuerySearch}) {
+        const bool alert = search == w->btnAlertSearch;
+        SCOPED_TRACE(alert ? "alert" : "query");
+        (alert ? w->dtpAlertEndDate : w->dtpQueryEndDate)->setDate(QDate(2026, 3, 1));
+        (alert ? w->dtpAlertStartTime : w->dtpQueryStartTime)->setTime(QTime(10, 0, 1));
+        (alert ? w->dtpAlertEndTime : w->dtpQueryEndTime)->setTime(QTime(10, 0, 0));
+        dialogs.Expect(TDialogKind::Information, QStringLiteral("The time range is reversed: it starts at 2026-03-01 "
+                                                                "10:00:01, after its end at 2026-03-01 10:00:00. "
+                                                                "Choose a start before the end."));
+        QTest::mouseClick(search, Qt::LeftButton);
+        ASSERT_EQ(dialogs.Verify(), QString());
+        EXPECT_EQ(alert ? w->AlertStatusText() : w->QueryStatusText(), QString());
+        (alert ? w->dtpAlertEndTime : w->dtpQueryEndTime)->setTime(QTime(10, 0, 1));
+        QTest::mouseClick(search, Qt::LeftButton);
+        EXPECT_EQ(dialogs.Verify(), QString());
+        EXPECT_EQ(alert ? w->AlertStatusText() : w->QueryStatusText(),
+                  alert ? QStringLiteral("Tatol search 0 record") : QStringLiteral("Query finish"));
+    }
 }
 
 TEST_F(THistoryWindow, ExportsReadBackAsNumbersDatesAndTexts)
@@ -363,6 +513,20 @@ TEST_F(THistoryWindow, ExportsReadBackAsNumbersDatesAndTexts)
     QTest::mouseClick(w->btnAlertExcel, Qt::LeftButton);
     EXPECT_EQ(dialogs.Verify(), QString());
     EXPECT_TRUE(dialogs.Shown().value(3).Text.contains(QStringLiteral("missing/folder/x.xlsx")));
+
+    // A cell the sheet cannot hold fails the export, naming the cell; the
+    // file it would have replaced is kept and no part of it is left.
+    const QByteArray before = FileBytes(alerts);
+    w->AlertGrid->SetCell(2, 1, QString(40000, QLatin1Char('x')));
+    dialogs.ExpectSaveFile(alerts);
+    dialogs.Expect(TDialogKind::Error);
+    QTest::mouseClick(w->btnAlertExcel, Qt::LeftButton);
+    ASSERT_EQ(dialogs.Verify(), QString());
+    const QString shown = dialogs.Shown().constLast().Text;
+    EXPECT_TRUE(shown.startsWith(alerts + QStringLiteral(": cell B3: "))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("32,767"))) << shown.toStdString();
+    EXPECT_EQ(FileBytes(alerts), before);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList());
 }
 
 } // namespace

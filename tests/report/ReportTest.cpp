@@ -23,6 +23,9 @@ namespace {
 
 const QString Site = QStringLiteral("O'Brien #1@");
 
+// The pairs of the half-days before a code's first value.
+QString Gap(int halfDays) { return QString::fromLatin1(ReportMonth::NoSample).repeated(halfDays); }
+
 // A History.db with a month (March 2026) of readings of one booster, and the
 // rows around it that must not count.
 class SeededHistory : public ::testing::Test {
@@ -83,13 +86,15 @@ TEST_F(SeededHistory, MonthLinesHoldOneSamplePerHalfDay)
     const ReportMonth::TMonthLines month = ReportMonth::MonthDataLines(path, Site, 2026, 3);
     ASSERT_EQ(month.Error, "");
     ASSERT_EQ(month.Lines.size(), 20) << "one line per charted code";
-    EXPECT_EQ(month.Lines.first(), "0542:BEBABAB0");
-    EXPECT_EQ(withSamples(month.Lines), (QStringList{"0542:BEBABAB0", "0541:7F", "0544:80", "0545:03FD", "0585:07"}));
+    // Sample 0 is the 1st, 00:00 to 12:00, whatever half-day the values start in.
+    EXPECT_EQ(month.Lines.first(), "0542:" + Gap(2) + "BEBABAB0");
+    EXPECT_EQ(withSamples(month.Lines), (QStringList{"0542:" + Gap(2) + "BEBABAB0", "0541:" + Gap(61) + "7F", "0544:80",
+                                                     "0545:" + Gap(18) + "03FD", "0585:" + Gap(28) + "07"}));
     EXPECT_TRUE(month.Lines.contains("0552:")) << "a code without values has an empty line";
 
     // The rows just outside are the neighbour months' own; another site or a
     // file not there yet gives no samples at all.
-    EXPECT_EQ(withSamples(ReportMonth::MonthDataLines(path, Site, 2026, 2).Lines), QStringList{"0542:F6"});
+    EXPECT_EQ(withSamples(ReportMonth::MonthDataLines(path, Site, 2026, 2).Lines), QStringList{"0542:" + Gap(55) + "F6"});
     EXPECT_EQ(withSamples(ReportMonth::MonthDataLines(path, Site, 2026, 4).Lines), QStringList{"0542:F6"});
     EXPECT_EQ(withSamples(ReportMonth::MonthDataLines(path, Site, 2025, 3).Lines), QStringList{});
     EXPECT_EQ(withSamples(ReportMonth::MonthDataLines(path, "O'Brien", 2026, 3).Lines), QStringList{});
@@ -105,7 +110,7 @@ TEST_F(SeededHistory, DecemberEndsAtTheNewYear)
     InsertReading(db, Site, "0562", "2026-12-31 23:59:59", "-50");
     InsertReading(db, Site, "0562", "2027-01-01 00:00:00", "-10");
     InsertReading(db, Site, "0562", "2026-12-31 00:00:00", "-60");
-    EXPECT_EQ(withSamples(ReportMonth::MonthDataLines(db, Site, 2026, 12).Lines), QStringList{"0562:C4CE"});
+    EXPECT_EQ(withSamples(ReportMonth::MonthDataLines(db, Site, 2026, 12).Lines), QStringList{"0562:" + Gap(60) + "C4CE"});
     EXPECT_NE(ReportMonth::MonthDataLines(db, Site, 2026, 13).Error, "");
 }
 
@@ -267,11 +272,11 @@ TEST_F(ReportWindow, MonthChangeDrawsTheBoosterMonth)
         EXPECT_EQ(frm->lblName->text(),
                   "User Name:demo    Booster:" + Public().Booster.OperateEquipmentName);
         frm->cboMonth->setCurrentIndex(2);  // "march" of this year
-        EXPECT_EQ(points(1, 1), (QList<QPointF>{{0.5, -66}, {1, -70}, {1.5, -70}, {2, -80}})) << remote;
+        EXPECT_EQ(points(1, 1), (QList<QPointF>{{1.5, -66}, {2, -70}, {2.5, -70}, {3, -80}})) << remote;
         EXPECT_EQ(rows(1).size(), 4 + 1 + 1 + 2);
-        EXPECT_EQ(rows(1).at(4), "5|Output Power|0.5|127dBm");
-        EXPECT_EQ(points(5, 4), (QList<QPointF>{{0.5, 7}}));
-        EXPECT_EQ(frm->PointLabels(1, 1), (QList<QPair<double, QString>>{{1.0, "1"}, {2.0, "2"}}));
+        EXPECT_EQ(rows(1).at(4), "5|Output Power|31|127dBm");
+        EXPECT_EQ(points(5, 4), (QList<QPointF>{{14.5, 7}}));
+        EXPECT_EQ(frm->PointLabels(1, 1), (QList<QPair<double, QString>>{{2.0, "2"}, {3.0, "3"}}));
         // The first tab's pie: exactly the two fixed slices; the others stay empty.
         QPieSeries* pie = frm->Pie(1);
         ASSERT_EQ(pie->count(), 2);
@@ -295,6 +300,49 @@ TEST_F(ReportWindow, MonthChangeDrawsTheBoosterMonth)
     }
 }
 
+// Each month item means its latest occurrence up to today, its year shown
+// beside the combo; the samples keep their half-days, and a lone sample is
+// drawn as its point.
+TEST_F(ReportWindow, AMonthIsItsLatestOccurrenceAndKeepsItsDays)
+{
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("seed"));
+    InsertReading(db, Site, "0562", "2026-12-03 08:00:00", "-50");
+    InsertReading(db, Site, "0562", "2026-12-04 13:00:00", "-52");
+    InsertReading(db, Site, "0561", "2026-12-05 01:00:00", "12");
+    InsertReading(db, Site, "0562", "2027-01-02 08:00:00", "-40");
+    Public().Login.RemoteMode = true;
+    Public().Booster.OperateEquipmentName = Site;
+    frm->Today = [] { return QDate(2027, 1, 10); };
+    frm->FormShow();
+    EXPECT_EQ(frm->lblYear->text(), QString());
+    const struct {
+        int Month;  // index of the item
+        const char* Year;
+        int Tab;
+        QList<QPointF> Signal;  // the tab's signal strength
+        QList<QPointF> Output;  // Cellular output power
+    } cases[] = {
+        // The 3rd's samples stay on the 3rd.
+        {11, "2026", 3, {{2.5, -50}, {3, -50}, {3.5, -50}, {4, -52}}, {{4.5, 12}}},
+        {0, "2027", 3, {{1.5, -40}}, {}},
+        {2, "2026", 1, {{1.5, -66}, {2, -70}, {2.5, -70}, {3, -80}}, {}},  // last March
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Year);
+        frm->cboMonth->setCurrentIndex(c.Month);
+        EXPECT_EQ(frm->lblYear->text(), c.Year);
+        EXPECT_EQ(frm->lblYear->accessibleName(), QStringLiteral("Year: ") + c.Year);
+        EXPECT_EQ(frm->ChosenYear(), QString::fromLatin1(c.Year).toInt());
+        EXPECT_EQ(points(c.Tab, 1), c.Signal);
+        EXPECT_EQ(points(3, 2), c.Output);
+        // A lone sample shows as its point; a line shows no points.
+        EXPECT_EQ(frm->LineSeries(c.Tab, 1)->pointsVisible(), c.Signal.size() == 1);
+        EXPECT_EQ(frm->LineSeries(3, 2)->pointsVisible(), c.Output.size() == 1);
+    }
+    frm->cboMonth->setCurrentIndex(-1);
+    EXPECT_EQ(frm->lblYear->text(), QString());
+}
+
 TEST_F(ReportWindow, ShowingAgainReadsTheNewBooster)
 {
     Public().Login.RemoteMode = true;
@@ -305,7 +353,7 @@ TEST_F(ReportWindow, ShowingAgainReadsTheNewBooster)
     // Another booster selected, the window opened again: not the last one's month.
     Public().Booster.OperateEquipmentName = "O'Brien #2";
     frm->FormShow();
-    EXPECT_EQ(points(1, 1), (QList<QPointF>{{0.5, -10}}));
+    EXPECT_EQ(points(1, 1), (QList<QPointF>{{1.5, -10}}));
     EXPECT_EQ(frm->Pie(1)->count(), 2);
 }
 
