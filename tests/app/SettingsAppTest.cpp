@@ -167,6 +167,12 @@ protected:
         EXPECT_EQ(apply->CellText(0, TfrmSettingsTable::colNow), apply->CellText(0, TfrmSettingsTable::colFile))
             << apply->Status().toStdString();
         EXPECT_EQ(apply->CellText(1, TfrmSettingsTable::colNow), apply->CellText(1, TfrmSettingsTable::colFile));
+        // Only the rows sent say whether they were taken.
+        auto* table = apply->findChild<QTableWidget*>("tblSettings");
+        ASSERT_TRUE(table);
+        for (int row = 0; row < apply->RowCount(); ++row)
+            EXPECT_EQ(table->item(row, TfrmSettingsTable::colNow)->background().style() != Qt::NoBrush, row < 2)
+                << apply->CodeAt(row).toStdString();
         ASSERT_NO_FATAL_FAILURE(refresh());
         EXPECT_EQ(text(editCode), e->Text);
         EXPECT_EQ(text(comboCode), c->Text);
