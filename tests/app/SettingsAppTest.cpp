@@ -368,5 +368,37 @@ TEST_F(SettingsAppTest, ApplyAfterSelectingAnotherBoosterSendsNothing)
     EXPECT_NE(FontColor(control(editCode)), TColors::clBlue);
     EXPECT_EQ(apply->Status(), "The selected booster changed; this window is for Floor 2.");
 }
+// What the client saves of any model passes the check the Apply preview
+// runs, and its shown values agree with their bytes.
+TEST_F(SettingsAppTest, EveryModelsSavedSettingsPassThePreviewCheck)
+{
+    // The super user sees every booster of the demo, of every model.
+    TPeerProcess server;
+    quint16 port = 0;
+    ASSERT_TRUE(StartDemoServer(server, port, dir.filePath("server.db"))) << server.Stderr().toStdString();
+    start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(port) + "\nUserName=super\n");
+    app->Login().edtPassword->setText("super1234");
+    app->Login().btnLogin->click();
+    ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 8000)) << dialogs.Verify().toStdString();
+    QTreeWidget* tree = main().Tree().TreeView();
+    ASSERT_TRUE(WaitFor([&] { return selectOnlineBooster("13") != nullptr; }, 8000));
+    QStringList seen;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const int icon = TEquipmentTree::NodeIcon(*it);
+        if (!TEquipmentTree::IsBooster(*it) || (icon != TEquipmentTree::IconOnline && icon != TEquipmentTree::IconAlarm)) continue;
+        main().Engine().timIntervalClick().stop();
+        tree->setCurrentItem(*it);
+        waitSettled();
+        const TSettingsFile file = main().Settings().CurrentSettings();
+        seen << file.EquipmentType;
+        EXPECT_GT(file.Rows.size(), 0) << file.EquipmentType.toStdString();
+        TSettingsFile back;
+        QString error;
+        ASSERT_TRUE(ParseSettingsFile(WriteSettingsFile(file), back, error));
+        EXPECT_EQ(CheckSettingsFile(back), QStringList()) << file.EquipmentType.toStdString();
+        EXPECT_EQ(SettingsDisagreements(back), QStringList()) << file.EquipmentType.toStdString();
+    }
+    EXPECT_GE(seen.size(), 15);
+}
 
 }  // namespace
