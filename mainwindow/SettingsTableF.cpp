@@ -97,7 +97,8 @@ TfrmSettingsTable::TfrmSettingsTable(const TSettingsFile& booster, const TSettin
                           .arg(m_differing)
                           .arg(rows.size());
     if (flagged > 0)
-        summary += QStringLiteral(" In %1 rows (marked \"!\") the value shown and the value bytes disagree: the file was edited; Apply sends the value shown.")
+        summary += QStringLiteral(" In %1 rows (marked \"!\") the value shown and the value bytes disagree: the file "
+                                  "was edited; Apply sends the value shown.")
                        .arg(flagged);
     lblSummary->setText(summary);
     tblSettings->resizeColumnsToContents();

@@ -261,10 +261,18 @@ bool TSettingsTransfer::EnsureFresh(QWidget* page)
     return state.Current();
 }
 
+namespace {
+QString SettingsBoosterName(const TCurrentBooster& b)
+{
+    return b.OperateEquipmentName.isEmpty() ? b.OperateEquipmentCode : b.OperateEquipmentName;
+}
+}  // namespace
+
 bool TSettingsTransfer::IsCurrent(const QString& code, const QString& type) const
 {
     const TCurrentBooster& b = Public().Booster;
-    return !code.isEmpty() && b.OperateEquipmentCode == code && b.OperateEquipmentType.compare(type, Qt::CaseInsensitive) == 0;
+    return !code.isEmpty() && b.OperateEquipmentCode == code &&
+           b.OperateEquipmentType.compare(type, Qt::CaseInsensitive) == 0;
 }
 
 void TSettingsTransfer::SaveSettings()
@@ -279,8 +287,7 @@ void TSettingsTransfer::SaveSettings()
     // The page shows another booster once the selection moved during the query.
     if (!IsCurrent(asked.OperateEquipmentCode, asked.OperateEquipmentType)) {
         Dialogs().Error(QString(), QStringLiteral("The selected booster changed while %1 was queried; no settings were saved.")
-                                       .arg(asked.OperateEquipmentName.isEmpty() ? asked.OperateEquipmentCode
-                                                                                 : asked.OperateEquipmentName));
+                                       .arg(SettingsBoosterName(asked)));
         return;
     }
     const TSettingsFile file = CurrentSettings();
@@ -336,9 +343,10 @@ void TSettingsTransfer::ShowTable(const TSettingsFile& file, const QString& path
         TfrmSettingsTable* window = m_window;
         const QString code = window->Booster().IdCode;
         connect(&m_main.Tree(), &TEquipmentTree::Loaded, window, &TfrmSettingsTable::SetBoosterLeft);
-        connect(m_main.Tree().TreeView(), &QTreeWidget::currentItemChanged, window, [window, code](QTreeWidgetItem* node) {
-            if (TEquipmentTree::NodeCode(node) != code) window->SetBoosterLeft();
-        });
+        connect(m_main.Tree().TreeView(), &QTreeWidget::currentItemChanged, window,
+                [window, code](QTreeWidgetItem* node) {
+                    if (TEquipmentTree::NodeCode(node) != code) window->SetBoosterLeft();
+                });
     }
     m_window->show();
 }
@@ -374,8 +382,7 @@ void TSettingsTransfer::ApplySettingsFile()
     }
     if (!IsCurrent(asked.OperateEquipmentCode, asked.OperateEquipmentType)) {
         Dialogs().Error(QString(), QStringLiteral("The selected booster changed while %1 was queried; nothing was applied.")
-                                       .arg(asked.OperateEquipmentName.isEmpty() ? asked.OperateEquipmentCode
-                                                                                 : asked.OperateEquipmentName));
+                                       .arg(SettingsBoosterName(asked)));
         return;
     }
     ShowTable(file, path, true);
