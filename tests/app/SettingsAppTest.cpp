@@ -368,6 +368,44 @@ TEST_F(SettingsAppTest, ApplyAfterSelectingAnotherBoosterSendsNothing)
     EXPECT_NE(FontColor(control(editCode)), TColors::clBlue);
     EXPECT_EQ(apply->Status(), "The selected booster changed; this window is for Floor 2.");
 }
+// A reload rebuilds the tree and selects its first node, here the very
+// booster the window is for: the window still refuses, as the tree it was
+// opened on is gone.
+TEST_F(SettingsAppTest, ApplyAfterATreeReloadSendsNothing)
+{
+    TPeerProcess server;
+    ASSERT_NO_FATAL_FAILURE(loginDemo(server));
+    QTreeWidget* tree = main().Tree().TreeView();
+    ASSERT_TRUE(WaitFor([&] { return selectOnlineBooster("01") != nullptr; }, 8000)) << server.Stderr().toStdString();
+    waitSettled();
+    const QString lobby = Public().Booster.OperateEquipmentCode;
+    ASSERT_EQ(tree->currentItem(), tree->topLevelItem(0)) << "the node a reload selects";
+    const QString path = dir.filePath("lobby.orbset");
+    ASSERT_NO_FATAL_FAILURE(saveTo(path));
+    QString editCode, comboCode;
+    ASSERT_NO_FATAL_FAILURE(changeTwo(editCode, comboCode));
+    dialogs.ExpectOpenFile(path);
+    ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+    TfrmSettingsTable* apply = main().Settings().Window();
+    ASSERT_TRUE(apply) << dialogs.Verify().toStdString();
+
+    int loads = 0;
+    QObject::connect(&main().Tree(), &TEquipmentTree::Loaded, apply, [&loads] { ++loads; });
+    main().Tree().miRefreshLoadClick();
+    ASSERT_TRUE(WaitFor([&] {
+        const int icon = tree->currentItem() ? TEquipmentTree::NodeIcon(tree->currentItem()) : -1;
+        return loads == 1 && (icon == TEquipmentTree::IconOnline || icon == TEquipmentTree::IconAlarm);
+    }, 8000));
+    ASSERT_EQ(Public().Booster.OperateEquipmentCode, lobby);
+    waitSettled();
+    main().Engine().timIntervalClick().stop();
+    dialogs.Expect(TDialogKind::Error, "The selected booster changed; this window is for Lobby.");
+    apply->ApplyButton()->click();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_FALSE(main().DataState().Waiting()) << "nothing was sent";
+    EXPECT_FALSE(main().Engine().timIntervalClick().isActive());
+}
+
 // What the client saves of any model passes the check the Apply preview
 // runs, and its shown values agree with their bytes.
 TEST_F(SettingsAppTest, EveryModelsSavedSettingsPassThePreviewCheck)
