@@ -390,12 +390,15 @@ TEST_F(SettingsAppTest, ApplyAfterATreeReloadSendsNothing)
     ASSERT_TRUE(apply) << dialogs.Verify().toStdString();
 
     int loads = 0;
-    QObject::connect(&main().Tree(), &TEquipmentTree::Loaded, apply, [&loads] { ++loads; });
+    const QMetaObject::Connection counting =
+        QObject::connect(&main().Tree(), &TEquipmentTree::Loaded, apply, [&loads] { ++loads; });
     main().Tree().miRefreshLoadClick();
-    ASSERT_TRUE(WaitFor([&] {
+    const bool reloaded = WaitFor([&] {
         const int icon = tree->currentItem() ? TEquipmentTree::NodeIcon(tree->currentItem()) : -1;
         return loads == 1 && (icon == TEquipmentTree::IconOnline || icon == TEquipmentTree::IconAlarm);
-    }, 8000));
+    }, 8000);
+    QObject::disconnect(counting);
+    ASSERT_TRUE(reloaded);
     ASSERT_EQ(Public().Booster.OperateEquipmentCode, lobby);
     waitSettled();
     main().Engine().timIntervalClick().stop();
