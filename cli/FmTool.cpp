@@ -216,8 +216,11 @@ TSettingsFile readSettings(const QString& path)
 
 // "diff A B": one line per code, differing codes first: "=" or "!", code,
 // name, the value shown in A, the value shown in B ("-" for a code one
-// side lacks), tab-separated. Exit status 1 when any code differs, as diff.
-// "check FILE": one line per fault on stderr, exit status 2 with faults.
+// side lacks), tab-separated. Values compare as Apply sends them, through
+// the dictionary; a row whose shown value and bytes disagree is named on
+// stderr. Exit status 1 when any code differs, as diff.
+// "check FILE": one line per fault on stderr, exit status 2 with faults,
+// a shown value that disagrees with its bytes among them.
 TFmToolResult runSettings(const QStringList& positional, TDictionary& dict)
 {
     TFmToolResult result;
@@ -226,6 +229,10 @@ TFmToolResult runSettings(const QStringList& positional, TDictionary& dict)
         if (sub == QLatin1String("diff") && positional.size() == 3) {
             const TSettingsFile a = readSettings(positional[1]);
             const TSettingsFile b = readSettings(positional[2]);
+            dict.Require();
+            for (int side : {1, 2})
+                for (const QString& flag : SettingsDisagreements(side == 1 ? a : b))
+                    result.Err << QStringLiteral("fmtool settings: %1: %2").arg(positional[side], flag);
             if (a.EquipmentType != b.EquipmentType)
                 result.Err << QStringLiteral("fmtool settings: the files are of equipment types %1 and %2")
                                   .arg(a.EquipmentType, b.EquipmentType);
@@ -243,7 +250,7 @@ TFmToolResult runSettings(const QStringList& positional, TDictionary& dict)
         if (sub == QLatin1String("check") && positional.size() == 2) {
             const TSettingsFile file = readSettings(positional[1]);
             dict.Require();
-            for (const QString& fault : CheckSettingsFile(file))
+            for (const QString& fault : CheckSettingsFile(file) + SettingsDisagreements(file))
                 result.Err << QStringLiteral("fmtool settings: %1: %2").arg(positional[1], fault);
             result.Status = result.Err.isEmpty() ? 0 : 2;
             if (result.Err.isEmpty())

@@ -9,6 +9,7 @@ namespace {
 const QColor kDiffers(255, 244, 200);  // a row whose two values differ
 const QColor kTaken(214, 240, 214);    // the booster now reports the file's value
 const QColor kNotTaken(250, 214, 214); // it reports another one
+const QColor kFlagged(170, 0, 0);      // a value shown that its bytes do not say
 
 QString Shown(const TSettingsRow* r) { return r ? r->Text : QString(); }
 }  // namespace
@@ -49,34 +50,57 @@ TfrmSettingsTable::TfrmSettingsTable(const TSettingsFile& booster, const TSettin
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
 
     const QList<TSettingsDiffRow> rows = DiffSettings(m_booster, m_file);
+    int flagged = 0;
     tblSettings->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const TSettingsDiffRow& d = rows[i];
-        m_differing += d.Differs ? 1 : 0;
+        // Only what the file holds and the page can set can be sent; a
+        // measured value that differs is no difference of settings.
+        const bool settable = d.Right && d.Right->Settable && d.Left && d.Left->Settable;
+        const bool differs = d.Differs && settable;
+        m_differing += differs ? 1 : 0;
+        m_flagged << d.Flagged;
+        flagged += d.Flagged ? 1 : 0;
         auto* tick = new QTableWidgetItem;
-        // Only what the file holds and the page can set can be sent.
-        const bool sendable = apply && d.Right && d.Right->Settable && d.Left && d.Left->Settable;
+        const bool sendable = apply && settable;
         tick->setFlags(sendable ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsEnabled);
-        if (sendable) tick->setCheckState(d.Differs ? Qt::Checked : Qt::Unchecked);
+        if (sendable) tick->setCheckState(differs ? Qt::Checked : Qt::Unchecked);
         tblSettings->setItem(i, colApply, tick);
         const QStringList cells{d.Code, d.Name, Shown(d.Left), Shown(d.Right), QString()};
         for (int c = colCode; c < colCount; ++c) {
             auto* item = new QTableWidgetItem(cells[c - colCode]);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            if (d.Differs) item->setBackground(kDiffers);
+            if (differs) item->setBackground(kDiffers);
             tblSettings->setItem(i, c, item);
         }
         if (!d.Left) tblSettings->item(i, colBooster)->setToolTip(QStringLiteral("Not on this page"));
         if (!d.Right) tblSettings->item(i, colFile)->setToolTip(QStringLiteral("Not in the file"));
+        if (d.Flagged) {
+            // The mark is in the text too, so it reads without colour.
+            QTableWidgetItem* code = tblSettings->item(i, colCode);
+            code->setText(code->text() + QStringLiteral(" !"));
+            for (const TSettingsRow* side : {d.Left, d.Right})
+                if (side && !SettingsTextMatchesBytes(*side)) {
+                    QTableWidgetItem* cell = tblSettings->item(i, side == d.Left ? colBooster : colFile);
+                    cell->setForeground(kFlagged);
+                    cell->setToolTip(QStringLiteral("The value shown and the value bytes %1 disagree; Apply sends the value shown.")
+                                         .arg(side->ValueHex));
+                }
+        }
     }
     tblSettings->setColumnHidden(colApply, !apply);
     tblSettings->setColumnHidden(colNow, true);
     SettingsTableWindowTextDisplay();
-    lblSummary->setText(QStringLiteral("%1: settings of %2 (%3, ID code %4), saved %5 UTC. %6 of %7 rows differ from this booster.")
-                            .arg(fileName, m_file.BoosterName, m_file.Model, m_file.IdCode,
-                                 m_file.Saved.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
-                            .arg(m_differing)
-                            .arg(rows.size()));
+    QString summary = QStringLiteral("%1: settings of %2 (%3, ID code %4), saved %5 UTC. %6 of %7 rows differ from this booster.")
+                          .arg(fileName, m_file.BoosterName, m_file.Model, m_file.IdCode,
+                               m_file.Saved.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+                          .arg(m_differing)
+                          .arg(rows.size());
+    if (flagged > 0)
+        summary += QStringLiteral(" In %1 rows (marked \"!\") the value shown and the value bytes disagree: the file "
+                                  "was edited; Apply sends the value shown.")
+                       .arg(flagged);
+    lblSummary->setText(summary);
     tblSettings->resizeColumnsToContents();
     tblSettings->horizontalHeader()->setStretchLastSection(true);
     resize(900, 560);  // within a 1366 x 768 screen with its task bar
@@ -97,7 +121,22 @@ void TfrmSettingsTable::SettingsTableWindowTextDisplay()
 
 int TfrmSettingsTable::RowCount() const { return tblSettings->rowCount(); }
 
-QString TfrmSettingsTable::CodeAt(int row) const { return tblSettings->item(row, colCode)->text(); }
+QString TfrmSettingsTable::CodeAt(int row) const { return tblSettings->item(row, colCode)->text().left(4); }
+
+bool TfrmSettingsTable::Flagged(int row) const { return m_flagged.value(row); }
+
+QString TfrmSettingsTable::BoosterChangedText() const
+{
+    const QString name = m_booster.BoosterName.isEmpty() ? m_booster.IdCode : m_booster.BoosterName;
+    return QStringLiteral("The selected booster changed; this window is for %1.").arg(name);
+}
+
+void TfrmSettingsTable::SetBoosterLeft()
+{
+    if (m_boosterLeft) return;
+    m_boosterLeft = true;
+    SetStatus(BoosterChangedText());
+}
 
 QString TfrmSettingsTable::CellText(int row, TColumn column) const
 {
@@ -127,7 +166,7 @@ void TfrmSettingsTable::SetTicked(const QString& code, bool ticked)
             tblSettings->item(i, colApply)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
-void TfrmSettingsTable::ShowNowReported(const TSettingsFile& now)
+void TfrmSettingsTable::ShowNowReported(const TSettingsFile& now, const QSet<QString>& sent)
 {
     tblSettings->setColumnHidden(colNow, false);
     for (int i = 0; i < tblSettings->rowCount(); ++i) {
@@ -135,7 +174,11 @@ void TfrmSettingsTable::ShowNowReported(const TSettingsFile& now)
         const TSettingsRow* f = FindSettingsRow(m_file, CodeAt(i));
         QTableWidgetItem* item = tblSettings->item(i, colNow);
         item->setText(Shown(n));
-        if (n && f) item->setBackground(SameSettingValue(*n, *f) ? kTaken : kNotTaken);
+        // Only a row that was sent can have been taken or not.
+        if (n && f && sent.contains(CodeAt(i)))
+            item->setBackground(SameSettingValue(*n, *f) ? kTaken : kNotTaken);
+        else
+            item->setBackground(QBrush());
     }
 }
 

@@ -2,6 +2,7 @@
 #include "ControlName.h"
 #include "DevicePage.h"
 #include "DialogService.h"
+#include "EquipmentTree.h"
 #include "MainF.h"
 #include "PageEngine.h"
 #include "PageWalk.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QSaveFile>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace PageWalk;
 
@@ -259,12 +261,33 @@ bool TSettingsTransfer::EnsureFresh(QWidget* page)
     return state.Current();
 }
 
+namespace {
+QString SettingsBoosterName(const TCurrentBooster& b)
+{
+    return b.OperateEquipmentName.isEmpty() ? b.OperateEquipmentCode : b.OperateEquipmentName;
+}
+}  // namespace
+
+bool TSettingsTransfer::IsCurrent(const QString& code, const QString& type) const
+{
+    const TCurrentBooster& b = Public().Booster;
+    return !code.isEmpty() && b.OperateEquipmentCode == code &&
+           b.OperateEquipmentType.compare(type, Qt::CaseInsensitive) == 0;
+}
+
 void TSettingsTransfer::SaveSettings()
 {
     QWidget* page = m_main.CurrentPage();
     if (!page) return;
+    const TCurrentBooster asked = Public().Booster;
     if (!EnsureFresh(page)) {
         Dialogs().Error(QString(), QStringLiteral("The booster did not answer the query; no settings were saved."));
+        return;
+    }
+    // The page shows another booster once the selection moved during the query.
+    if (!IsCurrent(asked.OperateEquipmentCode, asked.OperateEquipmentType)) {
+        Dialogs().Error(QString(), QStringLiteral("The selected booster changed while %1 was queried; no settings were saved.")
+                                       .arg(SettingsBoosterName(asked)));
         return;
     }
     const TSettingsFile file = CurrentSettings();
@@ -313,7 +336,18 @@ void TSettingsTransfer::ShowTable(const TSettingsFile& file, const QString& path
     if (m_window) m_window->close();
     m_window = new TfrmSettingsTable(CurrentSettings(), file, QFileInfo(path).fileName(), apply, &m_main);
     m_window->setWindowModality(Qt::NonModal);
-    if (apply) connect(m_window, &TfrmSettingsTable::ApplyRequested, this, [this] { ApplyTicked(); });
+    if (apply) {
+        connect(m_window, &TfrmSettingsTable::ApplyRequested, this, [this] { ApplyTicked(); });
+        // The window is for the booster it shows: once the selection leaves
+        // it, or a reload rebuilds the tree, it no longer acts.
+        TfrmSettingsTable* window = m_window;
+        const QString code = window->Booster().IdCode;
+        connect(&m_main.Tree(), &TEquipmentTree::Loaded, window, &TfrmSettingsTable::SetBoosterLeft);
+        connect(m_main.Tree().TreeView(), &QTreeWidget::currentItemChanged, window,
+                [window, code](QTreeWidgetItem* node) {
+                    if (TEquipmentTree::NodeCode(node) != code) window->SetBoosterLeft();
+                });
+    }
     m_window->show();
 }
 
@@ -330,21 +364,49 @@ void TSettingsTransfer::ApplySettingsFile()
 {
     QWidget* page = m_main.CurrentPage();
     if (!page) return;
+    const TCurrentBooster asked = Public().Booster;
     TSettingsFile file;
     QString path;
     if (!OpenFile(QStringLiteral("Apply Settings File"), file, path)) return;
+    // What the page's set would refuse is refused here, naming the file's
+    // lines, before the user ticks anything.
+    if (const QStringList faults = CheckSettingsFile(file); !faults.isEmpty()) {
+        const QString shown = QDir::toNativeSeparators(path) + QStringLiteral(", ");
+        Dialogs().Error(QString(), shown + faults.join(QLatin1Char('\n') + shown) + QStringLiteral("\nNothing was applied."));
+        return;
+    }
     // The preview compares with what the booster holds now.
     if (!EnsureFresh(page)) {
         Dialogs().Error(QString(), QStringLiteral("The booster did not answer the query; nothing was applied."));
         return;
     }
+    if (!IsCurrent(asked.OperateEquipmentCode, asked.OperateEquipmentType)) {
+        Dialogs().Error(QString(), QStringLiteral("The selected booster changed while %1 was queried; nothing was applied.")
+                                       .arg(SettingsBoosterName(asked)));
+        return;
+    }
     ShowTable(file, path, true);
+}
+
+bool TSettingsTransfer::WindowMayAct()
+{
+    const TSettingsFile& booster = m_window->Booster();
+    if (!m_window->BoosterLeft() && IsCurrent(booster.IdCode, booster.EquipmentType)) return true;
+    m_window->SetBoosterLeft();
+    Dialogs().Error(QString(), m_window->BoosterChangedText());
+    return false;
 }
 
 bool TSettingsTransfer::ApplyTicked()
 {
+    if (!m_window || !WindowMayAct()) return false;
+    TPageEngine& engine = m_main.Engine();
+    QPointer<TfrmSettingsTable> window = m_window;
+    Wait([&engine] { return !engine.timIntervalClick().isActive(); }, ReplyWaitMs);
+    // The wait let the user act: the set goes out only to the window's booster.
+    if (!window || window != m_window || !WindowMayAct()) return false;
     QWidget* page = m_main.CurrentPage();
-    if (!page || !m_window) return false;
+    if (!page) return false;
     const QList<TSettingsRow> ticked = m_window->Ticked();
     QHash<QString, QWidget*> target;
     QList<QWidget*> marked;
@@ -383,8 +445,6 @@ bool TSettingsTransfer::ApplyTicked()
         SetSettingsControlText(w, r.Text);
         SetFontColor(w, TColors::clBlue);
     }
-    TPageEngine& engine = m_main.Engine();
-    Wait([&engine] { return !engine.timIntervalClick().isActive(); }, ReplyWaitMs);
     engine.OperateSetParameter(page);
     // The engine starts the request spacing exactly when it sent the set.
     const bool sent = engine.timIntervalClick().isActive() || m_main.DataState().Waiting();
@@ -398,15 +458,21 @@ bool TSettingsTransfer::ApplyTicked()
         return false;
     }
     m_window->SetStatus(QStringLiteral("Settings sent, reading back\u2026"));
-    QPointer<TfrmSettingsTable> window = m_window;
+    QSet<QString> sentCodes;
+    for (const TSettingsRow& r : ticked) sentCodes.insert(r.Code);
     TPageDataState& state = m_main.DataState();
     Wait([&state] { return !state.Waiting(); }, ReplyWaitMs);
     if (!window) return true;
+    // The page shows another booster now: its values say nothing of this one's.
+    if (window->BoosterLeft() || !IsCurrent(window->Booster().IdCode, window->Booster().EquipmentType)) {
+        window->SetBoosterLeft();
+        return true;
+    }
     if (!state.Current()) {
         window->SetStatus(QStringLiteral("The booster did not answer; the page shows what it last reported."));
         return true;
     }
-    window->ShowNowReported(CurrentSettings());
+    window->ShowNowReported(CurrentSettings(), sentCodes);
     window->SetStatus(QStringLiteral("The booster now reports the values in the column Now Reported."));
     return true;
 }

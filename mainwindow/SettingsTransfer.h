@@ -74,6 +74,10 @@ private:
     void ShowTable(const TSettingsFile& file, const QString& path, bool apply);
     // Sends the ticked rows of the apply window; false when nothing was sent.
     bool ApplyTicked();
+    // Whether a booster (code and type) is the current one.
+    bool IsCurrent(const QString& code, const QString& type) const;
+    // The apply window's booster is still the selected one; else says so.
+    bool WindowMayAct();
 
     TfrmMain& m_main;
     QString m_folder;

@@ -66,6 +66,40 @@ QString Unescape(const QString& field, int line)
     return out;
 }
 
+// The name of a UTF-16 encoding the bytes are in, empty for any other.
+// Text of ours never holds a NUL byte: NULs on one side of the byte pairs
+// are the high bytes of UTF-16 characters.
+QString Utf16Encoding(const QByteArray& b)
+{
+    if (b.startsWith("\xFF\xFE")) return QStringLiteral("UTF-16LE text with a byte-order mark");
+    if (b.startsWith("\xFE\xFF")) return QStringLiteral("UTF-16BE text with a byte-order mark");
+    const qsizetype n = qMin<qsizetype>(b.size(), 4096) & ~qsizetype(1);
+    qsizetype even = 0, odd = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        if (b[i] == '\0') ++(i % 2 ? odd : even);
+    const qsizetype pairs = n / 2;
+    if (pairs > 0 && odd * 4 >= pairs && odd > 4 * even) return QStringLiteral("UTF-16LE text without a byte-order mark");
+    if (pairs > 0 && even * 4 >= pairs && even > 4 * odd) return QStringLiteral("UTF-16BE text without a byte-order mark");
+    return QString();
+}
+
+// What a row's value bytes read as on the page; a null text when they do
+// not read (the code not in the dictionary, a value its type refuses).
+QString ReadBytes(const TSettingsRow& row)
+{
+    const TParameterRecord* rec = Public().Dict.Record(row.Code);
+    if (!rec || row.ValueHex.isEmpty()) return QString();
+    try {
+        quint8 alert = 0;
+        const QString text = FromAscToNormal(*rec, row.Code, row.ValueHex, alert);
+        return text.isNull() ? QStringLiteral("") : text;
+    } catch (const TAppError&) {
+        return QString();
+    }
+}
+
+bool SameHex(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
 // The codes a page shows, and those it can set (primary controls and tab
 // copies; the nine-character copies only display).
 void PageCodes(const TControlDef& c, QSet<QString>& shown, QSet<QString>& settable, QSet<QString>& edits)
@@ -136,6 +170,10 @@ bool ParseSettingsFile(const QByteArray& bytes, TSettingsFile& file, QString& er
     file = TSettingsFile();
     try {
         if (bytes.size() > kMaxBytes) throw TLineError(1, QStringLiteral("the file is too large to be a settings file"));
+        // Read as UTF-8, such a file breaks at its first line end and looks
+        // cut short: say what it is instead.
+        if (const QString utf16 = Utf16Encoding(bytes); !utf16.isEmpty())
+            throw TLineError(1, QStringLiteral("the file is %1; settings files are UTF-8 (save it as UTF-8)").arg(utf16));
         QByteArray data = bytes;
         if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);  // a BOM left by an editor
         QList<QByteArray> raw = data.split('\n');
@@ -251,9 +289,54 @@ const TSettingsRow* FindSettingsRow(const TSettingsFile& file, const QString& co
     return nullptr;
 }
 
+QString SettingsSentBytes(const TSettingsRow& row)
+{
+    const TParameterRecord* rec = Public().Dict.Record(row.Code);
+    if (!rec) return QString();
+    try {
+        return FromNormalToASC(*rec, row.Code, row.Text);
+    } catch (const TAppError&) {
+        return QString();
+    }
+}
+
+bool SettingsTextMatchesBytes(const TSettingsRow& row)
+{
+    if (row.ValueHex.isEmpty() || !Public().Dict.Record(row.Code)) return true;
+    const QString sent = SettingsSentBytes(row);
+    if (!sent.isEmpty() && SameHex(sent, row.ValueHex)) return true;
+    // Either way round: a float's shown value converts to the nearest bytes,
+    // not always to the reported ones; a scaled "18" sends what "18.0" does.
+    const QString read = ReadBytes(row);
+    if (read.isNull()) return sent.isEmpty();  // nothing to judge the bytes by
+    return read.trimmed() == row.Text.trimmed();
+}
+
+QStringList SettingsDisagreements(const TSettingsFile& file)
+{
+    QStringList out;
+    for (const TSettingsRow& r : file.Rows) {
+        if (SettingsTextMatchesBytes(r)) continue;
+        const QString read = ReadBytes(r);
+        QString line = QStringLiteral("line %1: %2: the value shown \"%3\" disagrees with its value bytes %4")
+                           .arg(r.Line)
+                           .arg(r.Code, EscapeSettingsField(r.Text), r.ValueHex);
+        line += read.isNull() ? QStringLiteral(", which do not read as a value")
+                              : QStringLiteral(", which read \"%1\"").arg(EscapeSettingsField(read.trimmed()));
+        if (r.Settable) line += QStringLiteral("; Apply sends \"%1\"").arg(EscapeSettingsField(r.Text));
+        out << line;
+    }
+    return out;
+}
+
 bool SameSettingValue(const TSettingsRow& a, const TSettingsRow& b)
 {
-    if (!a.ValueHex.isEmpty() && !b.ValueHex.isEmpty()) return a.ValueHex == b.ValueHex;
+    // Apply types the shown value into the page, whose set converts it: the
+    // bytes of a hand-edited value are not what goes out.
+    const QString sa = SettingsSentBytes(a), sb = SettingsSentBytes(b);
+    if (!sa.isEmpty() && !sb.isEmpty()) return SameHex(sa, sb);
+    if (!sa.isEmpty() || !sb.isEmpty()) return false;  // one of them could not be sent as the other
+    if (!a.ValueHex.isEmpty() && !b.ValueHex.isEmpty()) return SameHex(a.ValueHex, b.ValueHex);
     return a.Text == b.Text;
 }
 
@@ -264,14 +347,16 @@ QList<TSettingsDiffRow> DiffSettings(const TSettingsFile& left, const TSettingsF
     QList<TSettingsDiffRow> all;
     QSet<QString> seen;
     for (const TSettingsRow& l : left.Rows) {
-        TSettingsDiffRow d{l.Code, l.Name, l.Settable, false, &l, rightByCode.value(l.Code)};
+        TSettingsDiffRow d{l.Code, l.Name, l.Settable, false, false, &l, rightByCode.value(l.Code)};
         d.Differs = !d.Right || !SameSettingValue(l, *d.Right);
+        d.Flagged = !SettingsTextMatchesBytes(l) || (d.Right && !SettingsTextMatchesBytes(*d.Right));
         if (d.Right) d.Settable = d.Settable || d.Right->Settable;
         seen.insert(l.Code);
         all << d;
     }
     for (const TSettingsRow& r : right.Rows)
-        if (!seen.contains(r.Code)) all << TSettingsDiffRow{r.Code, r.Name, r.Settable, true, nullptr, &r};
+        if (!seen.contains(r.Code))
+            all << TSettingsDiffRow{r.Code, r.Name, r.Settable, true, !SettingsTextMatchesBytes(r), nullptr, &r};
     QList<TSettingsDiffRow> out;
     for (const TSettingsDiffRow& d : all)
         if (d.Differs) out << d;

@@ -13,7 +13,9 @@
 #include <QMenu>
 #include <QAction>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -165,6 +167,12 @@ protected:
         EXPECT_EQ(apply->CellText(0, TfrmSettingsTable::colNow), apply->CellText(0, TfrmSettingsTable::colFile))
             << apply->Status().toStdString();
         EXPECT_EQ(apply->CellText(1, TfrmSettingsTable::colNow), apply->CellText(1, TfrmSettingsTable::colFile));
+        // Only the rows sent say whether they were taken.
+        auto* table = apply->findChild<QTableWidget*>("tblSettings");
+        ASSERT_TRUE(table);
+        for (int row = 0; row < apply->RowCount(); ++row)
+            EXPECT_EQ(table->item(row, TfrmSettingsTable::colNow)->background().style() != Qt::NoBrush, row < 2)
+                << apply->CodeAt(row).toStdString();
         ASSERT_NO_FATAL_FAILURE(refresh());
         EXPECT_EQ(text(editCode), e->Text);
         EXPECT_EQ(text(comboCode), c->Text);
@@ -234,7 +242,8 @@ TEST_F(SettingsAppTest, RefusedFilesSendNothing)
         << dialogs.Shown().last().Text.toStdString();
     EXPECT_EQ(main().Settings().Window(), nullptr);
 
-    // An attenuation of 40 dB: the page's range rule refuses the set.
+    // An attenuation of 40 dB: refused by the preview, naming the line, as
+    // the page's range rule would refuse the set.
     TSettingsFile file = read(path);
     QString code;
     for (TSettingsRow& r : file.Rows)
@@ -246,23 +255,191 @@ TEST_F(SettingsAppTest, RefusedFilesSendNothing)
         }
     ASSERT_FALSE(code.isEmpty());
     const QString before = text(code);
-    writeFile(dir.filePath("range.orbset"), WriteSettingsFile(file));
+    const QString range = dir.filePath("range.orbset");
+    writeFile(range, WriteSettingsFile(file));
+    const int line = FindSettingsRow(read(range), code)->Line;
     dialogs.Clear();
-    dialogs.ExpectOpenFile(dir.filePath("range.orbset"));
+    dialogs.ExpectOpenFile(range);
+    dialogs.Expect(TDialogKind::Error, QStringLiteral("%1, line %2: %3: \"40\" is outside its range: Attenuation must be 0 to 31 dB.\n"
+                                                      "Nothing was applied.")
+                                           .arg(range)
+                                           .arg(line)
+                                           .arg(code));
     ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
-    TfrmSettingsTable* apply = main().Settings().Window();
-    ASSERT_TRUE(apply) << dialogs.Verify().toStdString();
-    EXPECT_EQ(apply->DifferingRows(), 1);
-    EXPECT_EQ(apply->CodeAt(0), code);
-    dialogs.Expect(TDialogKind::Information, QString());
-    main().Engine().timIntervalClick().stop();
-    apply->ApplyButton()->click();
     EXPECT_EQ(dialogs.Verify(), "");
-    EXPECT_TRUE(dialogs.Shown().last().Text.endsWith(": Attenuation must be 0 to 31 dB.")) << dialogs.Shown().last().Text.toStdString();
-    EXPECT_EQ(apply->Status(), "Nothing was sent.");
+    EXPECT_EQ(main().Settings().Window(), nullptr);
     EXPECT_FALSE(main().DataState().Waiting());
     EXPECT_EQ(text(code), before) << "the page is as it was";
     EXPECT_NE(FontColor(control(code)), TColors::clBlue);
+}
+
+// A shown value edited by hand in the file, its bytes left: Compare counts
+// and flags it, Apply sends it, and the read-back finds it taken; only the
+// row that was sent is coloured.
+TEST_F(SettingsAppTest, AHandEditedValueIsWhatCompareAndApplyJudge)
+{
+    TPeerProcess unit;
+    ASSERT_NO_FATAL_FAILURE(loginLocal(unit));
+    const QString path = dir.filePath("boosterA.orbset");
+    ASSERT_NO_FATAL_FAILURE(saveTo(path));
+    TSettingsFile file = read(path);
+    TSettingsRow* edit = nullptr;
+    for (TSettingsRow& r : file.Rows)
+        if (r.Settable && !r.ValueHex.isEmpty() && qobject_cast<QLineEdit*>(control(r.Code))) {
+            edit = &r;
+            break;
+        }
+    ASSERT_TRUE(edit);
+    const QString code = edit->Code;
+    edit->Text = edit->Text == "6" ? "4" : "6";
+    const QString wanted = edit->Text;
+    writeFile(path, WriteSettingsFile(file));
+
+    dialogs.ExpectOpenFile(path);
+    ASSERT_NO_FATAL_FAILURE(press("btnCompareSettings"));
+    TfrmSettingsTable* compare = main().Settings().Window();
+    ASSERT_TRUE(compare) << dialogs.Verify().toStdString();
+    EXPECT_EQ(compare->DifferingRows(), 1);
+    EXPECT_EQ(compare->CodeAt(0), code);
+    EXPECT_TRUE(compare->Flagged(0));
+    for (int row = 1; row < compare->RowCount(); ++row) EXPECT_FALSE(compare->Flagged(row)) << row;
+    compare->close();
+
+    dialogs.ExpectOpenFile(path);
+    ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+    TfrmSettingsTable* apply = main().Settings().Window();
+    ASSERT_TRUE(apply) << dialogs.Verify().toStdString();
+    ASSERT_EQ(apply->Ticked().size(), 1);
+    EXPECT_EQ(apply->Ticked()[0].Code, code);
+    main().Engine().timIntervalClick().stop();
+    apply->ApplyButton()->click();
+    EXPECT_EQ(text(code), wanted) << apply->Status().toStdString();
+    auto* table = apply->findChild<QTableWidget*>("tblSettings");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(apply->CellText(0, TfrmSettingsTable::colNow), wanted);
+    EXPECT_EQ(table->item(0, TfrmSettingsTable::colNow)->background().color(), QColor(214, 240, 214)) << "taken";
+    for (int row = 1; row < apply->RowCount(); ++row)
+        EXPECT_EQ(table->item(row, TfrmSettingsTable::colNow)->background().style(), Qt::NoBrush)
+            << apply->CodeAt(row).toStdString() << " was not sent";
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+// The apply window is for the booster it was opened for: selecting another
+// one (here one whose type shows the same page) makes Apply refuse and send
+// nothing.
+TEST_F(SettingsAppTest, ApplyAfterSelectingAnotherBoosterSendsNothing)
+{
+    TPeerProcess server;
+    ASSERT_NO_FATAL_FAILURE(loginDemo(server));
+    QTreeWidget* tree = main().Tree().TreeView();
+    auto node = [&](const QString& name) -> QTreeWidgetItem* {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0) == name) return *it;
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitFor([&] { return node("Floor 2") && TEquipmentTree::NodeIcon(node("Floor 2")) == TEquipmentTree::IconOnline; }, 8000));
+    tree->setCurrentItem(node("Floor 2"));
+    waitSettled();
+    ASSERT_EQ(Public().Booster.OperateEquipmentType, "09");
+    const QString path = dir.filePath("floor2.orbset");
+    ASSERT_NO_FATAL_FAILURE(saveTo(path));
+    QString editCode, comboCode;
+    ASSERT_NO_FATAL_FAILURE(changeTwo(editCode, comboCode));
+    dialogs.ExpectOpenFile(path);
+    ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+    TfrmSettingsTable* apply = main().Settings().Window();
+    ASSERT_TRUE(apply) << dialogs.Verify().toStdString();
+    ASSERT_EQ(apply->Ticked().size(), 2);
+
+    // Reception is a type 0B, shown on the same page object as type 09.
+    QWidget* floor2Page = page();
+    tree->setCurrentItem(node("Reception"));
+    ASSERT_EQ(Public().Booster.OperateEquipmentType, "0B");
+    ASSERT_EQ(page(), floor2Page);
+    waitSettled();
+    const QString before = text(editCode);
+    main().Engine().timIntervalClick().stop();
+    dialogs.Expect(TDialogKind::Error, "The selected booster changed; this window is for Floor 2.");
+    apply->ApplyButton()->click();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_FALSE(main().DataState().Waiting()) << "nothing was sent";
+    EXPECT_FALSE(main().Engine().timIntervalClick().isActive());
+    EXPECT_EQ(text(editCode), before);
+    EXPECT_NE(FontColor(control(editCode)), TColors::clBlue);
+    EXPECT_EQ(apply->Status(), "The selected booster changed; this window is for Floor 2.");
+}
+// A reload rebuilds the tree and selects its first node, here the very
+// booster the window is for: the window still refuses, as the tree it was
+// opened on is gone.
+TEST_F(SettingsAppTest, ApplyAfterATreeReloadSendsNothing)
+{
+    TPeerProcess server;
+    ASSERT_NO_FATAL_FAILURE(loginDemo(server));
+    QTreeWidget* tree = main().Tree().TreeView();
+    ASSERT_TRUE(WaitFor([&] { return selectOnlineBooster("01") != nullptr; }, 8000)) << server.Stderr().toStdString();
+    waitSettled();
+    const QString lobby = Public().Booster.OperateEquipmentCode;
+    ASSERT_EQ(tree->currentItem(), tree->topLevelItem(0)) << "the node a reload selects";
+    const QString path = dir.filePath("lobby.orbset");
+    ASSERT_NO_FATAL_FAILURE(saveTo(path));
+    QString editCode, comboCode;
+    ASSERT_NO_FATAL_FAILURE(changeTwo(editCode, comboCode));
+    dialogs.ExpectOpenFile(path);
+    ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+    TfrmSettingsTable* apply = main().Settings().Window();
+    ASSERT_TRUE(apply) << dialogs.Verify().toStdString();
+
+    int loads = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&main().Tree(), &TEquipmentTree::Loaded, apply, [&loads] { ++loads; });
+    main().Tree().miRefreshLoadClick();
+    const bool reloaded = WaitFor([&] {
+        const int icon = tree->currentItem() ? TEquipmentTree::NodeIcon(tree->currentItem()) : -1;
+        return loads == 1 && (icon == TEquipmentTree::IconOnline || icon == TEquipmentTree::IconAlarm);
+    }, 8000);
+    QObject::disconnect(counting);
+    ASSERT_TRUE(reloaded);
+    ASSERT_EQ(Public().Booster.OperateEquipmentCode, lobby);
+    waitSettled();
+    main().Engine().timIntervalClick().stop();
+    dialogs.Expect(TDialogKind::Error, "The selected booster changed; this window is for Lobby.");
+    apply->ApplyButton()->click();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_FALSE(main().DataState().Waiting()) << "nothing was sent";
+    EXPECT_FALSE(main().Engine().timIntervalClick().isActive());
+}
+
+// What the client saves of any model passes the check the Apply preview
+// runs, and its shown values agree with their bytes.
+TEST_F(SettingsAppTest, EveryModelsSavedSettingsPassThePreviewCheck)
+{
+    // The super user sees every booster of the demo, of every model.
+    TPeerProcess server;
+    quint16 port = 0;
+    ASSERT_TRUE(StartDemoServer(server, port, dir.filePath("server.db"))) << server.Stderr().toStdString();
+    start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(port) + "\nUserName=super\n");
+    app->Login().edtPassword->setText("super1234");
+    app->Login().btnLogin->click();
+    ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 8000)) << dialogs.Verify().toStdString();
+    QTreeWidget* tree = main().Tree().TreeView();
+    ASSERT_TRUE(WaitFor([&] { return selectOnlineBooster("13") != nullptr; }, 8000));
+    QStringList seen;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const int icon = TEquipmentTree::NodeIcon(*it);
+        if (!TEquipmentTree::IsBooster(*it) || (icon != TEquipmentTree::IconOnline && icon != TEquipmentTree::IconAlarm)) continue;
+        main().Engine().timIntervalClick().stop();
+        tree->setCurrentItem(*it);
+        waitSettled();
+        const TSettingsFile file = main().Settings().CurrentSettings();
+        seen << file.EquipmentType;
+        EXPECT_GT(file.Rows.size(), 0) << file.EquipmentType.toStdString();
+        TSettingsFile back;
+        QString error;
+        ASSERT_TRUE(ParseSettingsFile(WriteSettingsFile(file), back, error));
+        EXPECT_EQ(CheckSettingsFile(back), QStringList()) << file.EquipmentType.toStdString();
+        EXPECT_EQ(SettingsDisagreements(back), QStringList()) << file.EquipmentType.toStdString();
+    }
+    EXPECT_GE(seen.size(), 15);
 }
 
 }  // namespace

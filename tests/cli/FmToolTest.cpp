@@ -342,6 +342,37 @@ TEST(FmTool, SettingsCheckNamesEveryFaultByLine)
     EXPECT_EQ(run({"settings", "merge", "a", "b"}).Status, 2);
 }
 
+// A shown value edited by hand, its bytes left as they were: Apply sends the
+// shown value, so diff sees a difference and both commands name the line.
+TEST(FmTool, SettingsJudgeTheShownValueApplySends)
+{
+    QTemporaryDir tmp;
+    QFile whole(fixture("brava5_a.orbset"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QByteArray bytes = whole.readAll();
+    ASSERT_TRUE(bytes.contains("Attenuation\t4\t04\n"));
+    bytes.replace("Attenuation\t4\t04\n", "Attenuation\t6\t04\n");
+    const QString edited = tmp.filePath("edited.orbset");
+    QFile out(edited);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    const QString flag = "fmtool settings: " + edited +
+                         ": line 12: 0470: the value shown \"6\" disagrees with its value bytes 04, which read \"4\"; Apply sends \"6\"";
+
+    const TFmToolResult diff = run({"settings", "diff", fixture("brava5_a.orbset"), edited});
+    EXPECT_EQ(diff.Status, 1);
+    ASSERT_FALSE(diff.Out.isEmpty());
+    EXPECT_EQ(diff.Out[0], "!\t0470\tLTE-A Uplink Attenuation\t4\t6");
+    EXPECT_EQ(diff.Out.filter(QRegularExpression("^!")).size(), 1);
+    EXPECT_EQ(diff.Err, QStringList{flag});
+
+    const TFmToolResult check = run({"settings", "check", edited});
+    EXPECT_EQ(check.Status, 2);
+    EXPECT_TRUE(check.Out.isEmpty()) << check.Out.join('\n').toStdString();
+    EXPECT_EQ(check.Err, QStringList{flag});
+}
+
 }  // namespace
 
 namespace {

@@ -2,7 +2,9 @@
 // file is refused naming its line, and two files compare differing codes
 // first.
 #include "SettingsFile.h"
+#include "BundledDictionary.h"
 #include "QtGTest.h"
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,16 +96,34 @@ TEST(SettingsFile, AFaultyFileIsRefusedNamingItsLine)
     QString error;
     EXPECT_FALSE(ParseSettingsFile(QByteArray(), f, error));
     EXPECT_EQ(error, "line 1: the file is empty");
+
+    // Saved as UTF-16 by an editor: named as such, not taken for a file cut short.
+    const QString text = QString::fromUtf8(good);
+    const QByteArray le = QStringEncoder(QStringEncoder::Utf16LE)(text);
+    const QByteArray be = QStringEncoder(QStringEncoder::Utf16BE)(text);
+    const struct {
+        QByteArray Bytes;
+        const char* Encoding;
+    } utf16[] = {
+        {"\xFF\xFE" + le, "UTF-16LE text with a byte-order mark"},
+        {"\xFE\xFF" + be, "UTF-16BE text with a byte-order mark"},
+        {le, "UTF-16LE text without a byte-order mark"},
+        {be, "UTF-16BE text without a byte-order mark"},
+    };
+    for (const auto& c : utf16) {
+        EXPECT_FALSE(ParseSettingsFile(c.Bytes, f, error)) << c.Encoding;
+        EXPECT_EQ(error, QStringLiteral("line 1: the file is %1; settings files are UTF-8 (save it as UTF-8)").arg(c.Encoding));
+    }
 }
 
 TEST(SettingsFile, DiffPutsTheDifferingCodesFirst)
 {
+    LoadBundledDictionary();
     const TSettingsFile a = Sample();
     TSettingsFile b = Sample();
     b.Rows[0].Text = "7";
     b.Rows[0].ValueHex = "07";
-    b.Rows[1].Text = "18";  // the same bytes shown otherwise: the bytes decide
-    b.Rows[2].Text = "OFF";  // no bytes on one side: the texts decide
+    b.Rows[2].Text = "OFF";  // no bytes on one side
     b.Rows.removeAt(1);
     b.Rows << TSettingsRow{"0418", true, "Downlink Band On/Off", "ON", "01"};
     const QList<TSettingsDiffRow> d = DiffSettings(a, b);
@@ -113,13 +133,30 @@ TEST(SettingsFile, DiffPutsTheDifferingCodesFirst)
     EXPECT_EQ(d[1].Right, nullptr);
     EXPECT_EQ(d[3].Left, nullptr);
 
-    b = Sample();
-    b.Rows[1].Text = "18";
-    b.Rows[0].Text = "7";
-    b.Rows[0].ValueHex = "07";
-    order.clear();
-    for (const TSettingsDiffRow& r : DiffSettings(a, b)) order << r.Code + (r.Differs ? "!" : "=");
-    EXPECT_EQ(order, (QStringList{"0470!", "0541=", "0410="}));
+}
+
+// Apply types the shown value into the page, so the shown value is what
+// compares: a value edited by hand with its bytes left differs and is
+// flagged; another writing of the same value does not differ.
+TEST(SettingsFile, ValuesCompareAsApplySendsThem)
+{
+    LoadBundledDictionary();
+    const TSettingsFile a = Sample();
+    TSettingsFile b = Sample();
+    b.Rows[0].Text = "6";   // bytes still 04
+    b.Rows[1].Text = "18";  // 180 tenths as "18.0" is, the bytes B400
+    TSettingsFile edited;
+    QString error;
+    ASSERT_TRUE(ParseSettingsFile(WriteSettingsFile(b), edited, error)) << error.toStdString();
+    const QList<TSettingsDiffRow> d = DiffSettings(a, edited);
+    QStringList order;
+    for (const TSettingsDiffRow& r : d) order << r.Code + (r.Differs ? "!" : "=") + (r.Flagged ? "?" : "");
+    EXPECT_EQ(order, (QStringList{"0470!?", "0541=", "0410="}));
+    EXPECT_EQ(SettingsSentBytes(edited.Rows[0]), "06");
+    EXPECT_EQ(SettingsDisagreements(edited),
+              QStringList{"line 12: 0470: the value shown \"6\" disagrees with its value bytes 04, which read \"4\"; Apply sends \"6\""});
+    EXPECT_TRUE(SettingsDisagreements(a).isEmpty());
+    EXPECT_TRUE(SameSettingValue(a.Rows[1], edited.Rows[1]));
 }
 
 }  // namespace
