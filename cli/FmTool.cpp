@@ -9,6 +9,7 @@
 #include "NetD.h"
 #include "OrbelError.h"
 #include "PageDef.h"
+#include "Printable.h"
 #include "ParamDictionary.h"
 #include "SettingsFile.h"
 #include "PublicU.h"
@@ -71,24 +72,6 @@ public:
     QStringList Lines;
 };
 
-// A value as one printable field: control characters (a line break or tab
-// in a stored text) would break the line or field structure scripts rely on.
-QString printable(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const ushort u = c.unicode();
-        if (u == '\\')
-            out += QLatin1String("\\\\");
-        else if (u < 0x20 || u == 0x7F)
-            out += QLatin1String("\\x") + HexText::Byte(quint8(u));
-        else
-            out += c;
-    }
-    return out;
-}
-
 // One input line's answer as one output line.
 QString joinedAnswer(const QStringList& lines)
 {
@@ -148,7 +131,7 @@ private:
 void printTree(const QList<TAnalysisNode>& nodes, int depth, QStringList& out)
 {
     for (const TAnalysisNode& n : nodes) {
-        out << QString(2 * depth, QLatin1Char(' ')) + printable(n.Text);
+        out << QString(2 * depth, QLatin1Char(' ')) + Printable(n.Text);
         printTree(n.Children, depth + 1, out);
     }
 }
@@ -236,12 +219,12 @@ TFmToolResult runSettings(const QStringList& positional, TDictionary& dict)
             if (a.EquipmentType != b.EquipmentType)
                 result.Err << QStringLiteral("fmtool settings: the files are of equipment types %1 and %2")
                                   .arg(a.EquipmentType, b.EquipmentType);
-            auto shown = [](const TSettingsRow* r) { return r ? printable(r->Text) : QStringLiteral("-"); };
+            auto shown = [](const TSettingsRow* r) { return r ? Printable(r->Text) : QStringLiteral("-"); };
             bool differs = false;
             for (const TSettingsDiffRow& d : DiffSettings(a, b)) {
                 differs = differs || d.Differs;
                 result.Out << QStringList{d.Differs ? QStringLiteral("!") : QStringLiteral("="), d.Code,
-                                          printable(d.Name), shown(d.Left), shown(d.Right)}
+                                          Printable(d.Name), shown(d.Left), shown(d.Right)}
                                   .join(QLatin1Char('\t'));
             }
             result.Status = differs || a.EquipmentType != b.EquipmentType ? 1 : 0;
@@ -383,8 +366,8 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         const TObjectOrder order = opt.SortByCode ? TObjectOrder::ParameterCode : TObjectOrder::Arrival;
         for (const TCommPackInfo& p :
              OrderObjects(ResolveCommPack(requireHex(a[0], "DATAUNIT"), opt.EquipmentType, &stop), order))
-            lines << QStringList{p.ParamCode, printable(p.Name), printable(p.DestContent),
-                                 QString::number(p.AlertLevel), printable(p.ErrorHint)}
+            lines << QStringList{p.ParamCode, Printable(p.Name), Printable(p.DestContent),
+                                 QString::number(p.AlertLevel), Printable(p.ErrorHint)}
                          .join(QLatin1Char('\t'));
         if (stop.Byte > 0)
             throw TPartialAnswer(lines, QStringLiteral("the walk stopped at byte %1 of the data unit: %2")
@@ -397,7 +380,7 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         const QString code = requireCode(a[0]);
         quint8 alert = 0;
         const QString text = FromAscToNormal(*Public().Dict.Record(code), code, requireHex(a[1], "VALUEHEX"), alert);
-        return QStringList{printable(text) + QLatin1Char('\t') + QString::number(alert)};
+        return QStringList{Printable(text) + QLatin1Char('\t') + QString::number(alert)};
     }};
     commands[QStringLiteral("encode")] = {2, [&dict](const QStringList& a) {
         dict.Require();
@@ -413,7 +396,7 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         const TPageDef* page = ok && t.size() <= 2 && HexText::IsHex(t) ? PageForType(type) : nullptr;
         if (!page) throw TBadInput(QStringLiteral("no page for equipment type %1").arg(t));
         QStringList lines;
-        for (const QString& l : PrintControlTree(page->Root)) lines << printable(l);
+        for (const QString& l : PrintControlTree(page->Root)) lines << Printable(l);
         return lines;
     }};
     commands[QStringLiteral("trend")] = {1, [&dict, &opt, historyPath](const QStringList& a) {

@@ -7,6 +7,12 @@
 // is refused before anything is written. The rows then go into a copy of the
 // target written beside it, which is loaded as the client would load it and
 // renamed over the target only when every table converted.
+//
+// The library reads in a child process, which hands the rows over as a
+// stream (LegacyRows.h): a file that crashes the library, makes it warn,
+// gives fewer or more rows than a table's definition says, or holds a
+// parameter code that is not four hex digits is refused as damaged, and the
+// target stays as it was.
 #include <QString>
 #include <QStringList>
 

@@ -10,7 +10,7 @@ build=${1:?usage: fuzz/run.sh FUZZ_BUILD_DIR [SECONDS]}
 seconds=${2:-20}
 here=$(cd "$(dirname "$0")" && pwd)
 targets=(fuzz_frame fuzz_datunit fuzz_hint fuzz_ini fuzz_server_messages fuzz_link_stream fuzz_serial_receive)
-targets+=(fuzz_client_config fuzz_dictionary fuzz_router_file fuzz_settings_file)
+targets+=(fuzz_client_config fuzz_dictionary fuzz_router_file fuzz_settings_file fuzz_legacy_rows)
 # The main window's handlers of server messages (widgets, offscreen).
 targets+=(fuzz_tree_load fuzz_online_states fuzz_relay fuzz_create_folder)
 
