@@ -614,6 +614,11 @@ void TPageEngine::ClearKeptValues(QWidget* winControl)
     if (winControl) KeptClearWalk(winControl, false);
 }
 
+void TPageEngine::ClearAllValues(QWidget* winControl)
+{
+    if (winControl) KeptClearWalk(winControl, true);
+}
+
 // ----------------------------------------------------------------- timers
 
 void TPageEngine::timIntervalClickTimer() { m_timIntervalClick.stop(); }
