@@ -8,8 +8,10 @@
 #include "PublicU.h"
 #include "QtGTest.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -214,9 +216,15 @@ TEST_F(FleetDockTest, TreeAndDockAgreeOnAStandingAlarm)
     }
     EXPECT_EQ(TEquipmentTree::NodeIcon(view.topLevelItem(0)), TEquipmentTree::IconAlarm);
     EXPECT_EQ(dock->SummaryText(), "4 online \u00B7 0 offline \u00B7 1 in alarm");
+    // A screen reader hears the summary as it stands, its caption beside it.
+    QAccessibleInterface* summary = QAccessible::queryAccessibleInterface(dock->findChild<QLabel*>("lblFleetSummary"));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->text(QAccessible::Name), dock->SummaryText());
+    EXPECT_EQ(summary->text(QAccessible::Description), "Fleet summary");
     tree->ClearAlerts();
     expectMatchesTree();
     EXPECT_EQ(dock->SummaryText(), "4 online \u00B7 0 offline \u00B7 0 in alarm");
+    EXPECT_EQ(summary->text(QAccessible::Name), dock->SummaryText());
     tree->SiteLineState("C1@01&01,C2@04&01,C3@03&01,C4@05&01,#500");
     tree->TreeIconCheckShow("C3", "0358:1;", false);
     expectMatchesTree();
