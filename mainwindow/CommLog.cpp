@@ -58,11 +58,22 @@ void TCommLog::Hint(const QString& s, quint32 color)
         if (color == LogDefaultColor) bgr = (lines % 2 == 1) ? 0x000000 : 0xFF0000;
         QTextCharFormat format;
         format.setForeground(TColors::ToQColor(bgr));
+        // A selection that reaches the end would take in every line added
+        // after it: the user's selection is put back as it was.
+        const QTextCursor selection = mmoCommInfo->textCursor();
+        const int anchor = selection.anchor();
+        const int position = selection.position();
         QTextCursor cursor(doc);
         cursor.movePosition(QTextCursor::End);
         if (lines > 0) cursor.insertBlock();
         cursor.insertText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("->") + s,
                           format);
+        if (selection.hasSelection()) {
+            QTextCursor kept(doc);
+            kept.setPosition(anchor);
+            kept.setPosition(position, QTextCursor::KeepAnchor);
+            mmoCommInfo->setTextCursor(kept);
+        }
         mmoCommInfo->verticalScrollBar()->setValue(mmoCommInfo->verticalScrollBar()->maximum());
     } catch (...) {
         // A log line is never worth an error.

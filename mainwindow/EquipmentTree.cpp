@@ -589,9 +589,11 @@ void TEquipmentTree::SiteLineState(const QString& s)
         }
         if (!listOf[t]) continue;
         if (a != m_alerts.end()) {
+            // Back online: its states start afresh.
             a->Image = *listOf[t];
             a->Codes = codesOf[t];
             a->Active = true;
+            a->Alarm = false;
             continue;
         }
         QString code = i.Code.toString();
@@ -606,12 +608,14 @@ void TEquipmentTree::SiteLineState(const QString& s)
     if (current) {
         const int type = typeNumber(current->Type);
         const bool unchanged = Public().Booster.OperateEquipmentType == current->Type;
+        const int icon = NodeIcon(selected);
+        const bool shownOnline = icon == IconOnline || icon == IconAlarm;
         // Also a type that selects no page: the old page's type must not
         // go on routing values and refreshing.
         Public().Booster.OperateEquipmentType = current->Type.toString();
         if (type >= 1 && type <= m_host.PageCount())
             m_host.CurrentBoosterState(current->Type.toString(), current->Online,
-                                       current->Online && !(unchanged && NodeIcon(selected) == IconOnline));
+                                       current->Online && !(unchanged && shownOnline));
         else
             m_host.CurrentBoosterState(current->Type.toString(), current->Online, false);
     }
@@ -621,9 +625,19 @@ void TEquipmentTree::SiteLineState(const QString& s)
     // A host's call above may have handled another message: then the entries
     // are looked up again.
     const bool alertsKept = m_alertsVersion == alertsBefore && itemAlerts.size() == items.size();
+    // A standing alarm stays shown: only a report or a reply clears it.
     for (qsizetype n = items.size() - 1; n >= 0; --n) {
         const TOnlineItem& i = items[n];
         TAlert* alert = alertsKept ? itemAlerts[n] : nullptr;
+        bool alarm = false;
+        if (i.Online) {
+            const TAlert* a = alert;
+            if (!a) {
+                const auto found = m_alerts.constFind(i.Code);
+                a = found == m_alerts.cend() ? nullptr : &*found;
+            }
+            alarm = a && a->Active && a->Alarm;
+        }
         for (TTreeNode* node = static_cast<TTreeNode*>(firstNode(alert, i.Code)); node; node = node->Next()) {
             const QString& data = node->Data();
             const QStringView rest = QStringView(data).mid(node->Code().size() + 1);
@@ -631,7 +645,8 @@ void TEquipmentTree::SiteLineState(const QString& s)
                 QString retyped = node->Code() + QLatin1Char('@') + i.Type;
                 node->SetNodeData(retyped.append(rest.mid(2).trimmed()));
             }
-            if (i.Online) SetNodeIcon(node, IconOnline, IconOnlineSelected);
+            if (alarm) SetNodeIcon(node, IconAlarm, IconAlarmSelected);
+            else if (i.Online) SetNodeIcon(node, IconOnline, IconOnlineSelected);
             else SetNodeIcon(node, IconOffline, IconOfflineSelected);
         }
     }
@@ -761,6 +776,7 @@ void TEquipmentTree::TreeIconCheckShow(const QString& equipmentCode, const QStri
     a->Image = updated.append(codeList).append(QLatin1Char(';')).append(newStates);
     const bool alarm = newStates.contains(u'1');
     const bool wasAlarm = oldStates.contains(u'1');
+    a->Alarm = alarm;
     for (TTreeNode* node = static_cast<TTreeNode*>(firstNode(&*a, equipmentCode)); node; node = node->Next()) {
         const int icon = node->Icon();
         if (icon != IconOnline && icon != IconAlarm) continue;
@@ -773,7 +789,24 @@ void TEquipmentTree::TreeIconCheckShow(const QString& equipmentCode, const QStri
 void TEquipmentTree::MarkAllOffline()
 {
     for (QTreeWidgetItem* node : boosterNodes()) SetNodeIcon(node, IconOffline, IconOfflineSelected);
+    // As a booster that goes offline: its alarm states start afresh when it
+    // is back, in the tree as in the dock.
+    for (TAlert& a : m_alerts) a.Active = false;
     emit AllMarkedOffline();
+}
+
+void TEquipmentTree::ClearAlerts()
+{
+    QStringList alarming;
+    for (const TAlert& a : std::as_const(m_alerts))
+        if (a.Active && a.Alarm) alarming << a.Code;
+    m_alerts.clear();
+    ++m_alertsVersion;
+    for (const QString& code : std::as_const(alarming)) {
+        for (TTreeNode* node = m_nodes->First(code); node; node = node->Next())
+            if (node->Icon() == IconAlarm) SetNodeIcon(node, IconOnline, IconOnlineSelected);
+        emit AlarmStateChanged(code, false, false);
+    }
 }
 
 bool TEquipmentTree::SelectBooster(const QString& code)

@@ -199,11 +199,9 @@ public:
     // The alarm entries, each code + "#" + the type's alarm codes + ";" + a
     // state per code, in the order of their codes.
     QStringList AlertImages() const;
-    void ClearAlerts()
-    {
-        m_alerts.clear();
-        ++m_alertsVersion;
-    }
+    // Forgets every alarm entry; a booster shown in alarm returns to online
+    // and AlarmStateChanged says so, so the dock forgets it too.
+    void ClearAlerts();
     int kFolderTag = 0;
 
 signals:
@@ -270,6 +268,7 @@ private:
         QString Image;
         const TAlarmCodes* Codes;  // where each code of the image's list stands
         bool Active = true;
+        bool Alarm = false;  // a "1" among its states: its nodes show the alarm icon
         // The booster's first node as the node index had it at a generation,
         // so a message does not look the code up a second time.
         QTreeWidgetItem* Node = nullptr;

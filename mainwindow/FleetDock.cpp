@@ -159,7 +159,9 @@ TFleetDock::TFleetDock(TEquipmentTree& tree, std::function<TIniFile*()> ini, QWi
     box->setContentsMargins(4, 2, 4, 4);
     m_summary = new QLabel(body);
     m_summary->setObjectName(QStringLiteral("lblFleetSummary"));
-    m_summary->setAccessibleName(QStringLiteral("Fleet summary"));
+    // No accessible name: a label's name is then its text, kept current by
+    // Qt and announced as it changes; the caption goes to the description.
+    m_summary->setAccessibleDescription(QStringLiteral("Fleet summary"));
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_filter = new QLineEdit(body);
     m_filter->setObjectName(QStringLiteral("edtFleetFilter"));

@@ -678,12 +678,15 @@ void TfrmMain::CurrentBoosterState(const QString& type, bool online, bool query)
     if (page) {
         takePageFor(page, Public().Booster.OperateEquipmentCode);
         page->pnParam1()->show();
+        if (online && m_dataState.IsOffline()) m_dataState.Clear();
         if (query) {
             const QScopedValueRollback automatic(m_automaticPress, true);
             m_engine->OperateQueryParameter(page->pnParam1());
         } else if (!online) {
-            m_engine->UsualTextClear(page->pnParam1(), false);
-            m_dataState.Clear();
+            // Nothing on the page is the booster's any more, not even what
+            // every refresh keeps; the header says since when.
+            m_engine->ClearAllValues(page->pnParam1());
+            m_dataState.Offline(m_relay->Clock().time());
         }
         setPageButtons(page, online);
     }

@@ -26,7 +26,7 @@ void TPageDataState::setText(const QString& text)
     if (Text() != before) emit Changed(Text());
 }
 
-void TPageDataState::Clear()
+void TPageDataState::reset()
 {
     m_deadline.stop();
     m_readingBack = false;
@@ -34,7 +34,21 @@ void TPageDataState::Clear()
     m_expected = m_got = 0;
     m_last = QTime();
     m_current = false;
+    m_offline = false;
+}
+
+void TPageDataState::Clear()
+{
+    reset();
     setText(QString());
+}
+
+void TPageDataState::Offline(const QTime& since)
+{
+    if (m_offline) return;
+    reset();
+    m_offline = true;
+    setText(QStringLiteral("Offline since ") + since.toString(QStringLiteral("HH:mm:ss")));
 }
 
 void TPageDataState::Sent(const QString& flag, int chunks)
@@ -43,6 +57,7 @@ void TPageDataState::Sent(const QString& flag, int chunks)
     m_expected = qMax(1, chunks);
     m_got = 0;
     m_current = false;
+    m_offline = false;
     if (flag == QLatin1String("03")) m_readingBack = true;
     m_deadline.start();
     setText(m_readingBack ? kReadingBack : kQuerying);
@@ -51,8 +66,9 @@ void TPageDataState::Sent(const QString& flag, int chunks)
 void TPageDataState::Reply(const QString& flag, const QTime& at)
 {
     if (!m_deadline.isActive()) {
-        // A late query reply still puts values on the page.
-        if (flag.isEmpty() || flag == QLatin1String("02")) {
+        // A late query reply still puts values on the page; an offline
+        // booster stays said to be offline.
+        if (!m_offline && (flag.isEmpty() || flag == QLatin1String("02"))) {
             m_last = at;
             m_current = true;
             setText(ValuesOf(at));
@@ -71,6 +87,7 @@ void TPageDataState::Reply(const QString& flag, const QTime& at)
 
 void TPageDataState::Replayed(const QTime& at)
 {
+    m_offline = false;
     m_last = at;
     m_current = true;
     setText(ValuesOf(at));

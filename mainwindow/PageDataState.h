@@ -34,6 +34,10 @@ public:
     void Reply(const QString& flag, const QTime& at);
     // The cache put values on the page that arrived at `at`.
     void Replayed(const QTime& at);
+    // The booster went offline; said with the time it went, which a later
+    // message saying it again does not move. Clear or a request ends it.
+    void Offline(const QTime& since);
+    bool IsOffline() const { return m_offline; }
     // A request was refused because the request spacing runs; said until
     // the spacing ends or the state moves on.
     void Busy();
@@ -49,6 +53,7 @@ signals:
     void Changed(const QString& text);
 
 private:
+    void reset();
     void setText(const QString& text);
 
     QTimer m_deadline;
@@ -60,4 +65,5 @@ private:
     int m_got = 0;
     QTime m_last;                // the last reply shown
     bool m_current = false;      // the last request was answered in full (or the cache shown)
+    bool m_offline = false;
 };

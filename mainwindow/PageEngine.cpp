@@ -202,11 +202,28 @@ void QueryWalk(QWidget* w, QString& dataUnit)
     }
 }
 
-// The set walk; false as soon as a value is refused. Conversion errors
-// propagate to the caller.
+// What a refusal calls a control: its label, else the dictionary's name of
+// its parameter for the current type; on a page of many alike edits the
+// reason alone does not tell which one it means.
+QString FieldName(const QWidget* c, const QString& code)
+{
+    const QString label = ControlLabel(c);
+    if (!label.isEmpty()) return label;
+    const TParameterRecord* rec = Public().Dict.Record(code);
+    return rec ? rec->NameForType(Public().Booster.OperateEquipmentType) : QString();
+}
+
+QString Named(const QString& name, const QString& reason)
+{
+    return name.isEmpty() ? reason : name + QStringLiteral(": ") + reason;
+}
+
+bool SetLeaf(QWidget* c, QString& dataUnit);
+
+// The set walk; false as soon as a value is refused. A value that does not
+// convert throws TConvertError naming its field, the control focused.
 bool SetWalk(QWidget* w, QString& dataUnit)
 {
-    const auto& dict = Public().Dict.lstParamProperty;
     for (QWidget* c : ChildrenOf(w)) {
         if (!OwnVisible(c) || Tag(c) == 0) continue;
         const TNode node = NodeOf(c);
@@ -219,7 +236,16 @@ bool SetWalk(QWidget* w, QString& dataUnit)
             if (!SetWalk(c, dataUnit)) return false;
             continue;
         }
-        const QString code = NameCode(c->objectName());
+        if (!SetLeaf(c, dataUnit)) return false;
+    }
+    return true;
+}
+
+bool SetLeaf(QWidget* c, QString& dataUnit)
+{
+    const auto& dict = Public().Dict.lstParamProperty;
+    const QString code = NameCode(c->objectName());
+    try {
         QString value;
         bool taken = false;
         if (auto* e = qobject_cast<QLineEdit*>(c)) {
@@ -230,12 +256,8 @@ bool SetWalk(QWidget* w, QString& dataUnit)
                 const quint8 type = quint8(Public().Booster.OperateEquipmentType.toInt(&ok, 16));
                 if (AnalysisParameterHint(Public().Dict.lstParameterHint1, code, type, value, hint)) {
                     e->setFocus();
-                    // Said with the field's name: on a page of many alike
-                    // edits the hint alone does not tell which one it means.
-                    if (!hint.isEmpty()) {
-                        const QString name = ControlLabel(e);
-                        Dialogs().Information(QString(), name.isEmpty() ? hint : name + QStringLiteral(": ") + hint);
-                    }
+                    // The dictionary's hints name what they limit; the label says which field.
+                    if (!hint.isEmpty()) Dialogs().Information(QString(), Named(ControlLabel(e), hint));
                     return false;
                 }
                 taken = true;
@@ -251,9 +273,10 @@ bool SetWalk(QWidget* w, QString& dataUnit)
                 taken = true;
             }
         }
-        if (!taken) continue;
-        if (!dict.contains(code)) continue;
-        dataUnit += TPageEngine::SetObject(code, value);
+        if (taken && dict.contains(code)) dataUnit += TPageEngine::SetObject(code, value);
+    } catch (const TConvertError& e) {
+        c->setFocus();
+        throw TConvertError(Named(FieldName(c, code), e.Message()));
     }
     return true;
 }
@@ -589,6 +612,11 @@ void TPageEngine::UsualTextClear(QWidget* winControl, bool tabAllClear)
 void TPageEngine::ClearKeptValues(QWidget* winControl)
 {
     if (winControl) KeptClearWalk(winControl, false);
+}
+
+void TPageEngine::ClearAllValues(QWidget* winControl)
+{
+    if (winControl) KeptClearWalk(winControl, true);
 }
 
 // ----------------------------------------------------------------- timers

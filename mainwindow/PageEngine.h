@@ -74,6 +74,9 @@ public:
     // Clears what UsualTextClear keeps (tag 11 controls), on every tab,
     // shown or not: for another booster's values on the same page.
     void ClearKeptValues(QWidget* winControl);
+    // Empties every control the walks clear, kept ones included, on every
+    // tab, shown or not: the booster has gone offline.
+    void ClearAllValues(QWidget* winControl);
     // Lays out every page (their pnParam1) for style 1 (band grid) or 2 (tabs).
     void InterfaceStyle(const QList<QWidget*>& pages, int styleFlag);
 

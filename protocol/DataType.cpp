@@ -180,16 +180,26 @@ TDecodedValue decodeString(const TDataTypeRow&, const QString&, const QString& v
     return d;
 }
 
+// One byte per character, the character's code (as a reading shows them).
+// A text the bytes cannot hold whole is refused: cut or changed, the unit
+// would keep another text than the one the user confirmed.
 QString encodeString(const TDataTypeRow&, const QString&, const QString& entered, int len)
 {
     const QString text = entered == QLatin1String("NULL") ? QString() : entered;
     QString out;
-    for (QChar c : text) {
-        if (out.size() >= 2 * len) break;
-        // One byte per character; a character beyond one byte cannot be
-        // carried and is sent as "?".
-        out += HexText::Byte(c.unicode() > 0xFF ? quint8('?') : quint8(c.unicode()));
+    out.reserve(2 * len);
+    for (const char32_t u : text.toUcs4()) {
+        if (u > 0xFF)
+            throw TConvertError(QStringLiteral("'%1' holds '%2' (U+%3), which one byte cannot carry: the value "
+                                               "takes characters up to U+00FF only")
+                                    .arg(entered, QString::fromUcs4(&u, 1), HexText::Fixed(u, u > 0xFFFF ? 5 : 4)));
+        out += HexText::Byte(quint8(u));
     }
+    if (out.size() > 2 * len)
+        throw TConvertError(QStringLiteral("'%1' is %2 characters long: the value holds at most %3")
+                                .arg(entered)
+                                .arg(text.size())
+                                .arg(len));
     return out.leftJustified(2 * len, QLatin1Char('0'));
 }
 

@@ -66,6 +66,10 @@ void TfrmResolve::ShowFor(const QString& text)
     btnMapPack->setEnabled(false);
     mmoResolvePack->setPlainText(text);
     ShowCentredModal(this);
+    // The text it was opened with, analysed at once: the log goes on
+    // writing meanwhile, and an analysis asked for later could be taken for
+    // one of newer lines.
+    btnResolvePackClick();
 }
 
 void TfrmResolve::btnResolvePackClick()

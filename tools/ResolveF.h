@@ -14,8 +14,8 @@ class TfrmResolve : public QDialog {
 public:
     explicit TfrmResolve(QWidget* parent);
 
-    // Puts the text into the input box and shows the window modally; the
-    // text is not analysed until the user asks.
+    // Puts the text into the input box, shows the window modally and
+    // analyses the text at once.
     void ShowFor(const QString& text);
     void btnResolvePackClick();
     void btnMapPackClick();

@@ -57,7 +57,7 @@ TfrmRssiPosition::TfrmRssiPosition(QWidget* parent) : QDialog(parent)
     auto* caption = new QLabel(QStringLiteral("Booster:"), this);
     lblEquipmentName = new QLabel(this);
     lblEquipmentName->setObjectName(QStringLiteral("lblEquipmentName"));
-    lblEquipmentName->setAccessibleName(QStringLiteral("Booster"));
+    lblEquipmentName->setAccessibleDescription(QStringLiteral("Booster"));  // its name is its text, the booster's
     header->addWidget(caption);
     header->addWidget(lblEquipmentName, 1);
     layout->addLayout(header);

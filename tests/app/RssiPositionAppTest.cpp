@@ -5,6 +5,7 @@
 #include "ClientAppFixture.h"
 #include "Widgets.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
@@ -85,6 +86,12 @@ TEST_F(RssiPositionAppTest, RemoteModeMeasuresThroughTheServer)
     ASSERT_TRUE(entry->isVisible() && entry->isEnabled());
     entry->trigger();
     EXPECT_EQ(text("lblEquipmentName"), booster->text(0));
+    // The booster's name is what a screen reader hears, its caption beside it.
+    QAccessibleInterface* name = QAccessible::queryAccessibleInterface(
+        app->RssiPosition().findChild<QLabel*>(QStringLiteral("lblEquipmentName")));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(QAccessible::Name), booster->text(0));
+    EXPECT_EQ(name->text(QAccessible::Description), "Booster");
     measureTwoAndCompare();
     EXPECT_EQ(dialogs.Verify(), "");
 }

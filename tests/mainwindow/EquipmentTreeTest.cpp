@@ -285,7 +285,9 @@ TEST_F(TreeTest, RowsWithNeitherFolderNorCodeMakeNoBooster)
                           "  E [0] E1@03");
 }
 
-TEST_F(TreeTest, AlarmTurnsIconToFourAndNextOnlineStateBackToTwo)
+// A standing alarm stays shown through the online states that follow; a
+// report or a reply clears it, and going offline starts the states afresh.
+TEST_F(TreeTest, AlarmIconStandsUntilAReportClearsIt)
 {
     loadSample();
     Public().Dict.lstTypeParameterString.insert("01", "0354:0358:0350:;000");
@@ -298,14 +300,25 @@ TEST_F(TreeTest, AlarmTurnsIconToFourAndNextOnlineStateBackToTwo)
     EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 4);
     EXPECT_EQ(tree->AlertImages(), QStringList{"C1#0354:0358:0350:;021"});
     tree->SiteLineState("C1@01&01,#500");
-    EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 2);
-    // The entry kept its states: the same report changes nothing, so the icon stays 2.
-    tree->TreeIconCheckShow("C1", "0350:1;");
-    EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 2);
-    tree->TreeIconCheckShow("C1", "0350:0;");
+    EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 4) << "still in alarm";
     tree->TreeIconCheckShow("C1", "0350:1;");
     EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 4);
-    tree->TreeIconCheckShow("C1", "0350:0;0358:0;");
+    tree->TreeIconCheckShow("C1", "0350:0;");
+    EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 2);
+    tree->SiteLineState("C1@01&01,#500");
+    EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 2);
+    tree->TreeIconCheckShow("C1", "0350:1;");
+    EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 4);
+    // Offline, then back: nothing known of its alarms until it tells.
+    tree->SiteLineState("C1@01&00,#500");
+    EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 0);
+    tree->SiteLineState("C1@01&01,#500");
+    EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 2);
+    EXPECT_EQ(tree->AlertImages(), QStringList{"C1#0354:0358:0350:;000"});
+    // The same after the link went down.
+    tree->TreeIconCheckShow("C1", "0350:1;");
+    tree->MarkAllOffline();
+    tree->SiteLineState("C1@01&01,#500");
     EXPECT_EQ(TEquipmentTree::NodeIcon(lobby), 2);
     // Offline boosters are not touched.
     tree->TreeIconCheckShow("C2", "0354:1;");

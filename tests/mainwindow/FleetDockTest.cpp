@@ -8,8 +8,10 @@
 #include "PublicU.h"
 #include "QtGTest.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -63,18 +65,23 @@ protected:
         tree.reset();
         ResetPublicState();
     }
-    // The dock's counts and rows against the tree's own icons and alarm states.
+    // The dock's counts and rows against the tree's own icons, which follow
+    // its alarm states.
     void expectMatchesTree()
     {
         int online = 0, offline = 0, alarm = 0;
         const QStringList images = tree->AlertImages();
         for (QTreeWidgetItemIterator it(&view); *it; ++it) {
             if (!TEquipmentTree::IsBooster(*it)) continue;
-            const bool on = TEquipmentTree::NodeIcon(*it) != TEquipmentTree::IconOffline;
+            const int icon = TEquipmentTree::NodeIcon(*it);
+            const bool on = icon != TEquipmentTree::IconOffline;
             on ? ++online : ++offline;
+            if (icon == TEquipmentTree::IconAlarm) ++alarm;
             const QString code = TEquipmentTree::NodeCode(*it);
+            bool stands = false;
             for (const QString& image : images)
-                if (on && image.startsWith(code + "#") && image.section(';', 1).contains('1')) ++alarm;
+                if (on && image.startsWith(code + "#") && image.section(';', 1).contains('1')) stands = true;
+            EXPECT_EQ(icon == TEquipmentTree::IconAlarm, stands) << (*it)->text(0).toStdString();
         }
         EXPECT_EQ(dock->SummaryText(),
                   QString("%1 online \u00B7 %2 offline \u00B7 %3 in alarm").arg(online).arg(offline).arg(alarm));
@@ -194,6 +201,37 @@ TEST_F(FleetDockTest, FirstItemOfACodeHoldsAndAReloadKeepsTheTimes)
     expectMatchesTree();
     dock->Notices().timWindowTimer();
     EXPECT_EQ(notices->Notices.size(), told);
+}
+
+// The dock says "In alarm" exactly while the tree shows the alarm icon: a
+// standing alarm outlives the online states, and what the tree forgets (an
+// added booster empties its alarm entries, the link drops) the dock forgets.
+TEST_F(FleetDockTest, TreeAndDockAgreeOnAStandingAlarm)
+{
+    tree->SiteLineState("C1@01&01,C2@04&01,C3@03&01,C4@05&01,#500");
+    tree->TreeIconCheckShow("C1", "0354:1;", true);
+    for (int i = 0; i < 2; ++i) {
+        tree->SiteLineState("C1@01&01,C2@04&01,C3@03&01,C4@05&01,#500");
+        expectMatchesTree();
+    }
+    EXPECT_EQ(TEquipmentTree::NodeIcon(view.topLevelItem(0)), TEquipmentTree::IconAlarm);
+    EXPECT_EQ(dock->SummaryText(), "4 online \u00B7 0 offline \u00B7 1 in alarm");
+    // A screen reader hears the summary as it stands, its caption beside it.
+    QAccessibleInterface* summary = QAccessible::queryAccessibleInterface(dock->findChild<QLabel*>("lblFleetSummary"));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->text(QAccessible::Name), dock->SummaryText());
+    EXPECT_EQ(summary->text(QAccessible::Description), "Fleet summary");
+    tree->ClearAlerts();
+    expectMatchesTree();
+    EXPECT_EQ(dock->SummaryText(), "4 online \u00B7 0 offline \u00B7 0 in alarm");
+    EXPECT_EQ(summary->text(QAccessible::Name), dock->SummaryText());
+    tree->SiteLineState("C1@01&01,C2@04&01,C3@03&01,C4@05&01,#500");
+    tree->TreeIconCheckShow("C3", "0358:1;", false);
+    expectMatchesTree();
+    tree->MarkAllOffline();
+    tree->SiteLineState("C1@01&01,C2@04&01,C3@03&01,C4@05&01,#500");
+    expectMatchesTree();
+    EXPECT_EQ(dock->SummaryText(), "4 online \u00B7 0 offline \u00B7 0 in alarm");
 }
 
 TEST_F(FleetDockTest, FilterAndDoubleClickOrEnterSelectTheBoosterInAClosedFolder)

@@ -447,6 +447,60 @@ TEST_F(MainWindowTest, KeptValuesStayWithTheirBooster)
     EXPECT_EQ(agc->text(), "");
 }
 
+// A booster that goes offline leaves nothing of its own on its page, not
+// even the values every refresh keeps (AGC, tag 11), on any tab, and the
+// header says since when; back online, its page is queried again.
+TEST_F(MainWindowTest, OfflineBoosterEmptiesItsPageAndSaysSince)
+{
+    loadTwoBoosters(*frm);
+    TDevicePage* page = frm->PageOf("01");
+    ASSERT_NE(page, nullptr);
+    QWidget* root = page->pnParam1();
+    frm->Relay().Clock = [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 8, 7)); };
+    QHash<QLabel*, QString> captions;
+    int values = 0;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        const bool value = w->objectName().size() >= 7;
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && w->objectName().startsWith("edt") && value) {
+            e->setText("7");
+            ++values;
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (w->objectName().startsWith("lbl") && value) l->setText("Alert");
+            else captions.insert(l, l->text());
+        }
+    }
+    ASSERT_GT(values, 20);
+    auto* agc = root->findChild<QLineEdit*>("edt058D");
+    ASSERT_TRUE(agc && Tag(agc) == 11);
+
+    frm->Tree().SiteLineState("A1@01&00,A2@01&01,#500");
+    EXPECT_EQ(filledEdits(root), QStringList{});
+    for (QLabel* l : root->findChildren<QLabel*>())
+        EXPECT_EQ(l->text(), captions.value(l, "")) << l->objectName().toStdString();
+    EXPECT_EQ(frm->HeaderState(), "Offline since 09:08:07");
+    EXPECT_TRUE(frm->HeaderText().endsWith("   Name: One   Address: a"));
+    EXPECT_FALSE(page->Find("btnQuery2")->isEnabled());
+    // Said again later: it went at the same time.
+    frm->Relay().Clock = [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30, 0)); };
+    frm->Tree().SiteLineState("A1@01&00,A2@01&01,#500");
+    EXPECT_EQ(frm->HeaderState(), "Offline since 09:08:07");
+
+    frm->Engine().timIntervalClick().stop();
+    frm->Tree().SiteLineState("A1@01&01,A2@01&01,#500");
+    EXPECT_EQ(frm->HeaderState(), "Querying\u2026");
+    EXPECT_TRUE(page->Find("btnQuery2")->isEnabled());
+    // An alarm shown in the tree is online too: the next state sends no new query.
+    Public().Dict.lstTypeParameterString.insert("01", "0354:;0");
+    frm->Tree().SiteLineState("A1@01&00,A2@01&01,#500");
+    frm->Engine().timIntervalClick().stop();
+    frm->Tree().SiteLineState("A1@01&01,A2@01&01,#500");
+    frm->Tree().TreeIconCheckShow("A1", "0354:1;");
+    ASSERT_EQ(TEquipmentTree::NodeIcon(view()->topLevelItem(0)), TEquipmentTree::IconAlarm);
+    frm->Engine().timIntervalClick().stop();
+    frm->Tree().SiteLineState("A1@01&01,A2@01&01,#500");
+    EXPECT_FALSE(frm->Engine().timIntervalClick().isActive()) << "no query went out";
+}
+
 // An online state whose type selects no page hides the page and stops its
 // refresh; the old type neither refreshes nor receives values.
 TEST_F(MainWindowTest, OnlineStateWithATypeWithoutAPageHidesEveryPage)

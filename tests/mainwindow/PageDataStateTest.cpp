@@ -59,6 +59,18 @@ TEST(PageDataState, RepliesCountPerChunkAndPerRequest)
     EXPECT_EQ(state.Text(), "");
     EXPECT_EQ(shown.last(), "");
     EXPECT_TRUE(shown.contains("Busy, try again in a moment"));
+
+    // Offline: said with the time it went; a late reply does not say
+    // otherwise; the next request does.
+    state.Sent("02", 1);
+    state.Offline(T1);
+    EXPECT_EQ(state.Text(), "Offline since 09:00:01");
+    EXPECT_FALSE(state.Waiting());
+    state.Offline(T3);
+    state.Reply("02", T2);
+    EXPECT_EQ(state.Text(), "Offline since 09:00:01");
+    state.Sent("02", 1);
+    EXPECT_EQ(state.Text(), "Querying\u2026");
 }
 
 // Whether the page's values answer the last request (a save queries first

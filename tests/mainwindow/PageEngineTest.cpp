@@ -326,22 +326,46 @@ TEST_F(PageEngineTest, RangeRuleRefusalSendsNothingShowsTheHintAndFocusesTheEdit
     EXPECT_TRUE(host.Sent.isEmpty());
 }
 
-TEST_F(PageEngineTest, ConversionErrorIsShownAndNothingSent)
+// A typed value that does not convert is refused as a range is: the box
+// names the field (its label, else the dictionary's name), the field gets
+// the focus, and nothing goes out, not even the good values.
+TEST_F(PageEngineTest, ConversionRefusalNamesTheFieldAndSendsNothing)
 {
-    for (const char* name : {"edt0541", "edt0470"}) {
-        SCOPED_TRACE(name);
+    struct Case {
+        const char* name;
+        const char* label;  // empty: the dictionary's name stands for it
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"edt0470", "LTE-A Uplink Attenuation", "abc",
+         "LTE-A Uplink Attenuation: 'abc' is not a valid floating point value"},
+        {"edt0541", "", "abc", "LTE-A Uplink Output Power: 'abc' is not a valid floating point value"},
+        {"edt013A", "Server Domain Name", "orbel-monitoring-server.customer-network.example.net",
+         "Server Domain Name: 'orbel-monitoring-server.customer-network.example.net' is 52 characters long: "
+         "the value holds at most 50"},
+        {"edt013A", "Server Domain Name", "\u4E2D.example.net",
+         "Server Domain Name: '\u4E2D.example.net' holds '\u4E2D' (U+4E2D), which one byte cannot carry: the value "
+         "takes characters up to U+00FF only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         root = std::make_unique<QFrame>();
         auto* ok = Make<QLineEdit>(root.get(), "edt0472");
         ok->setText("3");
         Blue(ok);
-        auto* e = Make<QLineEdit>(root.get(), name);
-        e->setText("abc");
+        auto* e = Make<QLineEdit>(root.get(), c.name);
+        SetControlLabel(e, c.label);
+        e->setText(QString::fromUtf8(c.text));
         Blue(e);
+        root->show();
+        QApplication::setActiveWindow(root.get());
         TDialogRecorder dialogs;
-        dialogs.Expect(TDialogKind::Error);
+        dialogs.Expect(TDialogKind::Error, QString::fromUtf8(c.shown));
         engine.OperateSetParameter(root.get());
         EXPECT_EQ(dialogs.Verify(), "");
         EXPECT_TRUE(host.Sent.isEmpty());
+        EXPECT_FALSE(engine.timIntervalClick().isActive());
+        EXPECT_EQ(QApplication::focusWidget(), e);
     }
 }
 

@@ -121,8 +121,8 @@ TEST_F(ValueFormat, EncodeTable)
         {"0001", 113, "00", 4, "1.23", "A4709D3F"},
         {"0001", 33, "00", 4, "AB", "41420000"},
         {"0001", 33, "00", 4, "NULL", "00000000"},
-        {"0001", 33, "00", 2, "ABCD", "4142"},
-        {"0001", 33, "00", 3, "A\u20ACB", "413F42"},
+        {"0001", 33, "00", 2, "AB", "4142"},
+        {"0001", 33, "00", 3, "A\u00E9B", "41E942"},
         {"0001", 34, "00", 7, "2024-01-31 23:59:58", "20240131235958"},
         {"0001", 35, "00", 4, "192.168.1.10", "C0A8010A"},
         {"0001", 36, "00", 6, "00-11-aa-BB-CC-DD", "0011AABBCCDD"},
@@ -156,6 +156,36 @@ TEST_F(ValueFormat, EncodeErrors)
     for (const Case& c : cases)
         EXPECT_THROW(FromNormalToASC(c.code, c.text, TDataType(c.type), c.unit, c.len), TConvertError)
             << "type " << c.type << " text " << c.text;
+}
+
+// A text the value bytes cannot hold whole is refused with the limit, never
+// sent cut short or with a character changed.
+TEST_F(ValueFormat, TextThatDoesNotFitIsRefused)
+{
+    struct Case {
+        const char* text;
+        int len;
+        const char* said;  // what the refusal names besides the text
+    } cases[] = {
+        {"ABC", 2, "at most 2"},
+        {"orbel-monitoring-server.customer-network.example.net", 50, "at most 50"},
+        {"A\u20ACB", 3, "U+20AC"},
+        {"\u4E2D", 50, "U+4E2D"},
+        {"x\U0001F600", 50, "U+1F600"},  // one character, whatever its UTF-16 form
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
+        try {
+            FromNormalToASC("013A", text, TDataType::String, "00", c.len);
+            ADD_FAILURE() << "not refused";
+        } catch (const TConvertError& e) {
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.said))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(text)) << e.Message().toStdString();
+        }
+    }
+    // What fits exactly is taken, Latin-1 letters as their own bytes.
+    EXPECT_EQ(FromNormalToASC("013A", QString::fromUtf8("\u00FF\u00E9"), TDataType::String, "00", 2), "FFE9");
 }
 
 // A number the value bytes cannot carry is refused with the range, never

@@ -65,11 +65,7 @@ protected:
         main->resize(1366, 768);
         resolve = new TfrmResolve(main.get());
     }
-    void analyse(const QString& text)
-    {
-        resolve->ShowFor(text);
-        resolve->btnResolvePack->click();
-    }
+    void analyse(const QString& text) { resolve->ShowFor(text); }
     TDialogRecorder dialogs;
     std::unique_ptr<QWidget> main;
     TfrmResolve* resolve = nullptr;
@@ -81,10 +77,7 @@ TEST_F(AnalyzerWindows, PropertyQueryTreeAndTexts)
     EXPECT_EQ(resolve->windowTitle(), "Agreements Analyzing");
     EXPECT_EQ(resolve->btnResolvePack->text(), "Analysis");
     EXPECT_EQ(resolve->btnMapPack->text(), "DataBody");
-    // Not analysed until asked.
-    EXPECT_EQ(resolve->TreeView->topLevelItemCount(), 0);
-    EXPECT_FALSE(resolve->btnMapPack->isEnabled());
-
+    // Analysed at once; "Analysis" again gives the same tree.
     resolve->btnResolvePack->click();
     QTreeWidget* tree = resolve->TreeView;
     ASSERT_EQ(tree->topLevelItemCount(), 3);
@@ -253,19 +246,33 @@ TEST_F(AnalyzerWindows, LogMenuOpensTheAnalyzerWithTheSelection)
     action->trigger();
     EXPECT_EQ(log.Analyzer(), nullptr);
 
+    // The selection reaches the end of the log; the lines that arrive after
+    // it stay out of it, and out of the analyzer opened from it.
     QTextCursor cursor = log.Memo()->textCursor();
     const qsizetype at = log.Text().indexOf(frame);
     cursor.setPosition(int(at - 1));
     cursor.setPosition(int(at + frame.size()), QTextCursor::KeepAnchor);
     log.Memo()->setTextCursor(cursor);
+    const QString selected = log.Memo()->textCursor().selectedText();
+    log.Hint("Receive: 7E0301FF7E", 0);
+    EXPECT_EQ(log.Memo()->textCursor().selectedText(), selected);
     log.PopupMenu2Popup();
     EXPECT_TRUE(action->isVisible());
     action->trigger();
     ASSERT_TRUE(log.Analyzer());
     EXPECT_TRUE(log.Analyzer()->isVisible());
     EXPECT_EQ(log.Analyzer()->mmoResolvePack->toPlainText(), frame);
-    EXPECT_EQ(log.Analyzer()->TreeView->topLevelItemCount(), 0);
+    // Analysed at once, while the log goes on.
+    EXPECT_EQ(log.Analyzer()->TreeView->topLevelItemCount(), 3);
+    EXPECT_TRUE(findNode(log.Analyzer()->TreeView, "Check unit: 8048"));
+    log.Hint("Receive: 7E0302FF7E", 0);
     log.Analyzer()->close();
+    // Asked again: the same selection, the same frame.
+    action->trigger();
+    EXPECT_EQ(log.Analyzer()->mmoResolvePack->toPlainText(), frame);
+    EXPECT_TRUE(findNode(log.Analyzer()->TreeView, "Check unit: 8048"));
+    log.Analyzer()->close();
+    EXPECT_EQ(dialogs.Verify(), "");
     Public().Settings.DictateTest = false;
 }
 
