@@ -1,8 +1,10 @@
 // RouterFile.txt as any tool may leave it: any bytes in any of the code
 // pages are read into lines. Writing those lines and reading them again must
 // give the same routers, and a line of fields the list accepts must come
-// back exactly as it was stored.
+// back exactly as it was stored. A text with bytes no router list holds is
+// refused when the file is read, and the file is never replaced.
 #include "RouterFile.h"
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -29,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TCodePage& page = pages[data[0] % 3];
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
 
-    QList<TRouterLine> lines = ParseRouterText(page.Decode(bytes));
+    const QString text = page.Decode(bytes);
+    QList<TRouterLine> lines = ParseRouterText(text);
     for (const TRouterLine& line : lines)
         if (line.FileText().contains(QLatin1Char('\n'))) std::abort();
     // What was read is written again in the same code page and reads back the same.
@@ -41,7 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         static QTemporaryDir dir;
         if (!dir.isValid()) std::abort();
         const TRouterFile file(dir.filePath(QStringLiteral("RouterFile.txt")), page);
-        if (!file.Write(lines).isEmpty() || !sameLines(file.Read(), lines)) std::abort();
+        if (!file.Write(lines).isEmpty()) std::abort();
+        // A text that is no router list is refused when read, never shown.
+        QString error;
+        const QList<TRouterLine> back = file.Read(&error);
+        if (RouterTextFaultLine(text) ? error.isEmpty() || !back.isEmpty() || file.Write({}).isEmpty()
+                                      : !error.isEmpty() || !sameLines(back, lines))
+            std::abort();
+        QFile::remove(file.Path());
     }
 
     // Each line's fields as the list window would store them.
