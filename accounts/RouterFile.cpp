@@ -1,5 +1,6 @@
 #include "RouterFile.h"
 #include "ClientConfig.h"
+#include "ClientPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,7 +138,8 @@ QString TRouterFile::Write(const QList<TRouterLine>& lines) const
     if (!bytes)
         return QStringLiteral("The router list has characters the code page %1 cannot carry.").arg(m_codePage.Name());
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
+    if (file.open(QIODevice::WriteOnly) && !existing.exists()) file.setPermissions(PrivateFilePermissions);
+    if (!file.isOpen() || file.write(*bytes) != bytes->size() || !file.commit())
         return QStringLiteral("The router list could not be saved to %1: %2").arg(m_path, file.errorString());
     return QString();
 }

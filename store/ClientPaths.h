@@ -47,6 +47,7 @@ TClientPaths ResolveClientPaths(const TClientPathsInput& in);
 // QStandardPaths' folders.
 TClientPathsInput CurrentClientPathsInput();
 
-// Makes the folders and copies the bundled dictionary when it is missing.
-// Returns an empty text, or why the copy failed.
+// Makes the folders of an installed run (its user's alone, 0700) and copies
+// the bundled dictionary when it is missing (0600). Returns an empty text, or
+// why that failed.
 QString PrepareClientPaths(const TClientPaths& paths);

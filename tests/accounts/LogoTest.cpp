@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -151,6 +152,16 @@ TEST_F(LogoFile, AFailedWriteKeepsTheOldLogo)
     EXPECT_EQ(storetest::ReadBytes(program.filePath("loginlogo.png")), before);
     EXPECT_EQ(file.FileExtName, ".png");
     EXPECT_FALSE(TLogoFile(program.path(), Key).Load().isNull());
+}
+
+TEST_F(LogoFile, ANewLogoFileIsItsUsersAlone)
+{
+    TLogoFile file(program.path(), Key);
+    const mode_t old = ::umask(022);
+    const bool saved = !file.Save(MakePicture(pictures, "a.png")).isNull();
+    ::umask(old);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(storetest::ModeOf(program.filePath("loginlogo.png")), 0600);
 }
 
 TEST_F(LogoFile, OnlyTheFirstLogoFileIsHandled)

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -290,9 +291,16 @@ TEST_F(RouterListWindow, AddWithoutAFileCreatesIt)
     frm->btnSaveClick();
     EXPECT_FALSE(QFile::exists(path()));
     type("Lab", "10.0.0.1", "Bench");
+    const mode_t old = ::umask(022);
     QTest::mouseClick(frm->btnSave, Qt::LeftButton);
+    ::umask(old);
     EXPECT_EQ(dialogs.Verify(), QString());
     EXPECT_EQ(readBytes(path()), QByteArray("0Lab#@*&10.0.0.1#@*%Bench\r\n"));
+    // Made for its user alone, whatever the umask.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(path()) & others, QFileDevice::Permissions());
+    EXPECT_TRUE(QFile::permissions(path()) & QFileDevice::ReadOwner);
     EXPECT_EQ(items(), QStringList{"Lab"});
     EXPECT_EQ(frm->lstRouter->currentRow(), 0);
     EXPECT_TRUE(browsing());
