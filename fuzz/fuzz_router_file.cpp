@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TCodePage& page = pages[data[0] % 3];
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
 
-    const QString text = page.Decode(bytes);
-    QList<TRouterLine> lines = ParseRouterText(text);
+    QList<TRouterLine> lines = ParseRouterText(page.Decode(bytes));
     for (const TRouterLine& line : lines)
         if (line.FileText().contains(QLatin1Char('\n'))) std::abort();
     // What was read is written again in the same code page and reads back the same.
@@ -46,9 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const TRouterFile file(dir.filePath(QStringLiteral("RouterFile.txt")), page);
         if (!file.Write(lines).isEmpty()) std::abort();
         // A text that is no router list is refused when read, never shown.
+        // (What was written is judged: a flag character is not written back.)
         QString error;
         const QList<TRouterLine> back = file.Read(&error);
-        if (RouterTextFaultLine(text) ? error.isEmpty() || !back.isEmpty() || file.Write({}).isEmpty()
+        if (RouterTextFaultLine(page.Decode(*written)) ? error.isEmpty() || !back.isEmpty() || file.Write({}).isEmpty()
                                       : !error.isEmpty() || !sameLines(back, lines))
             std::abort();
         QFile::remove(file.Path());
