@@ -123,11 +123,10 @@ QString TextFault(const QByteArray& raw, const QByteArray& text)
     const qsizetype half = raw.size() / 2;
     if (half > 0 && (zeros[0] == 0) != (zeros[1] == 0) && qMax(zeros[0], zeros[1]) * 2 >= half)
         return QStringLiteral("it is UTF-16 text without a byte-order mark (save it as UTF-8, or as UTF-16 with its mark)");
-    // Counted from 1, as an editor shows it; the same for the stored file
-    // unless it is UTF-16.
-    return QStringLiteral("it is not a text file (control character %1 at byte %2)")
+    // By line, as an editor shows it, whatever the encoding.
+    return QStringLiteral("it is not a text file (control character %1 in line %2)")
         .arg(QStringLiteral("0x") + QString::number(quint8(text[at]), 16).rightJustified(2, QLatin1Char('0')).toUpper())
-        .arg(at + 1);
+        .arg(text.left(at).count('\n') + 1);
 }
 
 // The line end new lines get: the file's own, LF for a new file. A template
@@ -146,8 +145,8 @@ TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName))
 {
     QByteArray bytes;
     QString error;
-    // An unreadable file reads as empty (defaults); writing to it will fail
-    // loudly instead of replacing what we could not read.
+    // An unreadable file reads as empty (defaults), and writes keep to memory
+    // instead of replacing what we could not read.
     if (!ReadRaw(m_fileName, bytes, error)) {
         m_readError = QStringLiteral("%1 cannot be read: %2").arg(m_fileName, error);
         return;

@@ -242,8 +242,8 @@ TEST_F(ClientAppTest, StartUpErrorsNameTheirFileUnderTheProductsName)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(junk);
     f.close();
-    dialogs.Expect(TDialogKind::Error, ini + " cannot be read: it is not a text file (control character 0x00 at byte "
-                                             "9). The settings are the defaults for this run, and the file is left "
+    dialogs.Expect(TDialogKind::Error, ini + " cannot be read: it is not a text file (control character 0x00 in line "
+                                             "3). The settings are the defaults for this run, and the file is left "
                                              "as it is.");
     app = std::make_unique<TClientApp>(db, dir.path());
     EXPECT_EQ(dialogs.Verify(), "");

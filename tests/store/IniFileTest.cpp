@@ -229,8 +229,9 @@ TEST_F(IniFileTest, AFileThatIsNoTextReadsAsDefaultsAndIsNeverWritten)
         {"UTF-16LE", le(text), utf16},
         {"UTF-16BE", be(text), utf16},
         {"binary", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0[Set]", 15),
-         "it is not a text file (control character 0x7F at byte 1)"},
-        {"an escape in a line", "[Set]\nUserName=a\x1b[31mb\n", "it is not a text file (control character 0x1B at byte 17)"},
+         "it is not a text file (control character 0x7F in line 1)"},
+        {"an escape in a line", "[Set]\nUserName=a\x1b[31mb\n", "it is not a text file (control character 0x1B in line 2)"},
+        {"a NUL after a UTF-8 mark", QByteArray("\xEF\xBB\xBF[Set]\r\n\r\nA=\0\r\n", 17), "it is not a text file (control character 0x00 in line 3)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
