@@ -2,6 +2,7 @@
 
 #include "DialogService.h"
 #include "LogoCode.h"
+#include "ClientPaths.h"
 #include "NetD.h"
 #include "OrbelError.h"
 #include "PublicU.h"
@@ -34,6 +35,29 @@ QString ExtensionOf(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+}
+
+// The first bytes every file of the kind starts with.
+QByteArray SignatureOf(const QString& extension)
+{
+    if (extension == QLatin1String(".jpg")) return QByteArray("\xFF\xD8\xFF");
+    if (extension == QLatin1String(".png")) return QByteArray("\x89PNG\r\n\x1A\n");
+    if (extension == QLatin1String(".bmp")) return QByteArray("BM");
+    if (extension == QLatin1String(".ico")) return QByteArray("\0\0\1\0", 4);
+    return QByteArray();
+}
+
+// True when the stored bytes are a picture of the kind scrambled with some
+// other key than `key`: the key setting changed since the logo was stored.
+bool ScrambledWithAnotherKey(const QByteArray& stored, const QString& extension, quint8 key)
+{
+    const QByteArray signature = SignatureOf(extension);
+    if (signature.isEmpty() || stored.size() < signature.size()) return false;
+    const quint8 other = quint8(stored[0]) ^ quint8(signature[0]);
+    if (other == key) return false;
+    for (qsizetype i = 0; i < signature.size(); ++i)
+        if ((quint8(stored[i]) ^ other) != quint8(signature[i])) return false;
+    return true;
 }
 
 // Reads a whole file in blocks, refusing one above the limit.
@@ -75,16 +99,35 @@ QFileInfoList TLogoFile::logoFiles() const
     return files;
 }
 
-QImage TLogoFile::Load()
+QImage TLogoFile::Load(QString* why)
 {
+    if (why) why->clear();
     for (const QFileInfo& entry : logoFiles()) {
         FileExtName = ExtensionOf(entry.fileName());
-        QByteArray data;
-        QImage image;
-        if (ReadLimited(entry.filePath(), data)) image = Decode(Scramble(std::move(data), m_key), FileExtName);
-        if (image.isNull()) {
+        const QString shown = QDir::toNativeSeparators(entry.filePath());
+        if (!FormatOf(FileExtName)) {
+            // Not a kind the logo is ever stored as: not ours to keep.
             QFile::remove(entry.filePath());
             FileExtName.clear();
+            return QImage();
+        }
+        // A stored logo that does not show is kept: it may be the user's
+        // only copy, and one changed setting must not cost it.
+        QByteArray data;
+        if (!ReadLimited(entry.filePath(), data)) {
+            if (why) *why = QStringLiteral("The logo file %1 cannot be read or is larger than %2 MiB; the default logo is "
+                                           "shown and the file is kept.").arg(shown).arg(MaxBytes / (1024 * 1024));
+            return QImage();
+        }
+        const QImage image = Decode(Scramble(data, m_key), FileExtName);
+        if (image.isNull() && why) {
+            if (ScrambledWithAnotherKey(data, FileExtName, m_key))
+                *why = QStringLiteral("The logo file %1 was stored with another logo key than the setting \"LogoKey\" "
+                                      "holds now; the default logo is shown and the file is kept. Set \"LogoKey\" back "
+                                      "or choose the picture again.").arg(shown);
+            else
+                *why = QStringLiteral("The logo file %1 is not a picture that can be shown; the default logo is shown "
+                                      "and the file is kept.").arg(shown);
         }
         return image;  // only the first logo file counts
     }
@@ -102,15 +145,19 @@ QImage TLogoFile::Save(const QString& chosen)
     const QImage image = Decode(data, extension);
     if (image.isNull()) return QImage();
 
-    // Every logo file goes, not only the current one, so the new one is the
-    // first found next time.
-    for (const QFileInfo& f : logoFiles()) QFile::remove(f.filePath());
-    FileExtName = extension;
-    // A crash while writing leaves no half file behind.
-    QSaveFile out(CurrentPath());
+    // A crash while writing leaves no half file behind, and the old logo
+    // stays until the new one is on disk.
+    const QString target = m_dir + QLatin1Char('/') + FileName + extension;
+    const bool created = !QFileInfo::exists(target);
+    QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) return QImage();
+    if (created) out.setPermissions(PrivateFilePermissions);
     out.write(Scramble(data, m_key));  // commit() reports a failed write
     if (!out.commit()) return QImage();
+    FileExtName = extension;
+    // Every other logo file goes, so the new one is the first found next time.
+    for (const QFileInfo& f : logoFiles())
+        if (f.filePath() != target) QFile::remove(f.filePath());
     return image;
 }
 
@@ -358,8 +405,14 @@ void TLogoEditor::SaveLogoPosition(QLabel* image)
 
 void TLogoEditor::LoadLogoPic(QLabel* image)
 {
-    const QImage picture = m_file.Load();
+    QString why;
+    const QImage picture = m_file.Load(&why);
     if (!picture.isNull()) image->setPixmap(QPixmap::fromImage(picture));
+    // Said once a run: the login window shows again after each change of user.
+    if (!why.isEmpty() && why != m_loadProblemShown) {
+        m_loadProblemShown = why;
+        Dialogs().Error(QString(), why);
+    }
     QString position;
     try {
         position = ReadSettingsRow(m_dmNet.qryLocal(), PositionItem).value_or(QString());

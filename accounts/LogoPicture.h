@@ -17,8 +17,7 @@ class TdmNet;
 // picture file with every byte XORed with the key.
 class TLogoFile {
 public:
-    // A larger file is not read (it is deleted like an undecodable one), so a
-    // wrong file cannot exhaust memory.
+    // A larger file is not read, so a wrong file cannot exhaust memory.
     static constexpr qint64 MaxBytes = 10 * 1024 * 1024;
     static inline const QString FileName = QStringLiteral("loginlogo");
     static inline const QString Filter = QStringLiteral("All (*.jpg *.png *.bmp *.ico)");
@@ -29,12 +28,14 @@ public:
     QString FileExtName;
 
     // The picture of the first logo file of the folder; a null image when
-    // there is none. A file of another kind, one that does not decode and one
-    // larger than MaxBytes are deleted.
-    QImage Load();
-    // Copies `chosen` scrambled into the folder as the logo file, after
-    // deleting the logo files there. Returns the picture, or a null image (and
-    // nothing changed) when the chosen file is not a picture of the four kinds.
+    // there is none. A file of another kind is deleted. One of the four kinds
+    // that does not show (another key, damaged, larger than MaxBytes) is kept
+    // and `why` says so, naming it.
+    QImage Load(QString* why = nullptr);
+    // Copies `chosen` scrambled into the folder as the logo file, then
+    // deletes the other logo files there. Returns the picture, or a null
+    // image (and nothing changed) when the chosen file is not a picture of
+    // the four kinds or the new file could not be written.
     QImage Save(const QString& chosen);
     QString CurrentPath() const { return m_dir + QLatin1Char('/') + FileName + FileExtName; }
 
@@ -141,4 +142,5 @@ private:
     TdmNet& m_dmNet;
     TLogoFile m_file;
     QPointer<TSizerControl> m_sizer;
+    QString m_loadProblemShown;
 };

@@ -1,5 +1,6 @@
 #include "RouterFile.h"
 #include "ClientConfig.h"
+#include "ClientPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,13 +73,31 @@ QString RouterText(const QList<TRouterLine>& lines)
 
 QString RouterFieldsError(const QString& name, const QString& host, const QString& describe)
 {
-    for (const QString* field : {&name, &host, &describe}) {
-        const bool blankAtEnd = !field->isEmpty() && (field->front().isSpace() || field->back().isSpace());
-        if (blankAtEnd || field->contains(kNameEnd) || field->contains(kHostEnd) ||
-            field->contains(QLatin1Char('\n')) || field->contains(QLatin1Char('\r')))
+    const std::pair<const QString*, const char*> fields[] = {{&name, "name"}, {&host, "host"}, {&describe, "description"}};
+    for (const auto& [field, what] : fields) {
+        if (field->contains(kNameEnd) || field->contains(kHostEnd) || field->contains(QLatin1Char('\n')) ||
+            field->contains(QLatin1Char('\r')))
             return QStringLiteral("Name, host and description cannot contain #@*&, #@*% or line breaks.");
+        // Reading the file back trims the line, and a name typed with a
+        // blank would no longer match itself.
+        if (!field->isEmpty() && (field->front().isSpace() || field->back().isSpace()))
+            return QStringLiteral("The %1 cannot begin or end with a blank.").arg(QLatin1String(what));
     }
     return QString();
+}
+
+int RouterTextFaultLine(const QString& text)
+{
+    int line = 1;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n') ++line;
+        // A control character or a byte the code page did not decode: the
+        // file is no text of routers (binary data, UTF-16 read byte by byte).
+        else if ((u < 0x20 && u != u'\t' && u != u'\r') || u == 0x7F || u == 0xFFFD)
+            return line;
+    }
+    return 0;
 }
 
 int CurrentRouter(const QList<TRouterLine>& lines)
@@ -88,11 +107,22 @@ int CurrentRouter(const QList<TRouterLine>& lines)
     return -1;
 }
 
-QList<TRouterLine> TRouterFile::Read() const
+QList<TRouterLine> TRouterFile::Read(QString* error) const
 {
+    if (error) error->clear();
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return ParseRouterText(m_codePage.Decode(file.readAll()));
+    const QString text = m_codePage.Decode(file.readAll());
+    if (const int line = RouterTextFaultLine(text)) {
+        if (error)
+            *error = QStringLiteral("The router list %1 cannot be read: line %2 is not text in the code page %3. "
+                                    "The file is left as it is.")
+                         .arg(m_path)
+                         .arg(line)
+                         .arg(m_codePage.Name());
+        return {};
+    }
+    return ParseRouterText(text);
 }
 
 QString TRouterFile::Write(const QList<TRouterLine>& lines) const
@@ -100,13 +130,16 @@ QString TRouterFile::Write(const QList<TRouterLine>& lines) const
     // The list came from Read(), which shows an unreadable file as empty:
     // saving would replace routers the user never saw.
     const QFileInfo existing(m_path);
-    if (existing.exists() && !existing.isReadable())
+    QString readError;
+    if (existing.exists() && existing.isReadable()) Read(&readError);
+    if (existing.exists() && (!existing.isReadable() || !readError.isEmpty()))
         return QStringLiteral("The router list %1 cannot be read, so it is not replaced.").arg(m_path);
     const std::optional<QByteArray> bytes = m_codePage.Encode(RouterText(lines));
     if (!bytes)
         return QStringLiteral("The router list has characters the code page %1 cannot carry.").arg(m_codePage.Name());
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
+    if (file.open(QIODevice::WriteOnly) && !existing.exists()) file.setPermissions(PrivateFilePermissions);
+    if (!file.isOpen() || file.write(*bytes) != bytes->size() || !file.commit())
         return QStringLiteral("The router list could not be saved to %1: %2").arg(m_path, file.errorString());
     return QString();
 }

@@ -40,6 +40,10 @@ QString RouterText(const QList<TRouterLine>& lines);
 // user (a separator, a line break or a blank at either end would change what
 // the file says when it is read back).
 QString RouterFieldsError(const QString& name, const QString& host, const QString& describe);
+// The line (from 1) of the first character no router list holds (a control
+// character other than a tab, a byte the code page did not decode), or 0
+// when the text is a router list.
+int RouterTextFaultLine(const QString& text);
 // The first line flagged "1", or -1.
 int CurrentRouter(const QList<TRouterLine>& lines);
 
@@ -49,12 +53,14 @@ public:
     TRouterFile(const QString& path, const TCodePage& codePage) : m_path(path), m_codePage(codePage) {}
     const QString& Path() const { return m_path; }
 
-    // A missing or unreadable file reads as no routers.
-    QList<TRouterLine> Read() const;
+    // A missing or unreadable file reads as no routers. A file that is not
+    // a router list (binary data, another encoding) reads as none too, and
+    // `error` says which file could not be read.
+    QList<TRouterLine> Read(QString* error = nullptr) const;
     // Writes through a temporary file that replaces the old one only once it
     // is complete, so a crash never leaves half a file. Empty on success,
     // else what went wrong (a character the code page cannot carry, a disk
-    // error, an existing file that could not be read).
+    // error, an existing file that could not be read or is no router list).
     QString Write(const QList<TRouterLine>& lines) const;
 
 private:

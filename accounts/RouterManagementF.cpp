@@ -137,7 +137,9 @@ void TfrmRouterManagement::FormShow()
 {
     lstRouter->clear();
     clearFields();
-    m_lines = m_file.Read();
+    QString error;
+    m_lines = m_file.Read(&error);
+    if (!error.isEmpty()) Dialogs().Error(QString(), error);
     for (const TRouterLine& line : m_lines) lstRouter->addItem(listItem(line));
     browsing();
     if (!m_lines.isEmpty()) {

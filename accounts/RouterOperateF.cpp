@@ -1,4 +1,5 @@
 #include "RouterOperateF.h"
+#include "DialogService.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -74,7 +75,9 @@ void TfrmRouterOperate::showEvent(QShowEvent* event)
 
 void TfrmRouterOperate::FormShow()
 {
-    const QList<TRouterLine> lines = m_file.Read();
+    QString error;
+    const QList<TRouterLine> lines = m_file.Read(&error);
+    if (!error.isEmpty()) Dialogs().Error(QString(), error);
     const int current = CurrentRouter(lines);
     if (current >= 0) ShowRouter(lines[current]);
 }

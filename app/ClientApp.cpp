@@ -54,8 +54,15 @@ private:
 
 TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
 {
-    m_dmNet = std::make_unique<TdmNet>(databasePath, [](const QString& text) { Dialogs().Error(QString(), text); });
+    // Boxes without a caption of their own take the product's name, not the
+    // program file's.
+    QGuiApplication::setApplicationDisplayName(ClientProductName);
+    m_dmNet = std::make_unique<TdmNet>(databasePath,
+                                       [](const QString& text) { Dialogs().Error(ClientProductName, text); });
     m_main = std::make_unique<TfrmMain>(programDir);
+    if (const TIniFile* ini = m_main->Config().FParamIni.get(); ini && !ini->ReadError().isEmpty())
+        Dialogs().Error(ClientProductName, ini->ReadError() + QStringLiteral(". The settings are the defaults for this "
+                                                                             "run, and the file is left as it is."));
     TClientPaths paths;
     paths.ConfigDir = programDir;
     paths.DatabasePath = databasePath;

@@ -19,6 +19,10 @@
 
 #include <memory>
 
+// The caption of the boxes of the start-up: they come before any window
+// that would lend them a title.
+inline const QString ClientProductName = QStringLiteral("Orbel Remote Monitoring and Control System");
+
 class TLoginBridge;
 class TfrmModifyPassword;
 

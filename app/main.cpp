@@ -36,7 +36,7 @@ void showRouters(const QString& settingsDir, QWidget* parent)
     QString error;
     for (const QString& dir : moduleDirs)
         if (ShowRouterWindow(dir, settingsDir, parent, error)) return;
-    Dialogs().Error(QString(), error);
+    Dialogs().Error(ClientProductName, error);
 }
 
 void printHelp(FILE* to)
@@ -92,6 +92,8 @@ int main(int argc, char** argv)
     PrepareWebEngine();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // Boxes before any window (the router window alone too) carry the product's name.
+    QGuiApplication::setApplicationDisplayName(ClientProductName);
     const TClientPaths paths = ResolveClientPaths(CurrentClientPathsInput());
     const QString prepared = PrepareClientPaths(paths);
     if (!prepared.isEmpty()) std::fprintf(stderr, "FM_Client: %s\n", qPrintable(prepared));

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QDir>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <limits>
 #include <QFileInfo>
 #include <QHash>
@@ -159,6 +160,25 @@ QString ClientDatabase(bool prepare)
     return paths.BundledDatabase;
 }
 
+// Whether any group table of the history file holds a request of the site.
+bool SiteRecorded(const QString& path, const QString& site)
+{
+    bool found = false;
+    History::WithReadOnly(path, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        for (const QString& table : History::GroupTables()) {
+            // A table another tool left out holds no rows of it either.
+            if (!q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE SiteName = ? LIMIT 1").arg(table))) continue;
+            q.addBindValue(site);
+            if (q.exec() && q.next()) {
+                found = true;
+                return;
+            }
+        }
+    });
+    return found;
+}
+
 // The points of a trend as "time<TAB>value" lines, read from the history file
 // without writing to it.
 QStringList TrendLines(const QString& path, const History::TTrendRequest& request)
@@ -175,6 +195,10 @@ QStringList TrendLines(const QString& path, const History::TTrendRequest& reques
     });
     if (!openError.isEmpty()) throw TBadInput(openError);
     if (!queryError.isEmpty()) throw TBadInput(queryError);
+    // Nothing at all for a name the client never recorded is a mistyped
+    // name, not a quiet booster.
+    if (lines.isEmpty() && !SiteRecorded(path, request.Site))
+        throw TBadInput(QStringLiteral("no booster named '%1' was recorded in %2").arg(request.Site, path));
     return lines;
 }
 
@@ -268,7 +292,15 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         if (a == QLatin1String("--db")) {
             opt.Db = value();
         } else if (a == QLatin1String("--type")) {
-            opt.EquipmentType = value().toUpper();
+            // Resolving with a type the dictionary cannot have would print
+            // plausible names of no booster at all.
+            const QString type = value();
+            if (type.size() != 2 || !HexText::IsHex(type)) {
+                result.Err << QStringLiteral("fmtool: --type takes an equipment type of two hex digits: '%1'").arg(type);
+                result.Status = 2;
+                return result;
+            }
+            opt.EquipmentType = type.toUpper();
         } else if (a == QLatin1String("--site")) {
             opt.Site = value();
         } else if (a == QLatin1String("--equip")) {

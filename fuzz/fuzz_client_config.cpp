@@ -2,7 +2,8 @@
 // main window's start-up reading (LoadClientConfig) and the named accessors
 // the windows use. The registration count must be on disk as counted, every
 // value written must read back after the file is opened again, and writing
-// one key must leave the others as they were.
+// one key must leave the others as they were. A file that is no settings
+// text is never written.
 #include "ClientConfig.h"
 #include "OrbelError.h"
 #include "PublicU.h"
@@ -78,7 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (Snapshot(config) != before) std::abort();
 
     TIniFile again(path);
-    if (Snapshot(TClientConfig(again)) != before) std::abort();
+    if (!state.FParamIni->ReadError().isEmpty()) {
+        // No settings text: the values held for the run, the file stayed.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes || again.ReadError().isEmpty()) std::abort();
+    } else if (Snapshot(TClientConfig(again)) != before) {
+        std::abort();
+    }
     state.Release();
     if (state.FParamIni) std::abort();
     return 0;

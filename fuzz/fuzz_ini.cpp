@@ -1,6 +1,7 @@
 // ClientConfig.ini as other tools leave it: any bytes are read, a few keys
 // looked up, one value written and the file read again. The written value
-// must read back, and keys elsewhere must keep their values.
+// must read back, and keys elsewhere must keep their values. Bytes that are
+// no settings text read as the defaults and are never written.
 #include "IniFile.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,6 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (ini.ReadString(QStringLiteral("Fuzz"), QStringLiteral("Written"), QString()) != value) std::abort();
 
     const TIniFile again(path);
+    if (!ini.ReadError().isEmpty()) {
+        // No settings text: never written, read as the defaults again.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.readAll() != QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)))
+            std::abort();
+        if (again.ReadError().isEmpty() || serverIp != QLatin1String("-")) std::abort();
+        return 0;
+    }
     if (again.ReadString(QStringLiteral("Fuzz"), QStringLiteral("Written"), QString()) != value) std::abort();
     if (again.ReadString(QStringLiteral("Client"), QStringLiteral("ServerIP"), QStringLiteral("-")) != serverIp)
         std::abort();

@@ -1,8 +1,10 @@
 // RouterFile.txt as any tool may leave it: any bytes in any of the code
 // pages are read into lines. Writing those lines and reading them again must
 // give the same routers, and a line of fields the list accepts must come
-// back exactly as it was stored.
+// back exactly as it was stored. A text with bytes no router list holds is
+// refused when the file is read, and the file is never replaced.
 #include "RouterFile.h"
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -41,7 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         static QTemporaryDir dir;
         if (!dir.isValid()) std::abort();
         const TRouterFile file(dir.filePath(QStringLiteral("RouterFile.txt")), page);
-        if (!file.Write(lines).isEmpty() || !sameLines(file.Read(), lines)) std::abort();
+        if (!file.Write(lines).isEmpty()) std::abort();
+        // A text that is no router list is refused when read, never shown.
+        // (What was written is judged: a flag character is not written back.)
+        QString error;
+        const QList<TRouterLine> back = file.Read(&error);
+        if (RouterTextFaultLine(page.Decode(*written)) ? error.isEmpty() || !back.isEmpty() || file.Write({}).isEmpty()
+                                      : !error.isEmpty() || !sameLines(back, lines))
+            std::abort();
+        QFile::remove(file.Path());
     }
 
     // Each line's fields as the list window would store them.

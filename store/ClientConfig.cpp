@@ -109,7 +109,9 @@ TClientConfigState LoadClientConfig(const QString& programDir, const TConfigErro
     // with "cmd.exe /c regsvr32 /s midas.dll". This platform has no such
     // registration, so the command is not run; the counter is still kept so a
     // file shared with the Windows client stays consistent.
-    if (settings.RegisterServerDll < 2) {
+    // A file that did not read is never written: it may be the user's
+    // settings in a form we do not know. The caller says which file it is.
+    if (settings.RegisterServerDll < 2 && state.FParamIni->ReadError().isEmpty()) {
         settings.RegisterServerDll += 1;
         try {
             config.WriteRegisterServerDll(settings.RegisterServerDll);

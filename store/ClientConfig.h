@@ -109,5 +109,7 @@ using TConfigErrorHandler = std::function<void(const QString&)>;
 // <programDir>/RouterFile.txt, reads ServerPort, AlarmFlash,
 // RegisterServerDll and StyleFlag into the globals, then counts the
 // registration run. A write failure goes to onError (default: stderr); the
-// rest of the state is still returned.
+// rest of the state is still returned. A file that does not read is not
+// counted in (nothing is written to it); FParamIni->ReadError() says why,
+// for the start-up to show.
 TClientConfigState LoadClientConfig(const QString& programDir, const TConfigErrorHandler& onError = {});

@@ -63,23 +63,43 @@ TClientPathsInput CurrentClientPathsInput()
     return in;
 }
 
+namespace {
+
+// One of the client's own per-user folders: made when missing, and its
+// user's alone (also one an older version made open to all). False when it
+// cannot be made; a folder that stays open is said in `notes`.
+bool makePrivateFolder(const QString& dir, QStringList& notes)
+{
+    if (!QDir().mkpath(dir)) {
+        notes << QStringLiteral("cannot create %1").arg(dir);
+        return false;
+    }
+    if (!QFile::setPermissions(dir, PrivateFolderPermissions))
+        notes << QStringLiteral("cannot make %1 private to its user").arg(dir);
+    return true;
+}
+
+}  // namespace
+
 QString PrepareClientPaths(const TClientPaths& paths)
 {
     if (!paths.Installed) return QString();
-    if (!QDir().mkpath(paths.ConfigDir)) return QStringLiteral("cannot create %1").arg(paths.ConfigDir);
-    if (QFileInfo::exists(paths.DatabasePath) || paths.BundledDatabase.isEmpty()) return QString();
+    QStringList notes;
+    if (!makePrivateFolder(paths.ConfigDir, notes)) return notes.join(QStringLiteral("; "));
+    // A dictionary of the working directory lies in no folder of ours.
+    if (paths.BundledDatabase.isEmpty()) return notes.join(QStringLiteral("; "));
     const QString dataDir = QFileInfo(paths.DatabasePath).absolutePath();
-    if (!QDir().mkpath(dataDir)) return QStringLiteral("cannot create %1").arg(dataDir);
+    if (!makePrivateFolder(dataDir, notes) || QFileInfo::exists(paths.DatabasePath))
+        return notes.join(QStringLiteral("; "));
     // Copied under another name first, so a broken copy never passes for the dictionary.
     const QString part = paths.DatabasePath + QStringLiteral(".part");
     QFile::remove(part);
-    if (!QFile::copy(paths.BundledDatabase, part))
-        return QStringLiteral("cannot copy %1 to %2").arg(paths.BundledDatabase, paths.DatabasePath);
-    QFile(part).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                               QFileDevice::ReadOther);
-    if (!QFile::rename(part, paths.DatabasePath)) {
+    // The user's own from now on, and his alone: it holds the hash of the
+    // logo's access code.
+    if (!QFile::copy(paths.BundledDatabase, part) || !QFile(part).setPermissions(PrivateFilePermissions) ||
+        !QFile::rename(part, paths.DatabasePath)) {
         QFile::remove(part);
-        return QStringLiteral("cannot copy %1 to %2").arg(paths.BundledDatabase, paths.DatabasePath);
+        notes.prepend(QStringLiteral("cannot copy %1 to %2").arg(paths.BundledDatabase, paths.DatabasePath));
     }
-    return QString();
+    return notes.join(QStringLiteral("; "));
 }

@@ -7,8 +7,16 @@
 // may not write) keeps the settings in the user's configuration folder and,
 // when the working directory holds no LocalData.mdb, a copy of the bundled
 // dictionary in the user's data folder.
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
+
+// Every file the client creates is its user's alone (they hold the user's
+// settings, server and login names, the logo code's hash), whatever the
+// umask; the folders an installed run makes for them are too.
+inline constexpr QFileDevice::Permissions PrivateFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+inline constexpr QFileDevice::Permissions PrivateFolderPermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 struct TClientPathsInput {
     QString ProgramDir;       // folder of the program file
@@ -39,6 +47,7 @@ TClientPaths ResolveClientPaths(const TClientPathsInput& in);
 // QStandardPaths' folders.
 TClientPathsInput CurrentClientPathsInput();
 
-// Makes the folders and copies the bundled dictionary when it is missing.
-// Returns an empty text, or why the copy failed.
+// Makes the folders of an installed run (its user's alone, 0700) and copies
+// the bundled dictionary when it is missing (0600). Returns an empty text, or
+// why that failed.
 QString PrepareClientPaths(const TClientPaths& paths);

@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "ClientPaths.h"
 #include "OrbelError.h"
 
 #include <QFile>
@@ -101,6 +102,33 @@ bool ParseIniInteger(const QString& raw, int& result)
     return true;
 }
 
+// Why `text` (the file's lines in UTF-8 or the ANSI code page) is no INI
+// text, or empty. `raw` is the file as stored. A control character other
+// than the blanks and line ends does not occur in a settings file: binary
+// data, or UTF-16 without a byte-order mark, which is read byte by byte.
+QString TextFault(const QByteArray& raw, const QByteArray& text)
+{
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < text.size() && at < 0; ++i) {
+        const auto b = quint8(text[i]);
+        if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A) || b == 0x7F)
+            at = i;
+    }
+    if (at < 0)
+        return QString();
+    // Text of one byte per character in UTF-16 has a zero in every other byte.
+    qsizetype zeros[2] = {0, 0};
+    for (qsizetype i = 0; i < raw.size(); ++i)
+        zeros[i % 2] += raw[i] == '\0' ? 1 : 0;
+    const qsizetype half = raw.size() / 2;
+    if (half > 0 && (zeros[0] == 0) != (zeros[1] == 0) && qMax(zeros[0], zeros[1]) * 2 >= half)
+        return QStringLiteral("it is UTF-16 text without a byte-order mark (save it as UTF-8, or as UTF-16 with its mark)");
+    // By line, as an editor shows it, whatever the encoding.
+    return QStringLiteral("it is not a text file (control character %1 in line %2)")
+        .arg(QStringLiteral("0x") + QString::number(quint8(text[at]), 16).rightJustified(2, QLatin1Char('0')).toUpper())
+        .arg(text.left(at).count('\n') + 1);
+}
+
 // The line end new lines get: the file's own, LF for a new file. A template
 // because the line type is private to TIniFile.
 template <typename LineT>
@@ -117,10 +145,17 @@ TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName))
 {
     QByteArray bytes;
     QString error;
-    // An unreadable file reads as empty (defaults); writing to it will fail
-    // loudly instead of replacing what we could not read.
-    if (ReadRaw(m_fileName, bytes, error))
-        m_content = Parse(bytes);
+    // An unreadable file reads as empty (defaults), and writes keep to memory
+    // instead of replacing what we could not read.
+    if (!ReadRaw(m_fileName, bytes, error)) {
+        m_readError = QStringLiteral("%1 cannot be read: %2").arg(m_fileName, error);
+        return;
+    }
+    Content content = Parse(bytes);
+    if (!content.fault.isEmpty())
+        m_readError = QStringLiteral("%1 cannot be read: %2").arg(m_fileName, content.fault);
+    else
+        m_content = std::move(content);
 }
 
 bool TIniFile::ReadRaw(const QString& fileName, QByteArray& bytes, QString& error)
@@ -159,6 +194,9 @@ TIniFile::Content TIniFile::Parse(const QByteArray& input)
         const QString text = utf16(QByteArrayView(bytes).sliced(2));
         bytes = text.toUtf8();
     }
+    content.fault = TextFault(input, bytes);
+    if (!content.fault.isEmpty())
+        return content;
     qsizetype pos = 0;
     while (pos < bytes.size()) {
         const qsizetype nl = bytes.indexOf('\n', pos);
@@ -246,12 +284,24 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool default
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
+    // A file that did not read when opened is left alone for the run (the
+    // start-up said so once): the value holds in memory only.
+    const bool memoryOnly = !m_readError.isEmpty();
     // Start from what is on disk now, so nothing another tool wrote is lost.
     QByteArray bytes;
-    QString error;
-    if (!ReadRaw(m_fileName, bytes, error))
-        throw TAppError(QStringLiteral("Unable to write to %1: %2").arg(m_fileName, error));
-    Content content = Parse(bytes);
+    Content content;
+    if (memoryOnly) {
+        content = m_content;
+    } else {
+        QString error;
+        if (!ReadRaw(m_fileName, bytes, error))
+            throw TAppError(QStringLiteral("Unable to write to %1: %2").arg(m_fileName, error));
+        content = Parse(bytes);
+        // What could not be read is never written over.
+        if (!content.fault.isEmpty())
+            throw TAppError(
+                QStringLiteral("Unable to write to %1: %2; the file is left as it is.").arg(m_fileName, content.fault));
+    }
 
     QString clean = value;
     clean.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -300,9 +350,18 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
         }
     }
 
+    if (memoryOnly) {
+        m_content = std::move(content);
+        return;
+    }
+    const bool created = bytes.isEmpty() && !QFileInfo::exists(m_fileName);
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw TAppError(QStringLiteral("Unable to write to %1: %2").arg(m_fileName, file.errorString()));
+    // It holds user and server names: not for the other users of the
+    // machine, whatever the umask. An existing file keeps its permissions.
+    if (created)
+        file.setPermissions(PrivateFilePermissions);
     const QByteArray out = Serialize(content);
     if (file.write(out) != out.size() || !file.commit()) {
         const QString why = file.errorString();

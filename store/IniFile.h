@@ -24,8 +24,14 @@
 // section (the section is added at the end of the file when missing). Every
 // other byte of the file stays as it was: comments, blank lines, order, line
 // ends, the encoding. A missing file is created by the
-// first write, never by reading. A failed write throws TAppError and leaves
-// both the file and the object as they were.
+// first write, never by reading, for its user alone. A failed write throws
+// TAppError and leaves both the file and the object as they were.
+//
+// A file that cannot be read, or is no INI text (binary data, UTF-16
+// without a byte-order mark), when the object is made reads as empty (the
+// defaults) and ReadError() says why, naming it. It is never written over:
+// writes then change the values in memory only, for the run. A file that
+// turns unreadable later makes a write throw.
 #include <QByteArray>
 #include <QString>
 #include <vector>
@@ -35,6 +41,9 @@ public:
     explicit TIniFile(QString fileName);
 
     const QString& FileName() const { return m_fileName; }
+    // Empty when the file was read or is missing; else "<file> cannot be
+    // read: <why>".
+    const QString& ReadError() const { return m_readError; }
 
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
     // Decimal with an optional sign, or hexadecimal with a "0x" prefix, as
@@ -62,6 +71,7 @@ private:
     struct Content {
         Encoding encoding = Encoding::Plain;
         std::vector<Line> lines;  // text in UTF-8 for the UTF-16 encodings
+        QString fault;            // why the bytes are no INI text; no lines then
     };
 
     static Content Parse(const QByteArray& bytes);
@@ -71,5 +81,6 @@ private:
     static bool ReadRaw(const QString& fileName, QByteArray& bytes, QString& error);
 
     QString m_fileName;
+    QString m_readError;
     Content m_content;
 };

@@ -21,20 +21,44 @@ TDialogService& Dialogs() { return g_service ? *g_service : QtService(); }
 
 void SetDialogService(TDialogService* service) { g_service = service; }
 
+void PrepareMessageBox(QMessageBox& box, TDialogKind kind, const QString& caption, const QString& text)
+{
+    box.setIcon(kind == TDialogKind::Error     ? QMessageBox::Critical
+                : kind == TDialogKind::Confirm ? QMessageBox::Question
+                                               : QMessageBox::Information);
+    box.setWindowTitle(caption);
+    // Texts come from peers and files too: markup in them is shown as typed,
+    // never laid out or made to load a picture.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+}
+
+namespace {
+int RunMessageBox(TDialogKind kind, const QString& caption, const QString& text,
+                  QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(QApplication::activeWindow());
+    PrepareMessageBox(box, kind, caption, text);
+    box.setStandardButtons(buttons);
+    box.setDefaultButton(defaultButton);
+    return box.exec();
+}
+}  // namespace
+
 void TQtDialogService::Information(const QString& caption, const QString& text)
 {
-    QMessageBox::information(QApplication::activeWindow(), caption, text);
+    RunMessageBox(TDialogKind::Information, caption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void TQtDialogService::Error(const QString& caption, const QString& text)
 {
-    QMessageBox::critical(QApplication::activeWindow(), caption, text);
+    RunMessageBox(TDialogKind::Error, caption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 TDialogAnswer TQtDialogService::Confirm(const QString& caption, const QString& text, TConfirmButtons buttons)
 {
     const auto second = buttons == TConfirmButtons::YesNo ? QMessageBox::No : QMessageBox::Cancel;
-    const auto r = QMessageBox::question(QApplication::activeWindow(), caption, text, QMessageBox::Yes | second, second);
+    const int r = RunMessageBox(TDialogKind::Confirm, caption, text, QMessageBox::Yes | second, second);
     if (r == QMessageBox::Yes) return TDialogAnswer::Yes;
     return buttons == TConfirmButtons::YesNo ? TDialogAnswer::No : TDialogAnswer::Cancel;
 }
@@ -45,6 +69,7 @@ void PrepareInputDialog(QInputDialog& dialog, const QString& caption, const QStr
     dialog.setWindowTitle(caption);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setLabelText(prompt);
+    if (auto* label = dialog.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
     dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setTextValue(text);
     auto* field = dialog.findChild<QLineEdit*>();
@@ -84,9 +109,11 @@ QString TQtDialogService::SaveFile(const QString& caption, const QString& filter
 }
 
 namespace {
-void ShowNotice(QMessageBox::Icon icon, const QString& caption, const QString& text)
+void ShowNotice(TDialogKind kind, const QString& caption, const QString& text)
 {
-    auto* box = new QMessageBox(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    auto* box = new QMessageBox(QApplication::activeWindow());
+    PrepareMessageBox(*box, kind, caption, text);
+    box->setStandardButtons(QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     box->show();
@@ -95,12 +122,12 @@ void ShowNotice(QMessageBox::Icon icon, const QString& caption, const QString& t
 
 void TQtDialogService::InformationNotice(const QString& caption, const QString& text)
 {
-    ShowNotice(QMessageBox::Information, caption, text);
+    ShowNotice(TDialogKind::Information, caption, text);
 }
 
 void TQtDialogService::ErrorNotice(const QString& caption, const QString& text)
 {
-    ShowNotice(QMessageBox::Critical, caption, text);
+    ShowNotice(TDialogKind::Error, caption, text);
 }
 
 QString DialogKindName(TDialogKind kind)

@@ -60,6 +60,12 @@ void SetDialogService(TDialogService* service);
 enum class TDialogKind { Information, Error, Confirm, InputBox, PasswordBox, OpenFile, SaveFile };
 QString DialogKindName(TDialogKind kind);
 
+class QMessageBox;
+// The message box of an Information, Error or Confirm as the Qt service
+// shows it: its text is plain text, so markup from a peer or a file shows as
+// the characters it is.
+void PrepareMessageBox(QMessageBox& box, TDialogKind kind, const QString& caption, const QString& text);
+
 // Test stand-in. A test declares the dialogs it expects, in order, each with
 // its scripted answer; every dialog shown is recorded. A dialog that does not
 // match the next expectation (kind, and text when one was given) is recorded

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -88,27 +89,47 @@ TEST_F(LogoFile, AChosenFileThatIsNoPictureKeepsTheLogo)
     }
 }
 
-TEST_F(LogoFile, WhatDoesNotLoadIsDeleted)
+// A stored logo that does not show is kept, and the reason names it: a
+// changed "LogoKey" must not cost the installer his picture. A file of a kind
+// the logo is never stored as is not ours and goes.
+TEST_F(LogoFile, WhatDoesNotShowIsKeptAndSaysWhy)
 {
     const QByteArray png = storetest::ReadBytes(MakePicture(pictures, "p.png"));
+    const QByteArray jpg = storetest::ReadBytes(MakePicture(pictures, "p.jpg"));
     QByteArray huge = TLogoFile::Scramble(png, Key);
     huge.append(QByteArray(TLogoFile::MaxBytes, '\0'));  // a PNG decoder would stop at its end chunk
+    const char* otherKey = "was stored with another logo key than the setting \"LogoKey\" holds now; the default "
+                           "logo is shown and the file is kept.";
     struct Case {
         const char* name;
         QByteArray content;
+        const char* why;  // nullptr: deleted without a word
     } cases[] = {
-            {"loginlogo.png", TLogoFile::Scramble("garbage", Key)},
-            {"loginlogo.png", png},  // not scrambled, or with another key
-            {"loginlogo.gif", TLogoFile::Scramble(png, Key)},
-            {"loginlogo.png", huge},
+            {"loginlogo.png", TLogoFile::Scramble(png, 0xA5), otherKey},
+            {"loginlogo.jpg", TLogoFile::Scramble(jpg, 0x00), otherKey},
+            {"loginlogo.png", png, otherKey},  // not scrambled at all
+            {"loginlogo.png", TLogoFile::Scramble("garbage", Key), "is not a picture that can be shown"},
+            {"loginlogo.png", huge, "cannot be read or is larger than 10 MiB"},
+            {"loginlogo.gif", TLogoFile::Scramble(png, Key), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.why ? c.why : "deleted");
         WriteBytes(program.filePath(c.name), c.content);
         TLogoFile file(program.path(), Key);
-        EXPECT_TRUE(file.Load().isNull());
-        EXPECT_TRUE(LogoFiles(program.path()).isEmpty());
-        EXPECT_TRUE(file.FileExtName.isEmpty());
+        QString why;
+        EXPECT_TRUE(file.Load(&why).isNull());
+        if (c.why) {
+            EXPECT_EQ(LogoFiles(program.path()), QStringList{c.name});
+            EXPECT_EQ(storetest::ReadBytes(program.filePath(c.name)), c.content);
+            EXPECT_TRUE(why.startsWith("The logo file " + QDir::toNativeSeparators(program.filePath(c.name)) + " "))
+                << why.toStdString();
+            EXPECT_TRUE(why.contains(c.why)) << why.toStdString();
+        } else {
+            EXPECT_TRUE(LogoFiles(program.path()).isEmpty());
+            EXPECT_EQ(why, QString());
+        }
+        QFile::remove(program.filePath(c.name));
     }
     // At the limit it is still read.
     QByteArray atLimit = TLogoFile::Scramble(png, Key);
@@ -117,9 +138,35 @@ TEST_F(LogoFile, WhatDoesNotLoadIsDeleted)
     EXPECT_FALSE(TLogoFile(program.path(), Key).Load().isNull());
 }
 
+// The new logo is on disk before the old one goes: a write that fails
+// leaves the logo there was.
+TEST_F(LogoFile, AFailedWriteKeepsTheOldLogo)
+{
+    TLogoFile file(program.path(), Key);
+    ASSERT_FALSE(file.Save(MakePicture(pictures, "a.png")).isNull());
+    const QByteArray before = storetest::ReadBytes(program.filePath("loginlogo.png"));
+    // A folder where the new file would go: it cannot be written.
+    ASSERT_TRUE(QDir(program.path()).mkdir("loginlogo.jpg"));
+    EXPECT_TRUE(file.Save(MakePicture(pictures, "b.jpg")).isNull());
+    EXPECT_EQ(LogoFiles(program.path()), QStringList{"loginlogo.png"});
+    EXPECT_EQ(storetest::ReadBytes(program.filePath("loginlogo.png")), before);
+    EXPECT_EQ(file.FileExtName, ".png");
+    EXPECT_FALSE(TLogoFile(program.path(), Key).Load().isNull());
+}
+
+TEST_F(LogoFile, ANewLogoFileIsItsUsersAlone)
+{
+    TLogoFile file(program.path(), Key);
+    const mode_t old = ::umask(022);
+    const bool saved = !file.Save(MakePicture(pictures, "a.png")).isNull();
+    ::umask(old);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(storetest::ModeOf(program.filePath("loginlogo.png")), 0600);
+}
+
 TEST_F(LogoFile, OnlyTheFirstLogoFileIsHandled)
 {
-    WriteBytes(program.filePath("loginlogo.bmp"), "broken");
+    WriteBytes(program.filePath("loginlogo.abc"), "not a kind of logo");
     const QString good = program.filePath("loginlogo.png");
     WriteBytes(good, TLogoFile::Scramble(storetest::ReadBytes(MakePicture(pictures, "p.png")), Key));
     QDir(program.path()).mkdir("loginlogo.dir");  // folders are skipped
@@ -201,6 +248,37 @@ TEST_F(LoginLogo, ShownSlotTakesTheStoredPictureAndPosition)
     EXPECT_EQ(frm->LogoEditor().File().FileExtName, ".png");
 }
 
+// A changed "LogoKey": the slot shows its built-in picture, the login says
+// why once a run, and the stored logo stays for the key to be set back.
+TEST_F(LoginLogo, AChangedLogoKeyKeepsTheLogoFileAndSaysWhyOnce)
+{
+    Public().Settings.CanvasSelect = 1;
+    const quint8 storedWith = Public().Settings.LogoKey;
+    const QString path = dir.filePath("loginlogo.png");
+    const QByteArray stored = TLogoFile::Scramble(storetest::ReadBytes(MakePicture(pictures, "p.png")), storedWith);
+    WriteBytes(path, stored);
+    Public().Settings.LogoKey = storedWith ^ 0x5A;
+    dialogs.Expect(TDialogKind::Error, "The logo file " + QDir::toNativeSeparators(path) +
+                                           " was stored with another logo key than the setting \"LogoKey\" holds now; "
+                                           "the default logo is shown and the file is kept. Set \"LogoKey\" back or "
+                                           "choose the picture again.");
+    showWindow();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_EQ(frm->imgLogoPic1->pixmap().size(), QSize(120, 60));  // the built-in picture
+    EXPECT_EQ(storetest::ReadBytes(path), stored);
+    // The login window shows again (a change of user): no second box.
+    frm->hide();
+    frm->show();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_EQ(storetest::ReadBytes(path), stored);
+
+    // With the key set back the logo shows again.
+    frm.reset();
+    Public().Settings.LogoKey = storedWith;
+    showWindow();
+    EXPECT_EQ(frm->imgLogoPic1->pixmap().size(), QSize(24, 16));
+}
+
 TEST_F(LoginLogo, MissingOrBadRowAndNoFileKeepTheDesignedLogo)
 {
     for (const char* row : {"", "80 40 100"}) {
@@ -208,11 +286,16 @@ TEST_F(LoginLogo, MissingOrBadRowAndNoFileKeepTheDesignedLogo)
         Public().Settings.CanvasSelect = 2;
         WriteSettingsRow(db->qryLocal(), "LogoPosition", row);
         WriteBytes(dir.filePath("loginlogo.jpg"), "undecodable");
+        dialogs.Expect(TDialogKind::Error, "The logo file " + QDir::toNativeSeparators(dir.filePath("loginlogo.jpg")) +
+                                               " is not a picture that can be shown; the default logo is shown and "
+                                               "the file is kept.");
         showWindow();
+        EXPECT_EQ(dialogs.Verify(), "");
+        dialogs.Clear();
         EXPECT_TRUE(frm->imgLogoPic2->isVisible());
         EXPECT_EQ(frm->imgLogoPic2->geometry(), QRect(10, 10, 120, 60));
         EXPECT_EQ(frm->imgLogoPic2->pixmap().size(), QSize(120, 60));  // the built-in picture
-        EXPECT_TRUE(LogoFiles(dir.path()).isEmpty());
+        EXPECT_EQ(LogoFiles(dir.path()), QStringList{"loginlogo.jpg"});
         frm.reset();
     }
     // No slot chosen: no logo, nothing loaded.

@@ -230,6 +230,52 @@ TEST_F(ClientAppTest, TheStatusLineTellsWhichFilesAreUsed)
                                  "History: " + dir.filePath("History.db")}));
 }
 
+// The boxes of the start-up come before any window: each carries the
+// product's name, and a settings file that does not read is named, used as
+// the defaults and never written to, also when a setting changes later
+// (the login window writes its mode back as it is made).
+TEST_F(ClientAppTest, StartUpErrorsNameTheirFileUnderTheProductsName)
+{
+    const QString ini = dir.filePath("ClientConfig.ini");
+    const QByteArray junk("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(junk);
+    f.close();
+    dialogs.Expect(TDialogKind::Error, ini + " cannot be read: it is not a text file (control character 0x00 in line "
+                                             "3). The settings are the defaults for this run, and the file is left "
+                                             "as it is.");
+    app = std::make_unique<TClientApp>(db, dir.path());
+    EXPECT_EQ(dialogs.Verify(), "");
+    ASSERT_EQ(dialogs.Shown().size(), 1);
+    EXPECT_EQ(dialogs.Shown()[0].Caption, "Orbel Remote Monitoring and Control System");
+    EXPECT_EQ(Public().Settings.ServerPort, 5212);
+    // A setting changed in the run holds for the run and is not written.
+    dialogs.Clear();
+    QAction* flashing = nullptr;
+    for (QAction* a : app->Main().findChildren<QAction*>())
+        if (a->text() == "Alarm Status Flashing") flashing = a;
+    ASSERT_TRUE(flashing);
+    flashing->trigger();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(TClientConfig(*app->Main().Config().FParamIni).AlarmFlash());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), junk);
+    f.close();
+
+    // The dictionary that does not open is told under the same caption.
+    app.reset();
+    dialogs.Clear();
+    ResetPublicState();
+    QFile::remove(ini);
+    dialogs.Expect(TDialogKind::Error);
+    app = std::make_unique<TClientApp>(dir.filePath("none.mdb"), dir.path());
+    EXPECT_EQ(dialogs.Verify(), "");
+    ASSERT_EQ(dialogs.Shown().size(), 1);
+    EXPECT_EQ(dialogs.Shown()[0].Caption, "Orbel Remote Monitoring and Control System");
+    EXPECT_TRUE(dialogs.Shown()[0].Text.contains("none.mdb")) << dialogs.Shown()[0].Text.toStdString();
+}
+
 // A new user's account from the client: register from the login window,
 // recover the password by mail, log in with it and change it.
 TEST_F(ClientAppTest, ANewAccountFromRegistrationToPasswordChange)

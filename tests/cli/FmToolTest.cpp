@@ -103,6 +103,10 @@ TEST(FmTool, BadInputGivesOneLineOnStderr)
         {"build", "02", "00", "--site", "1", "--equip", "ZZ"}, {"decode", "FFF0", "00"},
         {"decode", "000A", "4"}, {"encode", "ABCDE", "1"},      {"resolve", "0403000"},
         {"encode", "0003", "abc"}, {"crc"},  {"frobnicate", "00"},
+        // An equipment type is two hex digits, nothing else.
+        {"resolve", "04030001", "--type", "ZZ"}, {"resolve", "04030001", "--type", "1"},
+        {"decode", "0003", "01", "--type", "001"}, {"resolve", "04030001", "--type", " 1"},
+        {"resolve", "04030001", "--type"},
     };
     for (const QStringList& c : cases) {
         const TFmToolResult r = run(c);
@@ -282,12 +286,17 @@ TEST(FmTool, TrendPrintsTimeAndValuePerRequest)
         {{"0541", "--site", "Site A", "--since", "1 March"}, "--since takes"},
         {{"0541"}, "--site NAME is missing"},
         {{"FFFF", "--site", "Site A"}, "unknown code FFFF"},
+        {{"0541", "--site", "Nowhere"}, "no booster named 'Nowhere' was recorded in "},
     };
     for (const auto& c : refused) {
         r = trend(c.args);
         EXPECT_EQ(r.Status, 2) << c.err;
         EXPECT_TRUE(r.Err.join('\n').contains(c.err)) << r.Err.join('\n').toStdString();
     }
+    // A booster that was recorded, only not in the span, is no fault.
+    r = trend({"0541", "--site", "Site B", "--since", "2026-04-01 00:00:00"});
+    EXPECT_EQ(r.Status, 0) << r.Err.join('\n').toStdString();
+    EXPECT_TRUE(r.Out.isEmpty());
     ResetPublicState();
     r = RunFmTool({"trend", "0541", "--site", "Site A", "--db", dir.filePath("none.db")}, [](QString&) { return false; });
     EXPECT_EQ(r.Status, 2);

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -81,12 +82,20 @@ TEST(RouterFile, LineEndsEmptyLinesAndAForeignLineOnAFlagChange)
 TEST(RouterFile, FieldsThatWouldCorruptTheFileAreRefused)
 {
     const QString refusal = "Name, host and description cannot contain #@*&, #@*% or line breaks.";
-    const char* bad[] = {"a#@*&b", "a#@*%b", "a\nb", "a\rb", " a", "a ", "a\t"};
+    const char* bad[] = {"a#@*&b", "a#@*%b", "a\nb", "a\rb", " a#@*&"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         EXPECT_EQ(RouterFieldsError(text, "h", ""), refusal);
         EXPECT_EQ(RouterFieldsError("n", text, ""), refusal);
         EXPECT_EQ(RouterFieldsError("n", "h", text), refusal);
+    }
+    // A blank at either end is no separator: the refusal says blank, and
+    // which field has it.
+    for (const char* text : {" a", "a ", "a\t"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(RouterFieldsError(text, "h", ""), "The name cannot begin or end with a blank.");
+        EXPECT_EQ(RouterFieldsError("n", text, ""), "The host cannot begin or end with a blank.");
+        EXPECT_EQ(RouterFieldsError("n", "h", text), "The description cannot begin or end with a blank.");
     }
     EXPECT_EQ(RouterFieldsError("Main office", "192.168.1.1", "Floor 2, #@* rack"), QString());
 }
@@ -127,6 +136,45 @@ TEST(RouterFile, AFileThatCannotBeReadIsNotReplaced)
     EXPECT_EQ(file.Write({}), QString("The router list %1 cannot be read, so it is not replaced.").arg(path));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(readBytes(path), QByteArray("1Gate#@*&10.0.0.1#@*%rack\r\n"));
+}
+
+// Binary data, or UTF-16 read byte by byte, is no list of routers: it is
+// not shown as routers named by its bytes, the refusal names the file, and
+// a save does not replace it.
+TEST(RouterFile, AFileThatIsNoRouterListIsRefusedAndKept)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("RouterFile.txt");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* codePage;
+        int line;
+    } cases[] = {
+        {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "Windows-1252", 2},
+        {"UTF-16 without a mark", QByteArray("1\0G\0#\0@\0*\0&\0h\0", 14), "Windows-1252", 1},
+        {"not UTF-8", "0Caf\xe9#@*&h#@*%\r\n", "UTF-8", 1},
+        {"a control character on line 3", "0A#@*&a#@*%\r\n0B#@*&b#@*%\r\n0C\x1b#@*&c#@*%\r\n", "Windows-1252", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path, c.bytes);
+        const TRouterFile file(path, TCodePage(c.codePage));
+        QString error;
+        EXPECT_TRUE(file.Read(&error).isEmpty());
+        EXPECT_EQ(error, QString("The router list %1 cannot be read: line %2 is not text in the code page %3. "
+                                 "The file is left as it is.")
+                             .arg(path)
+                             .arg(c.line)
+                             .arg(TCodePage(c.codePage).Name()));
+        EXPECT_EQ(file.Write({}), QString("The router list %1 cannot be read, so it is not replaced.").arg(path));
+        EXPECT_EQ(readBytes(path), c.bytes);
+    }
+    // Tabs and a last line without its end are text.
+    writeBytes(path, "1A\tB#@*&h#@*%d");
+    QString error = "unset";
+    EXPECT_EQ(TRouterFile(path, TCodePage()).Read(&error).value(0).Name, "A\tB");
+    EXPECT_EQ(error, QString());
 }
 
 TEST(RouterFile, TheProgramFolderNamesTheFileAndItsCodePage)
@@ -243,9 +291,16 @@ TEST_F(RouterListWindow, AddWithoutAFileCreatesIt)
     frm->btnSaveClick();
     EXPECT_FALSE(QFile::exists(path()));
     type("Lab", "10.0.0.1", "Bench");
+    const mode_t old = ::umask(022);
     QTest::mouseClick(frm->btnSave, Qt::LeftButton);
+    ::umask(old);
     EXPECT_EQ(dialogs.Verify(), QString());
     EXPECT_EQ(readBytes(path()), QByteArray("0Lab#@*&10.0.0.1#@*%Bench\r\n"));
+    // Made for its user alone, whatever the umask.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(path()) & others, QFileDevice::Permissions());
+    EXPECT_TRUE(QFile::permissions(path()) & QFileDevice::ReadOwner);
     EXPECT_EQ(items(), QStringList{"Lab"});
     EXPECT_EQ(frm->lstRouter->currentRow(), 0);
     EXPECT_TRUE(browsing());
@@ -268,6 +323,7 @@ TEST_F(RouterListWindow, AddRefusesDuplicatesAndSeparators)
          "Name, host and description cannot contain #@*&, #@*% or line breaks.", nullptr},
         {"New", "10.9.9.9", "two\nlines", TDialogKind::Error,
          "Name, host and description cannot contain #@*&, #@*% or line breaks.", nullptr},
+        {"New ", "10.9.9.9", "", TDialogKind::Error, "The name cannot begin or end with a blank.", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -290,6 +346,24 @@ TEST_F(RouterListWindow, AddRefusesDuplicatesAndSeparators)
     frm->btnSaveClick();
     EXPECT_EQ(items(), (QStringList{"Office", QString::fromUtf8("Lab √"), "lab"}));
     EXPECT_EQ(dialogs.Verify(), QString());
+}
+
+TEST_F(RouterListWindow, AFileOfJunkIsNamedShownAsNoRoutersAndNotReplaced)
+{
+    const QByteArray junk("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0", 20);
+    dialogs.Expect(TDialogKind::Error, QString("The router list %1 cannot be read: line 1 is not text in the code "
+                                               "page Windows-1252. The file is left as it is.")
+                                           .arg(path()));
+    open(junk);
+    EXPECT_EQ(dialogs.Verify(), QString());
+    EXPECT_EQ(items(), QStringList());
+    dialogs.Clear();
+    frm->btnAddClick();
+    type("Office", "192.168.1.1");
+    dialogs.Expect(TDialogKind::Error, QString("The router list %1 cannot be read, so it is not replaced.").arg(path()));
+    frm->btnSaveClick();
+    EXPECT_EQ(dialogs.Verify(), QString());
+    EXPECT_EQ(readBytes(path()), junk);
 }
 
 TEST_F(RouterListWindow, ModifyTheCurrentHostKeepsItsFlagAndMark)

@@ -75,6 +75,24 @@ TEST_F(ClientConfigTest, ReadsAndUpdatesAFileSavedAsUtf16)
     EXPECT_EQ(ReadBytes(ini), QByteArray("\xFF\xFE") + QByteArray(again(text + "RegisterServerDll=1\r\n")));
 }
 
+// UTF-16 without its mark is not taken for an empty file: the start-up
+// uses the defaults and counts nothing into it, so it stays as it was.
+TEST_F(ClientConfigTest, AFileThatDoesNotReadIsLeftAsItIs)
+{
+    QStringEncoder utf16(QStringEncoder::Utf16LE);
+    const QByteArray bytes = utf16(QStringLiteral("[Set]\r\nServerPort=6001\r\nStyleFlag=2\r\n"));
+    WriteBytes(ini, bytes);
+    QStringList errors;
+    TClientConfigState state = LoadClientConfig(dir.path(), [&](const QString& e) { errors << e; });
+    EXPECT_EQ(errors, QStringList());
+    EXPECT_TRUE(state.FParamIni->ReadError().startsWith(ini + " cannot be read: it is UTF-16 text without a byte-order mark"))
+        << state.FParamIni->ReadError().toStdString();
+    EXPECT_EQ(Public().Settings.ServerPort, 5212);
+    EXPECT_EQ(Public().Settings.StyleFlag, 1);
+    EXPECT_EQ(Public().Settings.RegisterServerDll, 0);  // nothing counted where nothing is written
+    EXPECT_EQ(ReadBytes(ini), bytes);
+}
+
 TEST_F(ClientConfigTest, MovingAndReleasingTheFile)
 {
     TClientConfigState state = LoadClientConfig(dir.path());

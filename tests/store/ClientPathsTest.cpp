@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace storetest;
 
@@ -85,6 +86,44 @@ TEST(ClientPathsPrepare, CopiesTheBundledDictionaryOnceAndKeepsTheUsersCopy)
     WriteBytes(p.DatabasePath, "mine");
     EXPECT_EQ(PrepareClientPaths(p), QString());
     EXPECT_EQ(ReadBytes(p.DatabasePath), "mine");
+}
+
+// The per-user dictionary holds the logo code's hash and the folders hold
+// the user's settings: his alone whatever the umask, also a folder an older
+// version left open. A working directory's dictionary is not ours to change.
+TEST(ClientPathsPrepare, PerUserFilesAndFoldersAreTheUsersAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("root/usr/bin")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("root/usr/share/orbel-client")));
+    const QString bundled = dir.filePath(QStringLiteral("root/usr/share/orbel-client/LocalData.mdb"));
+    WriteBytes(bundled, "bundled");
+    ASSERT_TRUE(QFile::setPermissions(bundled, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("cfg/orbel-client")));
+    ASSERT_TRUE(QFile::setPermissions(dir.filePath(QStringLiteral("cfg/orbel-client")),
+                                      QFileDevice::Permissions(0x7755)));  // rwxr-xr-x, as an older start left it
+    TClientPathsInput in{dir.filePath(QStringLiteral("root/usr/bin")), dir.filePath(QStringLiteral("root")), false,
+                         dir.filePath(QStringLiteral("cfg")), dir.filePath(QStringLiteral("data"))};
+    const TClientPaths p = ResolveClientPaths(in);
+    const mode_t old = ::umask(022);
+    EXPECT_EQ(PrepareClientPaths(p), QString());
+    ::umask(old);
+    EXPECT_EQ(ModeOf(p.ConfigDir), 0700);
+    EXPECT_EQ(ModeOf(QFileInfo(p.DatabasePath).absolutePath()), 0700);
+    EXPECT_EQ(ModeOf(p.DatabasePath), 0600);
+
+    // Installed, with a dictionary in the working directory: only the
+    // settings folder is made.
+    QTemporaryDir work;
+    WriteBytes(QDir(work.path()).filePath(QStringLiteral("LocalData.mdb")), "site's");
+    const int workMode = ModeOf(work.path());
+    in.WorkingDir = work.path();
+    in.DataHome = dir.filePath(QStringLiteral("data2"));
+    const TClientPaths withOwn = ResolveClientPaths(in);
+    EXPECT_EQ(PrepareClientPaths(withOwn), QString());
+    EXPECT_EQ(ModeOf(work.path()), workMode);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("data2"))));
 }
 
 TEST(ClientPathsPrepare, AMissingBundleLeavesNoDictionaryBehind)

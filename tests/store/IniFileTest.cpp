@@ -3,9 +3,11 @@
 #include "StoreTestUtil.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace storetest;
 
@@ -202,12 +204,80 @@ TEST_F(IniFileTest, FailedWriteThrowsAndChangesNothing)
     EXPECT_THROW(ini.WriteInteger(QStringLiteral("Set"), QStringLiteral("ServerPort"), 1), TAppError);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Set"), QStringLiteral("ServerPort"), 5212), 5212);
 
-    // A file that exists but cannot be read is not replaced.
+    // A file that exists but cannot be read is not replaced; why is said.
     const QString folder = dir.filePath(QStringLiteral("ClientConfig.ini.d"));
     ASSERT_TRUE(QDir().mkpath(folder));
     TIniFile onFolder(folder);
-    EXPECT_THROW(onFolder.WriteString(QStringLiteral("Set"), QStringLiteral("a"), QStringLiteral("b")), TAppError);
+    EXPECT_TRUE(onFolder.ReadError().startsWith(folder + " cannot be read: ")) << onFolder.ReadError().toStdString();
+    onFolder.WriteString(QStringLiteral("Set"), QStringLiteral("a"), QStringLiteral("b"));
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// Binary data, or UTF-16 without its mark read byte by byte, is no
+// settings file: it reads as the defaults, the reason names the file, and no
+// write appends lines to it (a change holds for the run, in memory).
+TEST_F(IniFileTest, AFileThatIsNoTextReadsAsDefaultsAndIsNeverWritten)
+{
+    QStringEncoder le(QStringEncoder::Utf16LE), be(QStringEncoder::Utf16BE);
+    const QString text = QStringLiteral("[Set]\r\nServerPort=6001\r\n");
+    const QString utf16 = "it is UTF-16 text without a byte-order mark (save it as UTF-8, or as UTF-16 with its mark)";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString why;
+    } cases[] = {
+        {"UTF-16LE", le(text), utf16},
+        {"UTF-16BE", be(text), utf16},
+        {"binary", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0[Set]", 15),
+         "it is not a text file (control character 0x7F in line 1)"},
+        {"an escape in a line", "[Set]\nUserName=a\x1b[31mb\n", "it is not a text file (control character 0x1B in line 2)"},
+        {"a NUL after a UTF-8 mark", QByteArray("\xEF\xBB\xBF[Set]\r\n\r\nA=\0\r\n", 17), "it is not a text file (control character 0x00 in line 3)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(file, c.bytes);
+        TIniFile ini(file);
+        EXPECT_EQ(ini.ReadError(), file + " cannot be read: " + c.why);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Set"), QStringLiteral("ServerPort"), 5212), 5212);
+        ini.WriteInteger(QStringLiteral("Set"), QStringLiteral("RegisterServerDll"), 1);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Set"), QStringLiteral("RegisterServerDll"), 0), 1);
+        EXPECT_EQ(ReadBytes(file), c.bytes);
+    }
+    // One that read well and was spoilt meanwhile by another tool: the write
+    // refuses and says why.
+    WriteBytes(file, "[Set]\n");
+    TIniFile read(file);
+    WriteBytes(file, cases[0].bytes);
+    try {
+        read.WriteInteger(QStringLiteral("Set"), QStringLiteral("RegisterServerDll"), 1);
+        ADD_FAILURE() << "written";
+    } catch (const TAppError& e) {
+        EXPECT_EQ(e.Message(), "Unable to write to " + file + ": " + utf16 + "; the file is left as it is.");
+    }
+    EXPECT_EQ(ReadBytes(file), cases[0].bytes);
+    // Blanks, form feeds and a DOS end-of-file mark are text.
+    WriteBytes(file, "[Set]\t\f\r\nServerPort=6001\r\n\x1a");
+    const TIniFile ini(file);
+    EXPECT_EQ(ini.ReadError(), QString());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Set"), QStringLiteral("ServerPort"), 5212), 6001);
+}
+
+// The file holds user and server names: made for its user alone whatever the
+// umask; a file that exists keeps the permissions it has.
+TEST_F(IniFileTest, TheFirstWriteCreatesTheFileForItsUserAlone)
+{
+    const mode_t old = ::umask(022);
+    TIniFile ini(file);
+    ini.WriteString(QStringLiteral("Set"), QStringLiteral("UserName"), QStringLiteral("demo"));
+    ::umask(old);
+    EXPECT_EQ(ModeOf(file), 0600);
+
+    const QString shared = dir.filePath(QStringLiteral("Shared.ini"));
+    WriteBytes(shared, "[Set]\n");
+    ASSERT_TRUE(QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    TIniFile(shared).WriteString(QStringLiteral("Set"), QStringLiteral("a"), QStringLiteral("b"));
+    EXPECT_EQ(ModeOf(shared), 0644);
 }
 
 }  // namespace

@@ -21,6 +21,20 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
+// The permission bits of a file or folder, as ls shows them (0600).
+inline int ModeOf(const QString& path)
+{
+    const QFileDevice::Permissions p = QFile::permissions(path);
+    int mode = 0;
+    const std::pair<QFileDevice::Permission, int> bits[] = {
+        {QFileDevice::ReadOwner, 0400}, {QFileDevice::WriteOwner, 0200}, {QFileDevice::ExeOwner, 0100},
+        {QFileDevice::ReadGroup, 040},  {QFileDevice::WriteGroup, 020},  {QFileDevice::ExeGroup, 010},
+        {QFileDevice::ReadOther, 04},   {QFileDevice::WriteOther, 02},   {QFileDevice::ExeOther, 01}};
+    for (const auto& [flag, bit] : bits)
+        if (p & flag) mode |= bit;
+    return mode;
+}
+
 inline QByteArray ReadBytes(const QString& path)
 {
     QFile f(path);

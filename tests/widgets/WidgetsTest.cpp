@@ -3,6 +3,7 @@
 #include "Widgets.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -145,4 +146,36 @@ TEST(DialogNotice, ShowsWithoutWaitingAndIsDeletedWhenClosed)
     Dialogs().InformationNotice("hint", "Restart the computer successed");
     EXPECT_EQ(rec.Verify(), "");
     EXPECT_EQ(rec.Shown().value(1).Caption, "hint");
+}
+
+// A server's or a file's text in any box is shown as the characters it is:
+// markup would lay the box out (a picture from the local disk, a box taller
+// than the screen with its OK button off it).
+TEST(QtDialogs, TextFromAPeerIsShownAsPlainText)
+{
+    const QString hostile = "<b>bold</b><img src='/local/file.png'>";
+    TQtDialogService qt;
+    qt.ErrorNotice("FM_Client", hostile);
+    QPointer<QMessageBox> notice;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) notice = box;
+    ASSERT_TRUE(notice);
+    // The modal boxes are prepared the same way before they run.
+    QMessageBox confirm;
+    PrepareMessageBox(confirm, TDialogKind::Confirm, "Delete", hostile);
+    for (QMessageBox* box : {notice.data(), &confirm}) {
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        EXPECT_EQ(label->text(), hostile);
+    }
+    EXPECT_EQ(confirm.icon(), QMessageBox::Question);
+    notice->button(QMessageBox::Ok)->click();
+
+    QInputDialog input;
+    PrepareInputDialog(input, "New Folder", hostile, false, QString());
+    auto* prompt = input.findChild<QLabel*>();
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->textFormat(), Qt::PlainText);
 }
