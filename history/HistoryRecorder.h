@@ -44,7 +44,7 @@ public:
     // and leaves its rows queued.
     static constexpr int BusyTimeoutMs = 20;
     // Records written in one transaction from the event loop.
-    static constexpr int SliceRecords = 200;
+    static constexpr int SliceRecords = 50;
 
     explicit THistoryRecorder(QObject* parent = nullptr);
     ~THistoryRecorder() override;
