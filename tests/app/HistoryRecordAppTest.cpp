@@ -211,6 +211,23 @@ TEST_F(HistoryRecordAppTest, AUnitThatStopsAnsweringLeavesRequestsWithoutReturn)
     EXPECT_EQ(dialogs.Verify(), "");
 }
 
+// The serial line hangs up while the unit owes its reply: the channel looks
+// for a unit again, and what was sent before is not returned, long before
+// the reply's deadline.
+TEST_F(HistoryRecordAppTest, AHangUpEndsTheRequestsSentToTheUnit)
+{
+    loginLocal({"--silent-after", "1"});
+    History::THistoryRecorder& rec = app->HistoryRecorder();
+    rec.SetNoReplyMs(600000);
+    pressQuery();
+    ASSERT_GT(rec.Waiting(), 0);
+    emit app->Login().LocalChannel()->Comm().RequestHangup();
+    EXPECT_EQ(rec.Waiting(), 0);
+    EXPECT_EQ(outcomes(), QStringList{"DEMO0001|General|2|0|0"});
+    EXPECT_EQ(rows("SELECT count(*) FROM TempHistory"), QStringList{"0"});
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
 class HistoryRecordRemoteTest : public HistoryRecordAppTest {
 protected:
     // Selects the first online booster; its selection queries it.
