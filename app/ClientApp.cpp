@@ -33,6 +33,8 @@ public:
     }
     void OnShowEquipmentWin(TLocalBase* owner, const QString& type, const QString& code) override
     {
+        // The unit hung up, or was found anew: what was sent to it before is not answered.
+        m_app.HistoryRecorder().LocalLinkEnded();
         m_main.OnShowEquipmentWin(owner, type, code);
     }
     void LoginSucceeded(bool remote) override
@@ -70,6 +72,10 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     m_historyPath = paths.HistoryPath();
     m_history = std::make_unique<History::THistoryRecorder>();
     m_main->Relay().SetHistory(m_history.get());
+    QObject::connect(&m_main->Link(), &TServerLink::LinkEnded, m_history.get(),
+                     &History::THistoryRecorder::LinkEnded);
+    QObject::connect(m_history.get(), &History::THistoryRecorder::StateChanged, m_main.get(),
+                     &TfrmMain::SetHistoryState);
     m_bridge = std::make_unique<TLoginBridge>(*this, *m_main);
     m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet, m_main->Config(), programDir);
     m_bridge->Login = m_login.get();
@@ -142,8 +148,9 @@ void TClientApp::openHistory()
 {
     TfrmMain* main = m_main.get();
     m_history->OnWriteError = [main](const QString& text) { main->CommInfoHint(text, LogRedColor); };
-    const QString error = m_history->Open(m_historyPath, TClientConfig(*m_main->Config().FParamIni).HistoryDays());
-    if (!error.isEmpty()) m_main->CommInfoHint(QStringLiteral("History not recorded: ") + error, LogRedColor);
+    // A file that does not open is said by the recorder (the log and the
+    // status line), which keeps trying it.
+    m_history->Open(m_historyPath, TClientConfig(*m_main->Config().FParamIni).HistoryDays());
 }
 
 void TClientApp::connectEquipmentWindows()
@@ -175,6 +182,10 @@ void TClientApp::connectEquipmentWindows()
 
 TClientApp::~TClientApp()
 {
+    // What the history still holds is written while the main window can
+    // still show a failure.
+    m_history->Close();
+    m_history->OnWriteError = nullptr;
     // The windows go before the data module they read from, and before the
     // main window whose link their handlers are registered on.
     m_addEquipment.reset();

@@ -2,11 +2,15 @@
 
 #include "PublicU.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
 namespace History {
+
+QString ErrorText(const QSqlError& e) { return e.databaseText().isEmpty() ? e.text() : e.databaseText(); }
 
 QStringList GroupTables()
 {
@@ -55,8 +59,22 @@ QString CreateSchema(QSqlDatabase& db)
                    << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Code ON %1 (SiteName, ParamFlag, QueryTime)").arg(table);
     }
     QSqlQuery q(db);
+    if (!q.exec(statements.takeFirst())) return QStringLiteral("%1: %2").arg(db.databaseName(), ErrorText(q.lastError()));
+    // All of them or none: a file cut short (a full disk) is made whole at the next open.
+    if (!db.transaction()) return QStringLiteral("%1: %2").arg(db.databaseName(), ErrorText(db.lastError()));
     for (const QString& s : statements) {
-        if (!q.exec(s)) return QStringLiteral("%1: %2").arg(db.databaseName(), q.lastError().text());
+        if (!q.exec(s)) {
+            const QString e = QStringLiteral("%1: %2").arg(db.databaseName(), ErrorText(q.lastError()));
+            q.finish();
+            db.rollback();
+            return e;
+        }
+    }
+    q.finish();
+    if (!db.commit()) {
+        const QString e = QStringLiteral("%1: %2").arg(db.databaseName(), ErrorText(db.lastError()));
+        db.rollback();
+        return e;
     }
     return {};
 }
@@ -66,7 +84,14 @@ QString Open(const QString& path, const QString& connection)
     QSqlDatabase db = QSqlDatabase::contains(connection) ? QSqlDatabase::database(connection, false)
                                                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(path);
-    if (!db.isOpen() && !db.open()) return QStringLiteral("%1: %2").arg(path, db.lastError().text());
+    // The history is the user's own: a new file is made private before
+    // SQLite opens it, and its -wal and -shm files take its mode.
+    if (!db.isOpen() && !path.isEmpty() && !path.startsWith(QLatin1Char(':')) && !QFileInfo::exists(path)) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            file.close();
+    }
+    if (!db.isOpen() && !db.open()) return QStringLiteral("%1: %2").arg(path, ErrorText(db.lastError()));
     return CreateSchema(db);
 }
 

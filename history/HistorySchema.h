@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,6 +28,9 @@ inline constexpr const char* ModePoll = "Poll";
 inline constexpr const char* AlarmAlert = "      Alert";
 inline constexpr const char* AlarmNormal = "      Normal";
 
+// What SQLite said about a failed statement ("database is locked"), else Qt's text.
+QString ErrorText(const QSqlError& e);
+
 // The group tables in group order 0..6 (a parameter's dictionary group).
 QStringList GroupTables();
 // The table of group `flag`, or an empty text outside 0..6.
@@ -36,12 +40,13 @@ QString GroupTable(int flag);
 // dictionary has none: the group table its rows go to.
 int GroupOf(const QString& code);
 
-// Creates the tables and indexes that are missing (idempotent) and turns on
-// WAL. Returns an empty text on success, otherwise the error.
+// Creates the tables and indexes that are missing (idempotent, in one
+// transaction) and turns on WAL. Returns an empty text on success, otherwise the error.
 QString CreateSchema(QSqlDatabase& db);
 
-// Opens (creating when missing) the history file at `path` under the
-// connection name `connection` and creates its schema. The caller removes the
+// Opens (creating when missing, readable by its owner only) the history
+// file at `path` under the connection name `connection` and creates the
+// missing parts of its schema. The caller removes the
 // connection when done. Returns an empty text on success.
 QString Open(const QString& path, const QString& connection);
 

@@ -468,6 +468,15 @@ QString TfrmMain::StatusText() const { return lblStatus->text(); }
 void TfrmMain::SetFilesHint(const QString& text) { lblStatus->setToolTip(text); }
 QString TfrmMain::FilesHint() const { return lblStatus->toolTip(); }
 
+void TfrmMain::SetHistoryState(const QString& text)
+{
+    lblHistoryState->setText(text);
+    lblHistoryState->setAccessibleName(text);
+    lblHistoryState->setVisible(!text.isEmpty());
+}
+
+QString TfrmMain::HistoryStateText() const { return lblHistoryState->text(); }
+
 TDevicePage* TfrmMain::PageOf(const QString& equipmentType) const { return m_typeForms->PageOfType(equipmentType); }
 
 void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)

@@ -151,6 +151,10 @@ public:
     // The status line's tooltip: which files this run uses.
     void SetFilesHint(const QString& text);
     QString FilesHint() const;
+    // The history recorder's state at the end of the status line: why
+    // History.db is not being written, hidden while it is.
+    void SetHistoryState(const QString& text);
+    QString HistoryStateText() const;
     // The page of an equipment type, or nullptr.
     TDevicePage* PageOf(const QString& equipmentType) const;
 
@@ -297,6 +301,7 @@ private:
     TTestParamPanel* m_testPanel = nullptr;  // pnParam2
     TCommLog* m_log = nullptr;               // Panel4
     QLabel* lblStatus = nullptr;
+    QLabel* lblHistoryState = nullptr;  // permanent, after lblStatus
     QAction* miTestParameter2 = nullptr;
     QAction* miRestartComputer = nullptr;
     QAction* miRegisterOperate = nullptr;  // "Accounts"

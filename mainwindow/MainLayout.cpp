@@ -160,6 +160,13 @@ void TfrmMain::buildStatusLine()
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar1->addWidget(lblStatus, 1);
+    // Shown only while the history cannot be written; the text is the value.
+    lblHistoryState = new QLabel(statusBar1);
+    lblHistoryState->setObjectName(QStringLiteral("lblHistoryState"));
+    lblHistoryState->setTextFormat(Qt::PlainText);
+    lblHistoryState->setStyleSheet(QStringLiteral("color: #c00000;"));
+    lblHistoryState->setVisible(false);
+    statusBar1->addPermanentWidget(lblHistoryState);
 }
 
 void TfrmMain::buildMenus()

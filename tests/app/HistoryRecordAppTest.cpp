@@ -1,7 +1,8 @@
 // The history the client writes while it is used against the simulated
 // peers: queries and the automatic refresh of a unit on the serial port, its
-// alarm reports, a unit that stops answering, and queries through the demo
-// server, answered and held back.
+// alarm reports, a unit that stops answering, a History.db held by another
+// process, and queries through the demo server, answered, held back, and
+// lost with a dropped link.
 #include "ClientAppFixture.h"
 #include "EquipmentTree.h"
 #include "HistoryRecorder.h"
@@ -10,6 +11,9 @@
 #include "TrendMenu.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QFileInfo>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -20,6 +24,78 @@
 #include <QTreeWidgetItemIterator>
 
 namespace {
+
+// A loopback relay between the client and the server that can hold the
+// server's messages back (a stalled server) and cut every connection.
+class THoldProxy : public QObject {
+public:
+    bool Listen(quint16 upstream)
+    {
+        m_upstream = upstream;
+        connect(&m_server, &QTcpServer::newConnection, this, &THoldProxy::accept);
+        return m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    quint16 Port() const { return m_server.serverPort(); }
+    int Accepted() const { return m_accepted; }
+    void Hold(bool on)
+    {
+        m_hold = on;
+        if (on) return;
+        for (TPair* p : std::as_const(m_pairs)) {
+            p->Client->write(p->Held);
+            p->Held.clear();
+        }
+    }
+    // Both ends of every connection close; what was held is lost.
+    void Cut()
+    {
+        const QList<TPair*> pairs = m_pairs;
+        m_pairs.clear();
+        for (TPair* p : pairs) {
+            p->Client->abort();
+            p->Up->abort();
+            p->Client->deleteLater();
+            p->Up->deleteLater();
+            delete p;
+        }
+    }
+    ~THoldProxy() override { Cut(); }
+
+private:
+    struct TPair {
+        QTcpSocket* Client = nullptr;
+        QTcpSocket* Up = nullptr;
+        QByteArray ToUp;  // before the server's end is connected
+        QByteArray Held;
+    };
+    void accept()
+    {
+        while (QTcpSocket* client = m_server.nextPendingConnection()) {
+            ++m_accepted;
+            auto* p = new TPair{client, new QTcpSocket(this), {}, {}};
+            m_pairs << p;
+            connect(client, &QTcpSocket::readyRead, this, [p] {
+                if (p->Up->state() == QAbstractSocket::ConnectedState)
+                    p->Up->write(p->Client->readAll());
+                else
+                    p->ToUp += p->Client->readAll();
+            });
+            connect(p->Up, &QTcpSocket::connected, this, [p] { p->Up->write(std::exchange(p->ToUp, {})); });
+            connect(p->Up, &QTcpSocket::readyRead, this, [this, p] {
+                if (m_hold)
+                    p->Held += p->Up->readAll();
+                else
+                    p->Client->write(p->Up->readAll());
+            });
+            p->Up->connectToHost(QHostAddress::LocalHost, m_upstream);
+        }
+    }
+    QTcpServer m_server;
+    quint16 m_upstream = 0;
+    QList<TPair*> m_pairs;
+    bool m_hold = false;
+    int m_accepted = 0;
+};
 
 class HistoryRecordAppTest : public ClientAppFixture {
 protected:
@@ -135,6 +211,23 @@ TEST_F(HistoryRecordAppTest, AUnitThatStopsAnsweringLeavesRequestsWithoutReturn)
     EXPECT_EQ(dialogs.Verify(), "");
 }
 
+// The serial line hangs up while the unit owes its reply: the channel looks
+// for a unit again, and what was sent before is not returned, long before
+// the reply's deadline.
+TEST_F(HistoryRecordAppTest, AHangUpEndsTheRequestsSentToTheUnit)
+{
+    loginLocal({"--silent-after", "1"});
+    History::THistoryRecorder& rec = app->HistoryRecorder();
+    rec.SetNoReplyMs(600000);
+    pressQuery();
+    ASSERT_GT(rec.Waiting(), 0);
+    emit app->Login().LocalChannel()->Comm().RequestHangup();
+    EXPECT_EQ(rec.Waiting(), 0);
+    EXPECT_EQ(outcomes(), QStringList{"DEMO0001|General|2|0|0"});
+    EXPECT_EQ(rows("SELECT count(*) FROM TempHistory"), QStringList{"0"});
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
 class HistoryRecordRemoteTest : public HistoryRecordAppTest {
 protected:
     // Selects the first online booster; its selection queries it.
@@ -152,6 +245,14 @@ protected:
         app->Main().Engine().timIntervalClick().stop();
         tree->setCurrentItem(found);
         return found->text(0);
+    }
+    // The query button of the current booster's page.
+    void queryCurrent()
+    {
+        TDevicePage* p = app->Main().PageOf(Public().Booster.OperateEquipmentType);
+        ASSERT_NE(p, nullptr);
+        app->Main().Engine().timIntervalClick().stop();
+        static_cast<QPushButton*>(p->Find("btnQuery2"))->click();
     }
     TPeerProcess server;
 };
@@ -189,6 +290,94 @@ TEST_F(HistoryRecordRemoteTest, AReplyTheServerHoldsTooLongIsNotReturned)
     EXPECT_EQ(dialogs.Verify(), "");
 }
 
+// The server stalls while a query waits, the link drops and the client logs
+// in again: the lost request is stored as not returned, and the request
+// after the reconnect as answered, with its own times.
+TEST_F(HistoryRecordRemoteTest, ARequestLostWithTheLinkIsNotReturnedAndTheNextIsAnswered)
+{
+    quint16 port = 0;
+    ASSERT_TRUE(StartDemoServer(server, port, dir.filePath("server.db"), {})) << server.Stderr().toStdString();
+    THoldProxy proxy;
+    ASSERT_TRUE(proxy.Listen(port));
+    start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(proxy.Port()) + "\nUserName=demo\n");
+    History::THistoryRecorder& rec = app->HistoryRecorder();
+    QDateTime now(QDate(2026, 5, 4), QTime(9, 0, 0));
+    rec.Clock = [&] { return now; };
+    app->Login().edtPassword->setText("demo1234");
+    app->Login().btnLogin->click();
+    ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 15000)) << dialogs.Verify().toStdString();
+    ASSERT_FALSE(selectOnlineBooster().isEmpty());
+    ASSERT_TRUE(WaitFor([&] { return !outcomes().isEmpty() && rec.Waiting() == 0; }, 15000));
+
+    now = QDateTime(QDate(2026, 5, 4), QTime(10, 0, 0));
+    proxy.Hold(true);
+    queryCurrent();
+    ASSERT_TRUE(WaitFor([&] { return rec.Waiting() == 1; }));
+    bool relogged = false;
+    QObject::connect(&app->Main().Link(), &TServerLink::ReloginAnswered, [&] { relogged = true; });
+    proxy.Cut();
+    ASSERT_TRUE(WaitFor([&] { return rec.Waiting() == 0; })) << "the lost request ends with its link";
+    now = now.addSecs(11);
+    proxy.Hold(false);
+    ASSERT_TRUE(WaitFor([&] { return relogged; }, 15000));
+    ASSERT_EQ(proxy.Accepted(), 2);
+    ASSERT_FALSE(selectOnlineBooster().isEmpty());
+    if (rec.Waiting() == 0) queryCurrent();
+    ASSERT_TRUE(WaitFor([&] { return rec.Waiting() == 0 && !outcomes("QueryTime = '2026-05-04 10:00:11'").isEmpty(); },
+                        15000));
+    // Result and return time of the rows of the requests sent at `time`.
+    auto sentAt = [&](const QString& time) {
+        QStringList out;
+        for (const QString& t : History::GroupTables())
+            out << rows("SELECT DISTINCT QueryResult || '|' || ReturnTime FROM " + t + " WHERE QueryTime = '" + time + "'");
+        out.removeDuplicates();
+        return out;
+    };
+    EXPECT_EQ(sentAt("2026-05-04 10:00:00"), QStringList{"2|"});
+    const QStringList answered = sentAt("2026-05-04 10:00:11");
+    EXPECT_EQ(answered, QStringList{"0|2026-05-04 10:00:11"});
+    EXPECT_EQ(rows("SELECT count(*) FROM TempHistory"), QStringList{"0"});
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
+// History.db held by another process while the user queries: the page shows
+// the reply at once, the status line says why nothing is recorded, and the
+// rows come once the file is free.
+TEST_F(HistoryRecordAppTest, ALockedHistoryFileIsShownAndWrittenOnceFree)
+{
+    loginLocal();
+    History::THistoryRecorder& rec = app->HistoryRecorder();
+    ASSERT_EQ(app->Main().HistoryStateText(), "");
+    auto* label = app->Main().findChild<QLabel*>("lblHistoryState");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isHidden());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "blocker");
+        db.setDatabaseName(dir.filePath("History.db"));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec("BEGIN IMMEDIATE"));
+    }
+    pressQuery();
+    const QString locked = "History is not being recorded: History.db: database is locked";
+    ASSERT_TRUE(WaitFor([&] { return rec.Waiting() == 0 && rec.Queued() > 0; }, 15000)) << unit->Stderr().toStdString();
+    EXPECT_EQ(app->Main().HistoryStateText(), locked);
+    EXPECT_FALSE(label->isHidden());
+    EXPECT_EQ(label->accessibleName(), locked);
+    EXPECT_TRUE(rec.RetryPending());
+
+    {
+        QSqlDatabase db = QSqlDatabase::database("blocker");
+        QSqlQuery(db).exec("ROLLBACK");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("blocker");
+    rec.RetryWrite();
+    EXPECT_EQ(app->Main().HistoryStateText(), "");
+    EXPECT_TRUE(label->isHidden());
+    EXPECT_EQ(outcomes(), QStringList{"DEMO0001|General|0|1|1"});
+    EXPECT_EQ(rows("SELECT count(*) FROM TempHistory"), QStringList{"0"});
+    EXPECT_EQ(dialogs.Verify(), "");
+}
 
 // "Trend…" on a value of the unit's page, with "Live" ticked, gains a point
 // when the unit answers the next query.

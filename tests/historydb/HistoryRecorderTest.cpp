@@ -1,8 +1,8 @@
 // The history writer: a request waits in TempHistory until its reply moves
-// it into the group tables, a refused send or a missing reply is written
-// with its outcome, alarm reports become AlarmReport rows, writes wait for
-// the event loop and go in one transaction, a failing write is said once,
-// and old rows go at start-up.
+// it into the group tables, a refused send, a missing reply or an ended link
+// is written with its outcome, alarm reports become AlarmReport rows, writes
+// wait for the event loop, a locked or damaged file keeps the queue and says
+// so until it is written, and old rows go at start-up.
 #include "BundledDictionary.h"
 #include "FrameCodec.h"
 #include "HistoryRecorder.h"
@@ -10,12 +10,15 @@
 #include "QtGTest.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QDeadlineTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using History::THistoryRecorder;
 
@@ -38,6 +41,30 @@ bool WaitFor(F done, int ms = 3000)
 const QString Query = QStringLiteral("04440500" "04100400" "04500300");
 const QString ReplyUnit = QStringLiteral("04440532" "04100401" "04500301");
 
+// Another connection holding History.db in an open write transaction.
+class Blocker {
+public:
+    explicit Blocker(const QString& path)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "blocker");
+        db.setDatabaseName(path);
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec("BEGIN IMMEDIATE"));
+    }
+    ~Blocker() { Release(); }
+    void Release()
+    {
+        if (!QSqlDatabase::contains("blocker")) return;
+        {
+            QSqlDatabase db = QSqlDatabase::database("blocker");
+            QSqlQuery(db).exec("ROLLBACK");
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("blocker");
+    }
+};
+
 class HistoryRecorderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { LoadBundledDictionary(); }
@@ -53,6 +80,7 @@ protected:
     }
     void TearDown() override
     {
+        Public().Login.RemoteMode = false;
         rec.Close();
         reader = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("reader"));
@@ -169,24 +197,178 @@ TEST_F(HistoryRecorderTest, AlarmReportsGiveOneRowPerParameter)
                            "Lobby|LTE-A Uplink Over Power|      Normal|2026-05-04 10:00:00"}));
 }
 
-TEST_F(HistoryRecorderTest, AFailingWriteIsSaidOnceAndRecordingGoesOn)
+// Another process holds History.db in a write transaction (the history
+// window exporting, a second client): the write gives up at once, the status
+// says why, and the queue goes to the file once the lock is released.
+TEST_F(HistoryRecorderTest, ALockedFileKeepsTheQueueUntilItIsReleased)
 {
-    rows("DROP TABLE AlarmReport");
-    for (int i = 0; i < 3; ++i) {
-        rec.AlarmReported("Lobby", ResolveCommPack("04500301", "01"));
-        rec.Flush();
-    }
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith("History not recorded: " + path + ": ")) << errors[0].toStdString();
-    EXPECT_TRUE(errors[0].contains("AlarmReport")) << errors[0].toStdString();
-
-    // The other tables still take their rows; after a good write a new failure is said again.
+    QStringList states;
+    QObject::connect(&rec, &THistoryRecorder::StateChanged, [&](const QString& t) { states << t; });
+    Blocker blocker(path);
     send("General", true);
+    now = now.addSecs(2);
+    rec.ReplyReceived("C0DE0001", ResolveCommPack(ReplyUnit, "01"));
     rec.Flush();
-    EXPECT_EQ(rows("SELECT count(*) FROM TempHistory"), QStringList{"1"});
+    EXPECT_EQ(rec.StateText(), "History is not being recorded: History.db: database is locked");
+    EXPECT_EQ(states, QStringList{rec.StateText()});
+    EXPECT_TRUE(rec.RetryPending());
+    EXPECT_EQ(rec.Queued(), 1) << "the reply, its request's row never needed";
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("History not recorded: " + path + ": database is locked")) << errors[0].toStdString();
+
+    // More replies while it is held: queued, and no write is tried before the retry.
+    send("Poll", true);
+    rec.ReplyReceived("C0DE0001", ResolveCommPack(ReplyUnit, "01"));
+    rec.AlarmReported("Lobby", ResolveCommPack("04500301", "01"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rec.Queued(), 3);
+    rec.RetryWrite();  // still held
+    EXPECT_EQ(rec.Queued(), 3);
+    EXPECT_EQ(errors.size(), 1) << "said once";
+    EXPECT_TRUE(rec.RetryPending());
+
+    blocker.Release();
+    rec.RetryWrite();
+    EXPECT_EQ(rec.Queued(), 0);
+    EXPECT_EQ(rec.StateText(), "");
+    EXPECT_EQ(states.last(), "");
+    EXPECT_FALSE(rec.RetryPending());
+    EXPECT_EQ(groupRows().size(), 6);
+    EXPECT_EQ(rows("SELECT DISTINCT QueryTime || '|' || ReturnTime || '|' || QueryMode FROM SampleDataQueryHistory"),
+              (QStringList{"2026-05-04 10:00:00|2026-05-04 10:00:02|General",
+                           "2026-05-04 10:00:02|2026-05-04 10:00:02|Poll"}));
+    EXPECT_EQ(rows("SELECT count(*) FROM AlarmReport"), QStringList{"1"});
+    EXPECT_EQ(rows("SELECT count(*) FROM TempHistory"), QStringList{"0"});
+}
+
+// A table lost while the client runs, or never made (a full disk at the
+// first start), is made when the file is next opened; a file that cannot be
+// made whole at start is tried again, and what was queued meanwhile goes in.
+TEST_F(HistoryRecorderTest, AFileWithoutSomeTablesIsMadeWhole)
+{
+    rec.Close();
+    const QStringList tables = History::GroupTables() + QStringList{"AlarmReport", "TempHistory"};
+    auto existing = [&] {
+        return rows("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('" + tables.join("','") + "')");
+    };
+    for (const char* t : {"AlarmReport", "SampleDataQueryHistory", "TempHistory", "NetQueryHistory"}) rows(QString("DROP TABLE ") + t);
+    ASSERT_EQ(existing(), QStringList{"5"});
+    {
+        Blocker blocker(path);  // the missing tables cannot be made now
+        EXPECT_TRUE(rec.Open(path).contains("database is locked"));
+        EXPECT_EQ(rec.StateText(), "History is not being recorded: History.db: database is locked");
+        EXPECT_FALSE(rec.IsOpen());
+        send("General", true);
+        rec.ReplyReceived("C0DE0001", ResolveCommPack(ReplyUnit, "01"));
+        rec.AlarmReported("Lobby", ResolveCommPack("04500301", "01"));
+        rec.RetryWrite();
+        EXPECT_EQ(existing(), QStringList{"5"});
+    }
+    rec.RetryWrite();
+    EXPECT_EQ(existing(), QStringList{"9"});
+    EXPECT_EQ(rec.StateText(), "");
+    EXPECT_EQ(groupRows().size(), 3);
+    EXPECT_EQ(rows("SELECT count(*) FROM AlarmReport"), QStringList{"1"});
+
+    // Dropped while recording: the write fails, the retry makes the table anew.
+    rows("DROP TABLE AlarmReport");
     rec.AlarmReported("Lobby", ResolveCommPack("04500301", "01"));
     rec.Flush();
-    EXPECT_EQ(errors.size(), 2);
+    EXPECT_TRUE(rec.StateText().contains("AlarmReport")) << rec.StateText().toStdString();
+    rec.RetryWrite();
+    EXPECT_EQ(rows("SELECT count(*) FROM AlarmReport"), QStringList{"1"});
+    EXPECT_EQ(rec.StateText(), "");
+}
+
+// While the file is held the queue keeps the newest 10,000 replies; the
+// status counts the ones dropped, and the rest are written once it is free.
+TEST_F(HistoryRecorderTest, TheQueueKeepsTheNewestRepliesAndCountsTheDropped)
+{
+    const int n = THistoryRecorder::QueueLimit + 5;
+    Blocker blocker(path);
+    for (int i = 0; i < n; ++i) {
+        const QString site = QStringLiteral("S%1").arg(i, 5, 10, QLatin1Char('0'));
+        rec.RequestSent("C0DE0001", site, "01", "04440500", "7E", "", "Poll", true);
+        rec.ReplyReceived("C0DE0001", ResolveCommPack("04440532", "01"));
+    }
+    rec.Flush();
+    EXPECT_EQ(rec.Queued(), THistoryRecorder::QueueLimit);
+    EXPECT_EQ(rec.Dropped(), 5);
+    EXPECT_EQ(rec.StateText(), "History is not being recorded: History.db: database is locked (5 replies dropped)");
+
+    blocker.Release();
+    rec.RetryWrite();
+    rec.Flush();
+    EXPECT_EQ(rec.Queued(), 0);
+    EXPECT_EQ(rec.StateText(), "");
+    EXPECT_EQ(rows("SELECT count(*) || '|' || min(SiteName) || '|' || max(SiteName) FROM SampleDataQueryHistory"),
+              QStringList{"10000|S00005|S10004"});
+    EXPECT_EQ(rows("SELECT count(*) FROM TempHistory"), QStringList{"0"});
+}
+
+// A reply closes the request it answers on its link: a dropped link or a
+// reconnect ends what was pending on it as not returned; a reply carrying
+// other codes than the oldest request's closes the one that asked for them;
+// in local mode the serial number pairs them.
+TEST_F(HistoryRecorderTest, AReplyClosesTheRequestItAnswersOnItsLink)
+{
+    Public().Login.RemoteMode = true;
+    rec.RequestSent("C0DE0001", "Lobby", "01", "04440500", "7E", "", "General", true);  // lost in a stalled server
+    rec.LinkEnded();
+    EXPECT_EQ(rec.Waiting(), 0);
+    now = now.addSecs(11);
+    rec.RequestSent("C0DE0001", "Lobby", "01", "04440500", "7E", "", "General", true);  // after the reconnect
+    now = now.addSecs(1);
+    rec.ReplyReceived("C0DE0001", ResolveCommPack("04440532", "01"));
+    rec.Flush();
+    EXPECT_EQ(rows("SELECT QueryTime || '|' || ReturnTime || '|' || QueryValue || '|' || QueryResult"
+                   " FROM SampleDataQueryHistory ORDER BY Id"),
+              (QStringList{"2026-05-04 10:00:00|||2", "2026-05-04 10:00:11|2026-05-04 10:00:12|50|0"}));
+    rows("DELETE FROM SampleDataQueryHistory");
+
+    // Two requests of one booster, the reply of the second first.
+    rec.RequestSent("C0DE0001", "Lobby", "01", "04440500", "7E", "", "General", true);
+    rec.RequestSent("C0DE0001", "Lobby", "01", "04100400", "7E", "", "General", true);
+    rec.ReplyReceived("C0DE0001", ResolveCommPack("04100401", "01"));
+    rec.ReplyReceived("C0DE0001", ResolveCommPack("04100401", "01"));  // nobody asked any more
+    rec.Flush();
+    EXPECT_EQ(groupRows(), QStringList{"SetParamQueryHistory:Lobby|0410|LTE-A Uplink On/Off|2026-05-04 10:00:12|"
+                                       "2026-05-04 10:00:12|ON|General|0"});
+    EXPECT_EQ(rec.Waiting(), 1);
+
+    // The serial unit's requests end only with the serial link.
+    Public().Login.RemoteMode = false;
+    rec.RequestSent("UNIT0001", "UNIT0001", "01", "04440500", "7E", "7", "General", true);
+    rec.RequestSent("UNIT0001", "UNIT0001", "01", "04440500", "7E", "8", "Poll", true);
+    rec.ReplyReceived("UNIT0001", ResolveCommPack("04440533", "01"), 8);
+    rec.LinkEnded();
+    EXPECT_EQ(rec.Waiting(), 1) << "the server link's request ended, the unit's stays";
+    rec.LocalLinkEnded();
+    EXPECT_EQ(rec.Waiting(), 0);
+    rec.Flush();
+    EXPECT_EQ(rows("SELECT SiteName || '|' || QueryMode || '|' || QueryValue || '|' || QueryResult"
+                   " FROM SampleDataQueryHistory ORDER BY Id"),
+              (QStringList{"UNIT0001|Poll|51|0", "Lobby|General||2", "UNIT0001|General||2"}));
+    EXPECT_EQ(rows("SELECT count(*) FROM TempHistory"), QStringList{"0"});
+}
+
+// The history is the user's own, whatever the umask.
+TEST_F(HistoryRecorderTest, ANewFileIsTheOwnersOnly)
+{
+    const QString fresh = dir.filePath("fresh/History.db");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("fresh")));
+    const mode_t old = ::umask(0);
+    THistoryRecorder other;
+    const QString e = other.Open(fresh);
+    ::umask(old);
+    ASSERT_EQ(e, QString());
+    other.AlarmReported("Lobby", ResolveCommPack("04500301", "01"));
+    other.Flush();
+    for (const QString& f : {fresh, fresh + "-wal", fresh + "-shm"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0) << f.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << f.toStdString();
+    }
 }
 
 // A request the last run left waiting gets no reply any more: the first
