@@ -54,7 +54,7 @@ protected:
             << text("lblA05821").toStdString();
         // The page takes the values again once the tool is closed.
         tool.reject();
-        EXPECT_FALSE(app->Main().CheckRssiPosition());
+        EXPECT_EQ(app->Main().CheckRssiPosition(), QString());
     }
 };
 
@@ -66,7 +66,8 @@ TEST_F(RssiPositionAppTest, LocalModeMeasuresTheUnitOnTheSerialPort)
     QAction* entry = main.findChild<QAction*>("miRssiPosition2");
     ASSERT_TRUE(entry && entry->isVisible());
     entry->trigger();
-    EXPECT_TRUE(main.CheckRssiPosition());
+    EXPECT_EQ(main.CheckRssiPosition(), Public().Booster.OperateEquipmentCode);
+    EXPECT_FALSE(main.CheckRssiPosition().isEmpty());
     measureTwoAndCompare();
     EXPECT_EQ(dialogs.Verify(), "");
 }

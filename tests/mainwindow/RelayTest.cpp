@@ -48,14 +48,16 @@ public:
         Reports << report;
         Icons << code + "|" + text;
     }
-    bool CheckRssiPosition() override { return Rssi; }
-    bool CheckEquipmentProperty() override { return EquipmentProperty; }
+    QString CheckRssiPosition() override { return Rssi; }
+    QString CheckEquipmentProperty() override { return EquipmentProperty; }
+    QWidget* PageOfType(const QString& type) override { return PagesOfType.value(type); }
+    QString BoosterType(const QString& code) override { return TreeTypes.value(code); }
     void RssiPositionResolveParameter(const QString& c, const QString& v) override { RssiValues << c + "=" + v; }
     void EquipmentPropertyResolveParameter(const QString& c, const QString& v) override
     {
         EditValues << c + "=" + v;
     }
-    bool TestPanelVisible() override { return TestPanel; }
+    QString TestPanelBooster() override { return TestPanel; }
     QString TestPanelCode() override { return TestCode; }
     void SetTestPanelValue(const QString& t) override { TestValue << t; }
     void CommInfoHint(const QString& s, quint32 color) override { Log.append({s, color}); }
@@ -68,7 +70,9 @@ public:
     TLocalBase* Channel = nullptr;
     QWidget* Page = nullptr;
     bool AreaVisible = true;
-    bool Rssi = false, EquipmentProperty = false, TestPanel = false;
+    QString Rssi, EquipmentProperty, TestPanel;  // the bound booster's code; empty: closed
+    QHash<QString, QWidget*> PagesOfType;
+    QHash<QString, QString> TreeTypes;
     QString TestCode;
     TServerLink* Link = nullptr;
     bool SendOk = true, Refresh = false;
@@ -397,7 +401,7 @@ TEST_F(RelayTest, CacheKeepsTheLastQueryReplyAndLaterReports)
                                                   "OBL010001#" + Att2}));
 
     // Replay: all three entries of the booster, in order.
-    host.Rssi = true;
+    host.Rssi = "OBL010001";
     auto dest = [](const QString& d) { return ResolveCommPack(d, "01").value(0).DestContent; };
     const TCacheReplay replay = relay.ReplayCache("OBL010001");
     EXPECT_EQ(replay.Entries, 3);
@@ -420,18 +424,18 @@ TEST_F(RelayTest, RoutingFollowsTheOpenWindows)
     const TCommPackList lst = ResolveCommPack(Att + Alarm, "01");
     ASSERT_EQ(lst.size(), 2);
 
-    host.EquipmentProperty = true;
+    host.EquipmentProperty = "OBL010001";
     relay.OnRecQueryPack("OBL010001", lst);
     EXPECT_EQ(host.EditValues, (QStringList{"0470=" + lst[0].DestContent, "0354=" + lst[1].DestContent}));
     EXPECT_TRUE(edit->text().isEmpty());
 
-    host.Rssi = true;  // the antenna tool comes first
+    host.Rssi = "OBL010001";  // the antenna tool comes first
     relay.OnRecQueryPack("OBL010001", lst);
     EXPECT_EQ(host.RssiValues.size(), 2);
     EXPECT_EQ(host.EditValues.size(), 2);
 
-    host.Rssi = host.EquipmentProperty = false;
-    host.TestPanel = true;
+    host.Rssi = host.EquipmentProperty = QString();
+    host.TestPanel = "OBL010001";
     host.TestCode = "0354";
     relay.OnRecQueryPack("OBL010001", lst);
     EXPECT_EQ(host.TestValue, QStringList{lst[1].DestContent + "  "});
@@ -443,7 +447,7 @@ TEST_F(RelayTest, RoutingFollowsTheOpenWindows)
     relay.OnRecQueryPack("OBL010001", failed);
     EXPECT_EQ(host.TestValue.last(), failed[0].DestContent + "  " + failed[0].ErrorHint);
 
-    host.TestPanel = false;
+    host.TestPanel = QString();
     relay.OnRecQueryPack("OBL010001", lst);
     EXPECT_EQ(edit->text(), lst[0].DestContent.trimmed());
     host.Page = nullptr;  // a type without a page
@@ -461,7 +465,7 @@ TEST_F(RelayTest, FirstRoutingErrorEndsTheReplySilently)
             throw std::runtime_error("window gone");
         }
     } throwing;
-    throwing.EquipmentProperty = true;
+    throwing.EquipmentProperty = "OBL010001";
     TRelay r(&throwing, &engine);
     r.OnRecQueryPack("OBL010001", ResolveCommPack(Att + Alarm, "01"));
     EXPECT_EQ(throwing.EditValues.size(), 1);
