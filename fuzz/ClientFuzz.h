@@ -239,6 +239,18 @@ public:
         TDevicePage* page = m_forms.PageOfType(Public().Booster.OperateEquipmentType);
         return page ? page->pnParam1() : nullptr;
     }
+    QWidget* PageOfType(const QString& type) override
+    {
+        TDevicePage* page = m_forms.PageOfType(type);
+        return page ? page->pnParam1() : nullptr;
+    }
+    QString BoosterType(const QString& code) override
+    {
+        for (QTreeWidgetItemIterator it(&m_view); *it; ++it)
+            if (TEquipmentTree::IsBooster(*it) && TEquipmentTree::NodeCode(*it) == code)
+                return TEquipmentTree::NodeData(*it).section(QLatin1Char('@'), 1).left(2);
+        return QString();
+    }
     bool PageAreaVisible() override { return m_siteShown; }
     void PressQueryButton(QWidget* pnParam1) override
     {

@@ -835,7 +835,10 @@ void TfrmMain::AlarmReading(const QString& equipmentCode, const QString& codeCon
 
 bool TfrmMain::TestPanelVisible() const { return !pnSite->isHidden() && !m_testPanel->isHidden(); }
 
-QString TfrmMain::TestPanelBooster() { return TestPanelVisible() ? m_testPanel->Booster().OperateEquipmentCode : QString(); }
+QString TfrmMain::TestPanelBooster()
+{
+    return TestPanelVisible() ? m_testPanel->Booster().OperateEquipmentCode : QString();
+}
 
 QString TfrmMain::TestPanelCode() { return m_testPanel->Code(); }
 

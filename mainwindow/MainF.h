@@ -174,6 +174,7 @@ public:
     void StopIntervalClick() override;
     void AlarmReading(const QString& equipmentCode, const QString& codeContent, bool report) override;
     QString TestPanelBooster() override;
+    // The test panel shows in place of the page.
     bool TestPanelVisible() const;
     QString TestPanelCode() override;
     void SetTestPanelValue(const QString& text) override;
