@@ -166,8 +166,9 @@ void TClientApp::connectEquipmentWindows()
     m_addEquipment->LoginComText = [this] { return m_login->cboCom->currentText(); };
     m_main->ShowAddEquipment = [this] { m_addEquipment->exec(); };
     m_rssiPosition = std::make_unique<TfrmRssiPosition>();
-    m_rssiPosition->SendDataToAdd = [this](const QString& flag, const QString& dictate) {
-        m_main->SendDataToAdd(flag, dictate);
+    m_rssiPosition->SendDataToAdd = [this](const TCurrentBooster& booster, const QString& flag,
+                                           const QString& dictate) {
+        m_main->Relay().SendDataToAdd(flag, dictate, booster);
     };
     QObject::connect(m_rssiPosition.get(), &QDialog::finished, m_main.get(), [this] { m_main->RssiPositionClosed(); });
     m_main->RssiPositionReceiver = [this](const QString& code, const QString& value) {

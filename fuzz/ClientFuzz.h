@@ -239,6 +239,18 @@ public:
         TDevicePage* page = m_forms.PageOfType(Public().Booster.OperateEquipmentType);
         return page ? page->pnParam1() : nullptr;
     }
+    QWidget* PageOfType(const QString& type) override
+    {
+        TDevicePage* page = m_forms.PageOfType(type);
+        return page ? page->pnParam1() : nullptr;
+    }
+    QString BoosterType(const QString& code) override
+    {
+        for (QTreeWidgetItemIterator it(&m_view); *it; ++it)
+            if (TEquipmentTree::IsBooster(*it) && TEquipmentTree::NodeCode(*it) == code)
+                return TEquipmentTree::NodeData(*it).section(QLatin1Char('@'), 1).left(2);
+        return QString();
+    }
     bool PageAreaVisible() override { return m_siteShown; }
     void PressQueryButton(QWidget* pnParam1) override
     {
@@ -261,12 +273,37 @@ public:
     // TPageEngineHost
     void SendDataToAdd(const QString& flag, const QString& dictate) override
     {
-        // The chunks, joined, are what was asked (a tail too short for an
-        // object, or after a length that is no number, is left out).
         const QStringList chunks = TRelay::SplitDictate(dictate, Public().Counters.MaxPackageLen);
-        const QString joined = chunks.join(QString());
-        if (!dictate.startsWith(joined)) Fail("chunks are not the request:", dictate);
+        if (!chunksAreTheRequest(dictate, chunks)) Fail("chunks are not the request:", dictate);
         m_relay->SendDataToAdd(flag, dictate);
+    }
+
+    // The relay's rule: a request that fits goes whole; otherwise its
+    // objects (each as long as its first two digits say) go in order,
+    // the blanks after each object trimmed, and a tail too short for an
+    // object, or after a length that is no positive number, is left out.
+    static bool chunksAreTheRequest(const QString& dictate, const QStringList& chunks)
+    {
+        if (chunks.size() == 1 && chunks[0] == dictate) return true;
+        qsizetype at = 0;  // in the request
+        for (const QString& chunk : chunks) {
+            qsizetype p = 0;
+            while (p < chunk.size()) {
+                bool ok = false;
+                const int n = chunk.mid(p, 2).toInt(&ok, 16);
+                if (!ok || n <= 0) return false;
+                const QString object = chunk.mid(p, 2 * qsizetype(n));
+                if (QStringView(dictate).mid(at, object.size()) != object) return false;
+                p += object.size();
+                at += object.size();
+                while (at < dictate.size() && dictate[at].isSpace()) ++at;
+            }
+        }
+        // After an object the rest is trimmed at both ends.
+        const QString tail = at > 0 ? dictate.mid(at).trimmed() : dictate.mid(at);
+        bool ok = false;
+        const int n = tail.left(2).toInt(&ok, 16);
+        return tail.size() <= 5 || !ok || n <= 0;
     }
     QWidget* CurrentPage() override { return m_siteShown ? PageOfCurrentType() : nullptr; }
 

@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -234,7 +235,8 @@ void TfrmMain::miModifyEquipmentClick()
 {
     // Without a current booster the query would go to no one.
     if (Public().Booster.OperateEquipmentCode.isEmpty()) return;
-    QScopedValueRollback<bool> collecting(m_checkEquipmentProperty, true);
+    // The booster the identity query goes to; the window is filled from it.
+    QScopedValueRollback<QString> collecting(m_equipmentPropertyCode, Public().Booster.OperateEquipmentCode);
     SendDataToAdd(QStringLiteral("02"),
                   QStringLiteral("170A0000000000000000000000000000000000000000001B2200000000000000000000000000000000"
                                  "0000000000000000001730000000000000000000000000000000000000000000093701000000000000"));
@@ -251,7 +253,8 @@ void TfrmMain::miRssiPositionClick()
     // Without a current booster its measurements would go to no one.
     if (!ShowRssiPosition || (Public().Login.RemoteMode && Public().Booster.OperateEquipmentCode.isEmpty()))
         return;
-    m_checkRssiPosition = true;
+    // The tool is bound to the booster it opens for (it shows that one).
+    m_rssiPositionCode = Public().Booster.OperateEquipmentCode;
     ShowRssiPosition();
 }
 
@@ -288,7 +291,7 @@ void TfrmMain::CurrentBoosterEdited()
 void TfrmMain::miTestParameterClick()
 {
     pnParam1->hide();
-    m_testPanel->Open();
+    m_testPanel->Open(Public().Booster);
 }
 
 void TfrmMain::lblShowRestartDblClick()
@@ -803,10 +806,20 @@ void TfrmMain::RelayReplyHandled(const QString& equipmentCode, const QString& fl
 
 bool TfrmMain::SendServerMessage(const QString& message) { return m_link->Send(message); }
 
-QWidget* TfrmMain::PageOfCurrentType()
+QWidget* TfrmMain::PageOfCurrentType() { return PageOfType(Public().Booster.OperateEquipmentType); }
+
+QWidget* TfrmMain::PageOfType(const QString& equipmentType)
 {
-    TDevicePage* page = PageOf(Public().Booster.OperateEquipmentType);
+    TDevicePage* page = PageOf(equipmentType);
     return page ? page->pnParam1() : nullptr;
+}
+
+QString TfrmMain::BoosterType(const QString& equipmentCode)
+{
+    for (QTreeWidgetItemIterator it(TreeView); *it; ++it)
+        if (TEquipmentTree::IsBooster(*it) && TEquipmentTree::NodeCode(*it) == equipmentCode)
+            return TEquipmentTree::NodeData(*it).section(QLatin1Char('@'), 1).left(2);
+    return QString();
 }
 
 bool TfrmMain::PageAreaVisible() { return !pnSite->isHidden() && !pnParam1->isHidden(); }
@@ -832,7 +845,12 @@ void TfrmMain::AlarmReading(const QString& equipmentCode, const QString& codeCon
     m_tree->TreeIconCheckShow(equipmentCode, codeContent, report);
 }
 
-bool TfrmMain::TestPanelVisible() { return !pnSite->isHidden() && !m_testPanel->isHidden(); }
+bool TfrmMain::TestPanelVisible() const { return !pnSite->isHidden() && !m_testPanel->isHidden(); }
+
+QString TfrmMain::TestPanelBooster()
+{
+    return TestPanelVisible() ? m_testPanel->Booster().OperateEquipmentCode : QString();
+}
 
 QString TfrmMain::TestPanelCode() { return m_testPanel->Code(); }
 

@@ -105,7 +105,7 @@ public:
     // "Monthly report" of the current booster; the application connects the window.
     std::function<void()> ShowReport;
     void miReportClick();
-    void RssiPositionClosed() { m_checkRssiPosition = false; }
+    void RssiPositionClosed() { m_rssiPositionCode.clear(); }
     // "Edit Booster Info": asks the unit for its identity, lets its reply
     // come for PropertyWaitMs, then shows the edit window.
     static constexpr int PropertyWaitMs = 1200;
@@ -171,18 +171,22 @@ public:
     // TRelayHost
     bool SendServerMessage(const QString& message) override;
     QWidget* PageOfCurrentType() override;
+    QWidget* PageOfType(const QString& equipmentType) override;
+    QString BoosterType(const QString& equipmentCode) override;
     bool PageAreaVisible() override;
     TLocalBase* LocalChannel() override;
     void StopIntervalClick() override;
     void AlarmReading(const QString& equipmentCode, const QString& codeContent, bool report) override;
-    bool TestPanelVisible() override;
+    QString TestPanelBooster() override;
+    // The test panel shows in place of the page.
+    bool TestPanelVisible() const;
     QString TestPanelCode() override;
     void SetTestPanelValue(const QString& text) override;
     void RelayReplyHandled(const QString& equipmentCode, const QString& flag) override;
     bool AutomaticRefresh() override { return m_engine->Refreshing(); }
-    bool CheckRssiPosition() override { return m_checkRssiPosition; }
+    QString CheckRssiPosition() override { return m_rssiPositionCode; }
     void RssiPositionResolveParameter(const QString& paramCode, const QString& value) override;
-    bool CheckEquipmentProperty() override { return m_checkEquipmentProperty; }
+    QString CheckEquipmentProperty() override { return m_equipmentPropertyCode; }
     void EquipmentPropertyResolveParameter(const QString& paramCode, const QString& value) override;
 
     // The query a booster selection could not send within the request
@@ -280,8 +284,10 @@ private:
     TPageDataState m_dataState;
     bool m_automaticPress = false;  // a query button pressed by the window, not the user
     QString m_localPort;            // the port of the last local login
-    bool m_checkRssiPosition = false;  // the antenna position tool takes the replies' values
-    bool m_checkEquipmentProperty = false;  // the edit-booster window takes the query's values
+    // The boosters whose replies' values the antenna position tool and the
+    // edit-booster window take while they are open; empty while closed.
+    QString m_rssiPositionCode;
+    QString m_equipmentPropertyCode;
     std::function<void(int)> m_propertyWait;
 
     // The controls the window changes after building them.

@@ -29,8 +29,9 @@ QString TRelay::requestMode() const
     return QString::fromLatin1(m_host && m_host->AutomaticRefresh() ? History::ModePoll : History::ModeGeneral);
 }
 
-void TRelay::recordRequest(const QString& key, const QString& site, const QString& flag, const QString& chunk,
-                           const QString& frame, const QString& serial, const QString& mode, bool sent)
+void TRelay::recordRequest(const QString& key, const QString& site, const QString& type, const QString& flag,
+                           const QString& chunk, const QString& frame, const QString& serial, const QString& mode,
+                           bool sent)
 {
     if (!m_history) return;
     QString text = frame;
@@ -45,7 +46,7 @@ void TRelay::recordRequest(const QString& key, const QString& site, const QStrin
             text = chunk;
         }
     }
-    m_history->RequestSent(key, site, Public().Booster.OperateEquipmentType, chunk, text, serial, mode, sent);
+    m_history->RequestSent(key, site, type, chunk, text, serial, mode, sent);
 }
 
 void TRelay::LocalReply(const QString& equipmentCode, const TCommPackList& lst)
@@ -88,6 +89,11 @@ QStringList TRelay::SplitDictate(const QString& dictate, int maxPackageLen)
 
 void TRelay::SendDataToAdd(const QString& operateFlag, const QString& dictate)
 {
+    SendDataToAdd(operateFlag, dictate, Public().Booster);
+}
+
+void TRelay::SendDataToAdd(const QString& operateFlag, const QString& dictate, const TCurrentBooster& booster)
+{
     const QStringList chunks = SplitDictate(dictate, Public().Counters.MaxPackageLen);
     if (chunks.isEmpty()) return;
 
@@ -96,15 +102,16 @@ void TRelay::SendDataToAdd(const QString& operateFlag, const QString& dictate)
         const QPointer<TRelay> self(this);
         const auto wait = m_wait;  // ours, in case the relay goes during a wait
         // The unit's ID code names it in local mode.
-        const QString site = Public().Booster.OperateEquipmentCode;
+        const QString site = booster.OperateEquipmentCode;
+        const QString type = booster.OperateEquipmentType;
         for (const QString& chunk : chunks) {
             if (TLocalBase* channel = m_host ? m_host->LocalChannel() : nullptr) {
                 channel->SendToEquipment(operateFlag, chunk);
                 const TSentFrame& f = channel->LastSent;
-                recordRequest(site, site, operateFlag, chunk, f.Frame, f.Serial ? QString::number(f.Serial) : QString(),
-                              mode, f.Written);
+                recordRequest(site, site, type, operateFlag, chunk, f.Frame,
+                              f.Serial ? QString::number(f.Serial) : QString(), mode, f.Written);
             } else {
-                recordRequest(site, site, operateFlag, chunk, QString(), QString(), mode, false);
+                recordRequest(site, site, type, operateFlag, chunk, QString(), QString(), mode, false);
             }
             // Other handlers run during the waits; the relay may be gone after them.
             wait(LocalSendWaitMs);
@@ -117,9 +124,11 @@ void TRelay::SendDataToAdd(const QString& operateFlag, const QString& dictate)
         return;
     }
 
-    const TCurrentBooster& booster = Public().Booster;
+    // Copies: the booster may be the current one, which a handler run by
+    // the send may change.
     const QString code = booster.OperateEquipmentCode;
     const QString name = booster.OperateEquipmentName;
+    const QString type = booster.OperateEquipmentType;
     QStringList messages;
     for (const QString& chunk : chunks) {
         const ServerMessage::TMessage m = ServerMessage::Relay(code, operateFlag, chunk, name);
@@ -131,8 +140,10 @@ void TRelay::SendDataToAdd(const QString& operateFlag, const QString& dictate)
         messages << m.Text;
     }
     const bool sent = m_host && m_host->SendServerMessage(messages.first());
-    recordRequest(code, name, operateFlag, chunks.first(), QString(), QString(), mode, sent);
+    recordRequest(code, name, type, operateFlag, chunks.first(), QString(), QString(), mode, sent);
     TSendDataInfo& info = lstSendData[code];
+    info.EquipmentCode = code;
+    info.EquipmentType = type;
     info.AllRecord = int(messages.size());
     info.RecRecord = 0;
     info.lstValue = messages.mid(1);
@@ -199,16 +210,18 @@ void TRelay::NetPackageShow(const QString& s)
         bool ok = false;
         const int op = flag.toInt(&ok, 10);
         if (!ok) return;
+        // The booster's own type, not the one selected now.
+        const QString type = ReplyType(code);
         if (op == 1 || op == 2) {
             // A report starts with its type object, which carries no parameter.
             const QString objects = op == 1 ? dataUnit.mid(8).trimmed() : dataUnit;
-            const TCommPackList lst = addToRecQueryPack(flag + QLatin1Char('^') + code + QLatin1Char('#') + objects);
+            const TCommPackList lst = addToRecQueryPack(flag, code, objects, type);
             if (m_history) {
                 if (op == 1) m_history->AlarmReported(name, lst);
                 else m_history->ReplyReceived(code, lst);
             }
         } else if (op == 3 && m_history) {
-            m_history->ReplyReceived(code, ResolveCommPack(dataUnit, Public().Booster.OperateEquipmentType));
+            m_history->ReplyReceived(code, ResolveCommPack(dataUnit, type));
         }
         if (op == 2 || op == 3) {
             const auto it = lstSendData.find(code);
@@ -217,13 +230,12 @@ void TRelay::NetPackageShow(const QString& s)
                 if (!it->lstValue.isEmpty()) {
                     const QString next = it->lstValue.takeFirst();
                     const QString chunk = it->Chunks.isEmpty() ? QString() : it->Chunks.takeFirst();
+                    const TSendDataInfo info = *it;  // the send may run handlers that change the queue
                     const bool sent = m_host && m_host->SendServerMessage(next);
-                    recordRequest(code, it->Site, it->OperateFlag, chunk, QString(), QString(), it->Mode, sent);
+                    recordRequest(code, info.Site, info.EquipmentType, info.OperateFlag, chunk, QString(), QString(),
+                                  info.Mode, sent);
                 } else if (op == 3 && m_host) {
-                    // The set is complete: show the values now valid.
-                    m_host->StopIntervalClick();
-                    if (m_host->PageAreaVisible())
-                        if (QWidget* page = m_host->PageOfCurrentType()) m_host->PressQueryButton(page);
+                    followUpSet(*it);
                 }
             }
             if (m_host) m_host->RelayReplyHandled(code, flag);
@@ -233,19 +245,52 @@ void TRelay::NetPackageShow(const QString& s)
     }
 }
 
-void TRelay::AddToRecQueryPack(const QString& s) { addToRecQueryPack(s); }
+void TRelay::followUpSet(const TSendDataInfo& info)
+{
+    // A copy: what the host runs may send requests, which change the queues.
+    const TCurrentBooster booster = info.Booster();
+    m_host->StopIntervalClick();
+    if (booster.OperateEquipmentCode == Public().Booster.OperateEquipmentCode) {
+        // Still the booster shown: its page shows the values now valid.
+        if (m_host->PageAreaVisible())
+            if (QWidget* page = m_host->PageOfCurrentType()) m_host->PressQueryButton(page);
+        return;
+    }
+    // The user has moved on: the page shown is another booster's and stays
+    // as it is; this booster's values are asked for its cache, so that
+    // selecting it again shows them and not the ones before the set.
+    QWidget* page = m_host->PageOfType(booster.OperateEquipmentType);
+    const QString dataUnit = page ? TPageEngine::QueryParameterSum(page) : QString();
+    if (!dataUnit.isEmpty()) SendDataToAdd(QStringLiteral("02"), dataUnit, booster);
+}
 
-TCommPackList TRelay::addToRecQueryPack(const QString& s)
+QString TRelay::ReplyType(const QString& equipmentCode) const
+{
+    const auto it = lstSendData.constFind(equipmentCode);
+    const bool known = it != lstSendData.cend() && !it->EquipmentType.isEmpty();
+    if (known && it->Pending()) return it->EquipmentType;
+    if (m_host) {
+        const QString type = m_host->BoosterType(equipmentCode);
+        if (!type.isEmpty()) return type;
+    }
+    if (known) return it->EquipmentType;
+    return Public().Booster.OperateEquipmentType;
+}
+
+void TRelay::AddToRecQueryPack(const QString& s)
 {
     const qsizetype caret = s.indexOf(QLatin1Char('^'));
     const qsizetype hash = caret < 0 ? -1 : s.indexOf(QLatin1Char('#'), caret + 1);
-    if (hash < 0) return {};
-    const QString flag = s.left(caret);
+    if (hash < 0) return;
     const QString code = s.mid(caret + 1, hash - caret - 1);
-    const QString dataUnit = s.mid(hash + 1).trimmed();
+    addToRecQueryPack(s.left(caret), code, s.mid(hash + 1), ReplyType(code));
+}
 
-    // Formatted with the current booster's type, whichever booster sent them.
-    const TCommPackList lst = ResolveCommPack(dataUnit, Public().Booster.OperateEquipmentType);
+TCommPackList TRelay::addToRecQueryPack(const QString& flag, const QString& code, const QString& unit,
+                                        const QString& type)
+{
+    const QString dataUnit = unit.trimmed();
+    const TCommPackList lst = ResolveCommPack(dataUnit, type);
     if (Public().Login.RemoteMode && m_host) {
         QString alertText;
         for (const TCommPackInfo& item : lst)
@@ -253,7 +298,7 @@ TCommPackList TRelay::addToRecQueryPack(const QString& s)
                 alertText += item.ParamCode + QLatin1Char(':') + QString::number(item.AlertLevel) + QLatin1Char(';');
         m_host->AlarmReading(code, alertText, flag == QLatin1String("01"));
     }
-    if (code == Public().Booster.OperateEquipmentCode) OnRecQueryPack(code, lst);
+    OnRecQueryPack(code, lst);
 
     const QString entry = code + QLatin1Char('#') + dataUnit;
     TCacheTimes& times = m_cacheTimes[code];
@@ -267,19 +312,23 @@ TCommPackList TRelay::addToRecQueryPack(const QString& s)
     return lst;
 }
 
-void TRelay::OnRecQueryPack(const QString& /*equipmentCode*/, const TCommPackList& lst)
+void TRelay::OnRecQueryPack(const QString& equipmentCode, const TCommPackList& lst)
 {
     if (!m_host) return;
+    // A window takes only the values of the booster it is bound to.
+    auto boundHere = [&](const QString& bound) { return !bound.isEmpty() && bound == equipmentCode; };
     try {
         for (const TCommPackInfo& item : lst) {
-            if (m_host->CheckRssiPosition()) {
+            if (boundHere(m_host->CheckRssiPosition())) {
                 m_host->RssiPositionResolveParameter(item.ParamCode, item.DestContent);
-            } else if (m_host->CheckEquipmentProperty()) {
+            } else if (boundHere(m_host->CheckEquipmentProperty())) {
                 m_host->EquipmentPropertyResolveParameter(item.ParamCode, item.DestContent);
-            } else if (m_host->TestPanelVisible()) {
+            } else if (boundHere(m_host->TestPanelBooster())) {
                 // The panel's query goes out with the trimmed code; its reply is matched the same way.
                 if (item.ParamCode == m_host->TestPanelCode().trimmed())
                     m_host->SetTestPanelValue(item.DestContent + QStringLiteral("  ") + item.ErrorHint);
+            } else if (equipmentCode != Public().Booster.OperateEquipmentCode) {
+                // Another booster's: the tree and the cache have it, the page does not.
             } else if (QWidget* page = m_host->PageOfCurrentType()) {
                 if (m_engine) {
                     bool ok = false;
@@ -301,6 +350,7 @@ TCacheReplay TRelay::ReplayCache(const QString& equipmentCode)
     // A copy: routing may run other handlers, which may add to the cache.
     const QStringList entries = lstRecQueryPack;
     const TCacheTimes times = m_cacheTimes.value(equipmentCode);
+    const QString type = ReplyType(equipmentCode);
     TCacheReplay replay;
     for (const QString& e : entries) {
         if (!e.startsWith(key)) continue;
@@ -308,7 +358,7 @@ TCacheReplay TRelay::ReplayCache(const QString& equipmentCode)
         // Alarm reports alone leave most of the page empty: only a query
         // reply fills it.
         if (!times.QueryEntry.isEmpty() && e == times.QueryEntry) replay.QueryReply = true;
-        OnRecQueryPack(equipmentCode, ResolveCommPack(e.mid(key.size()), Public().Booster.OperateEquipmentType));
+        OnRecQueryPack(equipmentCode, ResolveCommPack(e.mid(key.size()), type));
     }
     if (replay.Entries > 0) replay.Arrived = times.Last;
     return replay;

@@ -4,6 +4,7 @@
 // port or through the server, one chunk per reply; relayed replies are
 // checked, logged, cached per booster and routed to whichever window waits
 // for their values.
+#include "PublicU.h"
 #include "ValueFormat.h"
 #include <QDateTime>
 #include <QHash>
@@ -33,6 +34,12 @@ public:
     // The pnParam1 of the page OperateEquipmentType selects; nullptr when it
     // selects none.
     virtual QWidget* PageOfCurrentType() { return nullptr; }
+    // The pnParam1 of the page of an equipment type, shown or not; nullptr
+    // when the type selects none.
+    virtual QWidget* PageOfType(const QString& /*equipmentType*/) { return nullptr; }
+    // The equipment type the tree holds for a booster; empty when no node
+    // has its code.
+    virtual QString BoosterType(const QString& /*equipmentCode*/) { return {}; }
     // The main window's pnParam1 (not the test panel) is showing.
     virtual bool PageAreaVisible() { return false; }
     // Runs the query button's click handler of a page.
@@ -43,15 +50,18 @@ public:
     // parameter, told whether they come from the unit's own report.
     virtual void AlarmReading(const QString& /*equipmentCode*/, const QString& /*codeContent*/, bool /*report*/) {}
 
-    // Routing flags: the antenna position tool / the edit-booster window is open.
-    virtual bool CheckRssiPosition() { return false; }
-    virtual bool CheckEquipmentProperty() { return false; }
+    // The windows bound to one booster take the values of that booster's
+    // replies: each returns the code of the booster it is open for, empty
+    // while it is closed. The antenna position tool, the edit-booster window:
+    virtual QString CheckRssiPosition() { return {}; }
+    virtual QString CheckEquipmentProperty() { return {}; }
     // Their value receivers.
     virtual void RssiPositionResolveParameter(const QString& /*paramCode*/, const QString& /*value*/) {}
     virtual void EquipmentPropertyResolveParameter(const QString& /*paramCode*/, const QString& /*value*/) {}
 
-    // The test-parameter panel pnParam2: showing, its code field, its value label.
-    virtual bool TestPanelVisible() { return false; }
+    // The test-parameter panel pnParam2 (its booster while it shows, as
+    // above), its code field, its value label.
+    virtual QString TestPanelBooster() { return {}; }
     virtual QString TestPanelCode() { return {}; }
     virtual void SetTestPanelValue(const QString& /*text*/) {}
 
@@ -70,15 +80,20 @@ struct TCacheReplay {
     QDateTime Arrived;        // when the last of them arrived
 };
 
-// The chunks of one request to a booster.
+// The chunks of one request to a booster, and the booster as it was when
+// the request was sent: its replies are resolved and followed up with it.
 struct TSendDataInfo {
     int AllRecord = 0;     // chunks of the last request
     int RecRecord = 0;     // replies counted since
     QStringList lstValue;  // complete "01" messages of the chunks not yet sent, in order
     // For the history: the data units of lstValue, in step, and the request's
-    // operate flag, site name and mode.
+    // operate flag, site name (the booster's name) and mode.
     QStringList Chunks;
     QString OperateFlag, Site, Mode;
+    QString EquipmentCode, EquipmentType;
+    // Replies of the last request are still to come.
+    bool Pending() const { return RecRecord < AllRecord; }
+    TCurrentBooster Booster() const { return {Site, EquipmentCode, EquipmentType, {}}; }
 };
 
 class TRelay : public QObject {
@@ -96,17 +111,23 @@ public:
     // booster: each chunk to the serial channel in local mode, the first
     // through the server in remote mode with the rest queued.
     void SendDataToAdd(const QString& operateFlag, const QString& dictate);
+    // The same for a given booster (a window bound to one).
+    void SendDataToAdd(const QString& operateFlag, const QString& dictate, const TCurrentBooster& booster);
     // The chunks a data unit is sent in at the given MaxPackageLen.
     static QStringList SplitDictate(const QString& dictate, int maxPackageLen);
 
     // A relayed frame: the payload of a server message "01". Never throws.
     void NetPackageShow(const QString& s);
-    // flag + "^" + code + "#" + data unit: resolves, updates the tree icons,
-    // routes the values of the current booster and keeps the cache.
+    // flag + "^" + code + "#" + data unit: resolves with the booster's type
+    // (ReplyType), updates the tree icons, routes the values and keeps the cache.
     void AddToRecQueryPack(const QString& s);
-    // Routes resolved values to the waiting window or the page. The code is
-    // not consulted: the caller decides which booster's values are routed.
+    // Routes a booster's resolved values: to a window bound to that booster
+    // (the antenna tool, the edit-booster window, the test panel, in that
+    // order), else to the page when it is the current booster.
     void OnRecQueryPack(const QString& equipmentCode, const TCommPackList& lst);
+    // The type a booster's replies are resolved with: its pending request's,
+    // else the tree's, else its last request's, else the current booster's.
+    QString ReplyType(const QString& equipmentCode) const;
     // The cached entries of a booster shown again, in order (selecting it
     // in the tree).
     TCacheReplay ReplayCache(const QString& equipmentCode);
@@ -133,11 +154,15 @@ public:
 private:
     void Log(const QString& s, quint32 color);
     // Resolves, routes and caches; the resolved list for the history.
-    TCommPackList addToRecQueryPack(const QString& s);
+    TCommPackList addToRecQueryPack(const QString& flag, const QString& code, const QString& dataUnit,
+                                    const QString& type);
+    // A set has been fully answered: the values now valid are asked for.
+    void followUpSet(const TSendDataInfo& info);
     // The history's mode text of the request being sent now.
     QString requestMode() const;
-    void recordRequest(const QString& key, const QString& site, const QString& flag, const QString& chunk, const QString& frame,
-                       const QString& serial, const QString& mode, bool sent);
+    void recordRequest(const QString& key, const QString& site, const QString& type, const QString& flag,
+                       const QString& chunk, const QString& frame, const QString& serial, const QString& mode,
+                       bool sent);
 
     // Per booster: its cached query reply (the entry as cached) and when the
     // last of its cached entries arrived.

@@ -73,8 +73,9 @@ TTestParamPanel::TTestParamPanel(TRelay& relay, QWidget* parent) : QFrame(parent
 
 TTestParamPanel::~TTestParamPanel() { lblShowRestart->removeEventFilter(this); }
 
-void TTestParamPanel::Open()
+void TTestParamPanel::Open(const TCurrentBooster& booster)
 {
+    m_booster.Bind(booster);
     show();
     edtParameterCode->setFocus();
 }
@@ -145,6 +146,9 @@ void TTestParamPanel::clearValue()
 QString TTestParamPanel::codeOrAsk()
 {
     clearValue();
+    // Opened before a unit answered on the port: the first one it acts on is its booster.
+    if (m_booster.Booster().OperateEquipmentCode.isEmpty()) m_booster.Bind(Public().Booster);
+    if (!m_booster.MayAct()) return QString();
     const QString code = edtParameterCode->text().trimmed();
     if (code.isEmpty()) {
         Dialogs().Information(QString(), QStringLiteral("Please input parameter code."));
@@ -163,7 +167,7 @@ void TTestParamPanel::btnQueryParamClick()
         return;
     }
     // Straight to the relay: no request spacing, no keep-alive restart.
-    m_relay.SendDataToAdd(QStringLiteral("02"), TPageEngine::QueryObject(code));
+    m_relay.SendDataToAdd(QStringLiteral("02"), TPageEngine::QueryObject(code), m_booster.Booster());
 }
 
 void TTestParamPanel::btnSetParamClick()
@@ -186,7 +190,7 @@ void TTestParamPanel::btnSetParamClick()
         cboSetValue->setFocus();
         return;
     }
-    m_relay.SendDataToAdd(QStringLiteral("03"), object);
+    m_relay.SendDataToAdd(QStringLiteral("03"), object, m_booster.Booster());
 }
 
 void TTestParamPanel::SpeedButton1Click()

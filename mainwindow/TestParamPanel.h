@@ -2,7 +2,10 @@
 // The test-parameter panel, shown in place of the page: one code at a time,
 // for the installer who needs a parameter no page shows. A typed code of
 // four characters loads the value box for it; Query and Set send one object
-// of that code through the relay, its reply lands in the value label.
+// of that code through the relay, its reply lands in the value label. It is
+// bound to the booster it was opened for.
+#include "BoundBooster.h"
+
 #include <QFrame>
 
 class QComboBox;
@@ -18,8 +21,9 @@ public:
     TTestParamPanel(TRelay& relay, QWidget* parent);
     ~TTestParamPanel() override;
 
-    // Shows the panel with the focus in the code field.
-    void Open();
+    // Shows the panel for a booster, with the focus in the code field.
+    void Open(const TCurrentBooster& booster);
+    const TCurrentBooster& Booster() const { return m_booster.Booster(); }
     // Query and Set follow whether the booster can be asked.
     void SetCommandsEnabled(bool enabled);
     QString Code() const;
@@ -41,11 +45,13 @@ private:
     void btnQueryParamClick();
     void btnSetParamClick();
     void SpeedButton1Click();
-    // The code, trimmed, its value cleared; empty after asking for one.
+    // The code, trimmed, its value cleared; empty after asking for one, or
+    // after refusing because the selection has left the panel's booster.
     QString codeOrAsk();
     void clearValue();
 
     TRelay& m_relay;
+    TBoundBooster m_booster;
     QLineEdit* edtParameterCode = nullptr;
     QComboBox* cboSetValue = nullptr;
     QPushButton* btnQueryParam = nullptr;

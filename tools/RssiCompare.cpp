@@ -3,7 +3,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int Invalid = 999999;
 constexpr int StrongestValid = -65;
 }  // namespace
 
@@ -22,56 +21,37 @@ QString RSSIValueSwap(const TRssiTable& twoBuf, int colNum)
 {
     colNum = std::clamp(colNum, 0, RssiBands - 1);
     const int cols = colNum + 1;
-    std::array<std::array<int, RssiBands>, RssiPositions> buf{};
-    int queryRow = 0;
-    bool allInvalid = true;
+    using TRow = std::array<int, RssiBands>;
+    std::array<TRow, RssiPositions> buf{};
+    std::array<bool, RssiPositions> valid{};
+    int measured = 0;
     for (int i = 0; i < RssiPositions; ++i) {
-        bool invalid = false;
-        ++queryRow;
-        std::array<int, RssiBands> row{};
+        bool complete = true, trusted = true;
+        TRow& row = buf[i];
         for (int j = 0; j < cols; ++j) {
-            int v = 0;
-            if (!RssiCellValue(twoBuf[i][j], v)) {
-                // Not measured: the position does not count.
-                invalid = true;
-                --queryRow;
-                break;
-            }
-            if (v > StrongestValid) {
-                // Measured, but too strong to be trusted.
-                invalid = true;
-                break;
-            }
-            row[j] = v;
+            // A band not measured leaves the position out; a value too
+            // strong to be trusted makes it measured but invalid.
+            if (!RssiCellValue(twoBuf[i][j], row[j])) complete = false;
+            else if (row[j] > StrongestValid) trusted = false;
         }
-        for (int j = 0; j < cols; ++j) buf[i][j] = invalid ? Invalid : row[j];
-        if (!invalid) allInvalid = false;
+        if (complete) ++measured;
+        valid[i] = complete && trusted;
+        std::sort(row.begin(), row.begin() + cols);  // weakest band first
     }
-    if (queryRow <= 1) return QStringLiteral("0");
-    if (allInvalid) return QString();
+    if (measured <= 1) return QStringLiteral("0");
 
-    for (auto& row : buf) std::sort(row.begin(), row.begin() + cols);  // weakest band first
-
-    std::array<int, RssiBands> winner{};
-    winner.fill(-1);
-    for (int j = 0; j < cols; ++j) {
-        for (int i = 0; i < RssiPositions; ++i) {
-            if (buf[i][j] == Invalid) continue;
-            if (winner[j] < 0 || buf[i][j] > buf[winner[j]][j]) winner[j] = i;
-        }
-    }
-    // Equal values in a column are decided by the next stronger band.
-    for (int j = colNum; j >= 1; --j) {
-        const int p = winner[j];
-        if (p < 0 || winner[j - 1] < 0) continue;
-        if (buf[p][j - 1] == buf[winner[j - 1]][j - 1]) winner[j - 1] = p;
-    }
-    const int k = winner[0];
-    QString result = QString::number(k + 1) + QLatin1Char(',');
-    for (int i = 0; i < RssiPositions; ++i) {
-        if (i == k) continue;
-        if (std::equal(buf[i].begin(), buf[i].begin() + cols, buf[k].begin()))
+    // The best position: the largest sorted row, compared band by band from
+    // the weakest (the lowest row among equals).
+    auto less = [cols](const TRow& a, const TRow& b) {
+        return std::lexicographical_compare(a.begin(), a.begin() + cols, b.begin(), b.begin() + cols);
+    };
+    int k = -1;
+    for (int i = 0; i < RssiPositions; ++i)
+        if (valid[i] && (k < 0 || less(buf[k], buf[i]))) k = i;
+    if (k < 0) return QString();
+    QString result;
+    for (int i = 0; i < RssiPositions; ++i)
+        if (valid[i] && std::equal(buf[i].begin(), buf[i].begin() + cols, buf[k].begin()))
             result += QString::number(i + 1) + QLatin1Char(',');
-    }
     return result;
 }

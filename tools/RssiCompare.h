@@ -13,10 +13,10 @@ using TRssiTable = std::array<std::array<QString, RssiBands>, RssiPositions>;
 // "dBm" (empty, a decimal, an error text): the cell counts as not measured.
 bool RssiCellValue(const QString& cell, int& value);
 
-// The comparison of columns 0 ... colNum. Returns "0" when at most one
-// position was measured, "" when no measured position is valid, otherwise
-// the best positions (1-based), each followed by ",". A position is valid
-// when every band was measured and none is stronger than -65 dBm; the best
-// one has the strongest weakest band, ties decided by the next band, and
-// positions with the same sorted values are all named.
+// The comparison of columns 0 ... colNum. A position is measured when every
+// band has a value, valid when it is measured and no band is stronger than
+// -65 dBm. Returns "0" when at most one position was measured, "" when none
+// is valid, otherwise the best positions (1-based), each followed by ",":
+// the valid rows whose values, sorted weakest band first, are the largest
+// when compared band by band, all of them when several are equal.
 QString RSSIValueSwap(const TRssiTable& twoBuf, int colNum);

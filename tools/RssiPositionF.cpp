@@ -24,6 +24,23 @@ QString Hint(const QObject* o)
     return o->property(HintProperty).toString();
 }
 
+// A label that shows a value is read as its caption and the value.
+const char CaptionProperty[] = "Caption";
+
+void SetValueCaption(QLabel* label, const QString& caption)
+{
+    label->setProperty(CaptionProperty, caption);
+    label->setAccessibleName(caption);
+}
+
+void ShowValue(QLabel* label, const QString& value)
+{
+    label->setText(value);
+    const QString caption = label->property(CaptionProperty).toString();
+    if (caption.isEmpty()) return;
+    label->setAccessibleName(value.isEmpty() ? caption : caption + QStringLiteral(": ") + value);
+}
+
 QList<QLabel*> PanelLabels(QWidget* panel)
 {
     return panel->findChildren<QLabel*>();
@@ -57,7 +74,7 @@ TfrmRssiPosition::TfrmRssiPosition(QWidget* parent) : QDialog(parent)
     auto* caption = new QLabel(QStringLiteral("Booster:"), this);
     lblEquipmentName = new QLabel(this);
     lblEquipmentName->setObjectName(QStringLiteral("lblEquipmentName"));
-    lblEquipmentName->setAccessibleDescription(QStringLiteral("Booster"));  // its name is its text, the booster's
+    SetValueCaption(lblEquipmentName, QStringLiteral("Booster"));
     header->addWidget(caption);
     header->addWidget(lblEquipmentName, 1);
     layout->addLayout(header);
@@ -142,15 +159,15 @@ QFrame* TfrmRssiPosition::buildPanel(const TPanelDef& def)
             value->setProperty(HintProperty, QString::number(c + 1));
             value->setAlignment(Qt::AlignCenter);
             value->setFrameShape(QFrame::StyledPanel);
-            value->setAccessibleName(QStringLiteral("Position") + digit + QLatin1Char(' ') +
-                                     QString(def.Columns[c].first).replace(QLatin1Char('\n'), QLatin1Char('/')));
+            SetValueCaption(value, QStringLiteral("Position") + digit + QLatin1Char(' ') +
+                                       QString(def.Columns[c].first).replace(QLatin1Char('\n'), QLatin1Char('/')));
             grid->addWidget(value, row, c + 1);
         }
         auto* time = new QLabel(panel);
         time->setObjectName(QStringLiteral("lbl") + letter + QStringLiteral("QueryTime") + digit);
         SetTag(time, p);
         time->setAlignment(Qt::AlignCenter);
-        time->setAccessibleName(QStringLiteral("Position") + digit + QStringLiteral(" Query Time"));
+        SetValueCaption(time, QStringLiteral("Position") + digit + QStringLiteral(" Query Time"));
         grid->addWidget(time, row, timeCol);
         auto* measure = new QPushButton(QStringLiteral("Measure"), panel);
         measure->setObjectName(QStringLiteral("btn") + letter + QStringLiteral("Query") + digit);
@@ -168,7 +185,7 @@ QFrame* TfrmRssiPosition::buildPanel(const TPanelDef& def)
     auto* best = new QLabel(panel);
     best->setObjectName(QStringLiteral("lbl") + letter + QStringLiteral("BestPosition"));
     SetTag(best, ResultTag);
-    best->setAccessibleName(QStringLiteral("Best Position"));
+    SetValueCaption(best, QStringLiteral("Best Position"));
     const int last = RssiPositions + 2;
     grid->addWidget(best, last, 0, 1, operateCol);
     grid->addWidget(compare, last, operateCol);
@@ -194,8 +211,9 @@ QFrame* TfrmRssiPosition::ShownPanel() const
 
 void TfrmRssiPosition::FormShow()
 {
-    const auto& booster = Public().Booster;
-    lblEquipmentName->setText(booster.OperateEquipmentName);
+    m_booster.Bind(Public().Booster);
+    const TCurrentBooster& booster = m_booster.Booster();
+    ShowValue(lblEquipmentName, booster.OperateEquipmentName);
     for (QFrame* panel : m_panels) panel->hide();
     QFrame* panel = PanelForType(booster.OperateEquipmentType);
     lblNoPanel->setVisible(!panel);
@@ -217,16 +235,18 @@ void TfrmRssiPosition::ClearValueText(QWidget* wControl, bool checkAll)
     for (QLabel* label : PanelLabels(panel)) {
         const int tag = Tag(label);
         if (tag <= 0) continue;
-        if ((tag < 10 && (checkAll || tag == row)) || tag == ResultTag) label->clear();
+        if ((tag < 10 && (checkAll || tag == row)) || tag == ResultTag) ShowValue(label, QString());
         SetFontColor(label, TColors::clWindowText);
     }
 }
 
 void TfrmRssiPosition::btnQueryClick(QPushButton* button)
 {
+    // A measurement of another booster would land in this one's table.
+    if (!m_booster.MayAct()) return;
     ClearValueText(button, false);
     m_queryTag = Tag(button);
-    if (SendDataToAdd) SendDataToAdd(QStringLiteral("02"), Hint(button));
+    if (SendDataToAdd) SendDataToAdd(m_booster.Booster(), QStringLiteral("02"), Hint(button));
 }
 
 void TfrmRssiPosition::lblPositionDblClick(QLabel* caption)
@@ -258,11 +278,11 @@ void TfrmRssiPosition::ResolveParameter(const QString& paramCode, const QString&
     const QList<QLabel*> labels = PanelLabels(panel);
     for (QLabel* label : labels) {
         if (Tag(label) <= 0 || label->objectName().mid(4).trimmed() != key) continue;
-        label->setText(destContent + QStringLiteral("dBm"));
+        ShowValue(label, destContent + QStringLiteral("dBm"));
         if (Hint(label) != QLatin1String("1")) return;
         const QString timeKey = QStringLiteral("QueryTime") + QString::number(m_queryTag);
         for (QLabel* time : labels)
-            if (time->objectName().mid(4) == timeKey) time->setText(Clock().toString(QStringLiteral("hh:mm:ss")));
+            if (time->objectName().mid(4) == timeKey) ShowValue(time, Clock().toString(QStringLiteral("hh:mm:ss")));
         return;
     }
 }
@@ -301,5 +321,5 @@ void TfrmRssiPosition::btnCompareClick(QPushButton* button)
         text = QStringLiteral("The Best Position is ") + names;
     }
     for (QLabel* label : labels)
-        if (Tag(label) == ResultTag) label->setText(text);
+        if (Tag(label) == ResultTag) ShowValue(label, text);
 }

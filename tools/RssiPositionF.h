@@ -8,6 +8,7 @@
 // tool name the best position. One panel per group of equipment types; the
 // controls are found by name and Tag, as the main window's routing and the
 // comparison expect.
+#include "BoundBooster.h"
 #include "RssiCompare.h"
 
 #include <QDateTime>
@@ -26,14 +27,18 @@ public:
 
     explicit TfrmRssiPosition(QWidget* parent = nullptr);
 
-    // Sends a request for the current booster (operate flag, data unit); the
+    // Sends a request to the tool's booster (operate flag, data unit); the
     // application connects the main window's relay.
-    std::function<void(const QString& operateFlag, const QString& dictate)> SendDataToAdd;
+    std::function<void(const TCurrentBooster& booster, const QString& operateFlag, const QString& dictate)>
+        SendDataToAdd;
     // The time a measurement is stamped with; tests replace it.
     std::function<QDateTime()> Clock = &QDateTime::currentDateTime;
 
-    // Shows the current booster's name and the panel of its type, cleared.
+    // Binds the tool to the current booster and shows its name and the panel
+    // of its type, cleared. "Measure" is refused once the selection has left
+    // that booster.
     void FormShow();
+    const TCurrentBooster& Booster() const { return m_booster.Booster(); }
     // One resolved value of a reply while the tool is open.
     void ResolveParameter(const QString& paramCode, const QString& destContent);
     // The row of the last "Measure" (1 ... 5; 0 before the first).
@@ -64,4 +69,5 @@ private:
 
     QList<QFrame*> m_panels;
     int m_queryTag = 0;
+    TBoundBooster m_booster;
 };

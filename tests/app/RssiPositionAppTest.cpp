@@ -55,7 +55,7 @@ protected:
             << text("lblA05821").toStdString();
         // The page takes the values again once the tool is closed.
         tool.reject();
-        EXPECT_FALSE(app->Main().CheckRssiPosition());
+        EXPECT_EQ(app->Main().CheckRssiPosition(), QString());
     }
 };
 
@@ -67,7 +67,8 @@ TEST_F(RssiPositionAppTest, LocalModeMeasuresTheUnitOnTheSerialPort)
     QAction* entry = main.findChild<QAction*>("miRssiPosition2");
     ASSERT_TRUE(entry && entry->isVisible());
     entry->trigger();
-    EXPECT_TRUE(main.CheckRssiPosition());
+    EXPECT_EQ(main.CheckRssiPosition(), Public().Booster.OperateEquipmentCode);
+    EXPECT_FALSE(main.CheckRssiPosition().isEmpty());
     measureTwoAndCompare();
     EXPECT_EQ(dialogs.Verify(), "");
 }
@@ -86,12 +87,11 @@ TEST_F(RssiPositionAppTest, RemoteModeMeasuresThroughTheServer)
     ASSERT_TRUE(entry->isVisible() && entry->isEnabled());
     entry->trigger();
     EXPECT_EQ(text("lblEquipmentName"), booster->text(0));
-    // The booster's name is what a screen reader hears, its caption beside it.
+    // A screen reader hears the caption and the booster's name.
     QAccessibleInterface* name = QAccessible::queryAccessibleInterface(
         app->RssiPosition().findChild<QLabel*>(QStringLiteral("lblEquipmentName")));
     ASSERT_TRUE(name);
-    EXPECT_EQ(name->text(QAccessible::Name), booster->text(0));
-    EXPECT_EQ(name->text(QAccessible::Description), "Booster");
+    EXPECT_EQ(name->text(QAccessible::Name), "Booster: " + booster->text(0));
     measureTwoAndCompare();
     EXPECT_EQ(dialogs.Verify(), "");
 }

@@ -48,14 +48,16 @@ public:
         Reports << report;
         Icons << code + "|" + text;
     }
-    bool CheckRssiPosition() override { return Rssi; }
-    bool CheckEquipmentProperty() override { return EquipmentProperty; }
+    QString CheckRssiPosition() override { return Rssi; }
+    QString CheckEquipmentProperty() override { return EquipmentProperty; }
+    QWidget* PageOfType(const QString& type) override { return PagesOfType.value(type); }
+    QString BoosterType(const QString& code) override { return TreeTypes.value(code); }
     void RssiPositionResolveParameter(const QString& c, const QString& v) override { RssiValues << c + "=" + v; }
     void EquipmentPropertyResolveParameter(const QString& c, const QString& v) override
     {
         EditValues << c + "=" + v;
     }
-    bool TestPanelVisible() override { return TestPanel; }
+    QString TestPanelBooster() override { return TestPanel; }
     QString TestPanelCode() override { return TestCode; }
     void SetTestPanelValue(const QString& t) override { TestValue << t; }
     void CommInfoHint(const QString& s, quint32 color) override { Log.append({s, color}); }
@@ -68,7 +70,9 @@ public:
     TLocalBase* Channel = nullptr;
     QWidget* Page = nullptr;
     bool AreaVisible = true;
-    bool Rssi = false, EquipmentProperty = false, TestPanel = false;
+    QString Rssi, EquipmentProperty, TestPanel;  // the bound booster's code; empty: closed
+    QHash<QString, QWidget*> PagesOfType;
+    QHash<QString, QString> TreeTypes;
     QString TestCode;
     TServerLink* Link = nullptr;
     bool SendOk = true, Refresh = false;
@@ -397,7 +401,7 @@ TEST_F(RelayTest, CacheKeepsTheLastQueryReplyAndLaterReports)
                                                   "OBL010001#" + Att2}));
 
     // Replay: all three entries of the booster, in order.
-    host.Rssi = true;
+    host.Rssi = "OBL010001";
     auto dest = [](const QString& d) { return ResolveCommPack(d, "01").value(0).DestContent; };
     const TCacheReplay replay = relay.ReplayCache("OBL010001");
     EXPECT_EQ(replay.Entries, 3);
@@ -420,18 +424,18 @@ TEST_F(RelayTest, RoutingFollowsTheOpenWindows)
     const TCommPackList lst = ResolveCommPack(Att + Alarm, "01");
     ASSERT_EQ(lst.size(), 2);
 
-    host.EquipmentProperty = true;
+    host.EquipmentProperty = "OBL010001";
     relay.OnRecQueryPack("OBL010001", lst);
     EXPECT_EQ(host.EditValues, (QStringList{"0470=" + lst[0].DestContent, "0354=" + lst[1].DestContent}));
     EXPECT_TRUE(edit->text().isEmpty());
 
-    host.Rssi = true;  // the antenna tool comes first
+    host.Rssi = "OBL010001";  // the antenna tool comes first
     relay.OnRecQueryPack("OBL010001", lst);
     EXPECT_EQ(host.RssiValues.size(), 2);
     EXPECT_EQ(host.EditValues.size(), 2);
 
-    host.Rssi = host.EquipmentProperty = false;
-    host.TestPanel = true;
+    host.Rssi = host.EquipmentProperty = QString();
+    host.TestPanel = "OBL010001";
     host.TestCode = "0354";
     relay.OnRecQueryPack("OBL010001", lst);
     EXPECT_EQ(host.TestValue, QStringList{lst[1].DestContent + "  "});
@@ -443,13 +447,144 @@ TEST_F(RelayTest, RoutingFollowsTheOpenWindows)
     relay.OnRecQueryPack("OBL010001", failed);
     EXPECT_EQ(host.TestValue.last(), failed[0].DestContent + "  " + failed[0].ErrorHint);
 
-    host.TestPanel = false;
+    host.TestPanel = QString();
     relay.OnRecQueryPack("OBL010001", lst);
     EXPECT_EQ(edit->text(), lst[0].DestContent.trimmed());
     host.Page = nullptr;  // a type without a page
     edit->clear();
     relay.OnRecQueryPack("OBL010001", lst);
     EXPECT_TRUE(edit->text().isEmpty());
+}
+
+// Booster A (the fixture's Brava5) is set; before the reply comes the user
+// selects booster B, a Paxon, whose type has no 0470. The reply is resolved
+// with A's type, B's page is neither queried nor touched, and A alone is
+// asked for the values now valid, for its cache.
+TEST_F(RelayTest, ASetReplyAfterTheSelectionMovedActsOnItsOwnBooster)
+{
+    ASSERT_TRUE(ResolveCommPack(Att, "03").isEmpty()) << "0470 must be unknown to a Paxon";
+    QTemporaryDir dir;
+    History::THistoryRecorder rec;
+    ASSERT_EQ(rec.Open(dir.filePath("History.db")), QString());
+    relay.SetHistory(&rec);
+
+    relay.SendDataToAdd("03", Att);
+    ASSERT_EQ(host.Sent, QStringList{"*01OBL010001@03" + Att + "#Lobby*"});
+
+    QWidget pageB;
+    auto* editB = new QLineEdit("B's value", &pageB);
+    editB->setObjectName("edt0562");
+    SetTag(editB, 1);
+    Public().Booster = {"Roof", "OBL030003", "03", "3 Hill Road"};
+    host.Page = &pageB;
+    host.PagesOfType = {{"01", &page}, {"03", &pageB}};
+    host.TreeTypes = {{"OBL010001", "01"}, {"OBL030003", "03"}};
+
+    relay.NetPackageShow(Payload("OBL010001", Frame("03", Att)));
+    rec.Flush();
+    EXPECT_EQ(host.Stopped, 1);
+    EXPECT_TRUE(host.Pressed.isEmpty()) << "B's page was queried";
+    EXPECT_EQ(editB->text(), "B's value");
+    EXPECT_EQ(host.Sent, (QStringList{"*01OBL010001@03" + Att + "#Lobby*",
+                                      "*01OBL010001@02" + TPageEngine::QueryParameterSum(&page) + "#Lobby*"}));
+    ASSERT_EQ(History::Open(dir.filePath("History.db"), "relayset"), QString());
+    {
+        QSqlQuery q(QSqlDatabase::database("relayset"));
+        ASSERT_TRUE(q.exec("SELECT SiteName || '|' || ParamFlag || '|' || QueryResult FROM SetParamQueryHistory"));
+        ASSERT_TRUE(q.next()) << "the set reply was resolved with another type";
+        EXPECT_EQ(q.value(0).toString(), "Lobby|0470|0");
+    }
+    QSqlDatabase::removeDatabase("relayset");
+
+    // The follow-up's reply: A's values, for A's cache and icons, not B's page.
+    relay.NetPackageShow(Payload("OBL010001", Frame("02", Att)));
+    EXPECT_EQ(host.Icons.last(), "OBL010001|0470:0;");
+    EXPECT_EQ(editB->text(), "B's value");
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_EQ(relay.lstRecQueryPack, QStringList{"OBL010001#" + Att});
+
+    // Once A is selected again its completed set refreshes its page.
+    Public().Booster = {"Lobby", "OBL010001", "01", "1 Main Street"};
+    host.Page = &page;
+    relay.SendDataToAdd("03", Att);
+    relay.NetPackageShow(Payload("OBL010001", Frame("03", Att)));
+    EXPECT_EQ(host.Pressed, QList<QWidget*>{&page});
+}
+
+// The type a reply is resolved with is its booster's: its pending request's,
+// else the tree's, and the selected booster's only when neither knows it.
+TEST_F(RelayTest, RepliesAreResolvedWithTheirBoostersType)
+{
+    const QString data = Alarm + "046205B8";  // 0354 is no Paxon's, 0562 is
+    auto icon = [&](const QString& type) {
+        QString text;
+        for (const TCommPackInfo& i : ResolveCommPack(data, type))
+            text += i.ParamCode + ":" + QString::number(i.AlertLevel) + ";";
+        return text;
+    };
+    ASSERT_NE(icon("01"), icon("03"));
+    host.TreeTypes = {{"OBL030003", "03"}};
+    const struct {
+        const char* Name;
+        QString Code;
+        QString Op;
+        QString Type;
+    } cases[] = {
+        {"a report of a booster the tree knows", "OBL030003", "01", "03"},
+        {"a query reply nobody asked for, the tree knows", "OBL030003", "02", "03"},
+        {"a report of a booster the tree does not know", "OBL040004", "01", "01"},
+    };
+    for (const auto& c : cases) {
+        const QString frame = c.Op == "01" ? Frame("01", ReportType + data, 0x8001, "80", "FF") : Frame(c.Op, data);
+        relay.NetPackageShow(Payload(c.Code, frame, "Roof"));
+        EXPECT_EQ(host.Icons.last(), c.Code + "|" + icon(c.Type)) << c.Name;
+    }
+
+    // A pending request of a booster now shown elsewhere in the tree with
+    // another type: the request's type, as it was sent.
+    relay.SendDataToAdd("02", Att);
+    host.TreeTypes.insert("OBL010001", "03");
+    relay.NetPackageShow(Payload("OBL010001", Frame("02", data)));
+    EXPECT_EQ(host.Icons.last(), "OBL010001|" + icon("01"));
+    EXPECT_EQ(relay.ReplyType("OBL010001"), "03") << "answered: the tree's type again";
+}
+
+// A window bound to one booster takes that booster's values only; another
+// booster's reply goes where it would without the window.
+TEST_F(RelayTest, BoundWindowsTakeOnlyTheirBoostersValues)
+{
+    const TCommPackList lst = ResolveCommPack(Att, "01");
+    ASSERT_EQ(lst.size(), 1);
+    const QString a = "OBL010001", b = "OBL020002";
+
+    host.TestPanel = b;  // a test panel left open for B while A is selected
+    host.TestCode = "0470";
+    relay.OnRecQueryPack(a, lst);
+    EXPECT_TRUE(host.TestValue.isEmpty()) << "A's value landed in B's test panel";
+    relay.OnRecQueryPack(b, lst);
+    EXPECT_EQ(host.TestValue, QStringList{lst[0].DestContent + "  "});
+    host.TestPanel.clear();
+
+    host.Rssi = b;  // the antenna tool open for B
+    host.EquipmentProperty = a;
+    edit->clear();
+    relay.OnRecQueryPack(a, lst);
+    EXPECT_TRUE(host.RssiValues.isEmpty());
+    EXPECT_EQ(host.EditValues, QStringList{"0470=" + lst[0].DestContent});
+    relay.OnRecQueryPack(b, lst);
+    EXPECT_EQ(host.RssiValues, QStringList{"0470=" + lst[0].DestContent});
+    EXPECT_TRUE(edit->text().isEmpty()) << "B's value on A's page";
+
+    host.Rssi = host.EquipmentProperty = QString();
+    relay.OnRecQueryPack(b, lst);
+    EXPECT_TRUE(edit->text().isEmpty()) << "B's value on A's page";
+    relay.OnRecQueryPack(a, lst);
+    EXPECT_EQ(edit->text(), lst[0].DestContent.trimmed());
+
+    // The relay of a bound window's request goes to its booster, whichever is selected.
+    relay.SendDataToAdd("02", Att, TCurrentBooster{"Garage", b, "01", {}});
+    EXPECT_EQ(host.Sent.last(), "*01OBL020002@02" + Att + "#Garage*");
+    EXPECT_EQ(relay.lstSendData[b].EquipmentType, "01");
 }
 
 TEST_F(RelayTest, FirstRoutingErrorEndsTheReplySilently)
@@ -461,7 +596,7 @@ TEST_F(RelayTest, FirstRoutingErrorEndsTheReplySilently)
             throw std::runtime_error("window gone");
         }
     } throwing;
-    throwing.EquipmentProperty = true;
+    throwing.EquipmentProperty = "OBL010001";
     TRelay r(&throwing, &engine);
     r.OnRecQueryPack("OBL010001", ResolveCommPack(Att + Alarm, "01"));
     EXPECT_EQ(throwing.EditValues.size(), 1);

@@ -1,11 +1,13 @@
 // The antenna position window: its panel per equipment type, measuring a
 // row, the values of the replies, clearing, and the comparison's texts and
 // colours.
+#include "DialogService.h"
 #include "PublicU.h"
 #include "QtGTest.h"
 #include "RssiPositionF.h"
 #include "Widgets.h"
 
+#include <QAccessible>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -18,7 +20,10 @@ class RssiPositionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window.SendDataToAdd = [this](const QString& flag, const QString& dictate) { sent << flag + dictate; };
+        window.SendDataToAdd = [this](const TCurrentBooster& booster, const QString& flag, const QString& dictate) {
+            sent << flag + dictate;
+            sentTo << booster.OperateEquipmentCode;
+        };
         window.Clock = [] { return QDateTime(QDate(2026, 5, 1), QTime(9, 8, 7)); };
     }
     void TearDown() override { Public().Booster = {}; }
@@ -40,7 +45,7 @@ protected:
     }
 
     TfrmRssiPosition window;
-    QStringList sent;
+    QStringList sent, sentTo;
 };
 
 struct TPanelCase {
@@ -69,9 +74,11 @@ TEST_F(RssiPositionTest, EachTypeShowsItsPanelCleared)
     for (const TPanelCase& c : cases) {
         SCOPED_TRACE(c.Type);
         const QString letter = QString::fromLatin1(c.Letter);
-        // A stale value and red colour from an earlier opening.
-        measure(letter, 1, {});
+        // A stale value from an earlier opening.
         openFor(c.Type);
+        measure(letter, 1, {{c.Codes[0].toLatin1().constData(), "-70"}});
+        openFor(c.Type);
+        EXPECT_EQ(text(QStringLiteral("lbl") + letter + c.Codes[0] + QStringLiteral("1")), QString());
         EXPECT_EQ(text(QStringLiteral("lblEquipmentName")), QStringLiteral("Lobby"));
         ASSERT_NE(window.ShownPanel(), nullptr);
         EXPECT_EQ(window.ShownPanel()->objectName(), QString::fromLatin1(c.Panel));
@@ -184,6 +191,52 @@ TEST_F(RssiPositionTest, CompareNamesTheBestPositionsInRed)
     measure(g, 5, {{"0542", "-80"}, {"0552", "-80"}, {"0562", "-80"}});
     find<QPushButton>(QStringLiteral("btnGCompare"))->click();
     EXPECT_EQ(text(QStringLiteral("lblGBestPosition")), QStringLiteral("No data to compare"));
+}
+
+// Opened for one booster, the tool measures that one: once the selection
+// has moved to another booster "Measure" is refused and nothing is sent;
+// a reload that selects the booster again lets it measure again.
+TEST_F(RssiPositionTest, MeasureIsRefusedOnceTheSelectionLeftItsBooster)
+{
+    Public().Booster = {"Lobby", "OBL010001", "01", "1 Main Street"};
+    window.FormShow();
+    measure(QStringLiteral("A"), 1, {{"0562", "-72"}});
+    EXPECT_EQ(sentTo, QStringList{"OBL010001"});
+
+    TDialogRecorder dialogs;
+    dialogs.Expect(TDialogKind::Information, "The selected booster changed; this window is for Lobby.");
+    Public().Booster = {"Garage", "OBL020002", "01", "2 Dock Road"};
+    find<QPushButton>(QStringLiteral("btnAQuery2"))->click();
+    EXPECT_EQ(sent.size(), 1);
+    EXPECT_EQ(window.QueryTag(), 1);
+    EXPECT_EQ(text(QStringLiteral("lblA05621")), QStringLiteral("-72dBm"));
+    EXPECT_EQ(dialogs.Verify(), "");
+
+    Public().Booster = {"Lobby", "OBL010001", "01", "1 Main Street"};
+    find<QPushButton>(QStringLiteral("btnAQuery2"))->click();
+    EXPECT_EQ(sentTo, (QStringList{"OBL010001", "OBL010001"}));
+    EXPECT_EQ(window.QueryTag(), 2);
+}
+
+// A screen reader reads each value label as its caption and its value, kept
+// current as values arrive, are cleared and the comparison is written.
+TEST_F(RssiPositionTest, ValueLabelsTellAScreenReaderTheirValues)
+{
+    auto name = [&](const char* label) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(find<QLabel>(QString::fromLatin1(label)));
+        return i ? i->text(QAccessible::Name) : QStringLiteral("<no interface>");
+    };
+    openFor("05", "Lobby");
+    EXPECT_EQ(name("lblEquipmentName"), "Booster: Lobby");
+    EXPECT_EQ(name("lblE05623"), "Position3 Cellular");
+    measure(QStringLiteral("E"), 3, {{"0542", "-81"}, {"0562", "-72"}, {"0572", "-77"}});
+    EXPECT_EQ(name("lblE05623"), "Position3 Cellular: -72dBm");
+    EXPECT_EQ(name("lblEQueryTime3"), "Position3 Query Time: 09:08:07");
+    find<QPushButton>(QStringLiteral("btnECompare"))->click();
+    EXPECT_EQ(name("lblEBestPosition"), "Best Position: No data to compare");
+    measure(QStringLiteral("E"), 3, {});
+    EXPECT_EQ(name("lblE05623"), "Position3 Cellular");
+    EXPECT_EQ(name("lblEBestPosition"), "Best Position");
 }
 
 }  // namespace
