@@ -130,7 +130,8 @@ TfrmReport::TfrmReport(const QString& historyPath, QWidget* parent) : QDialog(pa
     auto* top = new QHBoxLayout;
     lblName = new QLabel(this);
     lblName->setObjectName(QStringLiteral("lblName"));
-    lblName->setAccessibleName(QStringLiteral("User and booster"));
+    // Its name is its text (the user and the booster shown), kept current by Qt.
+    lblName->setAccessibleDescription(QStringLiteral("User and booster"));
     auto* month = new QLabel(QStringLiteral("Month"), this);
     cboMonth = new QComboBox(this);
     cboMonth->setObjectName(QStringLiteral("cboMonth"));

@@ -72,12 +72,12 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
     AttachRelay(*m_link, *m_relay);
     m_link->SetHandler(0x14, [this](const QString& s) { FindUserPasswordReturn(s); });
 
-    m_config = LoadClientConfig(programDir, [](const QString& text) { Dialogs().Error(QString(), text); });
+    m_config = LoadClientConfig(programDir, [](const QString& text) { Dialogs().Error(kTitle, text); });
     miAlarmFlash->setChecked(m_config.AlarmFlash);
     const QString codePageName = TClientConfig(*m_config.FParamIni).CodePage();
     const TCodePage codePage(codePageName);
     // Said at start, not found out from garbled names in the tree.
-    if (!codePage.Known()) Dialogs().Error(QString(), TCodePage::UnknownNameMessage(codePageName));
+    if (!codePage.Known()) Dialogs().Error(kTitle, TCodePage::UnknownNameMessage(codePageName));
     m_link->SetCodePage(codePage);
     m_fleet = new TFleetDock(*m_tree, [this] { return m_config.FParamIni.get(); }, this);
     addDockWidget(Qt::LeftDockWidgetArea, m_fleet);

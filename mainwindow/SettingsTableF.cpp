@@ -1,4 +1,5 @@
 #include "SettingsTableF.h"
+#include "BoundBooster.h"
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -127,8 +128,7 @@ bool TfrmSettingsTable::Flagged(int row) const { return m_flagged.value(row); }
 
 QString TfrmSettingsTable::BoosterChangedText() const
 {
-    const QString name = m_booster.BoosterName.isEmpty() ? m_booster.IdCode : m_booster.BoosterName;
-    return QStringLiteral("The selected booster changed; this window is for %1.").arg(name);
+    return TBoundBooster::ChangedText(m_booster.BoosterName, m_booster.IdCode);
 }
 
 void TfrmSettingsTable::SetBoosterLeft()

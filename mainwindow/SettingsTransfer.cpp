@@ -393,7 +393,7 @@ bool TSettingsTransfer::WindowMayAct()
     const TSettingsFile& booster = m_window->Booster();
     if (!m_window->BoosterLeft() && IsCurrent(booster.IdCode, booster.EquipmentType)) return true;
     m_window->SetBoosterLeft();
-    Dialogs().Error(QString(), m_window->BoosterChangedText());
+    Dialogs().Information(QString(), m_window->BoosterChangedText());
     return false;
 }
 

@@ -17,7 +17,11 @@ bool TBoundBooster::MayAct() const
 
 QString TBoundBooster::ChangedText(const TCurrentBooster& booster)
 {
-    const QString name =
-        booster.OperateEquipmentName.isEmpty() ? booster.OperateEquipmentCode : booster.OperateEquipmentName;
-    return QStringLiteral("The selected booster changed; this window is for ") + name + QLatin1Char('.');
+    return ChangedText(booster.OperateEquipmentName, booster.OperateEquipmentCode);
+}
+
+QString TBoundBooster::ChangedText(const QString& name, const QString& code)
+{
+    return QStringLiteral("The selected booster changed; this window is for ") + (name.isEmpty() ? code : name) +
+           QLatin1Char('.');
 }

@@ -17,6 +17,7 @@ public:
     // "The selected booster changed; this window is for <name>." (the code
     // where the booster has no name, as in local mode).
     static QString ChangedText(const TCurrentBooster& booster);
+    static QString ChangedText(const QString& name, const QString& code);
 
 private:
     TCurrentBooster m_booster;

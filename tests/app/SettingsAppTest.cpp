@@ -359,7 +359,7 @@ TEST_F(SettingsAppTest, ApplyAfterSelectingAnotherBoosterSendsNothing)
     waitSettled();
     const QString before = text(editCode);
     main().Engine().timIntervalClick().stop();
-    dialogs.Expect(TDialogKind::Error, "The selected booster changed; this window is for Floor 2.");
+    dialogs.Expect(TDialogKind::Information, "The selected booster changed; this window is for Floor 2.");
     apply->ApplyButton()->click();
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_FALSE(main().DataState().Waiting()) << "nothing was sent";
@@ -402,7 +402,7 @@ TEST_F(SettingsAppTest, ApplyAfterATreeReloadSendsNothing)
     ASSERT_EQ(Public().Booster.OperateEquipmentCode, lobby);
     waitSettled();
     main().Engine().timIntervalClick().stop();
-    dialogs.Expect(TDialogKind::Error, "The selected booster changed; this window is for Lobby.");
+    dialogs.Expect(TDialogKind::Information, "The selected booster changed; this window is for Lobby.");
     apply->ApplyButton()->click();
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_FALSE(main().DataState().Waiting()) << "nothing was sent";

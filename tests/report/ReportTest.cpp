@@ -8,6 +8,7 @@
 #include "ReportMonth.h"
 #include "Widgets.h"
 
+#include <QAccessible>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QComboBox>
@@ -271,6 +272,8 @@ TEST_F(ReportWindow, MonthChangeDrawsTheBoosterMonth)
         frm->FormShow();
         EXPECT_EQ(frm->lblName->text(),
                   "User Name:demo    Booster:" + Public().Booster.OperateEquipmentName);
+        // A screen reader hears the user and booster shown, not a fixed caption.
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(frm->lblName)->text(QAccessible::Name), frm->lblName->text());
         frm->cboMonth->setCurrentIndex(2);  // "march" of this year
         EXPECT_EQ(points(1, 1), (QList<QPointF>{{1.5, -66}, {2, -70}, {2.5, -70}, {3, -80}})) << remote;
         EXPECT_EQ(rows(1).size(), 4 + 1 + 1 + 2);
