@@ -4,6 +4,7 @@
 #include "DialogService.h"
 #include "FindPasswordF.h"
 #include "ModifyPasswordF.h"
+#include "PendingRequests.h"
 #include "PublicU.h"
 #include "QtGTest.h"
 #include "RegistF.h"
@@ -245,8 +246,8 @@ TEST_F(AccountWindows, FailureRepliesKeepTheWindowsOpen)
     Public().Login.OperatePassword = "kept";
     dialogs.Expect(TDialogKind::Error, "Registration failed.");
     dialogs.Expect(TDialogKind::Error, "Password modified failed.");
-    regist.ServerCdsUserRegister("03");
-    modify.ServerCdsModifyPassword("02");
+    regist.ServerCdsUserRegister("03", {});
+    modify.ServerCdsModifyPassword("02", {});
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_TRUE(regist.isVisible());
     EXPECT_TRUE(modify.isVisible());

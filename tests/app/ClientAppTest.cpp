@@ -270,7 +270,8 @@ TEST_F(ClientAppTest, ANewAccountFromRegistrationToPasswordChange)
     find.btnFind->click();
     ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; })) << server.Stderr().toStdString();
     // Another user's answer is not this window's: no box, still open.
-    main.FindUserPasswordReturn("demo%@%0");
+    main.Link().RecServerPackStr.Append("*14demo%@%0*");
+    main.Link().timRecPackageTimer();
     EXPECT_TRUE(find.isVisible());
     find.edtEmail->setText("installer@example.com");
     dialogs.Expect(TDialogKind::Information, "Your user name and password will be emailed to you.");

@@ -131,8 +131,14 @@ TEST_F(Dispatcher, RestartReplyAndKeepAlive)
     QStringList boxes;
     QObject::connect(link.get(), &TServerLink::Information,
                      [&](const QString& caption, const QString& text) { boxes << caption + "|" + text; });
-    serve("*5001**5002*");
+    // Only the answer to a restart asked for; a second one nobody asked for.
+    serve("*5001*");
     link->timRecPackageTimer();
+    EXPECT_TRUE(boxes.isEmpty());
+    ASSERT_NE(link->SendRequest(ServerMessage::RestartServerComputer(), TRequestRecord::For(0x50, 0x50)), 0u);
+    ASSERT_TRUE(WaitFor([&] { return peer->bytesAvailable() >= 6; }));
+    peer->readAll();
+    serve("*5001**5001*");
     link->timRecPackageTimer();
     EXPECT_EQ(boxes, QStringList{"hint|Restart the computer successed"});
 
@@ -193,7 +199,10 @@ TEST_F(Dispatcher, AMessageCutOffByADropIsNotFinishedByTheNextConnection)
     old->disconnectFromHost();
     ASSERT_TRUE(WaitFor([&] { return peer != old; }));  // the reconnect timer's connection
     ASSERT_TRUE(WaitFor([&] { return link->IsConnected(); }));
-    EXPECT_EQ(link->RecServerPackStr.Text(), "*0901* ");
+    // What came whole before the drop was handed out at the drop; the
+    // message it cut off is gone.
+    EXPECT_EQ(rec.seen, QStringList{"09:01"});
+    EXPECT_EQ(link->RecServerPackStr.Text().trimmed(), "");
     serve("*1600*");
     link->timRecPackageTimer();
     EXPECT_EQ(rec.seen, QStringList{"09:01"});
