@@ -34,7 +34,7 @@ TInputChecks& TInputChecks::Contact(QLineEdit* email, QLineEdit* phone, const QS
                                     QCheckBox* purchased, QLineEdit* purchasedFrom)
 {
     const QString address = email->text();
-    return Require(address.isEmpty() || !address.contains(QLatin1Char('@')), email,
+    Require(address.isEmpty() || !address.contains(QLatin1Char('@')), email,
                    QStringLiteral("Enter a valid email address."), true)
             .Sendable(email, EmailField)
             .Require(phone->text().isEmpty(), phone, QStringLiteral("Enter User Phone Number"))

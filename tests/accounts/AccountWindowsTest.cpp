@@ -121,6 +121,10 @@ TEST_F(AccountWindows, RegistrationChecksInTheirOrder)
                   {"ticked, from empty", [&] { tick(""); }, I, "Enter Purchased from", w.edtPurchased},
                   {"ticked, from *", [&] { tick("Shop*"); }, I, "Purchased cannot contain '*' char.", w.edtPurchased},
                   {"ticked, from %@%", [&] { tick("a%@%b"); }, I, "Purchased cannot contain '%@%'.", w.edtPurchased},
+                  // Unticked, the text still goes: the refusal ticks the box so
+                  // that its edit can take the focus.
+                  {"unticked, from ;@", [&] { tick("a;@b"), w.chkPurchased->click(); }, I,
+                   "Purchased cannot contain ';@'.", w.edtPurchased},
                   {"confirmation differs", [&] { w.edtConfirmPassword->setText("pw2"); }, E,
                    "Password and confirm password is not the same.", w.edtConfirmPassword},
                   {"phone before confirmation", [&] { w.edtConfirmPassword->setText("pw2"), w.edtUserPhone->clear(); },
@@ -361,6 +365,16 @@ TEST_F(AccountsOnServer, PasswordChangeIsUsedByTheReloginAfterADrop)
     ASSERT_TRUE(replied(dialogs)) << server->Stderr().toStdString();
     EXPECT_EQ(w.focusWidget(), w.edtOldPassword);
     EXPECT_EQ(Public().Login.OperatePassword, "demo1234");
+    // Opened again: a success nobody asked for does not bring back the
+    // password the last opening sent.
+    w.hide();
+    w.show();
+    link->RecServerPackStr.Append("*0B00*");
+    link->timRecPackageTimer();
+    EXPECT_EQ(Public().Login.OperatePassword, "demo1234");
+    EXPECT_TRUE(w.isVisible());
+    w.edtNewPassword->setText("n3w-pass");
+    w.edtConfirmPassword->setText("n3w-pass");
 
     w.edtOldPassword->setText("demo1234");
     dialogs.Expect(TDialogKind::Information, "Password modified successfully.");
