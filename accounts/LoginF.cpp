@@ -112,8 +112,12 @@ TfrmLogin::TfrmLogin(TLoginHost& host, TServerLink& link, TdmNet& dmNet, const T
     connect(&timLoginReply, &QTimer::timeout, this, &TfrmLogin::timLoginReplyTimer);
     m_link.SetReplyHandler(0x09, [this](const QString& s, const TRequestRecord& r) { ServerCdsUserLogin(s, r); });
     // A link that ends before the answer ends the attempt as the time limit does.
+    // Its box comes after the link's own handling of the end.
     connect(&m_link, &TServerLink::RequestEnded, this, [this](const TRequestRecord& r) {
-        if (r.Id == m_loginRequest) timLoginReplyTimer();
+        if (r.Id != m_loginRequest) return;
+        QTimer::singleShot(0, this, [this, id = r.Id] {
+            if (m_loginRequest == id) timLoginReplyTimer();
+        });
     });
     frmRegist = new TfrmRegist(m_link, this);
     frmRegist->OnRegistered = [this](const QString& userName) {
