@@ -1,6 +1,7 @@
 #include "AccountInput.h"
 
 #include "DialogService.h"
+#include "ServerLink.h"
 #include "ServerMessages.h"
 #include "ServerText.h"
 #include "Widgets.h"
@@ -33,14 +34,28 @@ TInputChecks& TInputChecks::Contact(QLineEdit* email, QLineEdit* phone, const QS
                                     QCheckBox* purchased, QLineEdit* purchasedFrom)
 {
     const QString address = email->text();
-    return Require(address.isEmpty() || !address.contains(QLatin1Char('@')), email,
+    Require(address.isEmpty() || !address.contains(QLatin1Char('@')), email,
                    QStringLiteral("Enter a valid email address."), true)
             .Sendable(email, EmailField)
             .Require(phone->text().isEmpty(), phone, QStringLiteral("Enter User Phone Number"))
             .Sendable(phone, phoneName)
             .Require(Tag(purchased) == 1 && purchasedFrom->text().isEmpty(), purchasedFrom,
-                     QStringLiteral("Enter Purchased from"))
-            .Sendable(purchasedFrom, PurchasedField);
+                     QStringLiteral("Enter Purchased from"));
+    // Unticked, the text still goes, but its edit is disabled: ticking the
+    // box (as a click does) lets the user reach the text refused.
+    const bool refused = m_passed && !ServerText::Refusal(PurchasedField, purchasedFrom->text()).isEmpty();
+    if (refused && !purchasedFrom->isEnabled()) {
+        purchased->setChecked(true);
+        PurchasedExtensionClick(purchased, purchasedFrom);
+    }
+    return Sendable(purchasedFrom, PurchasedField);
+}
+
+void TellNotAnswered(TServerLink& link, QObject* window)
+{
+    QObject::connect(&link, &TServerLink::RequestEnded, window, [window](const TRequestRecord& request) {
+        if (request.OwnedBy(window)) Dialogs().ErrorNotice(QString(), NotAnsweredText);
+    });
 }
 
 bool ShowRefusal(const ServerMessage::TMessage& message)

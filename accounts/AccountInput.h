@@ -9,7 +9,9 @@ class QDialog;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QObject;
 class QWidget;
+class TServerLink;
 namespace ServerMessage {
 struct TMessage;
 }
@@ -43,6 +45,13 @@ inline const QString PurchasedField = QStringLiteral("Purchased");
 // A composed message the composer refused: its refusal shown (it would
 // only happen for a field that no check of the window covers).
 bool ShowRefusal(const ServerMessage::TMessage& message);
+
+// The text a window shows when the connection ended before the server
+// answered its request.
+inline const QString NotAnsweredText =
+    QStringLiteral("The connection to the server was lost before it answered. Please try again.");
+// Each request of `window` that ends unanswered is said in an error notice.
+void TellNotAnswered(TServerLink& link, QObject* window);
 
 // A password field: its text shown as "*".
 void SetPasswordField(QLineEdit* edit);

@@ -1,4 +1,5 @@
 #include "AddEquipmentF.h"
+#include "AccountInput.h"
 #include "ClientConfig.h"
 #include "DialogService.h"
 #include "EquipmentTree.h"
@@ -98,7 +99,8 @@ TfrmAddEquipment::TfrmAddEquipment(TServerLink& link, TEquipmentTree* tree, cons
     BuildControls();
     // The channel takes no part in flow control (XON/XOFF off both ways).
     connect(&Comm1, &TComm::ReceiveData, this, &TfrmAddEquipment::Comm1ReceiveData);
-    m_link.SetHandler(0x08, [this](const QString& s) { ServerCdsAddEquipment(s); });
+    m_link.SetReplyHandler(0x08, [this](const QString& s, const TRequestRecord& r) { ServerCdsAddEquipment(s, r); });
+    TellNotAnswered(m_link, this);
 
     // The ports offered: the settings table's ";"-separated list.
     QString ports = Public().Settings.ServerPortStr + QLatin1Char(';');
@@ -583,17 +585,28 @@ void TfrmAddEquipment::btnAddClick()
         return;
     }
     const QString folder = m_tree ? m_tree->SelectedFolder() : QString();
+    const QString address = meoInstallAddress->toPlainText();
+    const QString user = Public().Login.OperateUserName;
     // The composer refuses "*" and every separator, in the order of the fields.
-    const ServerMessage::TMessage message = ServerMessage::AddBooster(
-        Public().Login.OperateUserName, folder, code, name, meoInstallAddress->toPlainText());
+    const ServerMessage::TMessage message = ServerMessage::AddBooster(user, folder, code, name, address);
     if (message.Refused()) {
         Dialogs().Information(QString(), message.Refusal);
         return;
     }
-    m_link.Send(message.Text);
+    // The reply makes the node from these values, where the user asked for
+    // it, whatever the window or the tree shows by then.
+    TRequestRecord record = TRequestRecord::For(0x08, 0x08, this)
+                                .With(ServerMessage::UserName, user)
+                                .With(ServerMessage::BoosterName, name)
+                                .With(ServerMessage::InstallAddress, address);
+    record.BoosterCode = code;
+    record.BoosterType = QStringLiteral("00");
+    record.Node = folder;
+    if (m_tree) record.Context = QVariant::fromValue(m_tree->SelectedFolderIndex());
+    m_link.SendRequest(message.Text, std::move(record));
 }
 
-void TfrmAddEquipment::ServerCdsAddEquipment(const QString& s)
+void TfrmAddEquipment::ServerCdsAddEquipment(const QString& s, const TRequestRecord& request)
 {
     const QString status = s.left(2);
     if (status == QLatin1String("01")) {
@@ -610,21 +623,32 @@ void TfrmAddEquipment::ServerCdsAddEquipment(const QString& s)
         return;
     }
     try {
-        const QString code = edtEquipmentCode->text();
-        const QString name = edtEquipmentName->text();
-        const QString address = meoInstallAddress->toPlainText();
-        auto& booster = Public().Booster;
-        booster.OperateEquipmentCode = code;
-        booster.OperateEquipmentType = QStringLiteral("00");
-        edtEquipmentCode->clear();
-        edtEquipmentName->clear();
-        meoInstallAddress->clear();
-        // The type is "00" until the unit reports its own.
-        if (m_tree) m_tree->AddBoosterNode(name, code + QStringLiteral("@00") + address);
+        const QString code = request.BoosterCode;
+        const QString name = request.Field(ServerMessage::BoosterName);
+        const QString address = request.Field(ServerMessage::InstallAddress);
+        // The fields are emptied only while they still show this booster
+        // (they are empty once the window closed).
+        if (edtEquipmentCode->text() == code) {
+            edtEquipmentCode->clear();
+            edtEquipmentName->clear();
+            meoInstallAddress->clear();
+        }
+        // The type is "00" until the unit reports its own. Selecting its node
+        // makes it the current booster; without a node (its folder is no
+        // longer shown) the selected node's commands keep their booster.
+        if (m_tree) {
+            m_tree->AddBoosterNode(name, TreeMessages::BoosterData(code, request.BoosterType, address),
+                                   request.Context.value<QPersistentModelIndex>(), request.Node);
+        } else {
+            auto& booster = Public().Booster;
+            booster.OperateEquipmentCode = code;
+            booster.OperateEquipmentType = request.BoosterType;
+        }
         Dialogs().InformationNotice(QString(), QStringLiteral("Booster Added."));
         if (m_tree) m_tree->ClearAlerts();
         const auto& login = Public().Login;
-        const ServerMessage::TMessage states = ServerMessage::OnlineStates(login.SuperUser, login.OperateUserName);
+        const ServerMessage::TMessage states =
+            ServerMessage::OnlineStates(login.SuperUser, request.Field(ServerMessage::UserName));
         if (!states.Refused()) m_link.Send(states.Text);
     } catch (...) {
         // The booster is on the server; the next load shows it.

@@ -6,6 +6,7 @@
 // with only the property part shown.
 #include "Comm.h"
 #include "FrameAssembler.h"
+#include "PendingRequests.h"
 
 #include <QDialog>
 #include <functional>
@@ -45,7 +46,8 @@ public:
     std::function<QString()> LoginServerAddress;
     std::function<QString()> LoginComText;
 
-    void ServerCdsAddEquipment(const QString& s);
+    // The "08" reply to the request it answers.
+    void ServerCdsAddEquipment(const QString& s, const TRequestRecord& request);
     void Comm1ReceiveData(const QByteArray& chunk);
     // Checks and applies one reply frame (escaped hex text).
     void ComQueryData(const QString& frame);

@@ -65,7 +65,11 @@ void TfrmFindPassword::btnFindClick()
     if (ShowRefusal(m)) return;
     // A fresh connection of its own, which no reconnect may take over.
     m_link.StopReconnect();
-    if (m_link.ConnectToSocketServer(m_serverAddress ? m_serverAddress() : QString()) && m_link.Send(m.Text)) return;
+    // The "14" reply names the user it answers.
+    if (m_link.ConnectToSocketServer(m_serverAddress ? m_serverAddress() : QString()) &&
+        m_link.SendRequest(m.Text, TRequestRecord::For(0x04, 0x14, this)
+                                       .With(QStringLiteral("UserName"), edtUserName->text())))
+        return;
     Dialogs().Error(QString(),
                     QStringLiteral("Connection to server failed, Please verify the Server Address is correct."));
 }

@@ -110,7 +110,15 @@ TfrmLogin::TfrmLogin(TLoginHost& host, TServerLink& link, TdmNet& dmNet, const T
     timLoginReply.setSingleShot(true);
     timLoginReply.setInterval(ReplyTimeoutMs);
     connect(&timLoginReply, &QTimer::timeout, this, &TfrmLogin::timLoginReplyTimer);
-    m_link.SetHandler(0x09, [this](const QString& s) { ServerCdsUserLogin(s); });
+    m_link.SetReplyHandler(0x09, [this](const QString& s, const TRequestRecord& r) { ServerCdsUserLogin(s, r); });
+    // A link that ends before the answer ends the attempt as the time limit does.
+    // Its box comes after the link's own handling of the end.
+    connect(&m_link, &TServerLink::RequestEnded, this, [this](const TRequestRecord& r) {
+        if (r.Id != m_loginRequest) return;
+        QTimer::singleShot(0, this, [this, id = r.Id] {
+            if (m_loginRequest == id) timLoginReplyTimer();
+        });
+    });
     frmRegist = new TfrmRegist(m_link, this);
     frmRegist->OnRegistered = [this](const QString& userName) {
         edtUserName->setText(userName);
@@ -502,8 +510,12 @@ void TfrmLogin::RemoteLogin()
     m_link.StopReconnect();
     if (m_link.IsConnected() || m_link.ConnectToSocketServer(edtServerIp->text())) {
         lblLoadHint->setText(QStringLiteral("Please wait,login..."));
-        if (m_link.Send(login.Text)) {
-            m_awaitingReply = true;
+        // The user name and password logged in with are the request's, not
+        // what the fields hold when the answer comes.
+        m_loginRequest = m_link.SendRequest(login.Text, TRequestRecord::For(0x09, 0x09, this)
+                                                            .With(ServerMessage::UserName, edtUserName->text())
+                                                            .With(ServerMessage::Password, edtPassword->text()));
+        if (m_loginRequest != 0) {
             timLoginReply.start();
             return;
         }
@@ -523,17 +535,19 @@ void TfrmLogin::LoginAttemptDone()
 
 void TfrmLogin::timLoginReplyTimer()
 {
-    if (!m_awaitingReply) return;
-    m_awaitingReply = false;
+    if (m_loginRequest == 0) return;
+    // A late answer is then one that nobody asked for.
+    m_link.Forget(m_loginRequest);
+    m_loginRequest = 0;
+    timLoginReply.stop();
     LoginAttemptDone();
     Dialogs().Error(QString(), ConnectFailedText);
 }
 
-void TfrmLogin::ServerCdsUserLogin(const QString& s)
+void TfrmLogin::ServerCdsUserLogin(const QString& s, const TRequestRecord& request)
 {
-    // A reply nobody waits for (it came after the time limit) changes nothing.
-    if (!m_awaitingReply) return;
-    m_awaitingReply = false;
+    if (request.Id != m_loginRequest) return;
+    m_loginRequest = 0;
     timLoginReply.stop();
 
     // The refusals do not wait for OK: the dispatcher that runs this
@@ -549,8 +563,9 @@ void TfrmLogin::ServerCdsUserLogin(const QString& s)
     } else {
         TLoginState& login = Public().Login;
         login.SuperUser = s == QLatin1String("10");
-        login.OperateUserName = edtUserName->text();
-        login.OperatePassword = edtPassword->text();
+        const QString user = request.Field(ServerMessage::UserName);
+        login.OperateUserName = user;
+        login.OperatePassword = request.Field(ServerMessage::Password);
         lblLoadHint->setText(QStringLiteral("Please wait,loading database..."));
         try {
             Public().Dict.Load(m_dmNet.qryLocal());
@@ -558,8 +573,7 @@ void TfrmLogin::ServerCdsUserLogin(const QString& s)
             Dialogs().Error(QString(), e.Message());
         }
         edtPassword->clear();
-        if (login.SuperUser) login.SuperOperateUserName = edtUserName->text();
-        const QString user = edtUserName->text();
+        if (login.SuperUser) login.SuperOperateUserName = user;
         const QString server = edtServerIp->text();
         const int port = Public().Settings.ServerPort;
         WriteSetting([&](const TClientConfig& c) {

@@ -26,6 +26,7 @@ class TdmNet;
 class TLocalBase;
 class TLocalCom;
 class TServerLink;
+struct TRequestRecord;
 class TfrmFindPassword;
 class TfrmRegist;
 class TLogoEditor;
@@ -72,7 +73,8 @@ public:
     void ControlShowHide();
     void LoginWindowTextDisplay();
     // The reply to "*09": the payload after the code, trimmed.
-    void ServerCdsUserLogin(const QString& s);
+    // The "09" reply to the login request it answers.
+    void ServerCdsUserLogin(const QString& s, const TRequestRecord& request);
     void OnChannelOpen(TLocalBase* owner, quint8 returnFlag);
 
     void rdoLocalClick();
@@ -94,7 +96,7 @@ public:
     void SetLocalComSetup(std::function<void(TLocalCom&)> setup) { m_localComSetup = std::move(setup); }
     // The serial channel of local mode; nullptr before the first local login.
     TLocalCom* LocalChannel() const { return m_localCom.get(); }
-    bool AwaitingReply() const { return m_awaitingReply; }
+    bool AwaitingReply() const { return m_loginRequest != 0; }
     // The logo slots' unlock, sizing and storage.
     TLogoEditor& LogoEditor() const { return *m_logo; }
 
@@ -160,7 +162,7 @@ private:
     const TClientConfigState& m_config;
     std::unique_ptr<TLocalCom> m_localCom;
     std::function<void(TLocalCom&)> m_localComSetup;
-    bool m_awaitingReply = false;
+    quint64 m_loginRequest = 0;  // the login waiting for its answer
     bool m_localLoginPending = false;
     TLogoEditor* m_logo = nullptr;
 };

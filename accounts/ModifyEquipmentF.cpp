@@ -1,6 +1,9 @@
 #include "ModifyEquipmentF.h"
+#include "AccountInput.h"
 #include "DialogService.h"
+#include "EquipmentTree.h"
 #include "MainF.h"
+#include "ServerLink.h"
 #include "PublicU.h"
 #include "ServerMessages.h"
 
@@ -59,7 +62,10 @@ TfrmModifyEquipment::TfrmModifyEquipment(TfrmMain& main, QWidget* parent)
     ModifyEquipmentWindowTextDisplay();
     setFixedWidth(420);
 
-    main.Link().SetHandler(0x0A, [this](const QString& s) { ServerCdsModifyEquipment(s); });
+    main.Link().SetReplyHandler(0x0A,
+                                [this](const QString& s, const TRequestRecord& r) { ServerCdsModifyEquipment(s, r); });
+    connect(&main.Tree(), &TEquipmentTree::Loaded, this, [this] { m_treeReloaded = true; });
+    TellNotAnswered(main.Link(), this);
 }
 
 TfrmModifyEquipment::~TfrmModifyEquipment() { m_main.Link().RemoveHandler(0x0A); }
@@ -78,6 +84,10 @@ void TfrmModifyEquipment::ResolveParameter(const QString& ParamCode, const QStri
 void TfrmModifyEquipment::ShowForCurrentBooster(bool modal)
 {
     const auto& booster = Public().Booster;
+    m_boosterCode = booster.OperateEquipmentCode;
+    m_boosterType = booster.OperateEquipmentType;
+    m_boosterName = booster.OperateEquipmentName;
+    m_treeReloaded = false;
     edt0022->setText(booster.OperateEquipmentCode);
     edtEquipmentName->setText(booster.OperateEquipmentName);
     meoInstallAddress->setPlainText(booster.OperateInstallAddress);
@@ -92,6 +102,14 @@ void TfrmModifyEquipment::ShowForCurrentBooster(bool modal)
 
 void TfrmModifyEquipment::btnModifyClick()
 {
+    if (m_boosterCode.isEmpty()) return;
+    // The fields are this booster's: another one selected (a click, or the
+    // first node after a load) must not get them.
+    if (m_treeReloaded || Public().Booster.OperateEquipmentCode != m_boosterCode) {
+        Dialogs().Information(QString(), QStringLiteral("The selected booster changed; this window is for ") +
+                                             m_boosterName + QLatin1Char('.'));
+        return;
+    }
     const QString name = edtEquipmentName->text();
     const QString address = meoInstallAddress->toPlainText();
     if (name.isEmpty()) {
@@ -101,9 +119,8 @@ void TfrmModifyEquipment::btnModifyClick()
     }
     // "*" and the other separators, the name first ("Booster name cannot
     // contain '*' char.", "InstallAddress cannot contain '*' char.").
-    const auto& booster = Public().Booster;
-    const ServerMessage::TMessage m =
-        ServerMessage::ModifyEquipment(Public().Login.OperateUserName, booster.OperateEquipmentCode, name, address);
+    const QString user = Public().Login.OperateUserName;
+    const ServerMessage::TMessage m = ServerMessage::ModifyEquipment(user, m_boosterCode, name, address);
     if (m.Refused()) {
         Dialogs().Information(QString(), m.Refusal);
         if (m.Field == ServerMessage::InstallAddress)
@@ -112,17 +129,17 @@ void TfrmModifyEquipment::btnModifyClick()
             edtEquipmentName->setFocus();
         return;
     }
-    if (!m_main.Link().Send(m.Text)) return;
-    m_sentName = name;
-    m_sentAddress = address;
-    m_awaitingReply = true;
+    TRequestRecord record = TRequestRecord::For(0x0A, 0x0A, this)
+                                .With(ServerMessage::UserName, user)
+                                .With(ServerMessage::BoosterName, name)
+                                .With(ServerMessage::InstallAddress, address);
+    record.BoosterCode = m_boosterCode;
+    record.BoosterType = m_boosterType;
+    m_main.Link().SendRequest(m.Text, std::move(record));
 }
 
-void TfrmModifyEquipment::ServerCdsModifyEquipment(const QString& s)
+void TfrmModifyEquipment::ServerCdsModifyEquipment(const QString& s, const TRequestRecord& request)
 {
-    // A reply for a window that sent nothing (or has closed since) changes nothing.
-    if (!m_awaitingReply) return;
-    m_awaitingReply = false;
     if (s == QLatin1String("01")) {
         Dialogs().ErrorNotice(QString(), QStringLiteral("Booster name already exist."));
         return;
@@ -131,14 +148,12 @@ void TfrmModifyEquipment::ServerCdsModifyEquipment(const QString& s)
         Dialogs().ErrorNotice(QString(), QStringLiteral("Edit failed."));
         return;
     }
-    auto& booster = Public().Booster;
-    booster.OperateEquipmentName = m_sentName;
-    booster.OperateInstallAddress = m_sentAddress;
-    m_main.CurrentBoosterEdited();
-    edtEquipmentName->clear();
-    meoInstallAddress->clear();
-    // Closed first: the notice then stands over the main window.
-    done(QDialog::Accepted);
+    // The booster the request was for, wherever the selection is now.
+    m_main.BoosterEdited(request.BoosterCode, request.Field(ServerMessage::BoosterName),
+                         request.Field(ServerMessage::InstallAddress));
+    // Closed first (while it is still this booster's): the notice then
+    // stands over the main window.
+    if (isVisible() && m_boosterCode == request.BoosterCode) done(QDialog::Accepted);
     Dialogs().InformationNotice(QString(), QStringLiteral("Edit Complete."));
 }
 
@@ -151,7 +166,9 @@ void TfrmModifyEquipment::clearFields()
 void TfrmModifyEquipment::done(int result)
 {
     clearFields();
-    m_awaitingReply = false;
+    m_boosterCode.clear();
+    m_boosterType.clear();
+    m_boosterName.clear();
     QDialog::done(result);
 }
 

@@ -4,6 +4,8 @@
 // location address, which the user changes on the server ("*0A").
 #include <QDialog>
 
+struct TRequestRecord;
+
 class QFrame;
 class QLineEdit;
 class QPlainTextEdit;
@@ -21,12 +23,17 @@ public:
     void ModifyEquipmentWindowTextDisplay();
     // One identity value: into the field named "edt" + the code; other codes are ignored.
     void ResolveParameter(const QString& ParamCode, const QString& DestContent);
-    // The "0A" reply, trimmed.
-    void ServerCdsModifyEquipment(const QString& s);
+    // The "0A" reply, trimmed, to the request it answers.
+    void ServerCdsModifyEquipment(const QString& s, const TRequestRecord& request);
+    // Sends the edit for the booster the window opened for; refused once the
+    // selection moved to another booster or the tree was loaded again.
     void btnModifyClick();
-    // The current booster's code, name and address into the fields; then the
-    // window is shown: modally, or window-modal without waiting when `modal` is false (tests).
+    // The current booster's code, name and address into the fields; the
+    // window is bound to that booster until it closes. Then it is shown:
+    // modally, or window-modal without waiting when `modal` is false (tests).
     void ShowForCurrentBooster(bool modal = true);
+    // The code of the booster the window is bound to (empty when closed).
+    QString BoosterCode() const { return m_boosterCode; }
 
     QFrame* Panel1 = nullptr;
     QLineEdit* edt0022 = nullptr;
@@ -45,8 +52,9 @@ private:
     void clearFields();
 
     TfrmMain& m_main;
-    // The name and address sent, for the reply.
-    QString m_sentName;
-    QString m_sentAddress;
-    bool m_awaitingReply = false;
+    // The booster the window opened for.
+    QString m_boosterCode;
+    QString m_boosterType;
+    QString m_boosterName;
+    bool m_treeReloaded = false;  // a load replaced the tree since it opened
 };

@@ -66,8 +66,9 @@ TfrmModifyPassword::TfrmModifyPassword(TServerLink& link, QWidget* parent) : QDi
     connect(chkPurchased, &QCheckBox::clicked, this, &TfrmModifyPassword::chkPurchasedClick);
     connect(btnModify1, &QPushButton::clicked, this, &TfrmModifyPassword::btnModify1Click);
     connect(btnModify2, &QPushButton::clicked, this, &TfrmModifyPassword::btnModify2Click);
-    m_link.SetHandler(0x0B, [this](const QString& s) { ServerCdsModifyPassword(s); });
-    m_link.SetHandler(0x0C, [this](const QString& s) { ServerCdsModifyEmail(s); });
+    m_link.SetReplyHandler(0x0B, [this](const QString& s, const TRequestRecord& r) { ServerCdsModifyPassword(s, r); });
+    m_link.SetReplyHandler(0x0C, [this](const QString& s, const TRequestRecord& r) { ServerCdsModifyEmail(s, r); });
+    TellNotAnswered(m_link, this);
     ModifyPasswordWindowTextDisplay();
 }
 
@@ -129,7 +130,12 @@ void TfrmModifyPassword::btnModify1Click()
     const ServerMessage::TMessage m = ServerMessage::ModifyPassword(
             {QStringLiteral("UserName"), edtUserName->text()}, {QStringLiteral("Old Password"), edtOldPassword->text()},
             {QStringLiteral("New Password"), edtNewPassword->text()});
-    if (!ShowRefusal(m) && m_link.Send(m.Text)) m_sentPassword = edtNewPassword->text();
+    if (ShowRefusal(m)) return;
+    // The new password stays with its request (in memory only): it becomes
+    // the session's only when the server took it.
+    m_link.SendRequest(m.Text, TRequestRecord::For(0x0B, 0x0B, this)
+                                   .With(QStringLiteral("UserName"), edtUserName->text())
+                                   .With(QStringLiteral("New Password"), edtNewPassword->text()));
 }
 
 void TfrmModifyPassword::btnModify2Click()
@@ -141,10 +147,10 @@ void TfrmModifyPassword::btnModify2Click()
             {QStringLiteral("UserName"), edtUserName->text()}, {EmailField, edtEmail->text()},
             {QStringLiteral("UserPhone"), edtUserPhone->text()}, Tag(chkPurchased) == 1,
             {PurchasedField, edtPurchased->text()});
-    if (!ShowRefusal(m)) m_link.Send(m.Text);
+    if (!ShowRefusal(m)) m_link.SendRequest(m.Text, TRequestRecord::For(0x0C, 0x0C, this));
 }
 
-void TfrmModifyPassword::ServerCdsModifyPassword(const QString& s)
+void TfrmModifyPassword::ServerCdsModifyPassword(const QString& s, const TRequestRecord& request)
 {
     if (s == QLatin1String("01")) {
         Dialogs().ErrorNotice(QString(), QStringLiteral("Old Password Error."));
@@ -152,20 +158,23 @@ void TfrmModifyPassword::ServerCdsModifyPassword(const QString& s)
     } else if (s == QLatin1String("02")) {
         Dialogs().ErrorNotice(QString(), QStringLiteral("Password modified failed."));
     } else {
-        // The automatic re-login after a reconnect sends it.
-        Public().Login.OperatePassword = m_sentPassword;
+        // The automatic re-login after a reconnect sends it: the password
+        // of this session's user, as the request sent it.
+        TLoginState& login = Public().Login;
+        if (request.Field(QStringLiteral("UserName")) == login.OperateUserName)
+            login.OperatePassword = request.Field(QStringLiteral("New Password"));
         Dialogs().InformationNotice(QString(), QStringLiteral("Password modified successfully."));
-        accept();
+        if (isVisible()) accept();
     }
 }
 
-void TfrmModifyPassword::ServerCdsModifyEmail(const QString& s)
+void TfrmModifyPassword::ServerCdsModifyEmail(const QString& s, const TRequestRecord&)
 {
     if (s == QLatin1String("01")) {
         Dialogs().ErrorNotice(QString(), QStringLiteral("E-mail has been used."));
         edtEmail->setFocus();
     } else {
         Dialogs().InformationNotice(QString(), QStringLiteral("Info has been updated."));
-        accept();
+        if (isVisible()) accept();
     }
 }

@@ -5,6 +5,8 @@
 // Information" opens it.
 #include <QDialog>
 
+struct TRequestRecord;
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -22,9 +24,10 @@ public:
     void chkPurchasedClick();
     void btnModify1Click();
     void btnModify2Click();
-    // The replies to "*0B" and "*0C": the payload after the code, trimmed.
-    void ServerCdsModifyPassword(const QString& s);
-    void ServerCdsModifyEmail(const QString& s);
+    // The replies to "*0B" and "*0C" (the payload after the code, trimmed),
+    // with the request each answers.
+    void ServerCdsModifyPassword(const QString& s, const TRequestRecord& request);
+    void ServerCdsModifyEmail(const QString& s, const TRequestRecord& request);
 
     QLabel* lblUserName = nullptr;
     QLineEdit* edtUserName = nullptr;
@@ -49,5 +52,4 @@ protected:
 
 private:
     TServerLink& m_link;
-    QString m_sentPassword;  // the new password of the last "*0B"
 };

@@ -3,6 +3,7 @@
 #include "MainF.h"
 #include "MessageWait.h"
 #include "PublicU.h"
+#include "ServerLink.h"
 #include "ServerMessages.h"
 #include "TreeMessages.h"
 
@@ -48,7 +49,7 @@ TfrmRecycleEquipment::TfrmRecycleEquipment(TfrmMain& main, QWidget* parent)
     for (int c = 0; c < ListView1->columnCount(); ++c) width += ListView1->columnWidth(c);
     resize(width + 40, 360);
 
-    main.Link().SetHandler(0x0D, [this](const QString& s) { ServerCdsEquipmentRecycleBin(s); });
+    main.Link().SetReplyHandler(0x0D, [this](const QString& s, const TRequestRecord&) { ServerCdsEquipmentRecycleBin(s); });
 }
 
 TfrmRecycleEquipment::~TfrmRecycleEquipment() { m_main.Link().RemoveHandler(0x0D); }
@@ -83,7 +84,7 @@ void TfrmRecycleEquipment::FormShow()
         Dialogs().Information(QString(), m.Refusal);
         return;
     }
-    m_main.Link().Send(m.Text);
+    m_main.Link().SendRequest(m.Text, TRequestRecord::For(0x0D, 0x0D, this));
 }
 
 void TfrmRecycleEquipment::ServerCdsEquipmentRecycleBin(const QString& s)
@@ -157,5 +158,5 @@ void TfrmRecycleEquipment::miRestoreClick()
     // The bin as the server has it now: a booster that could not go back
     // (its unit was added again meanwhile) is still there and shows again.
     const ServerMessage::TMessage again = ServerMessage::RecycleBin(user);
-    if (!again.Refused()) m_main.Link().Send(again.Text);
+    if (!again.Refused()) m_main.Link().SendRequest(again.Text, TRequestRecord::For(0x0D, 0x0D, this));
 }

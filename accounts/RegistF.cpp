@@ -45,7 +45,8 @@ TfrmRegist::TfrmRegist(TServerLink& link, QWidget* parent) : QDialog(parent), m_
 
     connect(chkPurchased, &QCheckBox::clicked, this, &TfrmRegist::chkPurchasedClick);
     connect(btnRegister, &QPushButton::clicked, this, &TfrmRegist::btnRegisterClick);
-    m_link.SetHandler(0x0E, [this](const QString& s) { ServerCdsUserRegister(s); });
+    m_link.SetReplyHandler(0x0E, [this](const QString& s, const TRequestRecord& r) { ServerCdsUserRegister(s, r); });
+    TellNotAnswered(m_link, this);
     RegistWindowTextDisplay();
 }
 
@@ -97,10 +98,12 @@ void TfrmRegist::btnRegisterClick()
             {QStringLiteral("UserName"), edtUserName->text()}, {QStringLiteral("Password"), edtPassword->text()},
             {EmailField, edtEmail->text()}, {QStringLiteral("Phone"), edtUserPhone->text()}, Tag(chkPurchased) == 1,
             {PurchasedField, edtPurchased->text()});
-    if (!ShowRefusal(m)) m_link.Send(m.Text);
+    if (!ShowRefusal(m))
+        m_link.SendRequest(m.Text, TRequestRecord::For(0x0E, 0x0E, this).With(QStringLiteral("UserName"),
+                                                                            edtUserName->text()));
 }
 
-void TfrmRegist::ServerCdsUserRegister(const QString& s)
+void TfrmRegist::ServerCdsUserRegister(const QString& s, const TRequestRecord& request)
 {
     if (s == QLatin1String("01")) {
         Dialogs().ErrorNotice(QString(), QStringLiteral("Exist same user name."));
@@ -112,11 +115,12 @@ void TfrmRegist::ServerCdsUserRegister(const QString& s)
         Dialogs().ErrorNotice(QString(), QStringLiteral("Registration failed."));
     } else {
         Dialogs().InformationNotice(QString(), QStringLiteral("Registered successfully."));
-        const QString user = edtUserName->text();
+        // The name registered, whatever the field holds by now.
+        const QString user = request.Field(QStringLiteral("UserName"));
         for (QLineEdit* e : {edtUserName, edtPassword, edtConfirmPassword, edtEmail, edtUserPhone, edtPurchased})
             e->clear();
         ResetPurchasedExtension(chkPurchased, edtPurchased);
         if (OnRegistered) OnRegistered(user);
-        accept();
+        if (isVisible()) accept();
     }
 }

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TServerLink;
+struct TRequestRecord;
 
 class TfrmRegist : public QDialog {
     Q_OBJECT
@@ -24,7 +25,8 @@ public:
     void chkPurchasedClick();
     void btnRegisterClick();
     // The reply to "*0E": the payload after the code, trimmed.
-    void ServerCdsUserRegister(const QString& s);
+    // The "0E" reply to the request it answers.
+    void ServerCdsUserRegister(const QString& s, const TRequestRecord& request);
 
     // The server registered this user name.
     std::function<void(const QString& userName)> OnRegistered;

@@ -21,8 +21,8 @@ TServerLink::TServerLink(QObject* parent) : QObject(parent)
     connect(&ClientSocket, &QTcpSocket::disconnected, this, &TServerLink::ClientSocketDisconnect);
     connect(&ClientSocket, &QTcpSocket::errorOccurred, this, &TServerLink::ClientSocketError);
 
-    SetHandler(0x16, [this](const QString& p) { ServerCdsAgainConnectServer(p); });
-    SetHandler(0x50, [this](const QString& p) { OperateServerComputer(p); });
+    SetReplyHandler(0x16, [this](const QString& p, const TRequestRecord& r) { ServerCdsAgainConnectServer(p, r); });
+    SetReplyHandler(0x50, [this](const QString& p, const TRequestRecord&) { OperateServerComputer(p); });
     const THandler toLog = [this](const QString& p) { emit CommInfoHint(p, 0xFFFFFF); };
     SetHandler(0x21, toLog);
     SetHandler(0x41, toLog);
@@ -36,9 +36,58 @@ TServerLink::~TServerLink()
     ClientSocket.abort();
 }
 
-void TServerLink::SetHandler(int code, THandler handler) { m_handlers.insert(code, std::move(handler)); }
+void TServerLink::SetHandler(int code, THandler handler)
+{
+    m_replyHandlers.remove(code);
+    m_handlers.insert(code, std::move(handler));
+}
 
-void TServerLink::RemoveHandler(int code) { m_handlers.remove(code); }
+void TServerLink::SetReplyHandler(int code, TReplyHandler handler, TIdentifies identifies)
+{
+    m_handlers.remove(code);
+    m_replyHandlers.insert(code, {std::move(handler), std::move(identifies)});
+}
+
+void TServerLink::RemoveHandler(int code)
+{
+    m_handlers.remove(code);
+    m_replyHandlers.remove(code);
+}
+
+quint64 TServerLink::SendRequest(const QString& message, TRequestRecord record)
+{
+    if (!Send(message)) return 0;
+    record.Id = ++m_nextRequestId;
+    record.LinkGeneration = m_linkGeneration;
+    m_unaskedLogged.remove(record.ReplyCode);
+    m_pending.Add(record);
+    return record.Id;
+}
+
+bool TServerLink::Forget(quint64 id) { return m_pending.Take(id).has_value(); }
+
+void TServerLink::EndRequests()
+{
+    for (const TRequestRecord& r : m_pending.EndAll()) emit RequestEnded(r);
+}
+
+void TServerLink::endLink()
+{
+    if (!m_linkUp) return;
+    m_linkUp = false;
+    // The replies that arrived before the end answer this connection's
+    // requests: they are handed out now, before those requests end.
+    for (;;) {
+        int code = 0;
+        QString payload;
+        const TTakeResult r = RecServerPackStr.Take(code, payload);
+        if (r == TTakeResult::Incomplete || r == TTakeResult::Overlong) break;
+        if (r == TTakeResult::Message) dispatch(code, payload);
+    }
+    RecServerPackStr.Compact();
+    EndRequests();
+    emit LinkEnded();
+}
 
 void TServerLink::SetCodePage(const TCodePage& codePage)
 {
@@ -71,8 +120,9 @@ bool TServerLink::ConnectToSocketServer(const QString& server)
     const bool wasUp = ClientSocket.state() != QAbstractSocket::UnconnectedState;
     ClientSocketTag = 0;
     StopReconnect();
+    if (wasUp) ClientSocketRead();  // what came on the old connection is its own
     Close();
-    if (wasUp) emit LinkEnded();
+    if (wasUp) endLink();
     // An address is used as it is; anything else is resolved as a host name.
     m_host = server.trimmed();
     m_port = quint16(Public().Settings.ServerPort);
@@ -92,6 +142,7 @@ bool TServerLink::Send(const QString& message)
                           0x0000FF);
         return false;
     }
+    if (m_sendHook) return m_sendHook(message);
     if (!IsConnected()) return false;
     return ClientSocket.write(*bytes) == bytes->size();
 }
@@ -103,12 +154,15 @@ void TServerLink::ClientSocketConnect()
     m_decoder.Reset();
     RecServerPackStr.DropUnended();
     m_failedAttempts = 0;
+    ++m_linkGeneration;
+    m_linkUp = true;
     if (ClientSocketTag == 0) {
         ClientSocketTag = 1;  // the caller logs in itself
     } else {
         const TLoginState& login = Public().Login;
         const QString user = login.SuperUser ? login.SuperOperateUserName : login.OperateUserName;
-        sendOrLog(ServerMessage::Relogin(user, login.OperatePassword));
+        requestOrLog(ServerMessage::Relogin(user, login.OperatePassword),
+                     TRequestRecord::For(0x16, 0x16).With(ServerMessage::UserName, user));
     }
     m_reconnecting = false;
     emit CommInfoHint(QStringLiteral("Server Connected"), 0xFFFFFF);
@@ -121,7 +175,7 @@ void TServerLink::ClientSocketRead()
 
 void TServerLink::lostLink()
 {
-    emit LinkEnded();
+    endLink();
     if (m_reconnecting) {
         m_reconnecting = false;
         if (++m_failedAttempts == 2 && !m_outage) {
@@ -134,6 +188,7 @@ void TServerLink::lostLink()
 
 void TServerLink::ClientSocketDisconnect()
 {
+    ClientSocketRead();
     Close();
     lostLink();
 }
@@ -173,10 +228,10 @@ void TServerLink::timTryConnectTimer()
     ClientSocket.connectToHost(m_host, m_port);
 }
 
-void TServerLink::sendOrLog(const ServerMessage::TMessage& message)
+void TServerLink::requestOrLog(const ServerMessage::TMessage& message, TRequestRecord record)
 {
     if (message.Refused()) emit CommInfoHint(message.Refusal, 0x0000FF);
-    else Send(message.Text);
+    else SendRequest(message.Text, std::move(record));
 }
 
 void TServerLink::timKeepConnectTimer() { Send(ServerMessage::KeepAlive()); }
@@ -219,6 +274,28 @@ void TServerLink::timRecPackageTimer()
 
 void TServerLink::dispatch(int code, const QString& payload)
 {
+    if (const auto route = m_replyHandlers.constFind(code); route != m_replyHandlers.cend()) {
+        // Copies: a handler may replace the handlers, its own among them.
+        const TReplyRoute r = *route;
+        TPendingRequests::TMatch match;
+        if (r.Identifies) match = [&](const TRequestRecord& request) { return r.Identifies(payload, request); };
+        const std::optional<TRequestRecord> request = m_pending.TakeOldest(code, match);
+        if (!request) {
+            // One line per code until it is asked for again: a server that
+            // repeats such a reply does not flood the log.
+            if (!m_unaskedLogged.contains(code))
+                emit CommInfoHint(QStringLiteral("Dropped a reply nobody asked for: *") +
+                                      QString::asprintf("%02X", code) + payload.left(40) + QLatin1Char('*'),
+                                  0x0000FF);
+            m_unaskedLogged.insert(code);
+            return;
+        }
+        try {
+            r.Handler(payload, *request);
+        } catch (const std::exception&) {
+        }
+        return;
+    }
     const auto it = m_handlers.constFind(code);
     if (it == m_handlers.cend()) return;
     // A copy: a handler may replace the handlers, its own among them.
@@ -239,7 +316,7 @@ QString LoginFailureText(const QString& status)
     return QString();
 }
 
-void TServerLink::ServerCdsAgainConnectServer(const QString& payload)
+void TServerLink::ServerCdsAgainConnectServer(const QString& payload, const TRequestRecord& request)
 {
     emit ReloginAnswered(payload);
     if (const QString reason = LoginFailureText(payload); !reason.isEmpty()) {
@@ -250,10 +327,20 @@ void TServerLink::ServerCdsAgainConnectServer(const QString& payload)
         emit ReloginRefused(payload, reason);
         return;
     }
-    TLoginState& login = Public().Login;
-    login.SuperUser = payload == QLatin1String("10");
-    if (login.SuperUser) Send(ServerMessage::AllUserEquipment());
-    else sendOrLog(ServerMessage::UserEquipment(login.OperateUserName));
+    // The role is the login's: a re-login that answers with the other one
+    // does not change it (a super user's tree for an ordinary user would be
+    // queried without a super user's name).
+    const TLoginState& login = Public().Login;
+    if ((payload == QLatin1String("10")) != login.SuperUser)
+        emit CommInfoHint(QStringLiteral("The re-login of %1 answered with another role; the role of the login is kept")
+                              .arg(request.Field(ServerMessage::UserName)),
+                          0x0000FF);
+    if (login.SuperUser)
+        SendRequest(ServerMessage::AllUserEquipment(),
+                    TRequestRecord::For(0x15, 0x15).With(ServerMessage::SubCode, QStringLiteral("01")));
+    else
+        requestOrLog(ServerMessage::UserEquipment(login.OperateUserName),
+                     TRequestRecord::For(0x10, 0x10).With(ServerMessage::UserName, login.OperateUserName));
     TryConnectTag = 0;
     if (m_outage) {
         m_outage = false;

@@ -8,10 +8,19 @@
 // complete message on each tick (within a time budget), keep-alive, and
 // reconnect with automatic re-login. Windows register a handler per message
 // code; a code without a handler is dropped.
+//
+// A message that expects an answer goes out as a request (SendRequest) with
+// the record of what it was about; its reply handler (SetReplyHandler) gets
+// the payload together with that record. A reply with no pending request
+// of its code is logged and dropped; the handler never sees it. When the
+// connection ends, every request pending on it ends unanswered
+// (RequestEnded, once per request) and nothing sent before is answered.
 #include "CodePage.h"
 #include "MessageFraming.h"
+#include "PendingRequests.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
@@ -29,13 +38,33 @@ class TServerLink : public QObject {
     Q_OBJECT
 public:
     using THandler = std::function<void(const QString& payload)>;
-
+    using TReplyHandler = std::function<void(const QString& payload, const TRequestRecord& request)>;
+    // Whether a reply names this pending request as the one it answers.
+    using TIdentifies = std::function<bool(const QString& payload, const TRequestRecord& request)>;
 
     explicit TServerLink(QObject* parent = nullptr);
     ~TServerLink() override;
 
+    // A handler of messages the server sends of itself (every one of the code).
     void SetHandler(int code, THandler handler);
+    // A handler of the answers to requests: it runs only with the request a
+    // reply answers, the oldest pending of the code that `identifies` accepts
+    // (the oldest of the code without it).
+    void SetReplyHandler(int code, TReplyHandler handler, TIdentifies identifies = {});
     void RemoveHandler(int code);
+
+    // Sends `message` as a request recorded by `record`, which is kept only
+    // when the message went out. Its id (never 0), or 0 when nothing was sent.
+    quint64 SendRequest(const QString& message, TRequestRecord record);
+    // The request no longer waits (its window gave up on it): a late reply
+    // to it is one that nobody asked for. False when it was not pending.
+    bool Forget(quint64 id);
+    // Every pending request ends unanswered (a new session starts; the
+    // answers to the last one's requests are not its own). Each is told.
+    void EndRequests();
+    const TPendingRequests& Pending() const { return m_pending; }
+    // Counts the connections made; a request carries the one it went out on.
+    quint64 LinkGeneration() const { return m_linkGeneration; }
 
     // Opens a fresh connection to the server field's address (an IP address
     // or a host name) and ServerPort, letting events run while it waits.
@@ -49,6 +78,9 @@ public:
     void Close();
 
     void SetCodePage(const TCodePage& codePage);
+    // Test hook: messages go to `hook` instead of the socket (sent when it
+    // returns true), so a request is recorded without a server.
+    void SetSendHook(std::function<bool(const QString& message)> hook) { m_sendHook = std::move(hook); }
     // Test hooks: the timers' intervals and the connect polls.
     void SetIntervals(int dispatchMs, int keepAliveMs, int reconnectMs);
     void SetConnectPolls(int polls, int pollMs);
@@ -92,21 +124,38 @@ signals:
     void ReloginRefused(const QString& status, const QString& reason);
     // The connection that requests were pending on has ended: it dropped, or
     // a fresh connection replaces it. Nothing sent before this is answered.
+    // Once per connection, after RequestEnded for each of its requests.
     void LinkEnded();
+    // A request ended without its answer (the link ended); its window, the
+    // record's owner, is told.
+    void RequestEnded(const TRequestRecord& request);
 
 private:
     void ClientSocketConnect();
     void ClientSocketRead();
     void ClientSocketDisconnect();
     void ClientSocketError(QAbstractSocket::SocketError error);
-    void ServerCdsAgainConnectServer(const QString& payload);
-    void OperateServerComputer(const QString& payload);
     void lostLink();
     void dispatch(int code, const QString& payload);
-    // Sends a message the link sends of itself; a refused one goes to the log.
-    void sendOrLog(const ServerMessage::TMessage& message);
+    // Ends the connection's requests and says so, once per connection.
+    void endLink();
+    // Sends a request the link makes of itself; a refused one goes to the log.
+    void requestOrLog(const ServerMessage::TMessage& message, TRequestRecord record);
+    void ServerCdsAgainConnectServer(const QString& payload, const TRequestRecord& request);
+    void OperateServerComputer(const QString& payload);
 
+    struct TReplyRoute {
+        TReplyHandler Handler;
+        TIdentifies Identifies;
+    };
+    std::function<bool(const QString&)> m_sendHook;
     QHash<int, THandler> m_handlers;
+    QHash<int, TReplyRoute> m_replyHandlers;
+    TPendingRequests m_pending;
+    quint64 m_nextRequestId = 0;
+    quint64 m_linkGeneration = 0;
+    bool m_linkUp = false;          // a connection is up whose end is not yet told
+    QSet<int> m_unaskedLogged;      // codes whose unasked replies were logged since their last request
     TCodePage m_codePage;
     TStreamDecoder m_decoder;  // of the current connection
     QString m_host;

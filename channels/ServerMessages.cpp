@@ -32,9 +32,11 @@ TMessage composed(std::initializer_list<TField> fields, F compose)
 template <class Fields>
 TMessage firstRefusal(const Fields& fields)
 {
-    for (const TField& f : fields)
+    for (const TField& f : fields) {
+        if (f.Required && f.Text.isEmpty()) return {QString(), f.Name + QStringLiteral(" cannot be empty."), f.Name};
         if (QString refusal = ServerText::Refusal(f.Name, f.Text); !refusal.isEmpty())
             return {QString(), refusal, f.Name};
+    }
     return {};
 }
 
@@ -65,7 +67,7 @@ TMessage OnlineStates(bool superUserScope, const QString& userName)
 TMessage Relay(const QString& equipmentCode, const QString& operateFlag, const QString& dataUnit,
                const QString& boosterName)
 {
-    return composed({{OrbelIdCode, equipmentCode},
+    return composed({{OrbelIdCode, equipmentCode, true},
                      {OperateFlag, operateFlag},
                      {DataUnit, dataUnit},
                      {BoosterName, boosterName}},
@@ -113,7 +115,7 @@ TMessage AddBooster(const QString& userName, const QString& folderName, const QS
     return composed({{BoosterName, boosterName},
                      {InstallAddress, installAddress},
                      {FolderName, folderName},
-                     {OrbelIdCode, equipmentCode},
+                     {OrbelIdCode, equipmentCode, true},
                      {UserName, userName}},
                     [&] {
                         return wire(QLatin1String("08"),
@@ -134,7 +136,7 @@ TMessage ModifyEquipment(const QString& userName, const QString& equipmentCode, 
     return composed({{BoosterName, boosterName},
                      {InstallAddress, installAddress},
                      {UserName, userName},
-                     {OrbelIdCode, equipmentCode}},
+                     {OrbelIdCode, equipmentCode, true}},
                     [&] {
                         return wire(QLatin1String("0A"), {userName, equipmentCode, boosterName, installAddress});
                     });
@@ -147,9 +149,17 @@ TMessage RecycleBin(const QString& userName)
 
 TMessage RecoverPassword(const TField& userName, const TField& email)
 {
-    return composed({userName, email}, [&] {
-        return wire(QLatin1String("04"), {userName.Text + RecoverySep + email.Text});
-    });
+    TMessage m = FirstRefusal({userName, email});
+    if (m.Refused()) return m;
+    // Neither field holds "%@%", but the join can form one across it: the
+    // server would split the name at the wrong place, or in three.
+    const QString payload = userName.Text + RecoverySep + email.Text;
+    if (payload.indexOf(RecoverySep) != userName.Text.size())
+        return {QString(), userName.Name + QStringLiteral(" cannot end with '%@'."), userName.Name};
+    if (payload.indexOf(RecoverySep, userName.Text.size() + 1) >= 0)
+        return {QString(), email.Name + QStringLiteral(" cannot start with '@%'."), email.Name};
+    m.Text = wire(QLatin1String("04"), {payload});
+    return m;
 }
 
 TMessage ModifyPassword(const TField& userName, const TField& oldPassword, const TField& newPassword)

@@ -20,11 +20,16 @@ inline constexpr QLatin1String OrbelIdCode{"Orbel ID code"};
 inline constexpr QLatin1String OperateFlag{"Operate flag"};
 inline constexpr QLatin1String DataUnit{"Data unit"};
 inline constexpr QLatin1String InstallAddress{"InstallAddress"};
+// The sub-code of a "15" request ("01", "02"), as its record keeps it.
+inline constexpr QLatin1String SubCode{"Sub-code"};
 
 // One field of a message: the name its refusal gives it, and its text.
+// A required field may not be empty: a booster's code, whose empty text
+// would make a statement act on every row without one.
 struct TField {
     QString Name;
     QString Text;
+    bool Required = false;
 };
 
 // A composed message, or why it may not go.
@@ -35,8 +40,9 @@ struct TMessage {
     bool Refused() const { return !Refusal.isEmpty(); }
 };
 
-// The first field, in the given order, that may not travel; a message with
-// neither text nor refusal when all may.
+// The first field, in the given order, that may not travel (a separator in
+// it, or empty when required: "Orbel ID code cannot be empty."); a message
+// with neither text nor refusal when all may.
 TMessage FirstRefusal(std::initializer_list<TField> fields);
 
 // A database statement of a "05" or "06" message. Our own SQL goes in as it

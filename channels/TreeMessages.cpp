@@ -24,7 +24,8 @@ TMessage refusalFirst(std::initializer_list<TField> fields, const TMessage& mess
 TStatement whereUser(TStatement s, const QString& user, const QString* code = nullptr)
 {
     s.Sql(QStringLiteral(" where UserName = ")).Value(Field::UserName, user);
-    if (code) s.Sql(QStringLiteral(" and EquipmentCode = ")).Value(Field::OrbelIdCode, *code);
+    // An empty code would select the folder rows, or every row of a booster without one.
+    if (code) s.Sql(QStringLiteral(" and EquipmentCode = ")).Value(TField{Field::OrbelIdCode, *code, true});
     return s;
 }
 
@@ -213,7 +214,7 @@ TMessage DeleteBooster(const QString& user, const QString& code, const QString& 
     TStatement copy(QStringLiteral("insert into RecycleUserEquipment (") + columns +
                     QStringLiteral(", DelTime, EquipmentType) select ") + columns + QStringLiteral(", "));
     copy.Value(QLatin1String("Deletion time"), delTime).Sql(QStringLiteral(", EquipmentType from UserEquipment"));
-    return refusalFirst({{Field::OrbelIdCode, code}, {Field::UserName, user}},
+    return refusalFirst({{Field::OrbelIdCode, code, true}, {Field::UserName, user}},
                         ServerMessage::Statements(
                             {whereUser(TStatement(QStringLiteral("delete from RecycleUserEquipment")), user, &code),
                              whereUser(copy, user, &code),
@@ -239,21 +240,21 @@ TMessage RestoreBooster(const QString& user, const QString& code)
     TStatement drop = whereUser(TStatement(QStringLiteral("delete from RecycleUserEquipment")), user, &code);
     drop.Sql(QStringLiteral(" and exists (select 1 from UserEquipment r where ") +
              same.join(QStringLiteral(" and ")) + QStringLiteral(")"));
-    return refusalFirst({{Field::OrbelIdCode, code}, {Field::UserName, user}},
+    return refusalFirst({{Field::OrbelIdCode, code, true}, {Field::UserName, user}},
                         ServerMessage::Statements({whereUser(copy, user, &code), drop}));
 }
 
 TMessage PurgeBooster(const QString& user, const QString& code)
 {
     return refusalFirst(
-        {{Field::OrbelIdCode, code}, {Field::UserName, user}},
+        {{Field::OrbelIdCode, code, true}, {Field::UserName, user}},
         ServerMessage::Statements({whereUser(TStatement(QStringLiteral("delete from RecycleUserEquipment")), user, &code)}));
 }
 
 TMessage OutOfFolder(const QString& user, const QString& code)
 {
     return refusalFirst(
-        {{Field::OrbelIdCode, code}, {Field::UserName, user}},
+        {{Field::OrbelIdCode, code, true}, {Field::UserName, user}},
         ServerMessage::Statements(
             {whereUser(TStatement(QStringLiteral("update UserEquipment set FolderClassify = ''")), user, &code)}));
 }
@@ -262,7 +263,7 @@ TMessage IntoFolder(const QString& user, const QString& folder, const QString& c
 {
     TStatement s(QStringLiteral("update UserEquipment set FolderClassify = "));
     s.Value(Field::FolderName, folder);
-    return refusalFirst({{Field::FolderName, folder}, {Field::OrbelIdCode, code}, {Field::UserName, user}},
+    return refusalFirst({{Field::FolderName, folder}, {Field::OrbelIdCode, code, true}, {Field::UserName, user}},
                         ServerMessage::Statements({whereUser(s, user, &code)}));
 }
 

@@ -131,6 +131,11 @@ public:
         // not what these targets are about.
         m_link.RemoveHandler(0x16);
         m_link.RemoveHandler(0x50);
+        // The tree's requests are recorded as sent, without a server.
+        m_link.SetSendHook([this](const QString&) {
+            ++m_sent;
+            return true;
+        });
     }
 
     void Run(const uint8_t* data, size_t size)
@@ -163,6 +168,7 @@ public:
         auto dispatch = [&] {
             if (next >= messages.size()) return;
             m_engine.timIntervalClick().stop();  // time passes between messages
+            askFor(messages[next]);
             m_link.RecServerPackStr.Append(messages[next++]);
             m_link.timRecPackageTimer();
             m_link.RecServerPackStr.Clear();
@@ -315,7 +321,7 @@ private:
         m_relay.reset();
         if (!m_tree) m_tree = std::make_unique<TEquipmentTree>(&m_view, *this);
         // Requests the last input left open are not answered in this one.
-        m_tree->ForgetPendingReplies();
+        m_link.EndRequests();
         m_view.clear();
         m_tree->lstUserEquipmentTable.clear();
         m_tree->lstAllUserEquipmentTable.clear();
@@ -363,6 +369,17 @@ private:
             }
             check();
         }
+    }
+
+    // A tree load in the stream answers a load the client asked for: the
+    // request goes out first (a load nobody asked for is dropped unread).
+    void askFor(const QString& message)
+    {
+        const int code = message.mid(1, 2).toInt(nullptr, 16);
+        if (code == 0x10 && !m_super && !m_link.Pending().HasPending(0x10)) m_tree->LoadUserTreeView(QStringLiteral("demo"));
+        if (code == 0x15 && m_super)
+            m_link.SendRequest(QStringLiteral("*15*"),
+                               TRequestRecord::For(0x15, 0x15).With(ServerMessage::SubCode, message.mid(3, 2)));
     }
 
     void dump() const

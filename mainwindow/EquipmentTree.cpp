@@ -263,15 +263,20 @@ bool TEquipmentTree::eventFilter(QObject* watched, QEvent* event)
 
 void TEquipmentTree::Register(TServerLink& link)
 {
-    link.SetHandler(0x10, [this](const QString& s) { ServerCdsLoadUserEquipment(s); });
-    link.SetHandler(0x15, [this](const QString& s) {
-        const QString sub = s.left(2);
-        const QString rest = s.mid(2).trimmed();
-        if (sub == QLatin1String("01")) ServerCdsLoadAllUserEquipment1(rest);
-        else if (sub == QLatin1String("02")) ServerCdsLoadAllUserEquipment2(rest);
-    });
+    m_link = &link;
+    link.SetReplyHandler(0x10, [this](const QString& s, const TRequestRecord& r) { ServerCdsLoadUserEquipment(s, r); });
+    // "*1501*" and "*1502*" are answered by their own sub-code.
+    link.SetReplyHandler(
+        0x15,
+        [this](const QString& s, const TRequestRecord&) {
+            const QString sub = s.left(2);
+            const QString rest = s.mid(2).trimmed();
+            if (sub == QLatin1String("01")) ServerCdsLoadAllUserEquipment1(rest);
+            else if (sub == QLatin1String("02")) ServerCdsLoadAllUserEquipment2(rest);
+        },
+        [](const QString& s, const TRequestRecord& r) { return s.left(2) == r.Field(ServerMessage::SubCode); });
     link.SetHandler(0x12, [this](const QString& s) { SiteLineState(s); });
-    link.SetHandler(0x07, [this](const QString& s) { ServerCdsCreateFolder(s); });
+    link.SetReplyHandler(0x07, [this](const QString& s, const TRequestRecord& r) { ServerCdsCreateFolder(s, r); });
 }
 
 // ---- node helpers ----
@@ -412,6 +417,13 @@ void TEquipmentTree::sendAfterReply(const TMessage& message)
     else m_host.SendMessage(message.Text);
 }
 
+bool TEquipmentTree::request(const QString& text, TRequestRecord record)
+{
+    if (m_link) return m_link->SendRequest(text, std::move(record)) != 0;
+    m_host.SendMessage(text);
+    return true;
+}
+
 // ---- loads ----
 
 void TEquipmentTree::LoadUserTreeView(const QString& userName)
@@ -419,40 +431,41 @@ void TEquipmentTree::LoadUserTreeView(const QString& userName)
     // The super user refreshes a user named by the tree.
     const TMessage message = ServerMessage::UserEquipment(userName);
     if (!mayCarry(message)) return;
+    TRequestRecord record = TRequestRecord::For(0x10, 0x10).With(ServerMessage::UserName, userName);
     if (Public().Login.SuperUser) {
         // The reply rebuilds the user node selected now, whatever is selected
         // when it comes.
         QTreeWidgetItem* selected = m_tree->currentItem();
         const int icon = NodeIcon(selected);
         if (!selected || (icon != IconUser && icon != IconUserSuspended)) return;
-        m_userRefreshes.append({userName, QPersistentModelIndex(m_tree->indexFromItem(selected))});
+        record.Context = QVariant::fromValue(QPersistentModelIndex(m_tree->indexFromItem(selected)));
     }
-    m_host.SendMessage(message.Text);
+    request(message.Text, std::move(record));
 }
 
 void TEquipmentTree::LoadAllTreeView()
 {
-    m_host.SendMessage(ServerMessage::AllUserEquipment());
+    request(ServerMessage::AllUserEquipment(),
+            TRequestRecord::For(0x15, 0x15).With(ServerMessage::SubCode, QStringLiteral("01")));
 }
 
-void TEquipmentTree::ServerCdsLoadUserEquipment(const QString& s)
+void TEquipmentTree::ServerCdsLoadUserEquipment(const QString& s, const TRequestRecord& request)
 {
-    lstUserEquipmentTable = ParseLayoutA(s);
-
     QTreeWidgetItem* parent = nullptr;
     if (Public().Login.SuperUser) {
-        // A refresh of one user's node: only the answer to a request of ours,
-        // and only into the node it was asked for, while that node stands.
-        if (m_userRefreshes.isEmpty()) return;
-        const TUserRefresh request = m_userRefreshes.takeFirst();
-        parent = request.Node.isValid() ? m_tree->itemFromIndex(request.Node) : nullptr;
-        if (!parent || parent->text(0) != request.UserName) return;
+        // A refresh of one user's node: only into the node it was asked for,
+        // while that node stands.
+        const auto node = request.Context.value<QPersistentModelIndex>();
+        parent = node.isValid() ? m_tree->itemFromIndex(node) : nullptr;
+        if (!parent || parent->text(0) != request.Field(ServerMessage::UserName)) return;
+        lstUserEquipmentTable = ParseLayoutA(s);
         qDeleteAll(parent->takeChildren());
     } else {
+        lstUserEquipmentTable = ParseLayoutA(s);
         clearTree();
     }
     ClearAlerts();
-    forgetFolderRequests();
+    ++m_loads;
 
     // Built apart, then put into the tree at once.
     QList<QTreeWidgetItem*> nodes;
@@ -490,7 +503,8 @@ void TEquipmentTree::ServerCdsLoadUserEquipment(const QString& s)
 void TEquipmentTree::ServerCdsLoadAllUserEquipment1(const QString& s)
 {
     lstAllUserEquipmentTable = ParseLayoutA(s);
-    m_host.SendMessage(ServerMessage::AllTopLevelItems());
+    request(ServerMessage::AllTopLevelItems(),
+            TRequestRecord::For(0x15, 0x15).With(ServerMessage::SubCode, QStringLiteral("02")));
 }
 
 void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
@@ -501,8 +515,7 @@ void TEquipmentTree::ServerCdsLoadAllUserEquipment2(const QString& s)
 
     clearTree();
     ClearAlerts();
-    forgetFolderRequests();
-    m_userRefreshes.clear();
+    ++m_loads;
     // Built apart, then put into the tree at once.
     const auto inFolder = BoostersByFolder(lstAllUserEquipmentTable, true);
     QList<QTreeWidgetItem*> users;

@@ -5,6 +5,7 @@
 // in channels/TreeMessages; this class keeps the view.
 // The tree widget is owned by the caller's layout; the main window supplies
 // what the tree needs through TEquipmentTreeHost.
+#include "PendingRequests.h"
 #include "TreeMessages.h"
 
 #include <QIcon>
@@ -117,7 +118,8 @@ public:
     TEquipmentTree(QTreeWidget* treeView, TEquipmentTreeHost& host, QObject* parent = nullptr);
     ~TEquipmentTree() override;
 
-    // Registers the reply handlers for codes 10, 15, 12 and 07.
+    // Registers the reply handlers for codes 10, 15, 12 and 07; the loads
+    // and "Create Folder" go out on `link` as requests from then on.
     void Register(TServerLink& link);
 
     QTreeWidget* TreeView() const { return m_tree; }
@@ -125,12 +127,13 @@ public:
     void LoadUserTreeView(const QString& userName);
     void LoadAllTreeView();
 
-    // Reply handlers.
-    void ServerCdsLoadUserEquipment(const QString& s);
+    // Reply handlers. `request`: the load a "10" answers (a super user's
+    // refresh names its user node; without one, an ordinary user's load).
+    void ServerCdsLoadUserEquipment(const QString& s, const TRequestRecord& request = {});
     void ServerCdsLoadAllUserEquipment1(const QString& s);
     void ServerCdsLoadAllUserEquipment2(const QString& s);
     void SiteLineState(const QString& s);
-    void ServerCdsCreateFolder(const QString& s);
+    void ServerCdsCreateFolder(const QString& s, const TRequestRecord& request);
     // `report`: the states come from the unit's own report (a change it
     // announces), not from the reply to a query.
     void TreeIconCheckShow(const QString& equipmentCode, const QString& codeContentString, bool report = false);
@@ -159,10 +162,19 @@ public:
     // The selected node's text when it is a folder, else empty: where a new
     // booster goes.
     QString SelectedFolder() const;
-    // A booster the server has just added: a child of the selected node when
-    // that is a folder, else a top-level node; then selected.
-    QTreeWidgetItem* AddBoosterNode(const QString& name, const QString& data);
+    // The selected folder node, kept by a request (invalid: none selected).
+    QPersistentModelIndex SelectedFolderIndex() const;
+    // A booster the server has just added, where it was asked for: in
+    // `folder` (its node, or the folder of that name when a load replaced
+    // it) or, without a folder name, at the top level; then selected. A
+    // booster already shown (a load brought it) is selected, not doubled;
+    // a folder no longer shown gets nothing (the next load shows it).
+    QTreeWidgetItem* AddBoosterNode(const QString& name, const QString& data, const QPersistentModelIndex& folder,
+                                    const QString& folderName);
 
+    // The nodes of the booster `code` get its new name and address (an edit
+    // the server took); false when no node has the code.
+    bool RenameBooster(const QString& code, const QString& name, const QString& address);
     // Every booster shown offline (the link is down).
     void MarkAllOffline();
     // Selects the booster's first node, opening the folders above it, as a
@@ -181,17 +193,6 @@ public:
     static int NodeLevel(const QTreeWidgetItem* node);
     void SetNodeIcon(QTreeWidgetItem* node, int normal, int selected);
     const QIcon& Icon(int index) const { return m_icons[index]; }
-
-    // A "Create Folder" request is waiting for its "07" reply.
-    bool FolderRequestPending() const { return !m_folderRequests.isEmpty(); }
-    // A super user's refresh of a user node is waiting for its "10" reply.
-    bool UserRefreshPending() const { return !m_userRefreshes.isEmpty(); }
-    // Replies still awaited are no longer acted on (a new session).
-    void ForgetPendingReplies()
-    {
-        m_folderRequests.clear();
-        m_userRefreshes.clear();
-    }
 
     QList<TUserEquipmentField> lstUserEquipmentTable;
     QList<TUserEquipmentField> lstAllUserEquipmentTable;
@@ -220,25 +221,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Where the folder of a "Create Folder" request goes: the root, or the
-    // user node selected when it was asked for (gone when that node is).
-    struct TFolderRequest {
-        bool AtRoot = true;
-        QPersistentModelIndex Parent;
-    };
-    // A super user's refresh of one user node, waiting for its "10" reply.
-    struct TUserRefresh {
-        QString UserName;
-        QPersistentModelIndex Node;
-    };
     // A message the user asked for may go; else its refusal is shown.
     bool mayCarry(const ServerMessage::TMessage& message) const;
     // Sends a message the user asked for, or shows its refusal.
     void send(const ServerMessage::TMessage& message);
     // Sends a message that follows a reply; a refusal goes to the log.
     void sendAfterReply(const ServerMessage::TMessage& message);
-    // A load replaces the tree: pending folder requests lose their place.
-    void forgetFolderRequests() { m_folderRequests.clear(); }
+    // Sends a request over the link with its record (without a link, as a
+    // plain message). False when nothing went out.
+    bool request(const QString& text, TRequestRecord record);
     void takePackageSize(const QString& text);
 
     // A node not yet in the tree, text, data and icons set.
@@ -256,8 +247,10 @@ private:
     QTreeWidget* m_tree;
     TEquipmentTreeHost& m_host;
     QVector<QIcon> m_icons;
-    QList<TFolderRequest> m_folderRequests;  // in the order they were sent
-    QList<TUserRefresh> m_userRefreshes;     // in the order they were sent
+    TServerLink* m_link = nullptr;
+    // Counts the loads that replaced the tree: a folder asked for before
+    // one has lost its place.
+    quint64 m_loads = 0;
     // An online booster's alarm states: the type's alarm codes + ";" + a
     // state per code, shared with the dictionary until a state changes.
     struct TAlarmCodes;

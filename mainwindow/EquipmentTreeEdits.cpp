@@ -25,24 +25,24 @@ void TEquipmentTree::miCreateFolderClick(bool fromButton)
     if (!mayCarry(message)) return;
     kFolderTag = fromButton ? 1 : 0;
     // The reply places the folder where it was asked for, whatever is
-    // selected by then. Folders sit at the root or below a user node.
-    TFolderRequest request;
+    // selected by then. Folders sit at the root or below a user node (the
+    // record's context; none: the root).
+    TRequestRecord record = TRequestRecord::For(0x07, 0x07)
+                                .With(ServerMessage::UserName, Public().Login.OperateUserName)
+                                .With(ServerMessage::FolderName, name)
+                                .With(QStringLiteral("Loads"), QString::number(m_loads));
     QTreeWidgetItem* selected = m_tree->currentItem();
     const int icon = NodeIcon(selected);
-    if (!fromButton && selected && (icon == IconUser || icon == IconUserSuspended)) {
-        request.AtRoot = false;
-        request.Parent = QPersistentModelIndex(m_tree->indexFromItem(selected));
-    }
-    m_folderRequests.append(request);
-    m_host.SendMessage(message.Text);
+    if (!fromButton && selected && (icon == IconUser || icon == IconUserSuspended))
+        record.Context = QVariant::fromValue(QPersistentModelIndex(m_tree->indexFromItem(selected)));
+    request(message.Text, std::move(record));
 }
 
-void TEquipmentTree::ServerCdsCreateFolder(const QString& s)
+void TEquipmentTree::ServerCdsCreateFolder(const QString& s, const TRequestRecord& request)
 {
-    // Only the answer to a request of ours; one that nobody asked for (or
-    // that comes after a load replaced the tree) changes nothing.
-    if (m_folderRequests.isEmpty()) return;
-    const TFolderRequest request = m_folderRequests.takeFirst();
+    // A load since the request replaced the tree: the folder lost its place
+    // (the next load shows it).
+    if (request.Field(QStringLiteral("Loads")) != QString::number(m_loads)) return;
     // The boxes do not wait for OK: the dispatcher goes on meanwhile.
     const QString status = s.left(2);
     if (status == QLatin1String("01")) {
@@ -55,8 +55,9 @@ void TEquipmentTree::ServerCdsCreateFolder(const QString& s)
     }
     const QString name = s.mid(2).trimmed();
     QTreeWidgetItem* parent = nullptr;
-    if (!request.AtRoot) {
-        parent = request.Parent.isValid() ? m_tree->itemFromIndex(request.Parent) : nullptr;
+    if (request.Context.isValid()) {
+        const auto node = request.Context.value<QPersistentModelIndex>();
+        parent = node.isValid() ? m_tree->itemFromIndex(node) : nullptr;
         if (!parent) return;  // its user node is gone; the next load shows the folder
     }
     QTreeWidgetItem* folder = addNode(parent, name, QString(), IconFolder, IconFolder);
@@ -70,15 +71,48 @@ QString TEquipmentTree::SelectedFolder() const
     return node && NodeIcon(node) == IconFolder ? node->text(0) : QString();
 }
 
-QTreeWidgetItem* TEquipmentTree::AddBoosterNode(const QString& name, const QString& data)
+QPersistentModelIndex TEquipmentTree::SelectedFolderIndex() const
 {
-    QTreeWidgetItem* parent = m_tree->currentItem();
-    if (parent && NodeIcon(parent) != IconFolder) parent = nullptr;
+    QTreeWidgetItem* node = m_tree->currentItem();
+    return node && NodeIcon(node) == IconFolder ? QPersistentModelIndex(m_tree->indexFromItem(node))
+                                                 : QPersistentModelIndex();
+}
+
+QTreeWidgetItem* TEquipmentTree::AddBoosterNode(const QString& name, const QString& data,
+                                                const QPersistentModelIndex& folder, const QString& folderName)
+{
+    const QString code = data.section(QLatin1Char('@'), 0, 0);
+    if (SelectBooster(code)) return m_tree->currentItem();
+    QTreeWidgetItem* parent = nullptr;
+    if (!folderName.isEmpty()) {
+        parent = folder.isValid() ? m_tree->itemFromIndex(folder) : nullptr;
+        if (!parent || NodeIcon(parent) != IconFolder || parent->text(0) != folderName) {
+            parent = nullptr;
+            for (QTreeWidgetItemIterator it(m_tree); *it && !parent; ++it)
+                if (NodeIcon(*it) == IconFolder && (*it)->text(0) == folderName && NodeLevel(*it) == 0) parent = *it;
+        }
+        if (!parent) return nullptr;
+    }
     QTreeWidgetItem* node = addNode(parent, name, data, IconOffline, IconOfflineSelected);
     if (parent) parent->setExpanded(true);
     emit NodesEdited();
     selectNode(node);
     return node;
+}
+
+bool TEquipmentTree::RenameBooster(const QString& code, const QString& name, const QString& address)
+{
+    bool found = false;
+    for (QTreeWidgetItem* node : boosterNodes()) {
+        if (NodeCode(node) != code) continue;
+        // The type is the node's own: an online state may have set it since.
+        const QString type = NodeData(node).mid(code.size() + 1, 2);
+        SetNodeData(node, BoosterData(code, type, address));
+        node->setText(0, name);
+        found = true;
+    }
+    if (found) emit NodesEdited();
+    return found;
 }
 
 void TEquipmentTree::miDelFolderClick()

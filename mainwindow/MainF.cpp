@@ -70,7 +70,13 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
     m_tree->Register(*m_link);
     buildTreeMenu();
     AttachRelay(*m_link, *m_relay);
-    m_link->SetHandler(0x14, [this](const QString& s) { FindUserPasswordReturn(s); });
+    // A recovery's answer names the user it is for: it answers the oldest
+    // pending recovery of that user.
+    m_link->SetReplyHandler(
+        0x14, [this](const QString& s, const TRequestRecord&) { FindUserPasswordReturn(s); },
+        [](const QString& s, const TRequestRecord& r) {
+            return s.section(ServerText::RecoverySep, 0, 0) == r.Field(QStringLiteral("UserName"));
+        });
 
     m_config = LoadClientConfig(programDir, [](const QString& text) { Dialogs().Error(kTitle, text); });
     miAlarmFlash->setChecked(m_config.AlarmFlash);
@@ -274,16 +280,14 @@ void TfrmMain::EquipmentPropertyResolveParameter(const QString& paramCode, const
     if (EquipmentPropertyReceiver) EquipmentPropertyReceiver(paramCode, value);
 }
 
-void TfrmMain::CurrentBoosterEdited()
+void TfrmMain::BoosterEdited(const QString& code, const QString& name, const QString& address)
 {
-    const auto& booster = Public().Booster;
-    if (QTreeWidgetItem* node = TreeView->currentItem(); node && TEquipmentTree::IsBooster(node)) {
-        TEquipmentTree::SetNodeData(node, TreeMessages::BoosterData(booster.OperateEquipmentCode,
-                                                                    booster.OperateEquipmentType,
-                                                                    booster.OperateInstallAddress));
-        node->setText(0, booster.OperateEquipmentName);
-        emit m_tree->NodesEdited();
-    }
+    m_tree->RenameBooster(code, name, address);
+    // The header and the current booster follow only when it is that booster.
+    auto& booster = Public().Booster;
+    if (booster.OperateEquipmentCode != code) return;
+    booster.OperateEquipmentName = name;
+    booster.OperateInstallAddress = address;
     setHeader(booster.OperateEquipmentType, QStringLiteral("   Name: ") + booster.OperateEquipmentName +
                                                 QStringLiteral("   Address: ") + booster.OperateInstallAddress);
 }
@@ -304,7 +308,7 @@ void TfrmMain::lblShowRestartDblClick()
 
 void TfrmMain::miRestartComputerClick()
 {
-    m_link->Send(ServerMessage::RestartServerComputer());
+    m_link->SendRequest(ServerMessage::RestartServerComputer(), TRequestRecord::For(0x50, 0x50, this));
     miRestartComputer->setVisible(false);
     m_showRestartCount = 0;
 }
@@ -511,7 +515,7 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     m_link->timRecPackage.start();
     m_dataState.Clear();
     // Replies awaited by the last session are not this one's.
-    m_tree->ForgetPendingReplies();
+    m_link->EndRequests();
     miEquipmentRecycle->setVisible(!login.SuperUser);
     miRegisterOperate->setVisible(!login.SuperUser);
     miModifyPassword->setVisible(!login.SuperUser);
@@ -529,10 +533,9 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
 
 void TfrmMain::FindUserPasswordReturn(const QString& s)
 {
+    // Only the answer to a recovery of this user (the link matched it).
     const qsizetype sep = s.indexOf(ServerText::RecoverySep);
     if (sep < 0 || !FindPasswordWindow) return;
-    // Another client's recovery of another user is not this window's.
-    if (s.left(sep) != FindPasswordWindow->FindUserName()) return;
     bool ok = false;
     const int result = s.mid(sep + ServerText::RecoverySep.size()).trimmed().toInt(&ok);
     if (ok) FindPasswordWindow->FindPasswordResult(result);

@@ -113,9 +113,9 @@ public:
     // The wait before the edit window shows; tests shorten it. Replies are
     // handled during it.
     void SetPropertyWait(std::function<void(int ms)> wait) { m_propertyWait = std::move(wait); }
-    // The current booster's name and address were changed on the server:
-    // the selected node and the header line follow the globals.
-    void CurrentBoosterEdited();
+    // The server took a booster's new name and address: its nodes follow,
+    // and the current booster and header line when it is that booster.
+    void BoosterEdited(const QString& code, const QString& name, const QString& address);
 
     // Handlers of the serial channel's events (local mode).
     void OnShowEquipmentWin(TLocalBase* owner, const QString& equipmentType, const QString& equipmentCode);

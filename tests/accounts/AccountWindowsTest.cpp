@@ -4,6 +4,7 @@
 #include "DialogService.h"
 #include "FindPasswordF.h"
 #include "ModifyPasswordF.h"
+#include "PendingRequests.h"
 #include "PublicU.h"
 #include "QtGTest.h"
 #include "RegistF.h"
@@ -120,6 +121,10 @@ TEST_F(AccountWindows, RegistrationChecksInTheirOrder)
                   {"ticked, from empty", [&] { tick(""); }, I, "Enter Purchased from", w.edtPurchased},
                   {"ticked, from *", [&] { tick("Shop*"); }, I, "Purchased cannot contain '*' char.", w.edtPurchased},
                   {"ticked, from %@%", [&] { tick("a%@%b"); }, I, "Purchased cannot contain '%@%'.", w.edtPurchased},
+                  // Unticked, the text still goes: the refusal ticks the box so
+                  // that its edit can take the focus.
+                  {"unticked, from ;@", [&] { tick("a;@b"), w.chkPurchased->click(); }, I,
+                   "Purchased cannot contain ';@'.", w.edtPurchased},
                   {"confirmation differs", [&] { w.edtConfirmPassword->setText("pw2"); }, E,
                    "Password and confirm password is not the same.", w.edtConfirmPassword},
                   {"phone before confirmation", [&] { w.edtConfirmPassword->setText("pw2"), w.edtUserPhone->clear(); },
@@ -245,8 +250,8 @@ TEST_F(AccountWindows, FailureRepliesKeepTheWindowsOpen)
     Public().Login.OperatePassword = "kept";
     dialogs.Expect(TDialogKind::Error, "Registration failed.");
     dialogs.Expect(TDialogKind::Error, "Password modified failed.");
-    regist.ServerCdsUserRegister("03");
-    modify.ServerCdsModifyPassword("02");
+    regist.ServerCdsUserRegister("03", {});
+    modify.ServerCdsModifyPassword("02", {});
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_TRUE(regist.isVisible());
     EXPECT_TRUE(modify.isVisible());
@@ -360,6 +365,16 @@ TEST_F(AccountsOnServer, PasswordChangeIsUsedByTheReloginAfterADrop)
     ASSERT_TRUE(replied(dialogs)) << server->Stderr().toStdString();
     EXPECT_EQ(w.focusWidget(), w.edtOldPassword);
     EXPECT_EQ(Public().Login.OperatePassword, "demo1234");
+    // Opened again: a success nobody asked for does not bring back the
+    // password the last opening sent.
+    w.hide();
+    w.show();
+    link->RecServerPackStr.Append("*0B00*");
+    link->timRecPackageTimer();
+    EXPECT_EQ(Public().Login.OperatePassword, "demo1234");
+    EXPECT_TRUE(w.isVisible());
+    w.edtNewPassword->setText("n3w-pass");
+    w.edtConfirmPassword->setText("n3w-pass");
 
     w.edtOldPassword->setText("demo1234");
     dialogs.Expect(TDialogKind::Information, "Password modified successfully.");

@@ -1,7 +1,10 @@
 // The edit-booster and recycle-bin windows against `orbelsim server --seed
 // demo`: rename, delete from the tree, restore into the folder it had, purge.
 #include "ChannelTestSupport.h"
+#include "AccountInput.h"
 #include "DialogService.h"
+#include "EquipmentTree.h"
+#include "ServerLink.h"
 #include "MainF.h"
 #include "ModifyEquipmentF.h"
 #include "NetD.h"
@@ -345,6 +348,60 @@ TEST_F(EquipmentWindowsTest, RecycleListTakesEveryRecordAndSkipsEmptyOnes)
     EXPECT_EQ(binRows(), QStringList({"A|C1|F|Addr|2026-01-01 10:00:00|01", "B|C2|||t|02"}));
     bin->ServerCdsEquipmentRecycleBin("");
     EXPECT_TRUE(binRows().isEmpty());
+}
+
+// A load between the click and the reply selects the first booster: the
+// reply renames the booster the window opened for. Once the tree was loaded
+// again the window refuses to act. A dropped link tells it the edit went
+// unanswered.
+TEST_F(EquipmentWindowsTest, TheEditActsOnTheBoosterTheWindowOpenedFor)
+{
+    ASSERT_TRUE(openEdit("Dock A")) << server->Stderr().toStdString();
+    const QString code = edit->BoosterCode();
+    EXPECT_EQ(code, Public().Booster.OperateEquipmentCode);
+    const QString lobbyCode = TEquipmentTree::NodeCode(findNode(view(), "Lobby"));
+    TDialogRecorder dialogs;
+    frm->Tree().miRefreshLoadClick();  // its reply comes before the edit's
+    edit->edtEquipmentName->setText("Dock A2");
+    edit->meoInstallAddress->setPlainText("Quay 2");
+    dialogs.Expect(TDialogKind::Information, "Edit Complete.");
+    edit->btnModify->click();
+    ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; })) << server->Stderr().toStdString();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_NE(Public().Booster.OperateEquipmentCode, code) << "the load selected another booster";
+    ASSERT_NE(findNode(view(), "Lobby"), nullptr) << "the booster selected at the reply keeps its name";
+    QTreeWidgetItem* renamed = findNode(view(), "Dock A2");
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(TEquipmentTree::NodeCode(renamed), code);
+    EXPECT_TRUE(TEquipmentTree::NodeData(renamed).endsWith("Quay 2"));
+    EXPECT_EQ(serverColumn("UserEquipment", "EquipmentName", code), "Dock A2");
+    EXPECT_EQ(serverColumn("UserEquipment", "EquipmentName", lobbyCode), "Lobby");
+
+    // Opened on Dock A2; then the tree is loaded again: no edit goes out.
+    ASSERT_TRUE(openEdit("Dock A2"));
+    frm->Tree().miRefreshLoadClick();
+    ASSERT_TRUE(WaitFor([&] { return Public().Booster.OperateEquipmentCode == lobbyCode; }));
+    view()->setCurrentItem(findNode(view(), "Dock A2"));  // even back on it: the window is stale
+    edit->edtEquipmentName->setText("Dock A3");
+    dialogs.Expect(TDialogKind::Information, "The selected booster changed; this window is for Dock A2.");
+    edit->btnModify->click();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_FALSE(frm->Link().Pending().HasPending(0x0A));
+    edit->reject();
+
+    // The link drops with an edit pending: the window is told.
+    ASSERT_TRUE(openEdit("Dock A2"));
+    // The edit is sent into a link that loses it: no answer can come.
+    frm->Link().SetSendHook([](const QString&) { return true; });
+    edit->edtEquipmentName->setText("Dock A4");
+    edit->btnModify->click();
+    frm->Link().SetSendHook({});
+    ASSERT_TRUE(frm->Link().Pending().HasPending(0x0A));
+    dialogs.Expect(TDialogKind::Error, NotAnsweredText);
+    frm->Link().Close();
+    EXPECT_FALSE(frm->Link().Pending().HasPending(0x0A));
+    EXPECT_EQ(dialogs.Verify(), "");
+    edit->reject();
 }
 
 }  // namespace

@@ -314,6 +314,63 @@ TEST_F(AddEquipment, RemoteUseConfiguresTheUnitAndAddsTheBooster)
     EXPECT_TRUE(w.edtEquipmentName->text().isEmpty());
 }
 
+// The add reply lands after the window closed and another node was
+// selected: the node is made from what was sent, in the folder selected at
+// the press, and deleting it names its code in every statement.
+TEST_F(AddEquipment, TheReplyAfterTheWindowClosedAddsWhatWasAsked)
+{
+    startUnit("OBL059001");
+    loginRemote();
+    TfrmMain& main = app->Main();
+    TfrmAddEquipment& w = app->AddEquipment();
+    w.show();
+    pick(pty);
+    ASSERT_TRUE(WaitFor([&] { return filled(); }, 5000)) << unit.Stderr().toStdString();
+    QTreeWidgetItem* warehouse = node("Warehouse");
+    ASSERT_NE(warehouse, nullptr);
+    main.Tree().TreeView()->setCurrentItem(warehouse);
+    w.edtEquipmentName->setText("Late Dock");
+    w.meoInstallAddress->setPlainText("Pier 9");
+    dialogs.Expect(TDialogKind::Information, "Booster Added.");
+    w.btnAdd->click();
+    QTest::keyClick(&w, Qt::Key_Escape);  // closed before the reply: its fields are empty
+    ASSERT_TRUE(w.isHidden());
+    main.Tree().TreeView()->setCurrentItem(node("Lobby"));
+    ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; }, 5000)) << server.Stderr().toStdString();
+    QTreeWidgetItem* added = node("Late Dock");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->parent(), node("Warehouse"));
+    EXPECT_TRUE(TEquipmentTree::NodeData(added).startsWith("OBL059001@")) << TEquipmentTree::NodeData(added).toStdString();
+    EXPECT_TRUE(TEquipmentTree::NodeData(added).endsWith("Pier 9"));
+    EXPECT_EQ(main.Tree().TreeView()->currentItem(), added);
+    EXPECT_EQ(Public().Booster.OperateEquipmentCode, "OBL059001");
+
+    // Delete Booster on it: the unit's row goes to the bin; the folder's
+    // other rows stay.
+    dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to delete Late Dock?");
+    main.Tree().miDelEquipmentClick();
+    EXPECT_EQ(dialogs.Verify(), "");
+    auto rows = [&](const QString& sql) {
+        int n = -1;
+        {
+            QSqlDatabase sdb = QSqlDatabase::addDatabase("QSQLITE", "addeq-late");
+            sdb.setDatabaseName(serverDb);
+            if (sdb.open()) {
+                QSqlQuery q(sdb);
+                if (q.exec(sql) && q.next()) n = q.value(0).toInt();
+            }
+        }
+        QSqlDatabase::removeDatabase("addeq-late");
+        return n;
+    };
+    ASSERT_TRUE(WaitFor([&] {
+        return rows("SELECT count(*) FROM RecycleUserEquipment WHERE EquipmentCode = 'OBL059001'") == 1;
+    })) << server.Stderr().toStdString();
+    EXPECT_EQ(rows("SELECT count(*) FROM UserEquipment WHERE UserName = 'demo' AND FolderClassify = 'Warehouse'"), 5)
+        << "the folder row and its four boosters";
+    EXPECT_EQ(rows("SELECT count(*) FROM UserEquipment WHERE EquipmentCode = 'OBL059001'"), 0);
+}
+
 // A unit that sends its replies in pieces still fills every field.
 TEST_F(AddEquipment, ReplySplitOverChunksFillsEveryField)
 {

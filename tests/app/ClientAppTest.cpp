@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QMenu>
 #include <QLineEdit>
@@ -316,7 +318,8 @@ TEST_F(ClientAppTest, ANewAccountFromRegistrationToPasswordChange)
     find.btnFind->click();
     ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; })) << server.Stderr().toStdString();
     // Another user's answer is not this window's: no box, still open.
-    main.FindUserPasswordReturn("demo%@%0");
+    main.Link().RecServerPackStr.Append("*14demo%@%0*");
+    main.Link().timRecPackageTimer();
     EXPECT_TRUE(find.isVisible());
     find.edtEmail->setText("installer@example.com");
     dialogs.Expect(TDialogKind::Information, "Your user name and password will be emailed to you.");
@@ -387,4 +390,77 @@ TEST_F(ClientAppTest, TheLogoIsReplacedMovedAndKeptAcrossARestart)
     EXPECT_EQ(app->Login().imgLogoPic1->geometry(), QRect(300, 20, 150, 50));
     EXPECT_EQ(app->Login().imgLogoPic1->pixmap().size(), QSize(90, 30));
     EXPECT_FALSE(app->Login().LogoEditor().CanModifyLogo) << "locked again at the start";
+}
+
+// A hostile server: replies nobody asked for, one at a time, then a dropped
+// link. None may act: no box, the same tree, the same password and role;
+// each is logged once, and the re-login after the drop still sends the
+// user's password.
+class UnaskedReplies : public ClientAppFixture {
+protected:
+    void SetUp() override
+    {
+        ClientAppFixture::SetUp();
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            peer = server.nextPendingConnection();
+            QObject::connect(peer, &QTcpSocket::readyRead, [this, p = peer] {
+                const QString got = QString::fromLatin1(p->readAll());
+                received += got;
+                // A server that answers the login and the tree load only.
+                if (got.contains("*09demo;@demo1234*")) p->write("*0900*");
+                if (got.contains("*10demo*")) p->write("*10demo;@;@C1;@Lobby;@1 Main St;@t;@01*");
+            });
+        });
+    }
+    QTcpServer server;
+    QTcpSocket* peer = nullptr;
+    QString received;
+};
+
+TEST_F(UnaskedReplies, ChangeNothingAndTheSessionSurvivesADrop)
+{
+    start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(server.serverPort()) +
+          "\nUserName=demo\n");
+    TfrmMain& main = app->Main();
+    app->Login().edtPassword->setText("demo1234");
+    app->Login().btnLogin->click();
+    ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); })) << dialogs.Verify().toStdString();
+    QTreeWidget* tree = main.Tree().TreeView();
+    ASSERT_TRUE(WaitFor([&] { return tree->topLevelItemCount() == 1; }));
+    main.SwitchCommLog();
+    auto dump = [&] {
+        QStringList nodes;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            nodes << (*it)->text(0) + " " + TEquipmentTree::NodeData(*it);
+        return nodes.join(", ");
+    };
+    const QString before = dump();
+    app->ModifyPasswordWindow().show();  // a window that could take a reply as its own
+    const QString messages[] = {"*0B00*", "*1610*", "*0800*", "*0800*", "*0C00*", "*0E00*",
+                                "*5001*", "*10demo;@;@X9;@Intruder;@;@t;@01*", "*0A00*", "*0D*",
+                                "*1501demo;@;@X9;@Intruder;@;@t;@01*", "*14demo%@%0*", "*0700Stray*"};
+    for (const QString& m : messages) {
+        peer->write(m.toLatin1());
+        ASSERT_TRUE(WaitFor([&] { return main.findChild<QTextEdit*>("mmoCommInfo")->toPlainText().contains(
+                                             "Dropped a reply nobody asked for: " + m.left(3)); }))
+            << m.toStdString();
+        EXPECT_EQ(dialogs.Verify(), "") << m.toStdString();
+        EXPECT_EQ(dump(), before) << m.toStdString();
+        EXPECT_EQ(Public().Login.OperatePassword, "demo1234") << m.toStdString();
+        EXPECT_FALSE(Public().Login.SuperUser) << m.toStdString();
+        EXPECT_TRUE(app->ModifyPasswordWindow().isVisible()) << m.toStdString();
+    }
+    EXPECT_FALSE(received.contains("*15")) << received.toStdString();
+    // One line per code, not one per repeat.
+    EXPECT_EQ(main.findChild<QTextEdit*>("mmoCommInfo")->toPlainText().count("Dropped a reply nobody asked for: *08"),
+              1);
+
+    // The link drops: the re-login carries the user's own password.
+    received.clear();
+    QTcpSocket* old = peer;
+    old->disconnectFromHost();
+    ASSERT_TRUE(WaitFor([&] { return received.contains("*16"); }, 8000));
+    EXPECT_TRUE(received.contains("*16demo;@demo1234*")) << received.toStdString();
+    app->ModifyPasswordWindow().hide();
 }

@@ -131,8 +131,14 @@ TEST_F(Dispatcher, RestartReplyAndKeepAlive)
     QStringList boxes;
     QObject::connect(link.get(), &TServerLink::Information,
                      [&](const QString& caption, const QString& text) { boxes << caption + "|" + text; });
-    serve("*5001**5002*");
+    // Only the answer to a restart asked for; a second one nobody asked for.
+    serve("*5001*");
     link->timRecPackageTimer();
+    EXPECT_TRUE(boxes.isEmpty());
+    ASSERT_NE(link->SendRequest(ServerMessage::RestartServerComputer(), TRequestRecord::For(0x50, 0x50)), 0u);
+    ASSERT_TRUE(WaitFor([&] { return peer->bytesAvailable() >= 6; }));
+    peer->readAll();
+    serve("*5001**5001*");
     link->timRecPackageTimer();
     EXPECT_EQ(boxes, QStringList{"hint|Restart the computer successed"});
 
@@ -193,11 +199,80 @@ TEST_F(Dispatcher, AMessageCutOffByADropIsNotFinishedByTheNextConnection)
     old->disconnectFromHost();
     ASSERT_TRUE(WaitFor([&] { return peer != old; }));  // the reconnect timer's connection
     ASSERT_TRUE(WaitFor([&] { return link->IsConnected(); }));
-    EXPECT_EQ(link->RecServerPackStr.Text(), "*0901* ");
+    // What came whole before the drop was handed out at the drop; the
+    // message it cut off is gone.
+    EXPECT_EQ(rec.seen, QStringList{"09:01"});
+    EXPECT_EQ(link->RecServerPackStr.Text().trimmed(), "");
     serve("*1600*");
     link->timRecPackageTimer();
     EXPECT_EQ(rec.seen, QStringList{"09:01"});
     EXPECT_EQ(relogins, QStringList{"00"});
+}
+
+// Replies reach a reply handler only with the request they answer: the
+// oldest pending of their code, or the one they name.
+TEST_F(Dispatcher, RepliesAnswerTheirRequestsAndUnaskedOnesAreDroppedAndLoggedOnce)
+{
+    QStringList seen, log;
+    QObject::connect(link.get(), &TServerLink::CommInfoHint, [&](const QString& s, quint32 c) {
+        if (c == 0x0000FF) log << s;
+    });
+    link->SetReplyHandler(0x0B, [&](const QString& p, const TRequestRecord& r) { seen << p + ":" + r.Field("New"); });
+    link->SetReplyHandler(
+        0x14, [&](const QString& p, const TRequestRecord& r) { seen << p + ":" + r.Field("User"); },
+        [](const QString& p, const TRequestRecord& r) { return p.section("%@%", 0, 0) == r.Field("User"); });
+    QStringList relogins;
+    QObject::connect(link.get(), &TServerLink::ReloginAnswered, [&](const QString& s) { relogins << s; });
+
+    serve("*0B00**0B00**1610*");
+    for (int i = 0; i < 3; ++i) link->timRecPackageTimer();
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_TRUE(relogins.isEmpty()) << "a re-login nobody asked for";
+    EXPECT_EQ(log, (QStringList{"Dropped a reply nobody asked for: *0B00*", "Dropped a reply nobody asked for: *1610*"}))
+        << "one line per code";
+
+    ASSERT_NE(link->SendRequest("*0Bu;@o;@first*", TRequestRecord::For(0x0B, 0x0B).With("New", "first")), 0u);
+    ASSERT_NE(link->SendRequest("*0Bu;@o;@second*", TRequestRecord::For(0x0B, 0x0B).With("New", "second")), 0u);
+    ASSERT_NE(link->SendRequest("*04ann%@%a@x*", TRequestRecord::For(0x04, 0x14).With("User", "ann")), 0u);
+    ASSERT_NE(link->SendRequest("*04bob%@%b@x*", TRequestRecord::For(0x04, 0x14).With("User", "bob")), 0u);
+    serve("*0B01**0B00**14bob%@%0**14eve%@%0**14ann%@%2**0B00*");
+    for (int i = 0; i < 6; ++i) link->timRecPackageTimer();
+    EXPECT_EQ(seen, (QStringList{"01:first", "00:second", "bob%@%0:bob", "ann%@%2:ann"}));
+    EXPECT_EQ(log.size(), 4) << log.join('\n').toStdString();
+    EXPECT_EQ(log.last(), "Dropped a reply nobody asked for: *0B00*");
+    EXPECT_EQ(link->Pending().Count(), 0);
+}
+
+// A dropped link: the replies that came before the drop still answer; then
+// every request still pending ends, each told once, and the link's end is
+// said once, however many reconnect attempts fail after it.
+TEST_F(Dispatcher, ADroppedLinkEndsItsPendingRequestsOnce)
+{
+    QStringList seen, ended;
+    int linkEnds = 0;
+    link->SetReplyHandler(0x0C, [&](const QString& p, const TRequestRecord&) { seen << p; });
+    link->SetReplyHandler(0x0E, [&](const QString& p, const TRequestRecord&) { seen << p; });
+    QObject::connect(link.get(), &TServerLink::RequestEnded,
+                     [&](const TRequestRecord& r) { ended << QString::number(r.MessageCode, 16); });
+    QObject::connect(link.get(), &TServerLink::LinkEnded, [&] { ++linkEnds; });
+    QObject owner;
+    const quint64 first = link->SendRequest("*0Cu*", TRequestRecord::For(0x0C, 0x0C, &owner));
+    link->SendRequest("*0Eu*", TRequestRecord::For(0x0E, 0x0E, &owner));
+    link->SendRequest("*0Cv*", TRequestRecord::For(0x0C, 0x0C));
+    EXPECT_EQ(link->Pending().Count(), 3);
+    EXPECT_TRUE(link->Pending().IsPending(first));
+    serve("*0C00*");  // received, not yet handed out
+    server.close();   // the reconnect attempts fail from now on
+    peer->disconnectFromHost();
+    ASSERT_TRUE(WaitFor([&] { return linkEnds > 0; }));
+    EXPECT_EQ(seen, QStringList{"00"}) << "the answer that came before the drop";
+    EXPECT_EQ(ended, (QStringList{"e", "c"}));
+    EXPECT_EQ(link->Pending().Count(), 0);
+    RunEventsFor(400);  // reconnect attempts every 100 ms, all refused
+    EXPECT_EQ(linkEnds, 1);
+    EXPECT_EQ(ended.size(), 2);
+    EXPECT_EQ(link->SendRequest("*0Cw*", TRequestRecord::For(0x0C, 0x0C)), 0u) << "nothing is sent, nothing recorded";
+    EXPECT_EQ(link->Pending().Count(), 0);
 }
 
 // The link against `orbelsim server`.

@@ -134,6 +134,11 @@ TEST(TreeMessages, EditStatementsAndTheFieldTheirRefusalNames)
          "RecycleUserEquipment.InstallAddress and r.AddTime = RecycleUserEquipment.AddTime and r.EquipmentType = "
          "RecycleUserEquipment.EquipmentType)*",
          {}},
+        // An empty code would move or delete the user's folder rows.
+        {"delete booster without a code", [] { return DeleteBooster("u", "", "t"); }, {},
+         "Orbel ID code cannot be empty."},
+        {"out of folder without a code", [] { return OutOfFolder("u", ""); }, {}, "Orbel ID code cannot be empty."},
+        {"restore without a code", [] { return RestoreBooster("u", ""); }, {}, "Orbel ID code cannot be empty."},
         {"restore refused", [] { return RestoreBooster("u*", "C;@1"); }, {}, "Orbel ID code cannot contain ';@'."},
         {"purge booster", [] { return PurgeBooster("u", "C'1"); },
          "*05delete from RecycleUserEquipment where UserName = 'u' and EquipmentCode = 'C''1'*", {}},

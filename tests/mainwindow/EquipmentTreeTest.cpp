@@ -88,8 +88,22 @@ protected:
         Public().Login.OperateUserName = "demo";
         Public().Counters.MaxPackageLen = 500;
         tree = std::make_unique<TEquipmentTree>(&view, host);
+        // The tree's requests are recorded on a link without a server; the
+        // replies come through its dispatcher, as from a server.
+        hookLink.SetSendHook([this](const QString& m) {
+            host.Sent << m;
+            return true;
+        });
+        tree->Register(hookLink);
     }
     void TearDown() override { ResetPublicState(); }
+    // One server message through the dispatcher.
+    void answer(const QString& message)
+    {
+        hookLink.RecServerPackStr.Append(message);
+        hookLink.timRecPackageTimer();
+    }
+    TServerLink hookLink;
 
     // An ordinary user's tree: top-level booster, a folder with two boosters,
     // another top-level booster, an empty folder.
@@ -412,16 +426,16 @@ TEST_F(TreeTest, CreateFolderSendsTheNameAndShowsTheRefusals)
     view.setCurrentItem(findNode(view, "Hall"));
     tree->miCreateFolderClick(true);
     EXPECT_EQ(host.Sent, QStringList{"*07demo;@Bob's*"});
-    EXPECT_TRUE(tree->FolderRequestPending());
+    EXPECT_TRUE(hookLink.Pending().HasPending(0x07));
     // From the button the folder goes to the end of the root even with a folder selected.
-    tree->ServerCdsCreateFolder("00Bob's");
+    answer("*0700Bob's*");
     EXPECT_EQ(view.topLevelItem(view.topLevelItemCount() - 1)->text(0), "Bob's");
     EXPECT_EQ(view.currentItem()->text(0), "Bob's");
-    EXPECT_FALSE(tree->FolderRequestPending());
+    EXPECT_FALSE(hookLink.Pending().HasPending(0x07));
 
     dialogs.ExpectInput("x", false);  // Cancel
     tree->miCreateFolderClick(false);
-    EXPECT_FALSE(tree->FolderRequestPending());
+    EXPECT_FALSE(hookLink.Pending().HasPending(0x07));
     dialogs.ExpectInput("Hall");
     dialogs.ExpectInput("Ghost");
     tree->miCreateFolderClick(true);
@@ -429,8 +443,8 @@ TEST_F(TreeTest, CreateFolderSendsTheNameAndShowsTheRefusals)
     // Each reply answers the oldest request.
     dialogs.Expect(TDialogKind::Error, "Folder name already used.");
     dialogs.Expect(TDialogKind::Error, "Add folder failed.");
-    tree->ServerCdsCreateFolder("01");
-    tree->ServerCdsCreateFolder("02");
+    answer("*0701*");
+    answer("*0702*");
     EXPECT_EQ(host.Sent.size(), 3);
     EXPECT_EQ(dialogs.Verify(), "");
 }
@@ -459,7 +473,7 @@ TEST_F(TreeTest, NamesHoldingASeparatorAreRefusedAndNothingIsSent)
         EXPECT_EQ(dialogs.Verify(), "") << c.Name;
     }
     EXPECT_TRUE(host.Sent.isEmpty()) << host.Sent.join('\n').toStdString();
-    EXPECT_FALSE(tree->FolderRequestPending());
+    EXPECT_FALSE(hookLink.Pending().HasPending(0x07));
     // What is harmless alone still goes out as typed.
     dialogs.ExpectInput("a;b@c #d%e");
     tree->miCreateFolderClick(true);
@@ -468,10 +482,11 @@ TEST_F(TreeTest, NamesHoldingASeparatorAreRefusedAndNothingIsSent)
     // A folder that came with such a name (the "07" reply carries the name
     // unsplit) cannot be deleted or moved through a statement: nothing is
     // asked, nothing sent.
+    hookLink.EndRequests();  // the request above is not answered
     tree->ServerCdsLoadUserEquipment(rowA("demo", "", "C1", "Lobby", "", "01"));
     dialogs.ExpectInput("x");
     tree->miCreateFolderClick(true);
-    tree->ServerCdsCreateFolder("00x;@delete from UserEquipment --");
+    answer("*0700x;@delete from UserEquipment --*");
     host.Sent.clear();
     QTreeWidgetItem* bad = findNode(view, "x;@delete from UserEquipment --");
     ASSERT_NE(bad, nullptr);
@@ -504,8 +519,8 @@ TEST_F(TreeTest, FolderReplyGoesWhereItWasAskedForAndOnlyThen)
     TDialogRecorder dialogs;
     // Unsolicited: no folder, no box.
     view.setCurrentItem(findNode(view, "Solo"));
-    tree->ServerCdsCreateFolder("00Stray");
-    tree->ServerCdsCreateFolder("01");
+    answer("*0700Stray*");
+    answer("*0701*");
     EXPECT_EQ(dump(view), before);
 
     // Asked on ann; the reply comes while bob's booster is selected.
@@ -514,12 +529,12 @@ TEST_F(TreeTest, FolderReplyGoesWhereItWasAskedForAndOnlyThen)
     dialogs.ExpectInput("Late");
     tree->miCreateFolderClick(false);
     view.setCurrentItem(findNode(view, "Solo"));
-    tree->ServerCdsCreateFolder("00Late");
+    answer("*0700Late*");
     EXPECT_EQ(findNode(view, "Late")->parent(), findNode(view, "ann"));
     EXPECT_EQ(findNode(view, "Solo")->childCount(), 0);
     EXPECT_EQ(view.currentItem(), findNode(view, "Late"));
     // A second reply to the one request: nothing.
-    tree->ServerCdsCreateFolder("00Late2");
+    answer("*0700Late2*");
     EXPECT_EQ(findNode(view, "Late2"), nullptr);
 
     // A load in between forgets the request: its reply adds nothing.
@@ -527,9 +542,8 @@ TEST_F(TreeTest, FolderReplyGoesWhereItWasAskedForAndOnlyThen)
     dialogs.ExpectInput("Gone");
     tree->miCreateFolderClick(false);
     tree->ServerCdsLoadAllUserEquipment2(rowB("bob", "0", "", "Solo", "B1", "01", ""));
-    EXPECT_FALSE(tree->FolderRequestPending());
     view.setCurrentItem(findNode(view, "Solo"));
-    tree->ServerCdsCreateFolder("00Gone");
+    answer("*0700Gone*");
     EXPECT_EQ(findNode(view, "Gone"), nullptr);
     EXPECT_EQ(findNode(view, "Solo")->childCount(), 0);
     EXPECT_EQ(dialogs.Verify(), "");
@@ -774,10 +788,10 @@ TEST_F(TreeTest, SuperUserRefreshReplacesOneUsersNodes)
     host.Sent.clear();
     tree->miRefreshLoadClick();
     EXPECT_EQ(host.Sent, QStringList{"*10bob*"});
-    tree->ServerCdsLoadUserEquipment(QStringList{
+    answer("*10" + QStringList{
         rowA("bob", "", "B2", "New", "n", "02"),
         rowA("bob", "G", "", "", "", ""),
-    }.join("##@@"));
+    }.join("##@@") + "*");
     EXPECT_EQ(dump(view), "ann [6]\n"
                           "  Old [0] A1@01\n"
                           "bob [6]\n"
@@ -785,7 +799,7 @@ TEST_F(TreeTest, SuperUserRefreshReplacesOneUsersNodes)
                           "  G [8]");
     // The online states keep covering every user: scope "01" as the super user.
     EXPECT_EQ(host.Sent, (QStringList{"*10bob*", "*0001super*"}));
-    EXPECT_FALSE(tree->UserRefreshPending());
+    EXPECT_FALSE(hookLink.Pending().HasPending(0x10));
 
     // A reply goes into the user node it was asked for, whatever is selected
     // when it comes; one nobody asked for, or for a node a load replaced,
@@ -793,13 +807,12 @@ TEST_F(TreeTest, SuperUserRefreshReplacesOneUsersNodes)
     view.setCurrentItem(findNode(view, "bob"));
     tree->miRefreshLoadClick();
     view.setCurrentItem(findNode(view, "Old"));
-    tree->ServerCdsLoadUserEquipment(rowA("bob", "", "B3", "Newer", "", "01"));
-    tree->ServerCdsLoadUserEquipment(rowA("bob", "", "B4", "Stray", "", "01"));
+    answer("*10" + rowA("bob", "", "B3", "Newer", "", "01") + "*");
+    answer("*10" + rowA("bob", "", "B4", "Stray", "", "01") + "*");
     view.setCurrentItem(findNode(view, "ann"));
     tree->miRefreshLoadClick();
     tree->ServerCdsLoadAllUserEquipment2(rowB("ann", "0", "", "Old", "A1", "01", ""));
-    EXPECT_FALSE(tree->UserRefreshPending());
-    tree->ServerCdsLoadUserEquipment(rowA("ann", "", "A9", "Late", "", "01"));
+    answer("*10" + rowA("ann", "", "A9", "Late", "", "01") + "*");
     EXPECT_EQ(dump(view), "ann [6]\n"
                           "  Old [0] A1@01");
     tree->ServerCdsLoadAllUserEquipment2(QStringList{
@@ -809,7 +822,7 @@ TEST_F(TreeTest, SuperUserRefreshReplacesOneUsersNodes)
     view.setCurrentItem(findNode(view, "bob"));
     tree->miRefreshLoadClick();
     view.setCurrentItem(findNode(view, "Old"));
-    tree->ServerCdsLoadUserEquipment(rowA("bob", "", "B3", "Newer", "", "01"));
+    answer("*10" + rowA("bob", "", "B3", "Newer", "", "01") + "*");
     EXPECT_EQ(dump(view), "ann [6]\n"
                           "  Old [0] A1@01\n"
                           "bob [6]\n"
@@ -861,7 +874,6 @@ protected:
 TEST_F(TreeAgainstServer, LoadsTheSeedAndAgreesAfterEdits)
 {
     load();
-    EXPECT_EQ(host.Sent.first(), "*10demo*");
     EXPECT_TRUE(host.Sent.contains("*0000demo*"));
     QTreeWidgetItem* warehouse = findNode(view, "Warehouse");
     ASSERT_NE(warehouse, nullptr) << dump(view).toStdString();

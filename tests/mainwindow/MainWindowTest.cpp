@@ -6,6 +6,8 @@
 #include "NetD.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
+#include "ServerLink.h"
+#include "ServerMessages.h"
 #include "Widgets.h"
 
 #include <QDateTime>
@@ -584,12 +586,14 @@ TEST_F(MainWindowTest, BoxesFromServerMessagesDoNotHoldTheDispatcher)
     frm->show();
     frm->SwitchCommLog();
     Public().Login.RemoteMode = true;
+    frm->Link().SetSendHook([](const QString&) { return true; });
     {
         TDialogRecorder dialogs;
         dialogs.ExpectInput("Hall");
         frm->Tree().miCreateFolderClick(true);
-        ASSERT_TRUE(frm->Tree().FolderRequestPending());
+        ASSERT_TRUE(frm->Link().Pending().HasPending(0x07));
     }
+    ASSERT_NE(frm->Link().SendRequest(ServerMessage::RestartServerComputer(), TRequestRecord::For(0x50, 0x50)), 0u);
     TQtDialogsInUse qt;
     // A box that waits runs its own event loop: this notes it and closes it.
     bool waited = false;
