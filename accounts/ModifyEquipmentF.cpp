@@ -1,4 +1,5 @@
 #include "ModifyEquipmentF.h"
+#include "BoundBooster.h"
 #include "AccountInput.h"
 #include "DialogService.h"
 #include "EquipmentTree.h"
@@ -106,8 +107,7 @@ void TfrmModifyEquipment::btnModifyClick()
     // The fields are this booster's: another one selected (a click, or the
     // first node after a load) must not get them.
     if (m_treeReloaded || Public().Booster.OperateEquipmentCode != m_boosterCode) {
-        Dialogs().Information(QString(), QStringLiteral("The selected booster changed; this window is for ") +
-                                             m_boosterName + QLatin1Char('.'));
+        Dialogs().Information(QString(), TBoundBooster::ChangedText(m_boosterName, m_boosterCode));
         return;
     }
     const QString name = edtEquipmentName->text();
