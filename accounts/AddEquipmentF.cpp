@@ -645,7 +645,9 @@ void TfrmAddEquipment::ServerCdsAddEquipment(const QString& s, const TRequestRec
             booster.OperateEquipmentType = request.BoosterType;
         }
         Dialogs().InformationNotice(QString(), QStringLiteral("Booster Added."));
-        if (m_tree) m_tree->ClearAlerts();
+        // Standing alarms stay shown: the online states asked for below
+        // carry no alarm state, so forgetting them here would turn alarming
+        // boosters green until their next report.
         const auto& login = Public().Login;
         const ServerMessage::TMessage states =
             ServerMessage::OnlineStates(login.SuperUser, request.Field(ServerMessage::UserName));

@@ -331,6 +331,16 @@ TEST_F(AddEquipment, TheReplyAfterTheWindowClosedAddsWhatWasAsked)
     main.Tree().TreeView()->setCurrentItem(warehouse);
     w.edtEquipmentName->setText("Late Dock");
     w.meoInstallAddress->setPlainText("Pier 9");
+    // A booster in alarm before the add stays shown in alarm after it.
+    QTreeWidgetItem* alarming = nullptr;
+    for (QTreeWidgetItemIterator it(main.Tree().TreeView()); *it && !alarming; ++it)
+        if (TEquipmentTree::NodeIcon(*it) == 2) alarming = *it;
+    ASSERT_NE(alarming, nullptr);
+    const QString alarmingCode = TEquipmentTree::NodeCode(alarming);
+    const QString alarmCodes = Public().Dict.lstTypeParameterString.value(TEquipmentTree::NodeData(alarming).mid(alarmingCode.size() + 1, 2));
+    ASSERT_GE(alarmCodes.size(), 4);
+    main.Tree().TreeIconCheckShow(alarmingCode, alarmCodes.left(4) + ":1;");
+    ASSERT_EQ(TEquipmentTree::NodeIcon(alarming), 4);
     dialogs.Expect(TDialogKind::Information, "Booster Added.");
     w.btnAdd->click();
     QTest::keyClick(&w, Qt::Key_Escape);  // closed before the reply: its fields are empty
@@ -344,6 +354,7 @@ TEST_F(AddEquipment, TheReplyAfterTheWindowClosedAddsWhatWasAsked)
     EXPECT_TRUE(TEquipmentTree::NodeData(added).endsWith("Pier 9"));
     EXPECT_EQ(main.Tree().TreeView()->currentItem(), added);
     EXPECT_EQ(Public().Booster.OperateEquipmentCode, "OBL059001");
+    EXPECT_EQ(TEquipmentTree::NodeIcon(alarming), 4) << "a standing alarm outlives the add";
 
     // Delete Booster on it: the unit's row goes to the bin; the folder's
     // other rows stay.
