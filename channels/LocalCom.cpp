@@ -121,7 +121,9 @@ void TLocalBase::ComPackageShow(const QString& source)
         const QString shown = shownText(source, trueFrame);
         if (r.OperateFlag == QLatin1String("02") || r.OperateFlag == QLatin1String("03")) {
             const TCommPackList lst = ResolveCommPack(dataUnit, Public().Booster.OperateEquipmentType);
+            ReplySerial = r.SerialId;
             if (FRecQueryPack) FRecQueryPack(this, Public().Booster.OperateEquipmentCode, lst);
+            ReplySerial = -1;
             if (FCommInfoHint)
                 FCommInfoHint(this,
                               QStringLiteral("Equipment->Client (StationNo.:0x%1  EquipmentNo.:%2  SerialId:%3)\r")

@@ -730,9 +730,10 @@ void TfrmMain::OnShowEquipmentWin(TLocalBase*, const QString& equipmentType, con
     m_fleet->LocalUnit(equipmentType, equipmentCode);
 }
 
-void TfrmMain::OnRecQueryPack(TLocalBase*, const QString& equipmentCode, const TCommPackList& lst)
+void TfrmMain::OnRecQueryPack(TLocalBase* owner, const QString& equipmentCode, const TCommPackList& lst)
 {
-    m_relay->LocalReply(equipmentCode, lst);
+    // The unit numbers its reply as the request it answers.
+    m_relay->LocalReply(equipmentCode, lst, owner ? owner->ReplySerial : -1);
     m_fleet->LocalReply(lst);
     // The serial channel does not say whether it was a query's or a set's reply.
     pageReplied(QString());
