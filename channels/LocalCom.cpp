@@ -4,6 +4,7 @@
 #include "ParamDictionary.h"
 #include "PublicU.h"
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QSerialPortInfo>
 #include <QThread>
 
@@ -121,7 +122,10 @@ void TLocalBase::ComPackageShow(const QString& source)
         const QString shown = shownText(source, trueFrame);
         if (r.OperateFlag == QLatin1String("02") || r.OperateFlag == QLatin1String("03")) {
             const TCommPackList lst = ResolveCommPack(dataUnit, Public().Booster.OperateEquipmentType);
-            if (FRecQueryPack) FRecQueryPack(this, Public().Booster.OperateEquipmentCode, lst);
+            {
+                const QScopedValueRollback serial(ReplySerial, r.SerialId);
+                if (FRecQueryPack) FRecQueryPack(this, Public().Booster.OperateEquipmentCode, lst);
+            }
             if (FCommInfoHint)
                 FCommInfoHint(this,
                               QStringLiteral("Equipment->Client (StationNo.:0x%1  EquipmentNo.:%2  SerialId:%3)\r")

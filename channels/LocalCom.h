@@ -57,6 +57,10 @@ public:
 
     // Set by every SendToEquipment.
     TSentFrame LastSent;
+    // The frame serial number of the query or set reply being raised through
+    // RecQueryPack (the unit answers with its request's number); -1 outside
+    // that call. Whoever records requests matches the reply by it.
+    int ReplySerial = -1;
     // An alarm report of the attached unit, after its acknowledgement: the
     // unit's ID code and the report's objects without its type object.
     TRecQueryPack OnAlarmReport;

@@ -661,12 +661,21 @@ void TfrmMain::BoosterSelected(const TBoosterSelection& booster)
         hideAllPages();
         m_dataState.Clear();
         TDevicePage* page = showPage(booster.Type, booster.Online, booster.Code);
+        m_heldSelectionQuery.clear();
+        if (!booster.Online) {
+            // Already offline: nothing it sent before it went is shown as
+            // its values now, as when it goes offline while shown.
+            if (page) m_engine->ClearAllValues(page->pnParam1());
+            m_dataState.Offline(offlineSince(booster.Code));
+            m_testPanel->SetCommandsEnabled(false);
+            restartRepeatQuery(false);
+            return;
+        }
         const TCacheReplay replay = m_relay->ReplayCache(booster.Code);
         if (replay.Entries > 0) m_dataState.Replayed(replay.Arrived.time());
-        m_heldSelectionQuery.clear();
         // Cached alarm reports alone leave the page nearly empty: only a
         // cached query reply spares the query.
-        if (!replay.QueryReply && booster.Online && PageAreaVisible() && page) {
+        if (!replay.QueryReply && PageAreaVisible() && page) {
             // Within the request spacing the query would be dropped and the
             // page left empty until the next refresh: it waits for the end
             // of the spacing instead.
@@ -682,6 +691,13 @@ void TfrmMain::BoosterSelected(const TBoosterSelection& booster)
     } catch (...) {
         // A selection that fails leaves the window as it is.
     }
+}
+
+QTime TfrmMain::offlineSince(const QString& equipmentCode) const
+{
+    const TFleetBooster* b = m_fleet->State().Find(equipmentCode);
+    if (!b || b->Line != TFleetLine::Offline || b->LineSince == TFleetBooster::BeforeLogin) return {};
+    return QDateTime::fromMSecsSinceEpoch(b->LineSince).time();
 }
 
 void TfrmMain::CurrentBoosterState(const QString& type, bool online, bool query)
@@ -733,9 +749,10 @@ void TfrmMain::OnShowEquipmentWin(TLocalBase*, const QString& equipmentType, con
     m_fleet->LocalUnit(equipmentType, equipmentCode);
 }
 
-void TfrmMain::OnRecQueryPack(TLocalBase*, const QString& equipmentCode, const TCommPackList& lst)
+void TfrmMain::OnRecQueryPack(TLocalBase* owner, const QString& equipmentCode, const TCommPackList& lst)
 {
-    m_relay->LocalReply(equipmentCode, lst);
+    // The unit numbers its reply as the request it answers.
+    m_relay->LocalReply(equipmentCode, lst, owner ? owner->ReplySerial : -1);
     m_fleet->LocalReply(lst);
     // The serial channel does not say whether it was a query's or a set's reply.
     pageReplied(QString());

@@ -263,6 +263,9 @@ private:
     void pageReplied(const QString& flag);
     QString typeName(const QString& type) const;
     void restartRepeatQuery(bool online);
+    // When the booster went offline, as the online states told; invalid
+    // when not known (offline since before the login, or never named).
+    QTime offlineSince(const QString& equipmentCode) const;
     void Splitter1Moved();
     int savedTreeWidth() const;
     void confirmAndSet(const QString& question, const QString& dataUnit);

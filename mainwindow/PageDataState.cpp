@@ -48,7 +48,8 @@ void TPageDataState::Offline(const QTime& since)
     if (m_offline) return;
     reset();
     m_offline = true;
-    setText(QStringLiteral("Offline since ") + since.toString(QStringLiteral("HH:mm:ss")));
+    setText(since.isValid() ? QStringLiteral("Offline since ") + since.toString(QStringLiteral("HH:mm:ss"))
+                            : QStringLiteral("Offline"));
 }
 
 void TPageDataState::Sent(const QString& flag, int chunks)

@@ -35,7 +35,8 @@ public:
     // The cache put values on the page that arrived at `at`.
     void Replayed(const QTime& at);
     // The booster went offline; said with the time it went, which a later
-    // message saying it again does not move. Clear or a request ends it.
+    // message saying it again does not move, or without one when that time
+    // is not known (`since` invalid). Clear or a request ends it.
     void Offline(const QTime& since);
     bool IsOffline() const { return m_offline; }
     // A request was refused because the request spacing runs; said until

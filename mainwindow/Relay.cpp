@@ -49,10 +49,10 @@ void TRelay::recordRequest(const QString& key, const QString& site, const QStrin
     m_history->RequestSent(key, site, type, chunk, text, serial, mode, sent);
 }
 
-void TRelay::LocalReply(const QString& equipmentCode, const TCommPackList& lst)
+void TRelay::LocalReply(const QString& equipmentCode, const TCommPackList& lst, int serial)
 {
     OnRecQueryPack(equipmentCode, lst);
-    if (m_history) m_history->ReplyReceived(equipmentCode, lst);
+    if (m_history) m_history->ReplyReceived(equipmentCode, lst, serial);
 }
 
 void TRelay::AttachLocalChannel(TLocalBase& channel)

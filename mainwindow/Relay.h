@@ -132,8 +132,9 @@ public:
     // in the tree).
     TCacheReplay ReplayCache(const QString& equipmentCode);
 
-    // A query or set reply the serial channel resolved: routed as any, and recorded.
-    void LocalReply(const QString& equipmentCode, const TCommPackList& lst);
+    // A query or set reply the serial channel resolved: routed as any, and
+    // recorded against the request of its frame serial number (-1: unknown).
+    void LocalReply(const QString& equipmentCode, const TCommPackList& lst, int serial = -1);
     // Records the alarm reports of the serial channel.
     void AttachLocalChannel(TLocalBase& channel);
     // Where requests, replies and alarm reports are recorded; nullptr: nowhere.

@@ -1,6 +1,11 @@
 #include "ChannelTestSupport.h"
 #include "CommLog.h"
 #include "DialogService.h"
+#include "FleetDock.h"
+#include "FrameCodec.h"
+#include "HexText.h"
+#include "HistoryRecorder.h"
+#include "HistorySchema.h"
 #include "LocalCom.h"
 #include "MainF.h"
 #include "NetD.h"
@@ -22,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTest>
@@ -267,6 +273,101 @@ TEST_F(MainWindowTest, LocalUnitShowsItsPage)
     EXPECT_FALSE(frm->Engine().timRepeatQuery().isActive());
 }
 
+// A unit on the serial line that the test answers by hand: it numbers its
+// frames as the real channel does and hands what it receives to the main
+// window, as the login wires it.
+class TAnsweredUnit : public TLocalBase {
+public:
+    explicit TAnsweredUnit(TfrmMain& main)
+        : TLocalBase({}, {}, [&main](TLocalBase* owner, const QString& code, const TCommPackList& lst) {
+              main.OnRecQueryPack(owner, code, lst);
+          }, {})
+    {
+    }
+    void SendToEquipment(const QString& flag, const QString& body) override
+    {
+        LastSent = {CombinationDataPackage(flag, body), Public().Counters.HandPackFlagNumber, true};
+    }
+    // The unit's reply (escaped, as it arrives) carrying the frame serial number `serial`.
+    void Answer(int serial, const QString& dataUnit)
+    {
+        const QString body = QStringLiteral("010100000000") + QStringLiteral("01") +
+                             HexText::Byte(quint8(serial & 0xFF)) + HexText::Byte(quint8(serial >> 8)) +
+                             QStringLiteral("0001") + QStringLiteral("02") + QStringLiteral("00") + dataUnit;
+        const QString crc = GetCRC16(body);
+        QByteArray bytes;
+        ComPackageShow(SendTransFormatBuf(QStringLiteral("7E") + body + crc.mid(2, 2) + crc.left(2) + QStringLiteral("7E"),
+                                          bytes));
+    }
+};
+
+// Local mode: the reply closes the request whose serial number its frame
+// carries, not the oldest one that asked for its codes; a reply with a
+// number nobody waits for closes none.
+TEST_F(MainWindowTest, LocalRepliesCloseTheRequestOfTheirSerialNumber)
+{
+    TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH));
+    Public().Dict.Load(db.qryLocal());  // the history files values by their parameter's group
+    TAnsweredUnit unit(*frm);
+    frm->LocalChannelSource = [&unit]() -> TLocalBase* { return &unit; };
+    frm->show();
+    frm->LocalLoginSucceeded("/dev/pts/7");
+    Public().Booster.OperateEquipmentCode = "U1";  // as the discovery sets them
+    Public().Booster.OperateEquipmentType = "01";
+    frm->OnShowEquipmentWin(&unit, "01", "U1");
+    frm->Engine().timRepeatQuery().stop();
+    frm->Relay().SetWait([](int) {});
+    History::THistoryRecorder rec;
+    QTime at(10, 0, 0);
+    rec.Clock = [&at] { return QDateTime(QDate(2026, 12, 21), at); };
+    ASSERT_EQ(rec.Open(dir.filePath("History.db")), QString());
+    frm->Relay().SetHistory(&rec);
+    auto rows = [&](const QString& sql) {
+        rec.Flush();
+        QSqlQuery q(QSqlDatabase::database("serialreplies"));
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        QStringList out;
+        while (q.next()) out << q.value(0).toString();
+        return out;
+    };
+    auto answered = [&] {
+        QStringList all;
+        for (const QString& t : History::GroupTables())
+            all << rows("SELECT ParamFlag || '|' || QueryTime || '|' || QueryValue FROM " + t);
+        all.sort();
+        return all;
+    };
+    ASSERT_EQ(History::Open(dir.filePath("History.db"), "serialreplies"), QString());
+
+    frm->Relay().SendDataToAdd("02", "04700400" "04710400");  // 0470 and 0471
+    const int first = unit.LastSent.Serial;
+    at = QTime(10, 0, 1);
+    frm->Relay().SendDataToAdd("02", "04700400");  // 0470 again
+    const int second = unit.LastSent.Serial;
+    at = QTime(10, 0, 5);
+    ASSERT_NE(first, second);
+    ASSERT_EQ(rows("SELECT SerialNum FROM TempHistory ORDER BY Id"),
+              (QStringList{QString::number(first), QString::number(second)}));
+
+    unit.Answer(second, "0470040A");
+    EXPECT_EQ(rows("SELECT SerialNum FROM TempHistory"), QStringList{QString::number(first)});
+    const QStringList afterSecond = answered();
+    ASSERT_EQ(afterSecond.size(), 1);
+    EXPECT_TRUE(afterSecond[0].startsWith("0470|2026-12-21 10:00:01")) << afterSecond[0].toStdString();
+
+    // A late reply to a request that is no longer waiting.
+    unit.Answer(0x1234, "04700405");
+    EXPECT_EQ(rec.Waiting(), 1);
+    EXPECT_EQ(answered(), afterSecond);
+
+    unit.Answer(first, "04700405" "04710401");
+    EXPECT_EQ(rec.Waiting(), 0);
+    EXPECT_EQ(rows("SELECT count(*) FROM TempHistory"), QStringList{"0"});
+    EXPECT_EQ(answered().size(), 3);
+    frm->Relay().SetHistory(nullptr);
+    QSqlDatabase::removeDatabase("serialreplies");
+}
+
 // What a screen reader hears: the tree by a name of its own (Qt names its
 // nodes by their text), the header and status lines by what they show.
 TEST_F(MainWindowTest, TreeHeaderAndStatusLineHaveAccessibleNames)
@@ -501,6 +602,58 @@ TEST_F(MainWindowTest, OfflineBoosterEmptiesItsPageAndSaysSince)
     frm->Engine().timIntervalClick().stop();
     frm->Tree().SiteLineState("A1@01&01,A2@01&01,#500");
     EXPECT_FALSE(frm->Engine().timIntervalClick().isActive()) << "no query went out";
+}
+
+// A booster selected while it is offline: its page shows none of the values
+// it sent before it went (its cached reply included, and what every refresh
+// keeps), and the header says since when the online states have it
+// offline, or "Offline" alone when it was offline before the login.
+TEST_F(MainWindowTest, SelectingAnOfflineBoosterSaysSinceAndShowsNoValues)
+{
+    TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH));
+    Public().Dict.Load(db.qryLocal());  // the cached reply resolves to values
+    frm->show();
+    Public().Login.RemoteMode = true;
+    Public().Login.OperateUserName = "demo";
+    frm->Fleet().State().Clock = [] { return QDateTime(QDate(2026, 12, 21), QTime(10, 11, 12)).toMSecsSinceEpoch(); };
+    frm->Tree().ServerCdsLoadUserEquipment(
+        "demo;@;@A1;@One;@a;@t;@01##@@demo;@;@A2;@Two;@b;@t;@01##@@demo;@;@A3;@Three;@c;@t;@01");
+    frm->Tree().SiteLineState("A1@01&01,A2@01&01,A3@01&00,#500");
+    TDevicePage* page = frm->PageOf("01");
+    ASSERT_NE(page, nullptr);
+    QWidget* root = page->pnParam1();
+    auto* agc = root->findChild<QLineEdit*>("edt058D");
+    ASSERT_TRUE(agc && Tag(agc) == 11);
+    auto select = [&](int i) {
+        frm->Engine().timIntervalClick().stop();
+        view()->setCurrentItem(view()->topLevelItem(i));
+        ASSERT_EQ(Public().Booster.OperateEquipmentCode, "A" + QString::number(i + 1));
+    };
+    // A2 answered while it was online, then went.
+    frm->Relay().AddToRecQueryPack("02^A2#0470040A" "058D0412");
+    frm->Tree().SiteLineState("A1@01&01,A2@01&00,A3@01&00,#500");
+
+    select(1);
+    EXPECT_FALSE(root->isHidden());
+    EXPECT_EQ(frm->HeaderState(), "Offline since 10:11:12");
+    EXPECT_EQ(filledEdits(root), QStringList{});
+    EXPECT_FALSE(page->Find("btnQuery2")->isEnabled());
+    EXPECT_FALSE(frm->Engine().timIntervalClick().isActive()) << "no query went out";
+    EXPECT_FALSE(frm->Engine().timRepeatQuery().isActive());
+    // Selected again, after a value the refresh keeps was put there.
+    frm->Engine().WindowValueShow(root, 1, "058D", "12", "", 0);
+    view()->setCurrentItem(nullptr);
+    select(1);
+    EXPECT_EQ(agc->text(), "");
+    EXPECT_EQ(frm->HeaderState(), "Offline since 10:11:12");
+
+    select(2);
+    EXPECT_EQ(frm->HeaderState(), "Offline");
+    EXPECT_EQ(filledEdits(root), QStringList{});
+
+    select(0);
+    EXPECT_EQ(frm->HeaderState(), "Querying\u2026");
+    EXPECT_TRUE(page->Find("btnQuery2")->isEnabled());
 }
 
 // An online state whose type selects no page hides the page and stops its
