@@ -169,6 +169,8 @@ TEST_F(TGridFixture, AnEditorLeftWritesItsValueIntoTheCell)
     QObject::connect(grid, &TCheckStringGrid::ComboBoxExit, grid, exit);
     QObject::connect(grid, &TCheckStringGrid::MaskEditExit, grid, exit);
     QObject::connect(grid, &TCheckStringGrid::SpinEditExit, grid, exit);
+    int comboEnters = 0;  // the focus coming back from the combo's list is no new entry
+    QObject::connect(grid, &TCheckStringGrid::ComboBoxEnter, grid, [&] { ++comboEnters; });
     owner.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
     QWidget* cells = grid->viewport();
@@ -215,6 +217,7 @@ TEST_F(TGridFixture, AnEditorLeftWritesItsValueIntoTheCell)
     QTest::keyClick(combo, Qt::Key_Escape);
     EXPECT_FALSE(combo->isVisible());
     EXPECT_EQ(grid->Cell(3, 0), QStringLiteral("third"));
+    EXPECT_EQ(comboEnters, 3);
 
     // The other two editors write what they hold the same way.
     opened = grid->MaskEdit();
