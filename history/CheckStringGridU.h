@@ -1,11 +1,18 @@
 // A string grid with a column of check cells ("yes" / "no" drawn as check
-// boxes), in-place editors placed over a cell of the editor columns, and lamp
+// boxes), in-place editors opened over a cell of the editor columns, and lamp
 // dots before the alarm-state texts. Everything it does is told to its owner
 // through signals, with the column and row of the cell served.
 //
 // Column numbers are the grid's own (column 0 is the invisible first
 // column); the fixed first row is the horizontal header, so row 0 is the
 // first row of data.
+//
+// The cells of the check column show their text as Qt::CheckStateRole
+// (Checked for "yes"), so painting and accessibility read the state from the
+// item. The three editors belong to the grid and are lent to its item
+// delegate: the owner fills the one it wants and opens it with ShowEditor();
+// leaving it (Return, a click elsewhere) writes its value into the cell,
+// Escape leaves the cell as it was.
 #pragma once
 
 #include <QComboBox>
@@ -14,10 +21,12 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+class TCheckGridDelegate;
+
 class TCheckStringGrid : public QTableWidget {
     Q_OBJECT
 public:
-    // `owner` is the parent of the grid and of its three editors.
+    // `owner` is the parent of the grid.
     explicit TCheckStringGrid(QWidget* owner);
 
     // The columns that get the editors, as their numbers written one after
@@ -26,13 +35,19 @@ public:
     void SetComboBoxColStr(const QString& cols) { FComboBoxColStr = cols; }
     // The check column; 0 = none.
     int CheckCol() const { return FCheckCol; }
-    void SetCheckCol(int col) { FCheckCol = col; }
+    void SetCheckCol(int col);
 
     int ComboBoxCol() const { return FComboBoxCol; }
     int ComboBoxRow() const { return FComboBoxRow; }
     QComboBox* ComboBox() const { return FComboBox; }
     QLineEdit* MaskEdit() const { return FMaskEdit; }
     QSpinBox* SpinEdit() const { return FSpinEdit; }
+
+    // Opens `editor` (one of the three) over the cell served last, showing
+    // the cell's value, and gives it the focus.
+    void ShowEditor(QWidget* editor);
+    // Closes an open editor without writing its value.
+    void HideEditor();
 
     // The cell's text ("" for a cell never set), and setting it.
     QString Cell(int col, int row) const;
@@ -69,15 +84,20 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Every way an editor closes passes here: its exit event goes out first.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void buildCheckImages();
+    QTableWidgetItem* cellItem(int col, int row);
 
     QPixmap FCheck;
     QPixmap FNoCheck;
+    TCheckGridDelegate* FDelegate = nullptr;
     QComboBox* FComboBox = nullptr;
     QLineEdit* FMaskEdit = nullptr;
     QSpinBox* FSpinEdit = nullptr;
+    QWidget* FOpenEditor = nullptr;  // the editor the delegate has open, if any
     QString FComboBoxColStr;
     int FComboBoxCol = 0;
     int FComboBoxRow = 0;

@@ -402,8 +402,8 @@ TCheckStringGrid* TfrmHistory::CreateQueryGrid(QWidget* panel)
             [this](TCheckStringGrid* g, int col, int row, QComboBox* combo, QLineEdit*, QSpinBox*) {
                 OnSetCompontShow(g, col, row, combo);
             });
-    connect(grid, &TCheckStringGrid::ComboBoxEnter, this, &TfrmHistory::OnComboBoxEnter);
-    connect(grid, &TCheckStringGrid::ComboBoxExit, this, &TfrmHistory::OnComboBoxExit);
+    // The grid's delegate shows the cell's time in the combo and writes the
+    // time picked back when the combo is left.
     connect(grid, &TCheckStringGrid::ComboBoxChange, this, &TfrmHistory::OnComboBoxChange);
     ClearGrid(grid);
     return grid;
@@ -475,10 +475,10 @@ void TfrmHistory::cboAreaChange(QComboBox* city, QComboBox* area, QComboBox* sit
 
 void TfrmHistory::ClearGrid(TCheckStringGrid* grid)
 {
+    grid->HideEditor();
     grid->clearContents();
     grid->setRowCount(1);
     for (int c = 1; c < grid->columnCount(); ++c) grid->SetCell(c, 0, QString());
-    grid->ComboBox()->hide();
 }
 
 void TfrmHistory::ClearQueryGridInfo(int group)
@@ -695,20 +695,7 @@ void TfrmHistory::OnSetCompontShow(TCheckStringGrid* grid, int, int row, QComboB
     }
     combo->setMaxVisibleItems(std::min<int>(int(b->QueryTime.size()), 8));
     combo->setAccessibleName(QString::fromLatin1(QueryHeaders[5]).trimmed());
-    combo->show();
-    combo->raise();
-    combo->setFocus();
-}
-
-void TfrmHistory::OnComboBoxEnter(TCheckStringGrid* grid, int col, int row, QComboBox* combo)
-{
-    const QSignalBlocker block(combo);
-    combo->setCurrentIndex(combo->findText(grid->Cell(col, row)));
-}
-
-void TfrmHistory::OnComboBoxExit(TCheckStringGrid* grid, int col, int row, QComboBox* combo)
-{
-    grid->SetCell(col, row, combo->currentText());
+    grid->ShowEditor(combo);
 }
 
 void TfrmHistory::OnComboBoxChange(TCheckStringGrid* grid, int, int row, QComboBox* combo)

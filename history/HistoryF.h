@@ -142,8 +142,6 @@ private:
     void exportTable(const struct TXlsxTable& table);
 
     void OnSetCompontShow(TCheckStringGrid* grid, int col, int row, QComboBox* combo);
-    void OnComboBoxEnter(TCheckStringGrid* grid, int col, int row, QComboBox* combo);
-    void OnComboBoxExit(TCheckStringGrid* grid, int col, int row, QComboBox* combo);
     void OnComboBoxChange(TCheckStringGrid* grid, int col, int row, QComboBox* combo);
     const TParamRecord* findParam(const QString& site, const QString& code, const QString* name) const;
 

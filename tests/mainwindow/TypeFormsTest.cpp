@@ -9,13 +9,13 @@ TEST(TypeForms, NineteenEntriesInTypeOrder)
 {
     TTypeForms forms(nullptr);
     forms.LoadTypeForm();
-    const QStringList classes = {"TfrmBrava5",          "TfrmCoriol5",      "TfrmPaxon",          "TfrmTolmiT",
-                                 "TfrmTolmiA",          "TfrmTolmiV",       "TfrmCoriol7",        "TfrmSafePublic",
-                                 "TfrmBrava7",          "TfrmSafePublicNfpa", "TfrmBrava7",       "TfrmSafePublicNfpa2",
-                                 "TfrmPublicDouble",    "TfrmEUCoriol2",    "TfrmCoriol5X",       "TfrmPublicPADouble",
-                                 "TfrmBrava8",          "TfrmVeltra",       "TfrmDIFrequency"};
+    // Entry n is the catalogue's page of type n (whose class names the
+    // catalogue's own test holds against the page list).
     ASSERT_EQ(forms.lstTypeForm().size(), 19);
-    for (int i = 0; i < 19; ++i) EXPECT_EQ(forms.lstTypeForm()[i]->objectName(), classes[i]) << i + 1;
+    for (int i = 0; i < 19; ++i) {
+        ASSERT_NE(PageForType(i + 1), nullptr) << i + 1;
+        EXPECT_EQ(forms.lstTypeForm()[i]->objectName(), PageForType(i + 1)->ClassName) << i + 1;
+    }
     EXPECT_EQ(forms.lstTypeForm()[8], forms.lstTypeForm()[10]) << "types 9 and 11 are one page object";
 
     TDevicePage* first = forms.lstTypeForm()[0];

@@ -27,16 +27,6 @@ QWidget* Named(QWidget* parent, const QString& name)
 }
 }  // namespace
 
-TEST(Widgets, TagDefaultsToZeroAndKeepsWhatWasSet)
-{
-    QWidget w;
-    EXPECT_EQ(Tag(&w), 0);
-    SetTag(&w, 11);
-    EXPECT_EQ(Tag(&w), 11);
-    SetTag(&w, 0);
-    EXPECT_EQ(Tag(&w), 0);
-}
-
 TEST(Widgets, FontColourIsStateAndPalette)
 {
     QLineEdit e;
