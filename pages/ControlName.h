@@ -28,7 +28,8 @@ struct TControlName {
     TNamePrefix Prefix = TNamePrefix::Other;
     // The parameter code as written: characters 4 to 7 of the name (fewer
     // when the name is shorter), whatever its prefix; for a panel all that
-    // follows "pn". Whether it is a code at all is the dictionary's word.
+    // follows "pn"; none for another container. Whether it is a code at all
+    // is the dictionary's word.
     QString Code;
     // A name of exactly nine characters (code + two-character suffix): a copy
     // that is displayed but never queried. Eight characters (one-character

@@ -5,9 +5,12 @@
 TControlName ParseControlName(QStringView name, TNameOf of)
 {
     TControlName out;
-    if (of == TNameOf::Container && name.startsWith(u"pn")) {
-        out.Prefix = TNamePrefix::Panel;
-        out.Code = name.mid(2).toString();
+    if (of == TNameOf::Container) {
+        // A container stands for a parameter only as its panel.
+        if (name.startsWith(u"pn")) {
+            out.Prefix = TNamePrefix::Panel;
+            out.Code = name.mid(2).toString();
+        }
         return out;
     }
     static constexpr struct {
