@@ -8,9 +8,6 @@
 #include "PublicU.h"
 #include "ValueFormat.h"
 #include "Widgets.h"
-#include <QAbstractButton>
-#include <QAbstractSlider>
-#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QChildEvent>
 #include <QComboBox>
@@ -18,48 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QTabBar>
 #include <algorithm>
-#include <functional>
 
 using namespace PageWalk;
-
-TNode PageWalk::NodeOf(QWidget* w)
-{
-    if (qobject_cast<TShape*>(w)) return TNode::Shape;
-    if (qobject_cast<TcxPageControl*>(w)) return TNode::CxPages;
-    if (qobject_cast<TPageControl*>(w)) return TNode::Pages;
-    if (qobject_cast<QScrollArea*>(w)) return TNode::Scroll;
-    if (qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-        qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
-        qobject_cast<QAbstractSlider*>(w) || qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QTabBar*>(w))
-        return TNode::Leaf;
-    return TNode::Container;
-}
-
-QList<QWidget*> PageWalk::ContentOf(QWidget* w)
-{
-    QWidget* holder = w;
-    if (auto* scroll = qobject_cast<QScrollArea*>(w)) holder = scroll->widget();
-    QList<QWidget*> out;
-    if (!holder) return out;
-    for (QObject* c : holder->children())
-        if (c->isWidgetType()) out << static_cast<QWidget*>(c);
-    return out;
-}
-
-QList<QWidget*> PageWalk::ChildrenOf(QWidget* w)
-{
-    return qobject_cast<QScrollArea*>(w) ? ContentOf(w) : WalkChildren(w);
-}
 
 namespace {
 
 // The control's own visible flag (not its ancestors').
 bool OwnVisible(const QWidget* w) { return !w->isHidden(); }
-
-// The name test of the walks: prefix + the code in characters 4 to 7.
-QString NameCode(const QString& name) { return name.mid(3, 4); }
 
 QString ComboText(const QComboBox* c) { return c->currentText(); }
 
@@ -128,78 +91,57 @@ void WriteValue(QWidget* w, TTarget target, int tag, const QString& content, con
     }
 }
 
-// The target a leaf's name makes it for a display, and the code it answers.
-bool LeafTarget(QWidget* w, TNode node, TTarget& target, QString& code)
+// The target a control's name makes it for a display.
+bool LeafTarget(const TControl& c, TTarget& target)
 {
-    const QString name = w->objectName();
-    const QStringView prefix = QStringView(name).left(3);
-    if (node == TNode::Shape) {
-        if (prefix != QLatin1String("shp")) return false;
+    if (c.Node == TNode::Shape) {
+        if (c.Kind != TNamePrefix::Shape) return false;
         target = TTarget::Shape;
-    } else if (prefix == QLatin1String("edt") || prefix == QLatin1String("lbl") || prefix == QLatin1String("cbo")) {
+    } else if (c.Kind == TNamePrefix::Edit || c.Kind == TNamePrefix::Label || c.Kind == TNamePrefix::Combo) {
         target = TTarget::Text;
-    } else if (prefix == QLatin1String("chk")) {
+    } else if (c.Kind == TNamePrefix::Check) {
         target = TTarget::Check;
     } else {
         return false;
     }
-    code = name.left(7).mid(3);
     return true;
 }
 
 bool IsErrorPanel(QWidget* w, const QString& code, const QString& hint)
 {
-    return !hint.isEmpty() && NodeOf(w) == TNode::Container && w->objectName().size() == code.size() + 2 &&
-           w->objectName().startsWith(QLatin1String("pn")) && QStringView(w->objectName()).mid(2) == code;
+    if (hint.isEmpty() || NodeOf(w) != TNode::Container) return false;
+    const TControlName name = ParseControlName(w->objectName(), TNameOf::Container);
+    return name.Prefix == TNamePrefix::Panel && name.Code == code;
 }
 
-// panelCheck is false for the tabs of a tab container: they are not panels.
-void ShowWalk(QWidget* w, const QString& code, const QString& content, const QString& hint, quint8 alertLevel,
-              bool panelCheck)
+void ShowWalk(QWidget* root, const QString& code, const QString& content, const QString& hint, quint8 alertLevel)
 {
-    quint32 colour = TColors::clWindowText;
-    if (!hint.isEmpty()) {
-        if (panelCheck && IsErrorPanel(w, code, hint)) {
-            w->setVisible(false);
-            return;
-        }
-        colour = TColors::clRed;
+    if (IsErrorPanel(root, code, hint)) {
+        root->setVisible(false);
+        return;
     }
-    for (QWidget* c : ChildrenOf(w)) {
-        const int tag = Tag(c);
-        if (tag == 0) continue;
-        const TNode node = NodeOf(c);
-        if (!OwnVisible(c) && node != TNode::Shape) continue;
-        if (node == TNode::CxPages || node == TNode::Pages) {
-            for (QWidget* tab : WalkChildren(c)) ShowWalk(tab, code, content, hint, alertLevel, false);
-        } else if (node == TNode::Container || node == TNode::Scroll) {
-            ShowWalk(c, code, content, hint, alertLevel, true);
-        } else {
-            TTarget target;
-            QString leafCode;
-            if (LeafTarget(c, node, target, leafCode) && leafCode == code)
-                WriteValue(c, target, tag, content, hint, colour, alertLevel);
+    const quint32 colour = hint.isEmpty() ? TColors::clWindowText : TColors::clRed;
+    ForEachControl(root, TFilter::Shown | TFilter::HiddenShapes | TFilter::Containers, [&](const TControl& c) {
+        if (c.IsContainer()) {
+            // The panel of a code whose reply carried an error goes, and
+            // what it holds with it.
+            if (!IsErrorPanel(c.Widget, code, hint)) return TVisit::Continue;
+            c.Widget->setVisible(false);
+            return TVisit::SkipInside;
         }
-    }
+        TTarget target;
+        if (LeafTarget(c, target) && c.Code == code)
+            WriteValue(c.Widget, target, c.Tag, content, hint, colour, alertLevel);
+        return TVisit::Continue;
+    });
 }
 
 void QueryWalk(QWidget* w, QString& dataUnit)
 {
-    const auto& dict = Public().Dict.lstParamProperty;
-    for (QWidget* c : ChildrenOf(w)) {
-        if (!OwnVisible(c) || Tag(c) == 0) continue;
-        const TNode node = NodeOf(c);
-        if (node == TNode::CxPages || node == TNode::Pages) {
-            for (QWidget* tab : WalkChildren(c)) QueryWalk(tab, dataUnit);
-        } else if (node == TNode::Container || node == TNode::Scroll) {
-            QueryWalk(c, dataUnit);
-        } else if (node == TNode::Shape || c->objectName().size() == 9) {
-            continue;
-        } else {
-            const QString code = NameCode(c->objectName());
-            if (dict.contains(code)) dataUnit += TPageEngine::QueryObject(code);
-        }
-    }
+    ForEachControl(w, TFilter::Shown | TFilter::Queried, [&](const TControl& c) {
+        dataUnit += TPageEngine::QueryObject(c.Code);
+        return TVisit::Continue;
+    });
 }
 
 // What a refusal calls a control: its label, else the dictionary's name of
@@ -218,33 +160,9 @@ QString Named(const QString& name, const QString& reason)
     return name.isEmpty() ? reason : name + QStringLiteral(": ") + reason;
 }
 
-bool SetLeaf(QWidget* c, QString& dataUnit);
-
-// The set walk; false as soon as a value is refused. A value that does not
-// convert throws TConvertError naming its field, the control focused.
-bool SetWalk(QWidget* w, QString& dataUnit)
-{
-    for (QWidget* c : ChildrenOf(w)) {
-        if (!OwnVisible(c) || Tag(c) == 0) continue;
-        const TNode node = NodeOf(c);
-        if (node == TNode::CxPages || node == TNode::Pages) {
-            for (QWidget* tab : WalkChildren(c))
-                if (!SetWalk(tab, dataUnit)) return false;
-            continue;
-        }
-        if (node == TNode::Container || node == TNode::Scroll) {
-            if (!SetWalk(c, dataUnit)) return false;
-            continue;
-        }
-        if (!SetLeaf(c, dataUnit)) return false;
-    }
-    return true;
-}
-
-bool SetLeaf(QWidget* c, QString& dataUnit)
+bool SetLeaf(QWidget* c, const QString& code, QString& dataUnit)
 {
     const auto& dict = Public().Dict.lstParamProperty;
-    const QString code = NameCode(c->objectName());
     try {
         QString value;
         bool taken = false;
@@ -281,6 +199,15 @@ bool SetLeaf(QWidget* c, QString& dataUnit)
     return true;
 }
 
+// The set walk; false as soon as a value is refused. A value that does not
+// convert throws TConvertError naming its field, the control focused.
+bool SetWalk(QWidget* w, QString& dataUnit)
+{
+    return ForEachControl(w, TFilter::Shown, [&](const TControl& c) {
+        return SetLeaf(c.Widget, c.Code, dataUnit) ? TVisit::Continue : TVisit::Stop;
+    });
+}
+
 // One control emptied: no text, not checked, a lamp hidden and white.
 void ClearLeaf(QWidget* c, TNode node)
 {
@@ -306,18 +233,11 @@ void ClearLeaf(QWidget* c, TNode node)
 
 void ClearWalk(QWidget* w, bool tabAllClear)
 {
-    for (QWidget* c : ChildrenOf(w)) {
-        const int tag = Tag(c);
-        if (!OwnVisible(c) || tag == 0 || tag == 11) continue;
-        const TNode node = NodeOf(c);
-        if (node == TNode::CxPages || node == TNode::Pages) {
-            for (QWidget* tab : WalkChildren(c, tabAllClear)) ClearWalk(tab, tabAllClear);
-        } else if (node == TNode::Container || node == TNode::Scroll) {
-            ClearWalk(c, tabAllClear);
-        } else {
-            ClearLeaf(c, node);
-        }
-    }
+    const TFilters filter = TFilter::Shown | TFilter::NoKept | (tabAllClear ? TFilter::AllTabs : TFilters());
+    ForEachControl(w, filter, [](const TControl& c) {
+        ClearLeaf(c.Widget, c.Node);
+        return TVisit::Continue;
+    });
 }
 
 // The controls the usual clearing keeps (tag 11, and all below a container
@@ -325,37 +245,23 @@ void ClearWalk(QWidget* w, bool tabAllClear)
 // otherwise show them later.
 void KeptClearWalk(QWidget* w, bool kept)
 {
-    for (QWidget* c : ChildrenOf(w)) {
-        const int tag = Tag(c);
-        if (tag == 0) continue;
-        const bool k = kept || tag == 11;
-        const TNode node = NodeOf(c);
-        if (node == TNode::CxPages || node == TNode::Pages) {
-            for (QWidget* tab : WalkChildren(c, true)) KeptClearWalk(tab, k);
-        } else if (node == TNode::Container || node == TNode::Scroll) {
-            KeptClearWalk(c, k);
-        } else if (k) {
-            ClearLeaf(c, node);
-        }
-    }
+    ForEachControl(w, TFilter::AllTabs, [kept](const TControl& c) {
+        bool k = kept;
+        for (const TControl* o = &c; o && !k; o = o->Outer) k = o->Tag == 11;
+        if (k) ClearLeaf(c.Widget, c.Node);
+        return TVisit::Continue;
+    });
 }
 
 void FlashWalk(QWidget* w, int phase)
 {
-    for (QWidget* c : ChildrenOf(w)) {
-        if (Tag(c) == 0) continue;
-        const TNode node = NodeOf(c);
-        if (node == TNode::CxPages || node == TNode::Pages) {
-            for (QWidget* tab : WalkChildren(c)) FlashWalk(tab, phase);
-        } else if (node == TNode::Container || node == TNode::Scroll) {
-            FlashWalk(c, phase);
-        } else if (node == TNode::Shape) {
-            auto* s = static_cast<TShape*>(c);
-            if (s->BrushColor() == TColors::clRed || s->BrushColor() == TColors::clYellow) s->setVisible(phase == 1);
-        }
-    }
+    ForEachControl(w, {}, [phase](const TControl& c) {
+        if (c.Node != TNode::Shape) return TVisit::Continue;
+        auto* s = static_cast<TShape*>(c.Widget);
+        if (s->BrushColor() == TColors::clRed || s->BrushColor() == TColors::clYellow) s->setVisible(phase == 1);
+        return TVisit::Continue;
+    });
 }
-
 
 }  // namespace
 
@@ -457,48 +363,39 @@ std::shared_ptr<TPageEngine::TIndex> TPageEngine::IndexFor(QWidget* root)
 
 void TPageEngine::BuildIndex(TIndex& index, QWidget* root)
 {
-    WatchForChanges(root, true);
-    QVector<TIndex::TStep> path;
-    // Visits everything below w that any display could reach, whatever is
-    // hidden or inactive now.
-    std::function<void(QWidget*)> visit = [&](QWidget* w) {
-        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
-            for (QObject* o : scroll->children())
-                if (o->isWidgetType()) WatchForChanges(static_cast<QWidget*>(o), true);
-            if (scroll->widget()) WatchForChanges(scroll->widget(), true);
-        }
-        for (QWidget* c : ChildrenOf(w)) {
-            const TNode node = NodeOf(c);
-            const int tag = Tag(c);
-            const bool container = node == TNode::CxPages || node == TNode::Pages || node == TNode::Container ||
-                                   node == TNode::Scroll;
-            WatchForChanges(c, container);
-            if (node == TNode::CxPages || node == TNode::Pages) {
-                auto* tabs = static_cast<QTabWidget*>(c);
-                for (QObject* o : tabs->children())
-                    if (o->isWidgetType()) WatchForChanges(static_cast<QWidget*>(o), true);
-                for (int i = 0; i < tabs->count(); ++i) {
-                    QWidget* tab = tabs->widget(i);
-                    WatchForChanges(tab, true);
-                    path.push_back({c, node == TNode::Pages ? tab : nullptr, tag});
-                    visit(tab);
-                    path.pop_back();
-                }
-            } else if (node == TNode::Container || node == TNode::Scroll) {
-                const QString name = c->objectName();
-                if (node == TNode::Container && name.startsWith(QLatin1String("pn")))
-                    index.ByCode[name.mid(2)].push_back({c, TTarget::Panel, tag, path});
-                path.push_back({c, nullptr, tag});
-                visit(c);
-                path.pop_back();
-            } else {
-                TTarget target;
-                QString code;
-                if (LeafTarget(c, node, target, code)) index.ByCode[code].push_back({c, target, tag, path});
-            }
+    // Qt's own parts of a scroll box or tab container (its viewport, stack,
+    // tab bar) and its tabs: a control added there changes the page too.
+    const auto watchParts = [this](QWidget* w, TNode node) {
+        if (node != TNode::Scroll && node != TNode::CxPages && node != TNode::Pages) return;
+        for (QObject* o : w->children())
+            if (o->isWidgetType()) WatchForChanges(static_cast<QWidget*>(o), true);
+        if (node == TNode::Scroll) {
+            if (QWidget* content = static_cast<QScrollArea*>(w)->widget()) WatchForChanges(content, true);
+        } else {
+            for (QWidget* tab : WalkChildren(w, true)) WatchForChanges(tab, true);
         }
     };
-    visit(root);
+    // The containers between the root and a control, outermost first.
+    const auto pathOf = [](const TControl& c) {
+        QVector<TIndex::TStep> path;
+        for (const TControl* o = c.Outer; o; o = o->Outer)
+            path.prepend({o->Widget, o->Node == TNode::Pages ? o->Tab : nullptr, o->Tag});
+        return path;
+    };
+    WatchForChanges(root, true);
+    watchParts(root, NodeOf(root) == TNode::Scroll ? TNode::Scroll : TNode::Container);
+    // Everything below the root that any display could reach, whatever is
+    // hidden or inactive now.
+    ForEachControl(root, TFilter::Tagless | TFilter::AllTabs | TFilter::Containers, [&](const TControl& c) {
+        WatchForChanges(c.Widget, c.IsContainer());
+        watchParts(c.Widget, c.Node);
+        TTarget target;
+        if (c.Kind == TNamePrefix::Panel)
+            index.ByCode[c.Code].push_back({c.Widget, TTarget::Panel, c.Tag, pathOf(c)});
+        else if (!c.IsContainer() && LeafTarget(c, target))
+            index.ByCode[c.Code].push_back({c.Widget, target, c.Tag, pathOf(c)});
+        return TVisit::Continue;
+    });
 }
 
 // ------------------------------------------------------------------ walks
@@ -601,7 +498,7 @@ void TPageEngine::WindowValueShow(QWidget* winControl, quint8 equipmentType, con
 void TPageEngine::WindowValueShowByWalk(QWidget* winControl, quint8 /*equipmentType*/, const QString& paramCode,
                                         const QString& destContent, const QString& errorHint, quint8 alertLevel)
 {
-    if (winControl) ShowWalk(winControl, paramCode, destContent, errorHint, alertLevel, true);
+    if (winControl) ShowWalk(winControl, paramCode, destContent, errorHint, alertLevel);
 }
 
 void TPageEngine::UsualTextClear(QWidget* winControl, bool tabAllClear)

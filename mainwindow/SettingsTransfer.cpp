@@ -26,56 +26,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-using namespace PageWalk;
-
 namespace {
 
 const QString kFilter = QStringLiteral("Orbel settings (*.orbset);;All files (*)");
-
-bool Settable(const QWidget* w)
-{
-    if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
-    if (auto* c = qobject_cast<const TPageComboBox*>(w)) return !c->IsSimple();
-    if (qobject_cast<const QComboBox*>(w)) return true;
-    return qobject_cast<const QCheckBox*>(w) != nullptr;
-}
-
-// The same traversal as the engine's set walk, so a control found here is
-// one a set of its code reads.
-void Walk(QWidget* w, QList<TSettingsControl>& out, QHash<QString, qsizetype>& at)
-{
-    for (QWidget* c : ChildrenOf(w)) {
-        if (c->isHidden() || Tag(c) == 0) continue;
-        const TNode node = NodeOf(c);
-        if (node == TNode::CxPages || node == TNode::Pages) {
-            for (QWidget* tab : WalkChildren(c)) Walk(tab, out, at);
-            continue;
-        }
-        if (node == TNode::Container || node == TNode::Scroll) {
-            Walk(c, out, at);
-            continue;
-        }
-        if (node == TNode::Shape) continue;
-        const QString name = c->objectName();
-        if (name.size() < 7 || name.size() > 8) continue;  // nine characters: a display-only copy
-        const QStringView prefix = QStringView(name).left(3);
-        if (prefix != QLatin1String("edt") && prefix != QLatin1String("cbo") && prefix != QLatin1String("chk") &&
-            prefix != QLatin1String("lbl"))
-            continue;
-        const QString code = name.mid(3, 4);
-        if (!Public().Dict.lstParamProperty.contains(code)) continue;
-        const bool settable = Settable(c);
-        const auto it = at.constFind(code);
-        if (it == at.cend()) {
-            at.insert(code, out.size());
-            out << TSettingsControl{code, c, settable};
-        } else if (settable && !out[*it].Settable) {
-            // A read-only copy came first (SafePublic's uplink row).
-            out[*it].Control = c;
-            out[*it].Settable = true;
-        }
-    }
-}
 
 bool WaitWithLoop(const std::function<bool()>& done, int ms)
 {
@@ -105,11 +58,26 @@ QString FileNameOf(const QString& booster)
 
 }  // namespace
 
-QList<TSettingsControl> SettingsControls(QWidget* pnParam1)
+QList<TSettingsControl> SettingsControls(QWidget* pnParam1, bool settableOnly)
 {
+    using namespace PageWalk;
     QList<TSettingsControl> out;
     QHash<QString, qsizetype> at;
-    if (pnParam1) Walk(pnParam1, out, at);
+    // The controls a query asks for: a control found here is one whose code
+    // the page's query reads and its set goes through.
+    const TFilters filter = TFilter::Shown | TFilter::Queried | (settableOnly ? TFilter::SettableOnly : TFilters());
+    ForEachControl(pnParam1, filter, [&](const TControl& c) {
+        const auto it = at.constFind(c.Code);
+        if (it == at.cend()) {
+            at.insert(c.Code, out.size());
+            out << TSettingsControl{c.Code, c.Widget, c.Settable};
+        } else if (c.Settable && !out[*it].Settable) {
+            // A read-only copy came first (SafePublic's uplink row).
+            out[*it].Control = c.Widget;
+            out[*it].Settable = true;
+        }
+        return TVisit::Continue;
+    });
     return out;
 }
 
@@ -410,9 +378,9 @@ bool TSettingsTransfer::ApplyTicked()
     const QList<TSettingsRow> ticked = m_window->Ticked();
     QHash<QString, QWidget*> target;
     QList<QWidget*> marked;
-    for (const TSettingsControl& c : SettingsControls(page)) {
-        if (c.Settable) target.insert(c.Code, c.Control);
-        if (c.Settable && FontColor(c.Control) == TColors::clBlue) marked << c.Control;
+    for (const TSettingsControl& c : SettingsControls(page, true)) {
+        target.insert(c.Code, c.Control);
+        if (FontColor(c.Control) == TColors::clBlue) marked << c.Control;
     }
     // Every ticked value must fit its control before any is written.
     for (const TSettingsRow& r : ticked) {

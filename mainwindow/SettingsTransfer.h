@@ -26,10 +26,11 @@ struct TSettingsControl {
     bool Settable = false;
 };
 
-// The codes of a page in the order of its controls, as the engine's walks
-// see them: visible controls with a non-zero tag, the display-only copies
-// (nine-character names) left out.
-QList<TSettingsControl> SettingsControls(QWidget* pnParam1);
+// The codes of a page in the order of its controls, as the engine's query
+// sees them: visible controls with a non-zero tag and a dictionary code,
+// lamps and the display-only copies (nine-character names) left out;
+// `settableOnly`: only the codes the page sets.
+QList<TSettingsControl> SettingsControls(QWidget* pnParam1, bool settableOnly = false);
 // The text a control shows ("1"/"0" for a check box).
 QString SettingsControlText(const QWidget* control);
 // Puts a text into a settable control as a user would pick it: an edit's

@@ -1,4 +1,5 @@
 #include "DIFrequencyF.h"
+#include "ControlName.h"
 #include "DialogService.h"
 #include "HexText.h"
 #include "OrbelError.h"
@@ -32,7 +33,7 @@ double MinSpacing(const QString& bandwidth)
 bool IsChannelFrequency(const QString& name)
 {
     bool ok = false;
-    const int code = name.mid(3, 4).toInt(&ok, 16);
+    const int code = ParseControlName(name).Code.toInt(&ok, 16);
     return ok && ((code >= 0x0200 && code <= 0x021F) || (code >= 0x0600 && code <= 0x061F));
 }
 
@@ -180,7 +181,7 @@ void TDIFrequencyF::FillBandwidthList(QComboBox* combo)
 {
     const QString previous = combo->currentText();
     combo->clear();
-    const QString key = combo->objectName().mid(3, 4);
+    const QString key = ParseControlName(combo->objectName()).Code;
     const auto& names = Public().Dict.lstCodeNameParam;
     const auto it = names.constFind(key);
     if (it == names.constEnd()) return;

@@ -1,4 +1,5 @@
 #include "SettingsFile.h"
+#include "ControlName.h"
 #include "HexText.h"
 #include "OrbelError.h"
 #include "PageDef.h"
@@ -104,18 +105,14 @@ bool SameHex(const QString& a, const QString& b) { return a.compare(b, Qt::CaseI
 // copies; the nine-character copies only display).
 void PageCodes(const TControlDef& c, QSet<QString>& shown, QSet<QString>& settable, QSet<QString>& edits)
 {
-    const QString& n = c.Name;
-    if (n.size() >= 7 && n.size() <= 9 && HexText::IsHex(QStringView(n).mid(3, 4))) {
-        const QStringView prefix = QStringView(n).left(3);
-        const QString code = n.mid(3, 4).toUpper();
-        if (prefix == QLatin1String("edt") || prefix == QLatin1String("cbo") || prefix == QLatin1String("chk") ||
-            prefix == QLatin1String("lbl") || prefix == QLatin1String("shp")) {
-            shown.insert(code);
-            const bool sets = (c.Kind == TControlKind::Edit && !c.ReadOnly) ||
-                              (c.Kind == TControlKind::Combo && !c.Simple) || c.Kind == TControlKind::Check;
-            if (sets && n.size() < 9) settable.insert(code);
-            if (sets && n.size() < 9 && c.Kind == TControlKind::Edit) edits.insert(code);
-        }
+    const TControlName name = ParseControlName(c.Name);
+    if (name.Prefix != TNamePrefix::Other && name.Code.size() == 4 && c.Name.size() <= 9 && HexText::IsHex(name.Code)) {
+        const QString code = name.Code.toUpper();
+        shown.insert(code);
+        const bool sets = !name.DisplayCopy && ((c.Kind == TControlKind::Edit && !c.ReadOnly) ||
+                                                (c.Kind == TControlKind::Combo && !c.Simple) || c.Kind == TControlKind::Check);
+        if (sets) settable.insert(code);
+        if (sets && c.Kind == TControlKind::Edit) edits.insert(code);
     }
     for (const TControlDef& k : c.Children) PageCodes(k, shown, settable, edits);
 }

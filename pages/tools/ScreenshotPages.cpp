@@ -1,5 +1,6 @@
 // Renders every page of the catalogue with sample values to PNG files, so a
 // reviewer can look at the layouts: page_screenshots DIR
+#include "ControlName.h"
 #include "PageBuilder.h"
 #include "PageControls.h"
 #include "Widgets.h"
@@ -46,7 +47,8 @@ void FillSamples(QWidget* pnParam1, const TControlDef& root)
     for (QWidget* w : pnParam1->findChildren<QWidget*>()) {
         const QString name = w->objectName();
         if (Tag(w) == 0 || name.size() < 7) continue;
-        const QString code = name.mid(3, 4);
+        const TControlName parsed = ParseControlName(name);
+        const QString& code = parsed.Code;
         ++n;
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             if (code == QLatin1String("000A"))
@@ -59,7 +61,7 @@ void FillSamples(QWidget* pnParam1, const TControlDef& root)
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
             SetComboText(c, c->count() ? c->itemText(0) : QStringLiteral("12.5K"));
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
-            if (name.startsWith(QLatin1String("lbl")))
+            if (parsed.Prefix == TNamePrefix::Label)
                 l->setText(InAlarm(code) ? QStringLiteral("Alert") : QStringLiteral("Normal"));
         } else if (auto* s = qobject_cast<TShape*>(w)) {
             if (Tag(s) >= 3) {
