@@ -40,9 +40,9 @@ TCodePage::TCodePage(const QString& name)
         n = QString::fromLatin1(DefaultConverter);
     }
     m_converter = n.toLatin1();
-    // ICU ends a stateful encoding (ISO-2022-JP's return to ASCII) and
-    // refuses a lone surrogate only when it keeps no state; Qt's own Latin-1
-    // converter counts what it refuses only when it does.
+    // A converter without state ends each text whole (a lone surrogate at
+    // the end is refused, not held back for the next call); Qt's own Latin-1
+    // converter counts what it refuses only when it keeps state.
     m_encodeFlags = QStringConverter::encodingForName(m_converter.constData()) == QStringConverter::Latin1
                         ? QStringConverter::Flag::Default
                         : QStringConverter::Flag::Stateless;
