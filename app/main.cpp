@@ -12,20 +12,11 @@
 #include "RouterWindowModule.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QTimer>
 #include <cstdio>
-#include <cstring>
 
 namespace {
-
-// One option a line: each option of the program adds its own.
-const char* const Options[][2] = {
-    {"--help", "print this text and end"},
-    {"--version", "print the version and end"},
-    {"--paths", "print the files this run uses (settings, dictionary, history) and end"},
-    {"--quit-at-login", "end as soon as the login window is shown (start-up check)"},
-    {"--routers", "show only the router window (RouterFile.txt in the settings folder), for installers"},
-};
 
 // The router window from its module (beside the program, or where the
 // package puts it); a module that does not load is said in an error box.
@@ -39,32 +30,41 @@ void showRouters(const QString& settingsDir, QWidget* parent)
     Dialogs().Error(ClientProductName, error);
 }
 
-void printHelp(FILE* to)
+// Like orbelsim's: only long options, so "-x" is never read as a bundle of letters.
+void addOptions(QCommandLineParser& parser)
 {
-    std::fprintf(to, "usage: FM_Client [OPTION]\n"
-                     "The desktop client of the Orbel Remote Monitoring and Control System.\n\n");
-    for (const auto& o : Options) std::fprintf(to, "  %-18s %s\n", o[0], o[1]);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("print this text and end")});
+    parser.addOption({QStringLiteral("version"), QStringLiteral("print the version and end")});
+    parser.addOption({QStringLiteral("paths"),
+                      QStringLiteral("print the files this run uses (settings, dictionary, history) and end")});
+    parser.addOption({QStringLiteral("quit-at-login"),
+                      QStringLiteral("end as soon as the login window is shown (start-up check)")});
+    parser.addOption({QStringLiteral("routers"),
+                      QStringLiteral("show only the router window (RouterFile.txt in the settings folder), for installers")});
 }
 
-bool known(const char* arg)
+QString helpText(const QCommandLineParser& parser)
 {
-    for (const auto& o : Options)
-        if (std::strcmp(arg, o[0]) == 0) return true;
-    return false;
+    // QCommandLineParser's own first line names the program by its path.
+    const QString options = parser.helpText();
+    return QStringLiteral("usage: FM_Client [OPTION]\n"
+                          "The desktop client of the Orbel Remote Monitoring and Control System.\n\n") +
+           options.mid(options.indexOf(QLatin1String("Options:")));
 }
 
 // The options that answer and end without a display.
-int runTextOption(int argc, char** argv, const char* option)
+int runTextOption(int argc, char** argv, const QCommandLineParser& parser)
 {
-    if (std::strcmp(option, "--help") == 0) {
-        printHelp(stdout);
+    QCoreApplication app(argc, argv);
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::fputs(qPrintable(helpText(parser)), stdout);
         return 0;
     }
-    if (std::strcmp(option, "--version") == 0) {
+    if (parser.isSet(QStringLiteral("version"))) {
         std::printf("FM_Client %s\n", ORBEL_VERSION);
         return 0;
     }
-    QCoreApplication app(argc, argv);
     const TClientPaths paths = ResolveClientPaths(CurrentClientPathsInput());
     std::printf("Run: %s\n", paths.Installed ? "installed" : "portable");
     for (const QString& line : paths.Describe())
@@ -76,18 +76,17 @@ int runTextOption(int argc, char** argv, const char* option)
 
 int main(int argc, char** argv)
 {
-    bool quitAtLogin = false;
-    bool routersOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        // Anything else is Qt's own (-platform, -style ...).
-        if (!known(argv[i])) continue;
-        if (std::strcmp(argv[i], "--quit-at-login") == 0)
-            quitAtLogin = true;
-        else if (std::strcmp(argv[i], "--routers") == 0)
-            routersOnly = true;
-        else
-            return runTextOption(argc, argv, argv[i]);
-    }
+    QStringList args;
+    for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    addOptions(parser);
+    // Anything else is Qt's own (-platform, -style ...), which QApplication
+    // reads: an unknown option is no fault here.
+    parser.parse(args);
+    for (const char* option : {"help", "version", "paths"})
+        if (parser.isSet(QLatin1String(option))) return runTextOption(argc, argv, parser);
+    const bool quitAtLogin = parser.isSet(QStringLiteral("quit-at-login"));
+    const bool routersOnly = parser.isSet(QStringLiteral("routers"));
 
     PrepareWebEngine();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -1,39 +1,56 @@
 #include "CodePage.h"
 
+#include <QStringEncoder>
+
 namespace {
 
-// Windows-1252 bytes 80-9F; 0 marks the five undefined ones.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
+constexpr char DefaultConverter[] = "windows-1252";
+
+// The messages' asterisks, hex codes and separators are ASCII: a code page
+// that writes them otherwise (UTF-16, EBCDIC, UTF-7) cannot carry them.
+bool carriesAscii(const QByteArray& converter)
+{
+    QByteArray ascii("\t\r\n");
+    for (char c = 0x20; c < 0x7F; ++c) ascii.append(c);
+    QStringEncoder encoder(converter.constData(), QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(converter.constData(), QStringConverter::Flag::Stateless);
+    if (!encoder.isValid() || !decoder.isValid()) return false;
+    const QByteArray bytes = encoder.encode(QString::fromLatin1(ascii));
+    const QString text = decoder.decode(ascii);
+    return !encoder.hasError() && !decoder.hasError() && bytes == ascii && text == QLatin1String(ascii);
+}
 
 }  // namespace
 
 TCodePage::TCodePage(const QString& name)
 {
-    const QString n = name.trimmed().toLower().remove(QLatin1Char('-')).remove(QLatin1Char('_'));
-    if (n == QLatin1String("windows1252") || n == QLatin1String("cp1252") || n == QLatin1String("1252") ||
-        n.isEmpty()) {
-        m_kind = Kind::Cp1252;
-    } else if (n == QLatin1String("iso88591") || n == QLatin1String("latin1")) {
-        m_kind = Kind::Latin1;
-    } else if (n == QLatin1String("utf8")) {
-        m_kind = Kind::Utf8;
-    } else {
-        m_kind = Kind::Cp1252;
+    QString n = name.trimmed();
+    if (n.isEmpty()) n = QString::fromLatin1(DefaultConverter);
+    // Windows names its code pages by number.
+    bool number = false;
+    n.toUInt(&number);
+    if (number) n.prepend(QStringLiteral("windows-"));
+    bool ascii = true;
+    for (QChar c : n) ascii = ascii && c.unicode() > 0x20 && c.unicode() < 0x7F;
+    // The machine's own encoding ("Locale", "System") differs from machine to
+    // machine; the server's is one.
+    const auto builtIn = QStringConverter::encodingForName(n.toLatin1().constData());
+    if (!ascii || builtIn == QStringConverter::System || !carriesAscii(n.toLatin1())) {
         m_known = false;
+        n = QString::fromLatin1(DefaultConverter);
     }
-}
-
-QString TCodePage::Name() const
-{
-    switch (m_kind) {
-    case Kind::Latin1: return QStringLiteral("ISO-8859-1");
-    case Kind::Utf8: return QStringLiteral("UTF-8");
-    default: return QStringLiteral("Windows-1252");
-    }
+    m_converter = n.toLatin1();
+    // A converter without state ends each text whole (a lone surrogate at
+    // the end is refused, not held back for the next call); Qt's own Latin-1
+    // converter counts what it refuses only when it keeps state.
+    m_encodeFlags = QStringConverter::encodingForName(m_converter.constData()) == QStringConverter::Latin1
+                        ? QStringConverter::Flag::Default
+                        : QStringConverter::Flag::Stateless;
+    const QString converterName = QString::fromLatin1(QStringDecoder(m_converter.constData()).name());
+    if (converterName.compare(QLatin1String(DefaultConverter), Qt::CaseInsensitive) == 0)
+        m_name = QStringLiteral("Windows-1252");
+    else  // a few ICU converters have no standard name to give
+        m_name = converterName.isEmpty() ? n : converterName;
 }
 
 QStringList TCodePage::KnownNames()
@@ -50,50 +67,20 @@ QString TCodePage::UnknownNameMessage(const QString& name)
 
 std::optional<QByteArray> TCodePage::Encode(const QString& text) const
 {
-    if (m_kind == Kind::Utf8) return text.toUtf8();
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || (m_kind == Kind::Latin1 && u <= 0xFF)) {
-            out.append(char(u));
-            continue;
-        }
-        if (m_kind == Kind::Latin1) return std::nullopt;
-        int byte = -1;
-        for (int i = 0; i < 32; ++i) {
-            // The undefined bytes travel as their C1 controls.
-            if (Cp1252High[i] == u || (Cp1252High[i] == 0 && u == 0x80 + i)) {
-                byte = 0x80 + i;
-                break;
-            }
-        }
-        if (byte < 0) return std::nullopt;
-        out.append(char(byte));
-    }
-    return out;
+    QStringEncoder encoder(m_converter.constData(), m_encodeFlags);
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError()) return std::nullopt;
+    return bytes;
 }
 
 QString TCodePage::Decode(const QByteArray& bytes) const
 {
-    if (m_kind == Kind::Utf8) return QString::fromUtf8(bytes);
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* p = out.data();
-    for (char ch : bytes) {
-        const auto b = quint8(ch);
-        char16_t u = b;
-        if (m_kind == Kind::Cp1252 && b >= 0x80 && b <= 0x9F && Cp1252High[b - 0x80]) u = Cp1252High[b - 0x80];
-        *p++ = QChar(u);
-    }
-    return out;
+    QStringDecoder decoder(m_converter.constData(), QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
 }
 
-TStreamDecoder::TStreamDecoder(const TCodePage& codePage) : m_codePage(codePage) {}
+TStreamDecoder::TStreamDecoder(const TCodePage& codePage) : m_decoder(codePage.m_converter.constData()) {}
 
-QString TStreamDecoder::Decode(const QByteArray& bytes)
-{
-    // The single-byte code pages have no state to keep.
-    return m_codePage.MultiByte() ? m_utf8.decode(bytes) : m_codePage.Decode(bytes);
-}
+QString TStreamDecoder::Decode(const QByteArray& bytes) { return m_decoder.decode(bytes); }
 
-void TStreamDecoder::Reset() { m_utf8.resetState(); }
+void TStreamDecoder::Reset() { m_decoder.resetState(); }

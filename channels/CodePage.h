@@ -1,7 +1,9 @@
 #pragma once
-// The single-byte code page the server messages travel in (setting
-// "CodePage", default Windows-1252). Converting never changes a character
-// silently: text the code page cannot carry is refused.
+// The code page the server messages travel in (setting "CodePage", default
+// Windows-1252): any one Qt's converters know (through ICU: every Windows
+// ANSI code page and many more) that writes ASCII as itself, since the
+// messages are framed and coded in ASCII. Converting never changes a
+// character silently: text the code page cannot carry is refused.
 #include <QByteArray>
 #include <QString>
 #include <QStringDecoder>
@@ -10,26 +12,29 @@
 
 class TCodePage {
 public:
-    // "Windows-1252" (also "1252", "cp1252"), "ISO-8859-1" ("Latin1") or
-    // "UTF-8"; an unknown name gives Windows-1252 and Known() false.
+    // A converter name or alias ("Windows-1252", "cp1252", "GBK", "Shift_JIS",
+    // "ISO-8859-5", "Latin1", "UTF-8", ...) or a bare Windows code page number
+    // ("1252", "936"); an unknown name gives Windows-1252 and Known() false.
     explicit TCodePage(const QString& name = QStringLiteral("Windows-1252"));
     bool Known() const { return m_known; }
-    QString Name() const;
-    // The names a setting may give, one per code page.
+    QString Name() const { return m_name; }
+    // The names the refusal of an unknown name suggests, one per code page.
     static QStringList KnownNames();
     // The message that refuses an unknown name of the setting "CodePage".
     static QString UnknownNameMessage(const QString& name);
-    bool MultiByte() const { return m_kind == Kind::Utf8; }
 
-    // Empty optional when a character has no byte in the code page.
+    // Empty optional when a character has no bytes in the code page.
     std::optional<QByteArray> Encode(const QString& text) const;
-    // Every byte maps to a character (undefined Windows-1252 bytes to the C1
-    // control of the same value, as Windows does), so nothing is lost. One
-    // whole text: a stream read in pieces goes through TStreamDecoder.
+    // One whole text (undefined Windows-1252 bytes give the C1 control of the
+    // same value, as Windows does, so no byte is lost there). A stream read in
+    // pieces goes through TStreamDecoder.
     QString Decode(const QByteArray& bytes) const;
 
 private:
-    enum class Kind { Cp1252, Latin1, Utf8 } m_kind = Kind::Cp1252;
+    friend class TStreamDecoder;
+    QByteArray m_converter;  // the name Qt's converters are opened with
+    QString m_name;
+    QStringConverter::Flags m_encodeFlags;
     bool m_known = true;
 };
 
@@ -43,6 +48,5 @@ public:
     void Reset();
 
 private:
-    TCodePage m_codePage;
-    QStringDecoder m_utf8{QStringDecoder::Utf8};
+    QStringDecoder m_decoder;
 };

@@ -1,29 +1,12 @@
 #include "FmTool.h"
-#include "FrameAnalysis.h"
-#include "FrameCodec.h"
+#include "FmToolCommands.h"
 #include "HexText.h"
-#include "LegacyImport.h"
-#include "ClientConfig.h"
-#include "ClientPaths.h"
-#include "LogoCode.h"
-#include "NetD.h"
-#include "OrbelError.h"
-#include "PageDef.h"
-#include "Printable.h"
-#include "ParamDictionary.h"
-#include "SettingsFile.h"
-#include "PublicU.h"
-#include "HistorySchema.h"
-#include "TrendQuery.h"
-#include "ValueFormat.h"
-#include <QFile>
+#include <QCommandLineParser>
 #include <QDir>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <limits>
 #include <QFileInfo>
-#include <QHash>
-#include <memory>
+#include <vector>
+
+using namespace FmTool;
 
 namespace {
 
@@ -58,20 +41,187 @@ const char* const Usage =
     "resolve, pages) are joined by \" | \", a '|' inside them written \\|; a refused\n"
     "line gives an empty line, its message on stderr names the input line, and the\n"
     "exit status is 2 at the end. In every answer a backslash is written \\\\ and a\n"
-    "control character \\xNN, so no value breaks a line or a tab-separated field.";
+    "control character \\xNN, so no value breaks a line or a tab-separated field.\n"
+    "An argument that begins with '-' is an option unless it is a number (encode\n"
+    "CODE -3); every argument after '--' is none. COMMAND --help lists its options.";
 
-class TBadInput : public TAppError {
-public:
-    using TAppError::TAppError;
+// Every option of every command; each command takes the global ones and its own.
+const QCommandLineOption& option(const QString& name)
+{
+    static const std::vector<QCommandLineOption> all = {
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Prints the usage and ends.")},
+        {QStringLiteral("version"), QStringLiteral("Prints the version and ends.")},
+        {QStringLiteral("db"), QStringLiteral("The dictionary (default: the client's), for trend History.db."), QStringLiteral("FILE")},
+        {QStringLiteral("type"), QStringLiteral("The equipment type, two hex digits (default 01)."), QStringLiteral("TT")},
+        {QStringLiteral("site"), QStringLiteral("build: the site number in hex; trend: the booster's name."), QStringLiteral("HEX|NAME")},
+        {QStringLiteral("equip"), QStringLiteral("The equipment number, two hex digits."), QStringLiteral("HH")},
+        {QStringLiteral("serial"), QStringLiteral("The frame's serial number, 0-65535 (default 1)."), QStringLiteral("N")},
+        {QStringLiteral("sort"), QStringLiteral("code: objects by the code's last 3 digits."), QStringLiteral("code")},
+        {QStringLiteral("since"), QStringLiteral("The first time, \"yyyy-MM-dd HH:mm:ss\"."), QStringLiteral("TIME")},
+        {QStringLiteral("codepage"), QStringLiteral("The code page of the old texts (default: the client's \"CodePage\")."),
+         QStringLiteral("NAME")},
+    };
+    for (const QCommandLineOption& o : all)
+        if (o.names().contains(name)) return o;
+    Q_UNREACHABLE();
+}
+
+const QStringList GlobalOptions = {QStringLiteral("help"), QStringLiteral("version"), QStringLiteral("db"), QStringLiteral("type")};
+
+// Where a command's --db points when it is not given.
+enum class TDbDefault {
+    ClientDictionary,
+    ImportTarget,  // found when the import runs (it may first copy the bundled one)
+    History,       // History.db; the dictionary beside it, else the client's
 };
 
-// An answer cut short: the lines that could be given, and why the rest
-// could not.
-class TPartialAnswer : public TAppError {
-public:
-    TPartialAnswer(QStringList lines, QString why) : TAppError(std::move(why)), Lines(std::move(lines)) {}
-    QStringList Lines;
+struct TSubCommand {
+    QString Name;
+    const char* Synopsis;
+    QStringList Options;  // beyond the global ones
+    int Arity;            // positional arguments per item
+    QStringList (*Item)(TRun&, const QStringList&);
+    TFmToolResult (*Whole)(TRun&, const QStringList&) = nullptr;  // takes its arguments itself
+    TDbDefault Db = TDbDefault::ClientDictionary;
 };
+
+const std::vector<TSubCommand>& subCommands()
+{
+    static const std::vector<TSubCommand> table = {
+        {QStringLiteral("crc"), "crc HEX", {}, 1, Crc},
+        {QStringLiteral("escape"), "escape HEX", {}, 1, Escape},
+        {QStringLiteral("unescape"), "unescape HEX", {}, 1, Unescape},
+        {QStringLiteral("build"), "build FLAG BODY --site HEX --equip HH [--serial N]",
+         {QStringLiteral("site"), QStringLiteral("equip"), QStringLiteral("serial")}, 2, Build},
+        {QStringLiteral("analyze"), "analyze FRAME", {}, 1, Analyze},
+        {QStringLiteral("resolve"), "resolve DATAUNIT [--sort code]", {QStringLiteral("sort")}, 1, Resolve},
+        {QStringLiteral("decode"), "decode CODE VALUEHEX", {}, 2, Decode},
+        {QStringLiteral("encode"), "encode CODE TEXT", {}, 2, Encode},
+        {QStringLiteral("pages"), "pages TT", {}, 1, Pages},
+        {QStringLiteral("settings"), "settings diff A B | settings check FILE", {}, 0, nullptr, Settings},
+        {QStringLiteral("trend"), "trend CODE --site NAME [--since \"yyyy-MM-dd HH:mm:ss\"] --db History.db",
+         {QStringLiteral("site"), QStringLiteral("since")}, 1, Trend, nullptr, TDbDefault::History},
+        {QStringLiteral("import-mdb"), "import-mdb OLD.mdb [--codepage NAME]", {QStringLiteral("codepage")}, 1, ImportMdb,
+         nullptr, TDbDefault::ImportTarget},
+        {QStringLiteral("logo-code"), "logo-code --db LocalData.mdb", {}, 0, LogoCodeCommand},
+    };
+    return table;
+}
+
+const TSubCommand* findSubCommand(const QString& name)
+{
+    for (const TSubCommand& c : subCommands())
+        if (c.Name == name) return &c;
+    return nullptr;
+}
+
+// QCommandLineParser reads "-3" as an option; here it is a value
+// (encode CODE -3). Such arguments are marked while it parses.
+const QChar NumberMark(0xFDD0);
+
+bool negativeNumber(const QString& a)
+{
+    return a.size() > 1 && a[0] == QLatin1Char('-') && (a[1].isDigit() || a[1] == QLatin1Char('.'));
+}
+
+QString unmarked(QString a)
+{
+    if (a.startsWith(NumberMark)) a.remove(0, 1);
+    return a;
+}
+
+// A parser of the global options and the given ones, like orbelsim's: only
+// long options, so "-x" is never read as a bundle of letters.
+class TParser {
+public:
+    explicit TParser(const QStringList& options)
+    {
+        m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        m_names = GlobalOptions + options;
+        for (const QString& name : m_names) m_parser.addOption(option(name));
+    }
+    // False with QCommandLineParser's one-line message for an unknown
+    // option or a missing value.
+    bool Parse(const QStringList& args, QString& error)
+    {
+        QStringList marked{QStringLiteral("fmtool")};
+        for (const QString& a : args) marked << (negativeNumber(a) ? NumberMark + a : a);
+        if (m_parser.parse(marked)) return true;
+        error = m_parser.errorText();
+        return false;
+    }
+    // False too for an option the command does not take.
+    bool IsSet(const char* name) const
+    {
+        return m_names.contains(QLatin1String(name)) && m_parser.isSet(QLatin1String(name));
+    }
+    // Null when not given.
+    QString Value(const char* name) const
+    {
+        return IsSet(name) ? unmarked(m_parser.value(QLatin1String(name))) : QString();
+    }
+    QStringList Positional() const
+    {
+        QStringList out;
+        for (const QString& a : m_parser.positionalArguments()) out << unmarked(a);
+        return out;
+    }
+    // Its options, as QCommandLineParser lists them.
+    QString OptionsText() const
+    {
+        const QString text = m_parser.helpText();
+        return text.mid(text.indexOf(QLatin1String("Options:")));
+    }
+
+private:
+    QStringList m_names;
+    QCommandLineParser m_parser;
+};
+
+// The command's options into `opt`; false with the message for a value
+// out of its form.
+bool readOptions(const TParser& p, TFmToolOptions& opt, QString& error)
+{
+    opt.Db = p.Value("db");
+    if (p.IsSet("type")) {
+        // Resolving with a type the dictionary cannot have would print
+        // plausible names of no booster at all.
+        const QString type = p.Value("type");
+        if (type.size() != 2 || !HexText::IsHex(type)) {
+            error = QStringLiteral("fmtool: --type takes an equipment type of two hex digits: '%1'").arg(type);
+            return false;
+        }
+        opt.EquipmentType = type.toUpper();
+    }
+    opt.Site = p.Value("site");
+    opt.Equip = p.Value("equip");
+    if (p.IsSet("serial")) {
+        bool ok = false;
+        opt.Serial = p.Value("serial").toInt(&ok);
+        if (!ok || opt.Serial < 0 || opt.Serial > 0xFFFF) {
+            error = QStringLiteral("fmtool: --serial takes a decimal number 0-65535");
+            return false;
+        }
+    }
+    opt.Since = p.Value("since");
+    opt.CodePage = p.Value("codepage");
+    if (p.IsSet("sort")) {
+        if (p.Value("sort") != QLatin1String("code")) {
+            error = QStringLiteral("fmtool: --sort takes 'code'");
+            return false;
+        }
+        opt.SortByCode = true;
+    }
+    return true;
+}
+
+TFmToolResult refused(QStringList err)
+{
+    TFmToolResult r;
+    r.Err = std::move(err);
+    r.Status = 2;
+    return r;
+}
 
 // One input line's answer as one output line.
 QString joinedAnswer(const QStringList& lines)
@@ -81,425 +231,24 @@ QString joinedAnswer(const QStringList& lines)
     return parts.join(QLatin1String(" | "));
 }
 
-QString requireHex(const QString& text, const char* what)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty()) throw TBadInput(QStringLiteral("%1 is empty").arg(QLatin1String(what)));
-    if (!HexText::IsHex(t)) throw TBadInput(QStringLiteral("%1 is not hex text: %2").arg(QLatin1String(what), t));
-    if (t.size() % 2) throw TBadInput(QStringLiteral("%1 has an odd number of digits: %2").arg(QLatin1String(what), t));
-    return t.toUpper();
-}
-
-QString requireCode(const QString& text)
-{
-    const QString code = requireHex(text, "CODE");
-    if (code.size() != 4) throw TBadInput(QStringLiteral("CODE must be 4 hex digits: %1").arg(code));
-    if (!Public().Dict.lstParamProperty.contains(code))
-        throw TBadInput(QStringLiteral("unknown code %1").arg(code));
-    return code;
-}
-
-// Loads the dictionary once; commands that need names call it.
-class TDictionary {
-public:
-    explicit TDictionary(QString path) : m_path(std::move(path)) {}
-    void Require()
-    {
-        if (m_loaded) return;
-        if (!QFileInfo::exists(m_path)) throw TBadInput(QStringLiteral("no dictionary at %1").arg(m_path));
-        QString failure;
-        m_db = std::make_unique<TdmNet>(m_path, [&](const QString& e) { failure = e; });
-        if (!failure.isEmpty()) throw TBadInput(QStringLiteral("cannot read the dictionary: %1").arg(failure));  // names the file
-        try {
-            Public().Dict.Load(m_db->qryLocal());
-        } catch (const TAppError& e) {
-            throw TBadInput(QStringLiteral("cannot load the dictionary: %1").arg(e.Message()));  // names the file
-        }
-        m_loaded = true;
-    }
-    // The analyzer names flags when a dictionary is there and works without.
-    void Optional()
-    {
-        if (QFileInfo::exists(m_path)) Require();
-    }
-
-private:
-    QString m_path;
-    std::unique_ptr<TdmNet> m_db;
-    bool m_loaded = false;
-};
-
-void printTree(const QList<TAnalysisNode>& nodes, int depth, QStringList& out)
-{
-    for (const TAnalysisNode& n : nodes) {
-        out << QString(2 * depth, QLatin1Char(' ')) + Printable(n.Text);
-        printTree(n.Children, depth + 1, out);
-    }
-}
-
-// The "CodePage" setting of the client's ClientConfig.ini, found as the client finds it.
-QString ClientCodePage()
-{
-    TIniFile ini(QDir(ResolveClientPaths(CurrentClientPathsInput()).ConfigDir).filePath(QStringLiteral("ClientConfig.ini")));
-    return TClientConfig(ini).CodePage();
-}
-
-// The dictionary the client uses where fmtool is run: LocalData.mdb of the
-// working directory in a portable run; for an installed one the user's copy
-// (made from the bundled one first when `prepare`, so an import has a
-// target), or the bundled one while there is no copy yet.
-QString ClientDatabase(bool prepare)
-{
-    const TClientPaths paths = ResolveClientPaths(CurrentClientPathsInput());
-    if (!paths.Installed) return QStringLiteral("LocalData.mdb");
-    if (prepare) {
-        const QString failed = PrepareClientPaths(paths);
-        if (!failed.isEmpty()) throw TBadInput(failed);
-    }
-    if (QFileInfo::exists(paths.DatabasePath) || paths.BundledDatabase.isEmpty()) return paths.DatabasePath;
-    return paths.BundledDatabase;
-}
-
-// Whether any group table of the history file holds a request of the site.
-bool SiteRecorded(const QString& path, const QString& site)
-{
-    bool found = false;
-    History::WithReadOnly(path, [&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        for (const QString& table : History::GroupTables()) {
-            // A table another tool left out holds no rows of it either.
-            if (!q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE SiteName = ? LIMIT 1").arg(table))) continue;
-            q.addBindValue(site);
-            if (q.exec() && q.next()) {
-                found = true;
-                return;
-            }
-        }
-    });
-    return found;
-}
-
-// The points of a trend as "time<TAB>value" lines, read from the history file
-// without writing to it.
-QStringList TrendLines(const QString& path, const History::TTrendRequest& request)
-{
-    if (!QFileInfo::exists(path)) throw TBadInput(QStringLiteral("no history at %1").arg(path));
-    QStringList lines;
-    QString queryError;
-    const QString openError = History::WithReadOnly(path, [&](QSqlDatabase& db) {
-        const History::TTrendSeries s = History::QueryTrend(db, request);
-        if (!s.Error.isEmpty()) queryError = QStringLiteral("%1: %2").arg(path, s.Error);
-        const QString fmt = QString::fromLatin1(History::TimeFormat);
-        for (const History::TTrendPoint& p : s.Points)
-            lines << p.Time.toString(fmt) + QLatin1Char('\t') + (p.Gap ? QString() : QString::number(p.Value, 'g', 15));
-    });
-    if (!openError.isEmpty()) throw TBadInput(openError);
-    if (!queryError.isEmpty()) throw TBadInput(queryError);
-    // Nothing at all for a name the client never recorded is a mistyped
-    // name, not a quiet booster.
-    if (lines.isEmpty() && !SiteRecorded(path, request.Site))
-        throw TBadInput(QStringLiteral("no booster named '%1' was recorded in %2").arg(request.Site, path));
-    return lines;
-}
-
-struct TCommand {
-    int Arity;  // positional arguments per item
-    std::function<QStringList(const QStringList&)> Run;
-};
-
-}  // namespace
-
-namespace {
-
-TSettingsFile readSettings(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw TBadInput(QStringLiteral("cannot read %1: %2").arg(path, f.errorString()));
-    TSettingsFile file;
-    QString error;
-    if (!ParseSettingsFile(f.readAll(), file, error)) throw TBadInput(path + QStringLiteral(": ") + error);
-    return file;
-}
-
-// "diff A B": one line per code, differing codes first: "=" or "!", code,
-// name, the value shown in A, the value shown in B ("-" for a code one
-// side lacks), tab-separated. Values compare as Apply sends them, through
-// the dictionary; a row whose shown value and bytes disagree is named on
-// stderr. Exit status 1 when any code differs, as diff.
-// "check FILE": one line per fault on stderr, exit status 2 with faults,
-// a shown value that disagrees with its bytes among them.
-TFmToolResult runSettings(const QStringList& positional, TDictionary& dict)
+// Runs the command on its arguments, or on each line of standard input when
+// the last argument is "-".
+TFmToolResult runItems(const TSubCommand& command, TRun& run, const QStringList& positional)
 {
     TFmToolResult result;
-    const QString sub = positional.value(0);
-    try {
-        if (sub == QLatin1String("diff") && positional.size() == 3) {
-            const TSettingsFile a = readSettings(positional[1]);
-            const TSettingsFile b = readSettings(positional[2]);
-            dict.Require();
-            for (int side : {1, 2})
-                for (const QString& flag : SettingsDisagreements(side == 1 ? a : b))
-                    result.Err << QStringLiteral("fmtool settings: %1: %2").arg(positional[side], flag);
-            if (a.EquipmentType != b.EquipmentType)
-                result.Err << QStringLiteral("fmtool settings: the files are of equipment types %1 and %2")
-                                  .arg(a.EquipmentType, b.EquipmentType);
-            auto shown = [](const TSettingsRow* r) { return r ? Printable(r->Text) : QStringLiteral("-"); };
-            bool differs = false;
-            for (const TSettingsDiffRow& d : DiffSettings(a, b)) {
-                differs = differs || d.Differs;
-                result.Out << QStringList{d.Differs ? QStringLiteral("!") : QStringLiteral("="), d.Code,
-                                          Printable(d.Name), shown(d.Left), shown(d.Right)}
-                                  .join(QLatin1Char('\t'));
-            }
-            result.Status = differs || a.EquipmentType != b.EquipmentType ? 1 : 0;
-            return result;
-        }
-        if (sub == QLatin1String("check") && positional.size() == 2) {
-            const TSettingsFile file = readSettings(positional[1]);
-            dict.Require();
-            for (const QString& fault : CheckSettingsFile(file) + SettingsDisagreements(file))
-                result.Err << QStringLiteral("fmtool settings: %1: %2").arg(positional[1], fault);
-            result.Status = result.Err.isEmpty() ? 0 : 2;
-            if (result.Err.isEmpty())
-                result.Out << QStringLiteral("%1: %2 settings of a %3 (type %4), sound")
-                                  .arg(positional[1])
-                                  .arg(file.Rows.size())
-                                  .arg(file.Model, file.EquipmentType);
-            return result;
-        }
-        result.Err << QStringLiteral("fmtool settings: takes 'diff A B' or 'check FILE'");
-    } catch (const TAppError& e) {
-        result.Err << QStringLiteral("fmtool settings: %1").arg(e.Message());
-    }
-    result.Status = 2;
-    return result;
-}
-
-}  // namespace
-
-TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QString&)>& readLine,
-                        const TFmToolStreams& streams)
-{
-    TFmToolResult result;
-    TFmToolOptions opt;
-    QStringList positional;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&]() -> QString {
-            if (i + 1 >= args.size()) return QString();
-            return args[++i];
-        };
-        if (a == QLatin1String("--db")) {
-            opt.Db = value();
-        } else if (a == QLatin1String("--type")) {
-            // Resolving with a type the dictionary cannot have would print
-            // plausible names of no booster at all.
-            const QString type = value();
-            if (type.size() != 2 || !HexText::IsHex(type)) {
-                result.Err << QStringLiteral("fmtool: --type takes an equipment type of two hex digits: '%1'").arg(type);
-                result.Status = 2;
-                return result;
-            }
-            opt.EquipmentType = type.toUpper();
-        } else if (a == QLatin1String("--site")) {
-            opt.Site = value();
-        } else if (a == QLatin1String("--equip")) {
-            opt.Equip = value();
-        } else if (a == QLatin1String("--serial")) {
-            bool ok = false;
-            opt.Serial = value().toInt(&ok);
-            if (!ok || opt.Serial < 0 || opt.Serial > 0xFFFF) {
-                result.Err << QStringLiteral("fmtool: --serial takes a decimal number 0-65535");
-                result.Status = 2;
-                return result;
-            }
-        } else if (a == QLatin1String("--since")) {
-            opt.Since = value();
-        } else if (a == QLatin1String("--codepage")) {
-            opt.CodePage = value();
-        } else if (a == QLatin1String("--sort")) {
-            const QString order = value();
-            if (order != QLatin1String("code")) {
-                result.Err << QStringLiteral("fmtool: --sort takes 'code'");
-                result.Status = 2;
-                return result;
-            }
-            opt.SortByCode = true;
-        } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            result.Out << QString::fromLatin1(Usage);
-            return result;
-        } else if (a == QLatin1String("--version")) {
-            result.Out << QStringLiteral("fmtool " ORBEL_VERSION);
-            return result;
-        } else {
-            positional << a;
-        }
-    }
-    if (positional.isEmpty()) {
-        result.Err << QString::fromLatin1(Usage);
-        result.Status = 2;
-        return result;
-    }
-
-    const QString command = positional.takeFirst();
-    const bool dbGiven = !opt.Db.isNull();
-    // trend reads History.db through --db; its names come from the dictionary
-    // kept beside it (both live in the working directory), else the client's.
-    const bool trend = command == QLatin1String("trend");
-    QString historyPath;
-    if (trend) {
-        historyPath = dbGiven ? opt.Db : QStringLiteral("History.db");
-        const QString beside = QFileInfo(historyPath).absoluteDir().filePath(QStringLiteral("LocalData.mdb"));
-        opt.Db = QFileInfo::exists(beside) ? beside : ClientDatabase(false);
-    } else if (!dbGiven && command != QLatin1String("import-mdb")) {
-        opt.Db = ClientDatabase(false);
-    }
-    TDictionary dict(opt.Db);
-    QHash<QString, TCommand> commands;
-    commands[QStringLiteral("crc")] = {1, [](const QStringList& a) {
-        // No bytes have a CRC too: the initial value.
-        if (a[0].trimmed().isEmpty()) return QStringList{GetCRC16(QString())};
-        return QStringList{GetCRC16(requireHex(a[0], "HEX"))};
-    }};
-    commands[QStringLiteral("escape")] = {1, [](const QStringList& a) {
-        QByteArray buf;
-        return QStringList{SendTransFormatBuf(requireHex(a[0], "HEX"), buf)};
-    }};
-    commands[QStringLiteral("unescape")] = {1, [](const QStringList& a) {
-        QString text = a[0];
-        text.remove(QLatin1Char(' '));
-        requireHex(text, "HEX");
-        return QStringList{ReceiveTransFormat(a[0].trimmed().toUpper())};
-    }};
-    commands[QStringLiteral("build")] = {2, [&opt](const QStringList& a) {
-        const QString flag = requireHex(a[0], "FLAG");
-        if (flag.size() != 2) throw TBadInput(QStringLiteral("FLAG must be 2 hex digits: %1").arg(flag));
-        const QString body = a[1].trimmed().isEmpty() ? QString() : requireHex(a[1], "BODY");
-        TFrameAddress addr;
-        addr.OperateSiteNumber = requireHex(opt.Site.size() % 2 ? QLatin1Char('0') + opt.Site : opt.Site, "--site");
-        addr.OperateEquipmentNumber = requireHex(opt.Equip, "--equip");
-        if (addr.OperateEquipmentNumber.size() != 2)
-            throw TBadInput(QStringLiteral("--equip must be 2 hex digits: %1").arg(opt.Equip));
-        return QStringList{BuildFrame(addr, flag, body, opt.Serial)};
-    }};
-    commands[QStringLiteral("analyze")] = {1, [&dict](const QStringList& a) {
-        dict.Optional();
-        const TFrameAnalysis an = AnalyzeFrame(a[0]);
-        QStringList lines;
-        printTree(an.Roots, 0, lines);
-        // The nodes built before a field failed still tell where it failed.
-        if (!an.Error.isEmpty()) throw TPartialAnswer(lines, an.Error);
-        return lines;
-    }};
-    commands[QStringLiteral("resolve")] = {1, [&dict, &opt](const QStringList& a) {
-        dict.Require();
-        QStringList lines;
-        TResolveStop stop;
-        const TObjectOrder order = opt.SortByCode ? TObjectOrder::ParameterCode : TObjectOrder::Arrival;
-        for (const TCommPackInfo& p :
-             OrderObjects(ResolveCommPack(requireHex(a[0], "DATAUNIT"), opt.EquipmentType, &stop), order))
-            lines << QStringList{p.ParamCode, Printable(p.Name), Printable(p.DestContent),
-                                 QString::number(p.AlertLevel), Printable(p.ErrorHint)}
-                         .join(QLatin1Char('\t'));
-        if (stop.Byte > 0)
-            throw TPartialAnswer(lines, QStringLiteral("the walk stopped at byte %1 of the data unit: %2")
-                                            .arg(stop.Byte)
-                                            .arg(stop.Reason));
-        return lines;
-    }};
-    commands[QStringLiteral("decode")] = {2, [&dict](const QStringList& a) {
-        dict.Require();
-        const QString code = requireCode(a[0]);
-        quint8 alert = 0;
-        const QString text = FromAscToNormal(*Public().Dict.Record(code), code, requireHex(a[1], "VALUEHEX"), alert);
-        return QStringList{Printable(text) + QLatin1Char('\t') + QString::number(alert)};
-    }};
-    commands[QStringLiteral("encode")] = {2, [&dict](const QStringList& a) {
-        dict.Require();
-        const QString code = requireCode(a[0]);
-        const QString hex = FromNormalToASC(*Public().Dict.Record(code), code, a[1]);
-        if (hex.isEmpty()) throw TBadInput(QStringLiteral("code %1 has no encoding for its data type").arg(code));
-        return QStringList{hex};
-    }};
-    commands[QStringLiteral("pages")] = {1, [](const QStringList& a) {
-        const QString t = a[0].trimmed();
-        bool ok = false;
-        const int type = t.toInt(&ok, 16);
-        const TPageDef* page = ok && t.size() <= 2 && HexText::IsHex(t) ? PageForType(type) : nullptr;
-        if (!page) throw TBadInput(QStringLiteral("no page for equipment type %1").arg(t));
-        QStringList lines;
-        for (const QString& l : PrintControlTree(page->Root)) lines << Printable(l);
-        return lines;
-    }};
-    commands[QStringLiteral("trend")] = {1, [&dict, &opt, historyPath](const QStringList& a) {
-        dict.Require();
-        History::TTrendRequest r;
-        r.Code = requireCode(a[0]);
-        r.Site = opt.Site;
-        r.EquipmentType = opt.EquipmentType;
-        if (r.Site.isEmpty()) throw TBadInput(QStringLiteral("--site NAME is missing"));
-        if (!opt.Since.isNull()) {
-            r.Since = QDateTime::fromString(opt.Since.trimmed(), QString::fromLatin1(History::TimeFormat));
-            if (!r.Since.isValid()) throw TBadInput(QStringLiteral("--since takes \"yyyy-MM-dd HH:mm:ss\": %1").arg(opt.Since));
-        }
-        r.MaxPoints = std::numeric_limits<int>::max();  // a script gets every row
-        return TrendLines(historyPath, r);
-    }};
-
-    commands[QStringLiteral("import-mdb")] = {1, [&opt, dbGiven](const QStringList& a) {
-        const QString target = dbGiven ? opt.Db : ClientDatabase(true);
-        const TLegacyImport r = ImportLegacyDictionary(a[0], target, opt.CodePage.isNull() ? ClientCodePage() : opt.CodePage);
-        if (!r.Error.isEmpty()) throw TBadInput(r.Error + QStringLiteral("; nothing was changed"));
-        return r.Report;
-    }};
-    commands[QStringLiteral("logo-code")] = {0, [&](const QStringList&) {
-        if (!QFileInfo::exists(opt.Db)) throw TBadInput(QStringLiteral("no database at %1").arg(opt.Db));
-        QString failure;
-        TdmNet db(opt.Db, [&](const QString& e) { failure = e; });
-        if (!failure.isEmpty()) throw TBadInput(QStringLiteral("cannot read the database: %1").arg(failure));
-        auto ask = [&](const char* prompt) {
-            if (streams.Prompt) streams.Prompt(QString::fromLatin1(prompt));
-            QString line;
-            if (!readLine(line)) throw TBadInput(QStringLiteral("no code given; nothing stored"));
-            if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-            return line;
-        };
-        const QString code = ask("Logo access code:");
-        if (code.size() < LogoCode::MinLength)
-            throw TBadInput(QStringLiteral("the code needs at least %1 characters; nothing stored").arg(LogoCode::MinLength));
-        if (code != code.trimmed())
-            throw TBadInput(QStringLiteral("the code cannot begin or end with a blank; nothing stored"));
-        if (ask("The same code again:") != code) throw TBadInput(QStringLiteral("the two entries differ; nothing stored"));
-        try {
-            LogoCode::Store(db.qryLocal(), code);
-        } catch (const TAppError& e) {
-            throw TBadInput(QStringLiteral("cannot store the code: %1").arg(e.Message()));
-        }
-        return QStringList{QStringLiteral("logo access code stored in %1").arg(opt.Db)};
-    }};
-
-    if (command == QLatin1String("settings")) return runSettings(positional, dict);
-
-    const auto it = commands.constFind(command);
-    if (it == commands.cend()) {
-        result.Err << QStringLiteral("fmtool: unknown command '%1'").arg(command) << QString::fromLatin1(Usage);
-        result.Status = 2;
-        return result;
-    }
-
     // lineNo > 0: the item came from that line of standard input, and gets
     // exactly one output line.
     auto runItem = [&](const QStringList& itemArgs, int lineNo) {
         const QString where = lineNo > 0 ? QStringLiteral("line %1: ").arg(lineNo) : QString();
         QStringList lines;
         try {
-            lines = it->Run(itemArgs);
+            lines = command.Item(run, itemArgs);
         } catch (const TPartialAnswer& e) {
             lines = e.Lines;
-            result.Err << QStringLiteral("fmtool %1: %2%3").arg(command, where, e.Message());
+            result.Err << QStringLiteral("fmtool %1: %2%3").arg(command.Name, where, e.Message());
             result.Status = 2;
         } catch (const TAppError& e) {
-            result.Err << QStringLiteral("fmtool %1: %2%3").arg(command, where, e.Message());
+            result.Err << QStringLiteral("fmtool %1: %2%3").arg(command.Name, where, e.Message());
             result.Status = 2;
         }
         if (lineNo > 0)
@@ -510,24 +259,24 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
 
     // A script that writes a line and waits for its answer gets it at once.
     auto flush = [&] {
-        if (streams.Out) {
-            for (const QString& l : std::as_const(result.Out)) streams.Out(l);
+        if (run.Streams.Out) {
+            for (const QString& l : std::as_const(result.Out)) run.Streams.Out(l);
             result.Out.clear();
         }
-        if (streams.Err) {
-            for (const QString& l : std::as_const(result.Err)) streams.Err(l);
+        if (run.Streams.Err) {
+            for (const QString& l : std::as_const(result.Err)) run.Streams.Err(l);
             result.Err.clear();
         }
     };
 
-    const int arity = it->Arity;
+    const int arity = command.Arity;
     if (!positional.isEmpty() && positional.last() == QLatin1String("-")) {
         // The last argument comes from each line; with only "-" given, a line
         // holds all arguments, the last one taking the rest of the line.
         const QStringList fixed = positional.mid(0, positional.size() - 1);
         QString line;
         int lineNo = 0;
-        while (readLine(line)) {
+        while (run.ReadLine(line)) {
             ++lineNo;
             if (line.endsWith(QLatin1Char('\r'))) line.chop(1);  // a file from Windows
             QStringList itemArgs = fixed;
@@ -543,7 +292,7 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
                 itemArgs << line;
             }
             if (itemArgs.size() != arity) {
-                result.Err << QStringLiteral("fmtool %1: line %2: takes %3 argument(s)").arg(command).arg(lineNo).arg(arity);
+                result.Err << QStringLiteral("fmtool %1: line %2: takes %3 argument(s)").arg(command.Name).arg(lineNo).arg(arity);
                 result.Out << QString();
                 result.Status = 2;
                 flush();
@@ -554,11 +303,61 @@ TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QStrin
         }
         return result;
     }
-    if (positional.size() != arity) {
-        result.Err << QStringLiteral("fmtool %1: takes %2 argument(s)").arg(command).arg(arity);
-        result.Status = 2;
-        return result;
-    }
+    if (positional.size() != arity)
+        return refused({QStringLiteral("fmtool %1: takes %2 argument(s)").arg(command.Name).arg(arity)});
     runItem(positional, 0);
     return result;
+}
+
+}  // namespace
+
+TFmToolResult RunFmTool(const QStringList& args, const std::function<bool(QString&)>& readLine,
+                        const TFmToolStreams& streams)
+{
+    // The command is the first argument that is no option nor an option's
+    // value: found with every option known, then parsed with its own.
+    QStringList every;
+    for (const TSubCommand& c : subCommands()) every += c.Options;
+    every.removeDuplicates();
+    TParser first(every);
+    QString error;
+    if (!first.Parse(args, error)) return refused({QStringLiteral("fmtool: ") + error});
+    const QStringList words = first.Positional();
+    const TSubCommand* command = words.isEmpty() ? nullptr : findSubCommand(words.first());
+
+    TFmToolResult result;
+    if (first.IsSet("help")) {
+        if (command) {
+            const TParser own(command->Options);
+            result.Out << QStringLiteral("usage: fmtool %1\n").arg(QLatin1String(command->Synopsis)) +
+                              own.OptionsText().trimmed();
+        } else {
+            result.Out << QString::fromLatin1(Usage);
+        }
+        return result;
+    }
+    if (first.IsSet("version")) {
+        result.Out << QStringLiteral("fmtool " ORBEL_VERSION);
+        return result;
+    }
+    if (words.isEmpty()) return refused({QString::fromLatin1(Usage)});
+    if (!command)
+        return refused({QStringLiteral("fmtool: unknown command '%1'").arg(words.first()), QString::fromLatin1(Usage)});
+
+    TParser own(command->Options);
+    if (!own.Parse(args, error)) return refused({QStringLiteral("fmtool %1: ").arg(command->Name) + error});
+    TFmToolOptions opt;
+    if (!readOptions(own, opt, error)) return refused({error});
+    const bool dbGiven = !opt.Db.isNull();
+    QString historyPath;
+    if (command->Db == TDbDefault::History) {
+        historyPath = dbGiven ? opt.Db : QStringLiteral("History.db");
+        const QString beside = QFileInfo(historyPath).absoluteDir().filePath(QStringLiteral("LocalData.mdb"));
+        opt.Db = QFileInfo::exists(beside) ? beside : ClientDatabase(false);
+    } else if (!dbGiven && command->Db == TDbDefault::ClientDictionary) {
+        opt.Db = ClientDatabase(false);
+    }
+    TRun run{opt, dbGiven, historyPath, TDictionary(opt.Db), readLine, streams};
+    const QStringList positional = own.Positional().mid(1);
+    return command->Whole ? command->Whole(run, positional) : runItems(*command, run, positional);
 }

@@ -147,6 +147,69 @@ TEST(CodePage, AStreamKeepsCharactersSplitBetweenReads)
     for (const QString& name : TCodePage::KnownNames()) EXPECT_TRUE(TCodePage(name).Known()) << name.toStdString();
 }
 
+// The code pages a setting may name beyond the usual three, each with a text
+// it carries and one it cannot; a stream cut anywhere decodes whole.
+TEST(CodePage, EveryCodePageTheConvertersKnow)
+{
+    struct Case {
+        const char* setting;
+        const char* name;
+        const char* text;
+        const char* refused;  // nullptr: the code page carries every character
+    } cases[] = {
+        {"Windows-1252", "Windows-1252", "Caf\u00e9 \u20ac5", "\u4e2d"},
+        {"1252", "Windows-1252", "\u2013", "\u0416"},
+        {"cp1251", "windows-1251", "\u041f\u0440\u0438\u0432\u0435\u0442", "\u00e9"},
+        {"ISO-8859-5", "ISO-8859-5", "\u0416\u0436", "\u20ac"},
+        {"KOI8-R", "KOI8-R", "\u0416\u0436", "\u00e9"},
+        {"GBK", "GBK", "\u4e2d\u6587;@\u7f16\u7801", "\u0e01"},
+        {"936", "GBK", "\u4e2d\u6587", "\u0e01"},
+        {"Shift_JIS", "Shift_JIS", "\u65e5\u672c\u8a9e\uff71", "\u4e2d\u0416\u20ac"},
+        {"Big5", "Big5", "\u4e2d\u6587", "\u0e01"},
+        {"UTF-8", "UTF-8", "\u4e2d \U0001F4E1", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        const TCodePage cp(QString::fromLatin1(c.setting));
+        EXPECT_TRUE(cp.Known());
+        EXPECT_EQ(cp.Name(), c.name);
+        const QString text = QStringLiteral("*10") + QString::fromUtf8(c.text) + QStringLiteral("*");
+        const auto bytes = cp.Encode(text);
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_EQ(cp.Decode(*bytes), text);
+        EXPECT_TRUE(bytes->startsWith("*10") && bytes->endsWith("*"));
+        if (c.refused) {
+            EXPECT_FALSE(cp.Encode(QString::fromUtf8(c.refused)).has_value()) << "never sent as '?'";
+        }
+        for (qsizetype cut = 1; cut < bytes->size(); ++cut) {
+            TStreamDecoder d(cp);
+            const QString first = d.Decode(bytes->left(cut));
+            EXPECT_EQ(first + d.Decode(bytes->mid(cut)), text) << "cut at byte " << cut;
+        }
+        // A new connection drops half a character left over.
+        TStreamDecoder d(cp);
+        const auto first = cp.Encode(QString::fromUtf8(c.text).left(1));
+        ASSERT_TRUE(first.has_value());
+        if (first->size() > 1) {
+            EXPECT_EQ(d.Decode("*21" + first->left(1)), "*21");
+            d.Reset();
+            EXPECT_EQ(d.Decode("*2101*"), "*2101*");
+        }
+    }
+    // Names no converter knows, the machine's own encoding, and code pages
+    // that do not write the messages' ASCII as itself are refused.
+    for (const char* name : {"klingon", "Locale", "System", "UTF-16", "UTF-32", "IBM037", "UTF-7", "99999", "Caf\u00e9"}) {
+        const TCodePage cp(QString::fromUtf8(name));
+        EXPECT_FALSE(cp.Known()) << name;
+        EXPECT_EQ(cp.Name(), "Windows-1252") << name;
+        EXPECT_EQ(cp.Encode(QString::fromUtf8("\u20ac")), QByteArray("\x80")) << name;
+    }
+    EXPECT_FALSE(TCodePage("UTF-8").Encode(QString(QChar(0xD800))).has_value()) << "a lone surrogate";
+    EXPECT_TRUE(TCodePage(" windows-1252 ").Known());
+    EXPECT_EQ(TCodePage("").Name(), "Windows-1252");
+    EXPECT_EQ(TCodePage("latin1").Name(), "ISO-8859-1");
+}
+
 QByteArray bytes(const char* hex) { return QByteArray::fromHex(hex); }
 
 TEST(FrameAssembler, ChunkTable)

@@ -116,6 +116,52 @@ TEST(FmTool, BadInputGivesOneLineOnStderr)
     }
 }
 
+// Each command takes the global options and its own; a refused command line
+// gives one line on stderr and exit status 2.
+TEST(FmTool, CommandLineRefusals)
+{
+    struct Case {
+        QStringList args;
+        const char* err;  // the one line on stderr
+    } cases[] = {
+        {{"--frobnicate"}, "fmtool: Unknown option 'frobnicate'."},
+        {{"crc", "00", "--frobnicate"}, "fmtool: Unknown option 'frobnicate'."},
+        {{"crc", "00", "--site", "1"}, "fmtool crc: Unknown option 'site'."},  // build's and trend's
+        {{"trend", "0541", "--site", "A", "--sort", "code"}, "fmtool trend: Unknown option 'sort'."},
+        {{"resolve", "04030001", "--type"}, "fmtool: Missing value after '--type'."},
+        {{"build", "02", "00", "--site", "1", "--equip"}, "fmtool: Missing value after '--equip'."},
+        {{"crc", "00", "--version=2"}, "fmtool: Unexpected value after '--version'."},
+        {{"build", "02", "00", "--site", "1", "--equip", "00", "--serial", "-1", "--db", Db},
+         "fmtool: --serial takes a decimal number 0-65535"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        ResetPublicState();
+        const TFmToolResult r = RunFmTool(c.args, [](QString&) { return false; });
+        EXPECT_EQ(r.Status, 2);
+        EXPECT_TRUE(r.Out.isEmpty());
+        EXPECT_EQ(r.Err, QStringList{c.err});
+    }
+    // A negative number is a value, not an option; after "--" every argument is one.
+    const TFmToolResult negative = run({"encode", "0541", "-3"});
+    ASSERT_EQ(negative.Out.size(), 1) << negative.Err.join('\n').toStdString();
+    EXPECT_EQ(run({"decode", "0541", negative.Out[0]}).Out, QStringList{"-3.0\t0"});
+    ResetPublicState();
+    EXPECT_EQ(RunFmTool({"--db", Db, "encode", "0541", "--", "-3"}, [](QString&) { return false; }).Out, negative.Out);
+    // The options before the command, its help with its own options.
+    EXPECT_EQ(run({"--type", "01", "crc", ""}).Out, QStringList{"0000"});
+    const TFmToolResult help = run({"resolve", "--help"});
+    EXPECT_EQ(help.Status, 0);
+    ASSERT_EQ(help.Out.size(), 1);
+    EXPECT_TRUE(help.Out[0].startsWith("usage: fmtool resolve DATAUNIT [--sort code]\n")) << help.Out[0].toStdString();
+    EXPECT_TRUE(help.Out[0].contains("--sort <code>"));
+    EXPECT_FALSE(help.Out[0].contains("--codepage"));
+    const TFmToolResult all = run({"--help"});
+    EXPECT_EQ(all.Status, 0);
+    EXPECT_TRUE(all.Out.value(0).startsWith("usage: fmtool COMMAND ARGS"));
+    EXPECT_TRUE(all.Out.value(0).contains("import-mdb OLD.mdb [--codepage NAME]"));
+}
+
 // The page of a type as an indented control tree; types without a page fail.
 TEST(FmTool, PrintsThePageOfAType)
 {

@@ -156,7 +156,7 @@ TEST_F(LegacyImport, AFileThatCannotBeConvertedChangesNothing)
         {patchedFixture("HintContent", "HintContenX"), {}, "table ParameterHint of"},
         // A rule without its closing ";": the converted file would not load.
         {patchedFixture(">=<=:0 20;", ">=<=:0 20x"), {}, "the converted dictionary does not load"},
-        {Fixture, {"--codepage", "KOI8-R"}, "unknown code page \"KOI8-R\""},
+        {Fixture, {"--codepage", "Klingon"}, "unknown code page \"Klingon\""},
         // Damaged copies, each read by the Access library in its own process.
         {crashing, {}, "cannot read " + crashing + ": the file is damaged; nothing"},
         // A column offset of a ParamProperty row pointing out of the row: the
