@@ -16,7 +16,6 @@
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -468,7 +467,9 @@ void TfrmLogin::LocalLogin()
         if (m_localComSetup) m_localComSetup(*m_localCom);
     }
     lblLoadHint->setText(QStringLiteral("Please wait,login loading data..."));
-    QCoreApplication::processEvents();
+    // Opening blocks while the unit settles: paint the hint now, without
+    // letting any other handler run first.
+    lblLoadHint->repaint();
     m_localLoginPending = true;
     m_localCom->OpenCom(cboCom->currentText());
     m_localLoginPending = false;

@@ -640,7 +640,6 @@ TDevicePage* TfrmMain::showPage(const QString& type, bool online, const QString&
     if (!page || !page->pnParam1()) return nullptr;
     takePageFor(page, equipmentCode);
     page->pnParam1()->show();
-    QCoreApplication::processEvents();
     m_engine->UsualTextClear(page->pnParam1(), false);
     setPageButtons(page, online);
     return page;

@@ -9,6 +9,7 @@
 #include "NetD.h"
 #include "PublicU.h"
 #include "QtGTest.h"
+#include "QueuedProbe.h"
 #include "RegistF.h"
 #include "SettingsRow.h"
 #include "ServerLink.h"
@@ -483,7 +484,9 @@ TEST_F(LocalLogin, OpensThePortAndDiscoversTheUnit)
     EXPECT_EQ(frm->cboCom->itemText(frm->cboCom->count() - 1), "Close");
     ASSERT_EQ(Public().Settings.CanvasSelect, 1);
     frm->imgLogoPic1->setGeometry(21, 22, 90, 45);
+    TQueuedProbe probe;
     frm->btnLogin->click();
+    EXPECT_FALSE(probe.Ran()) << "the hint paints without other handlers running first";
     EXPECT_EQ(host.logins, QList<bool>{false});
     EXPECT_EQ(ReadSettingsRow(db->qryLocal(), "LogoPosition"), QString("90 45 22 21")) << "the logo's place is stored";
     EXPECT_TRUE(frm->isHidden());

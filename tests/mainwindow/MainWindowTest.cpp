@@ -6,6 +6,7 @@
 #include "NetD.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
+#include "QueuedProbe.h"
 #include "ServerLink.h"
 #include "ServerMessages.h"
 #include "Widgets.h"
@@ -447,6 +448,24 @@ TEST_F(MainWindowTest, KeptValuesStayWithTheirBooster)
     EXPECT_EQ(agc->text(), "12");
     frm->OnShowEquipmentWin(nullptr, "01", "U2");
     EXPECT_EQ(agc->text(), "");
+}
+
+// Showing a booster's page, remote or local, is one handler: nothing queued
+// before it runs in its middle.
+TEST_F(MainWindowTest, ShowingAPageRunsNoOtherHandlerInside)
+{
+    loadTwoBoosters(*frm);
+    {
+        TQueuedProbe probe;
+        view()->setCurrentItem(view()->topLevelItem(1));
+        ASSERT_EQ(Public().Booster.OperateEquipmentCode, "A2");
+        EXPECT_FALSE(probe.Ran());
+    }
+    frm->LocalLoginSucceeded("/dev/pts/7");
+    TQueuedProbe probe;
+    frm->OnShowEquipmentWin(nullptr, "01", "U1");
+    ASSERT_FALSE(frm->PageOf("01")->pnParam1()->isHidden());
+    EXPECT_FALSE(probe.Ran());
 }
 
 // A booster that goes offline leaves nothing of its own on its page, not
