@@ -9,6 +9,7 @@
 #include "ModifyEquipmentF.h"
 #include "NetD.h"
 #include "PublicU.h"
+#include "QueuedProbe.h"
 #include "RecycleEquipmentF.h"
 
 #include <QLineEdit>
@@ -52,7 +53,7 @@ protected:
         frm->ShowModifyEquipment = [this] { edit->ShowForCurrentBooster(false); };
         frm->EquipmentPropertyReceiver = [this](const QString& c, const QString& v) { edit->ResolveParameter(c, v); };
         frm->ShowRecycleBin = [this] { bin->open(); };
-        bin->SetRestoreWait([](int) { RunEventsFor(300); });
+        bin->SetRestoreWaitMs(300);
         login();
     }
     void TearDown() override
@@ -302,11 +303,48 @@ TEST_F(EquipmentWindowsTest, AFailedRestoreKeepsTheBoosterInTheBin)
     bin->ListView1->setCurrentItem(bin->ListView1->topLevelItem(0));
     bin->miRestore->trigger();
     // The bin asks the server again and still lists it.
-    RunEventsFor(300);
+    ASSERT_TRUE(WaitFor([&] { return !bin->RestorePending(); }));
     ASSERT_TRUE(WaitFor([&] { return bin->ListView1->topLevelItemCount() == 1; })) << server->Stderr().toStdString();
     EXPECT_TRUE(binRows().value(0).startsWith("Floor 1|" + code + "|Office|")) << binRows().value(0).toStdString();
     EXPECT_EQ(serverColumn("RecycleUserEquipment", "EquipmentName", code), "Floor 1");
     EXPECT_EQ(serverColumn("UserEquipment", "EquipmentName", code), "Floor 1 again");
+}
+
+// A restore returns at once; the wait is a timer, and only its end reloads
+// the tree and the bin. Restores made meanwhile follow in their order.
+TEST_F(EquipmentWindowsTest, RestoreReloadsWhenItsWaitEnds)
+{
+    QStringList codes;
+    for (const char* name : {"Floor 1", "Rooftop"}) {
+        QTreeWidgetItem* node = findNode(view(), name);
+        ASSERT_NE(node, nullptr) << name;
+        view()->setCurrentItem(node);
+        codes << Public().Booster.OperateEquipmentCode;
+        TDialogRecorder dialogs;
+        dialogs.ExpectConfirm(TDialogAnswer::Yes, QString("Do you want to delete ") + name + "?");
+        frm->Tree().miDelEquipmentClick();
+    }
+    ASSERT_TRUE(openBin(2));
+    bin->SetRestoreWaitMs(600000);
+    for (int i = 0; i < 2; ++i) {
+        bin->ListView1->setCurrentItem(bin->ListView1->topLevelItem(i));
+        TQueuedProbe probe;
+        bin->miRestore->trigger();
+        EXPECT_FALSE(probe.Ran()) << i;
+    }
+    EXPECT_TRUE(bin->RestorePending());
+    EXPECT_FALSE(frm->Link().Pending().HasPending(0x10)) << "the tree waits for the server";
+    ASSERT_TRUE(WaitFor([&] { return !serverColumn("UserEquipment", "EquipmentCode", codes[1]).isEmpty(); }));
+    EXPECT_EQ(bin->ListView1->topLevelItemCount(), 2);
+    EXPECT_EQ(findNode(view(), "Floor 1"), nullptr);
+
+    bin->RestoreWaitEnded();
+    EXPECT_TRUE(frm->Link().Pending().HasPending(0x10));
+    EXPECT_TRUE(bin->RestorePending());
+    ASSERT_TRUE(WaitFor([&] { return findNode(view(), "Floor 1") && findNode(view(), "Rooftop"); }));
+    ASSERT_TRUE(WaitFor([&] { return bin->ListView1->topLevelItemCount() == 0; }));
+    bin->RestoreWaitEnded();
+    EXPECT_FALSE(bin->RestorePending());
 }
 
 // A unit that does not answer leaves the identity empty; the rest comes from the tree.
