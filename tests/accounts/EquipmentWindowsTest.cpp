@@ -89,8 +89,10 @@ protected:
         frm->PopupMenu1Popup();
         if (!action("miModifyEquipment")->isVisible()) return false;
         // The wait ends once the unit's identity is in (or at a deadline).
-        frm->SetPropertyWait([this](int) { WaitFor([this] { return !edit->edt0137->text().isEmpty(); }, 8000); });
+        frm->SetPropertyWaitMs(600000);
         action("miModifyEquipment")->trigger();
+        WaitFor([this] { return !edit->edt0137->text().isEmpty(); }, 8000);
+        frm->PropertyWaitEnded();
         return edit->isVisible();
     }
     // One column of the server's table for a booster; empty when it has no row.
@@ -347,20 +349,54 @@ TEST_F(EquipmentWindowsTest, RestoreReloadsWhenItsWaitEnds)
     EXPECT_FALSE(bin->RestorePending());
 }
 
+// "Edit Booster Info" returns at once; the window shows when the wait ends,
+// for the booster it was asked for, and a press meanwhile asks nothing more.
+TEST_F(EquipmentWindowsTest, TheEditWindowShowsWhenTheIdentityWaitEnds)
+{
+    view()->setCurrentItem(findNode(view(), "Dock A"));
+    frm->SetPropertyWaitMs(600000);
+    {
+        TQueuedProbe probe;
+        action("miModifyEquipment")->trigger();
+        EXPECT_FALSE(probe.Ran());
+    }
+    EXPECT_FALSE(edit->isVisible());
+    int sent = 0;
+    frm->Link().SetSendHook([&](const QString&) {
+        ++sent;
+        return true;
+    });
+    action("miModifyEquipment")->trigger();
+    frm->Link().SetSendHook({});
+    EXPECT_EQ(sent, 0);
+    ASSERT_TRUE(WaitFor([this] { return !edit->edt0137->text().isEmpty(); }, 8000)) << "replies reach the window";
+    EXPECT_FALSE(edit->isVisible());
+    frm->PropertyWaitEnded();
+    ASSERT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->edtEquipmentName->text(), "Dock A");
+    edit->reject();
+
+    // The selection moved during the wait: no window.
+    action("miModifyEquipment")->trigger();
+    view()->setCurrentItem(findNode(view(), "Lobby"));
+    frm->PropertyWaitEnded();
+    EXPECT_FALSE(edit->isVisible());
+    view()->setCurrentItem(findNode(view(), "Dock A"));
+    frm->PropertyWaitEnded();
+    EXPECT_FALSE(edit->isVisible()) << "that wait is over";
+}
+
 // A unit that does not answer leaves the identity empty; the rest comes from the tree.
 TEST_F(EquipmentWindowsTest, EditWithoutAnAnswerFromTheUnit)
 {
     QTreeWidgetItem* node = findNode(view(), "Rooftop");
     ASSERT_NE(node, nullptr);
     view()->setCurrentItem(node);
-    int waited = 0;
-    frm->SetPropertyWait([&](int ms) {
-        waited = ms;
-        RunEventsFor(500);
-    });
+    // The window's own timer shows it.
     action("miModifyEquipment")->trigger();
-    ASSERT_TRUE(edit->isVisible());
-    EXPECT_EQ(waited, 1200);
+    RunEventsFor(500);
+    EXPECT_FALSE(edit->isVisible()) << "the wait is 1200 ms";
+    ASSERT_TRUE(WaitFor([&] { return edit->isVisible(); }));
     EXPECT_EQ(edit->edt0022->text(), Public().Booster.OperateEquipmentCode);
     EXPECT_TRUE(edit->edt000A->text().isEmpty());
     EXPECT_TRUE(edit->edt0137->text().isEmpty());

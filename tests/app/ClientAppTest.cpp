@@ -211,8 +211,8 @@ TEST_F(ClientAppTest, MenusReachTheEquipmentWindows)
     QTreeWidget* tree = main.Tree().TreeView();
     ASSERT_TRUE(WaitFor([&] { return !tree->findItems("Lobby", Qt::MatchExactly | Qt::MatchRecursive).isEmpty(); }));
     tree->setCurrentItem(tree->findItems("Lobby", Qt::MatchExactly | Qt::MatchRecursive).first());
-    main.SetPropertyWait([](int) {});
     main.findChild<QAction*>("miModifyEquipment")->trigger();
+    main.PropertyWaitEnded();
     EXPECT_TRUE(app->ModifyEquipment().isVisible());
     EXPECT_EQ(app->ModifyEquipment().edtEquipmentName->text(), "Lobby");
     app->ModifyEquipment().reject();
