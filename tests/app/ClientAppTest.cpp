@@ -94,7 +94,11 @@ TEST_F(ClientAppTest, LocalModeFollowsTheUnitOnTheSerialPort)
     };
     ASSERT_TRUE(queryFills()) << unit->Stderr().toStdString();
     EXPECT_TRUE(main.HeaderText().endsWith("   Orbel ID Code: DEMO0001")) << main.HeaderText().toStdString();
-    EXPECT_TRUE(QRegularExpression("^Values of \\d\\d:\\d\\d:\\d\\d$").match(main.HeaderState()).hasMatch())
+    // The query's later chunks follow after the unit's gap: the header says
+    // so until the last is answered.
+    EXPECT_TRUE(WaitFor(
+            [&] { return QRegularExpression("^Values of \\d\\d:\\d\\d:\\d\\d$").match(main.HeaderState()).hasMatch(); },
+            8000))
         << main.HeaderState().toStdString();
 
     unit->Stop();
