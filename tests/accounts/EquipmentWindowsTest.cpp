@@ -68,7 +68,7 @@ protected:
     {
         QString reply;
         frm->Link().SetHandler(0x09, [&](const QString& s) { reply = s; });
-        ASSERT_TRUE(frm->Link().ConnectToSocketServer("127.0.0.1"));
+        ASSERT_TRUE(ConnectAndWait(frm->Link(), "127.0.0.1"));
         frm->Link().timRecPackage.start();
         Public().Login.OperateUserName = "demo";
         Public().Login.OperatePassword = "demo1234";

@@ -300,7 +300,8 @@ TEST_F(ClientAppTest, ANewAccountFromRegistrationToPasswordChange)
     login.btnConfig->click();
     login.btnUserRegist->click();
     TfrmRegist& regist = login.RegistWindow();
-    ASSERT_TRUE(regist.isVisible());
+    // It opens once the connection is up.
+    ASSERT_TRUE(WaitFor([&] { return regist.isVisible(); })) << dialogs.Verify().toStdString();
     regist.edtUserName->setText("installer");
     regist.edtPassword->setText("first1");
     regist.edtConfirmPassword->setText("first1");

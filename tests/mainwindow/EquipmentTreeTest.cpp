@@ -868,7 +868,7 @@ protected:
         tree->Register(*link);
         link->SetHandler(0x09, [&](const QString& s) { loginReply = s; });
         host.Link = link.get();
-        ASSERT_TRUE(link->ConnectToSocketServer("127.0.0.1"));
+        ASSERT_TRUE(ConnectAndWait(*link, "127.0.0.1"));
         link->timRecPackage.start();
         Public().Login.OperatePassword = "demo1234";
         link->Send("*09demo;@demo1234*");

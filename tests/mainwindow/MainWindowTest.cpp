@@ -662,7 +662,7 @@ protected:
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
         Public().Settings.ServerPort = server.serverPort();
         QObject::connect(&server, &QTcpServer::newConnection, [this] { peer = server.nextPendingConnection(); });
-        ASSERT_TRUE(frm->Link().ConnectToSocketServer("127.0.0.1"));
+        ASSERT_TRUE(ConnectAndWait(frm->Link(), "127.0.0.1"));
         ASSERT_TRUE(WaitFor([&] { return peer != nullptr; }));
         Public().Login.RemoteMode = true;
     }
@@ -881,7 +881,7 @@ protected:
     {
         QString reply;
         frm->Link().SetHandler(0x09, [&](const QString& s) { reply = s; });
-        ASSERT_TRUE(frm->Link().ConnectToSocketServer("127.0.0.1"));
+        ASSERT_TRUE(ConnectAndWait(frm->Link(), "127.0.0.1"));
         frm->Link().timRecPackage.start();
         Public().Login.OperateUserName = user;
         Public().Login.OperatePassword = password;

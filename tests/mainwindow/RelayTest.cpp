@@ -637,7 +637,7 @@ TEST_F(RelayTest, QueryThroughTheServerReachesThePage)
     QString login, tree;
     link.SetHandler(0x09, [&](const QString& p) { login = p; });
     link.SetHandler(0x10, [&](const QString& p) { tree = p; });
-    ASSERT_TRUE(link.ConnectToSocketServer("127.0.0.1"));
+    ASSERT_TRUE(ConnectAndWait(link, "127.0.0.1"));
     link.timRecPackage.start();
     link.Send("*09demo;@demo1234*");
     ASSERT_TRUE(WaitFor([&] { return !login.isEmpty(); })) << server.Stderr().toStdString();
