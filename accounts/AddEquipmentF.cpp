@@ -15,7 +15,6 @@
 #include "ValueFormat.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
@@ -346,7 +345,6 @@ void TfrmAddEquipment::OpenPort(const QString& name)
         Dialogs().Error(QString(), QStringLiteral("Open ") + name + QStringLiteral(" fail."));
         return;
     }
-    QCoreApplication::processEvents();
     btnQueryClick();
     if (ini) TClientConfig(*ini).WriteBaudRate(baud);
 }

@@ -63,15 +63,21 @@ void TfrmFindPassword::btnFindClick()
     const ServerMessage::TMessage m = ServerMessage::RecoverPassword({QStringLiteral("UserName"), edtUserName->text()},
                                                                      {EmailField, edtEmail->text()});
     if (ShowRefusal(m)) return;
-    // A fresh connection of its own, which no reconnect may take over.
+    // A fresh connection of its own, which no reconnect may take over. Find
+    // waits for it; the request is the one of the press.
     m_link.StopReconnect();
-    // The "14" reply names the user it answers.
-    if (m_link.ConnectToSocketServer(m_serverAddress ? m_serverAddress() : QString()) &&
-        m_link.SendRequest(m.Text, TRequestRecord::For(0x04, 0x14, this)
-                                       .With(QStringLiteral("UserName"), edtUserName->text())))
-        return;
-    Dialogs().Error(QString(),
-                    QStringLiteral("Connection to server failed, Please verify the Server Address is correct."));
+    btnFind->setEnabled(false);
+    m_link.ConnectToSocketServer(m_serverAddress ? m_serverAddress() : QString(), this,
+                                 [this, message = m.Text, user = edtUserName->text()](bool connected) {
+                                     btnFind->setEnabled(true);
+                                     // The "14" reply names the user it answers.
+                                     if (connected &&
+                                         m_link.SendRequest(message, TRequestRecord::For(0x04, 0x14, this)
+                                                                             .With(QStringLiteral("UserName"), user)))
+                                         return;
+                                     Dialogs().Error(QString(), QStringLiteral("Connection to server failed, Please "
+                                                                               "verify the Server Address is correct."));
+                                 });
 }
 
 QString TfrmFindPassword::FindUserName() const

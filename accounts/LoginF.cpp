@@ -16,7 +16,6 @@
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -434,6 +433,7 @@ void TfrmLogin::cboComDropDown()
 
 void TfrmLogin::btnLoginClick()
 {
+    if (m_connecting) return;
     if (rdoLocal->isChecked())
         LocalLogin();
     else
@@ -468,7 +468,9 @@ void TfrmLogin::LocalLogin()
         if (m_localComSetup) m_localComSetup(*m_localCom);
     }
     lblLoadHint->setText(QStringLiteral("Please wait,login loading data..."));
-    QCoreApplication::processEvents();
+    // Opening blocks while the unit settles: paint the hint now, without
+    // letting any other handler run first.
+    lblLoadHint->repaint();
     m_localLoginPending = true;
     m_localCom->OpenCom(cboCom->currentText());
     m_localLoginPending = false;
@@ -508,19 +510,48 @@ void TfrmLogin::RemoteLogin()
     btnExit->setEnabled(false);
     // This login replaces whatever the reconnect timer would do.
     m_link.StopReconnect();
-    if (m_link.IsConnected() || m_link.ConnectToSocketServer(edtServerIp->text())) {
-        lblLoadHint->setText(QStringLiteral("Please wait,login..."));
-        // The user name and password logged in with are the request's, not
-        // what the fields hold when the answer comes.
-        m_loginRequest = m_link.SendRequest(login.Text, TRequestRecord::For(0x09, 0x09, this)
-                                                            .With(ServerMessage::UserName, edtUserName->text())
-                                                            .With(ServerMessage::Password, edtPassword->text()));
-        if (m_loginRequest != 0) {
-            timLoginReply.start();
-            return;
-        }
-        lblLoadHint->clear();
+    // The user name and password logged in with are the press's, not what
+    // the fields hold when the link is up or the answer comes.
+    const QString user = edtUserName->text();
+    const QString password = edtPassword->text();
+    if (m_link.IsConnected()) {
+        sendLogin(login.Text, user, password);
+        return;
     }
+    connectThen([this, message = login.Text, user, password](bool connected) {
+        if (connected) sendLogin(message, user, password);
+        else loginNotSent();
+    });
+}
+
+void TfrmLogin::connectThen(std::function<void(bool connected)> then)
+{
+    m_connecting = true;
+    const QString server = edtServerIp->text().trimmed();
+    lblLoadHint->setText(QStringLiteral("Connecting to ") + server + QStringLiteral("\u2026"));
+    m_link.ConnectToSocketServer(server, this, [this, then = std::move(then)](bool connected) {
+        m_connecting = false;
+        lblLoadHint->clear();
+        then(connected);
+    });
+}
+
+void TfrmLogin::sendLogin(const QString& message, const QString& user, const QString& password)
+{
+    lblLoadHint->setText(QStringLiteral("Please wait,login..."));
+    m_loginRequest = m_link.SendRequest(message, TRequestRecord::For(0x09, 0x09, this)
+                                                         .With(ServerMessage::UserName, user)
+                                                         .With(ServerMessage::Password, password));
+    if (m_loginRequest != 0) {
+        timLoginReply.start();
+        return;
+    }
+    lblLoadHint->clear();
+    loginNotSent();
+}
+
+void TfrmLogin::loginNotSent()
+{
     Dialogs().Error(QString(), ConnectFailedText);
     btnLogin->setEnabled(true);
     btnExit->setEnabled(true);
@@ -629,9 +660,10 @@ void TfrmLogin::btnUserRegistClick()
         edtServerIp->setFocus();
         return;
     }
+    if (m_connecting) return;
     m_link.StopReconnect();
-    if (m_link.ConnectToSocketServer(edtServerIp->text()))
-        ShowModal(frmRegist);
-    else
-        Dialogs().Error(QString(), ConnectFailedText);
+    connectThen([this](bool connected) {
+        if (connected) ShowModal(frmRegist);
+        else Dialogs().Error(QString(), ConnectFailedText);
+    });
 }

@@ -97,6 +97,9 @@ public:
     // The serial channel of local mode; nullptr before the first local login.
     TLocalCom* LocalChannel() const { return m_localCom.get(); }
     bool AwaitingReply() const { return m_loginRequest != 0; }
+    // A connection to the server is being made for a login or a
+    // registration; the window's presses wait for it.
+    bool Connecting() const { return m_connecting; }
     // The logo slots' unlock, sizing and storage.
     TLogoEditor& LogoEditor() const { return *m_logo; }
 
@@ -146,6 +149,13 @@ private:
     void LocalLogin();
     void RemoteLogin();
     void LoginAttemptDone();
+    // The server link is up: the login goes, as it was typed at the press.
+    void sendLogin(const QString& message, const QString& user, const QString& password);
+    // The login could not go: the user is told and may try again.
+    void loginNotSent();
+    // Connects for a login or a registration, saying so in the hint;
+    // `then` continues with the outcome.
+    void connectThen(std::function<void(bool connected)> then);
     // Shows the mode and address controls and the registration button.
     void ShowConfigControls(bool serverFields);
     QStringList ComPorts() const;
@@ -164,5 +174,6 @@ private:
     std::function<void(TLocalCom&)> m_localComSetup;
     quint64 m_loginRequest = 0;  // the login waiting for its answer
     bool m_localLoginPending = false;
+    bool m_connecting = false;
     TLogoEditor* m_logo = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "RecycleEquipmentF.h"
 #include "DialogService.h"
 #include "MainF.h"
-#include "MessageWait.h"
 #include "PublicU.h"
 #include "ServerLink.h"
 #include "ServerMessages.h"
@@ -48,6 +47,10 @@ TfrmRecycleEquipment::TfrmRecycleEquipment(TfrmMain& main, QWidget* parent)
     int width = 0;
     for (int c = 0; c < ListView1->columnCount(); ++c) width += ListView1->columnWidth(c);
     resize(width + 40, 360);
+
+    m_restoreWait.setSingleShot(true);
+    m_restoreWait.setInterval(RestoreWaitMs);
+    connect(&m_restoreWait, &QTimer::timeout, this, &TfrmRecycleEquipment::RestoreWaitEnded);
 
     main.Link().SetReplyHandler(0x0D, [this](const QString& s, const TRequestRecord&) { ServerCdsEquipmentRecycleBin(s); });
 }
@@ -149,12 +152,19 @@ void TfrmRecycleEquipment::miRestoreClick()
         return;
     }
     if (!m_main.Link().Send(m.Text)) return;
-    if (m_restoreWait)
-        m_restoreWait(RestoreWaitMs);
-    else
-        WaitWithEvents(RestoreWaitMs);
+    m_restores.append({user, code});
+    if (!m_restoreWait.isActive()) m_restoreWait.start();
+}
+
+void TfrmRecycleEquipment::RestoreWaitEnded()
+{
+    m_restoreWait.stop();
+    if (m_restores.isEmpty()) return;
+    const TRestore restore = m_restores.takeFirst();
+    if (!m_restores.isEmpty()) m_restoreWait.start();
+    const QString& user = restore.User;
     m_main.Tree().LoadUserTreeView(user);
-    removeRow(code);
+    removeRow(restore.Code);
     // The bin as the server has it now: a booster that could not go back
     // (its unit was added again meanwhile) is still there and shows again.
     const ServerMessage::TMessage again = ServerMessage::RecycleBin(user);

@@ -3,7 +3,8 @@
 // server keeps them ("*0D"); a row is restored into the user's tree, in the
 // folder it had, or purged.
 #include <QDialog>
-#include <functional>
+#include <QList>
+#include <QTimer>
 
 class QAction;
 class QMenu;
@@ -27,9 +28,13 @@ public:
     void miRestoreClick();
     void miDelClick();
 
-    // The wait after a restore before the tree is loaded again (3000 ms);
-    // tests shorten it. Events run during it.
-    void SetRestoreWait(std::function<void(int ms)> wait) { m_restoreWait = std::move(wait); }
+    // A restore gives the server this long (3000 ms) to carry out its
+    // statements before the tree is loaded again; tests shorten it.
+    void SetRestoreWaitMs(int ms) { m_restoreWait.setInterval(ms); }
+    // The restore wait ended: the oldest restore reloads the tree and the bin.
+    void RestoreWaitEnded();
+    // A restore is waiting for its reload.
+    bool RestorePending() const { return !m_restores.isEmpty(); }
 
     QTreeWidget* ListView1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
@@ -45,6 +50,12 @@ private:
     bool selectedRow(QString& name, QString& code) const;
     void removeRow(const QString& code);
 
+    struct TRestore {
+        QString User;
+        QString Code;
+    };
     TfrmMain& m_main;
-    std::function<void(int)> m_restoreWait;
+    // Restores in the order they went out; each one waits its full time.
+    QList<TRestore> m_restores;
+    QTimer m_restoreWait;
 };

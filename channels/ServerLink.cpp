@@ -1,10 +1,10 @@
 #include "ServerLink.h"
 #include "MessageFraming.h"
-#include "MessageWait.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
 #include "ServerMessages.h"
 #include <QElapsedTimer>
+#include <utility>
 #include <exception>
 
 TServerLink::TServerLink(QObject* parent) : QObject(parent)
@@ -15,6 +15,10 @@ TServerLink::TServerLink(QObject* parent) : QObject(parent)
     connect(&timRecPackage, &QTimer::timeout, this, &TServerLink::timRecPackageTimer);
     connect(&timKeepConnect, &QTimer::timeout, this, &TServerLink::timKeepConnectTimer);
     connect(&timTryConnect, &QTimer::timeout, this, &TServerLink::timTryConnectTimer);
+    // 21 polls of 100 ms once: the time a fresh connection has to come up.
+    m_connectWait.setSingleShot(true);
+    m_connectWait.setInterval(2100);
+    connect(&m_connectWait, &QTimer::timeout, this, &TServerLink::ConnectWaitEnded);
 
     connect(&ClientSocket, &QTcpSocket::connected, this, &TServerLink::ClientSocketConnect);
     connect(&ClientSocket, &QTcpSocket::readyRead, this, &TServerLink::ClientSocketRead);
@@ -102,19 +106,25 @@ void TServerLink::SetIntervals(int dispatchMs, int keepAliveMs, int reconnectMs)
     timTryConnect.setInterval(reconnectMs);
 }
 
-void TServerLink::SetConnectPolls(int polls, int pollMs)
-{
-    m_connectPolls = polls;
-    m_connectPollMs = pollMs;
-}
-
 void TServerLink::Close()
 {
     ClientSocket.abort();
 }
 
-bool TServerLink::ConnectToSocketServer(const QString& server)
+void TServerLink::ConnectToSocketServer(const QString& server, QObject* context, TConnected done)
 {
+    const QString host = server.trimmed();
+    const quint16 port = quint16(Public().Settings.ServerPort);
+    TConnectWaiter mine{context, context != nullptr, std::move(done)};
+    if (Connecting()) {
+        // The attempt under way already goes there: this caller waits with it.
+        if (host == m_host && port == m_port) {
+            if (mine.Done) m_connectWaiters.append(std::move(mine));
+            return;
+        }
+        connectEnded(false);  // those who waited for the other address
+    }
+    if (mine.Done) m_connectWaiters.append(std::move(mine));
     // The tag first: closing a link that is up must not start the
     // reconnect cycle, whose next tick would abort this connection.
     const bool wasUp = ClientSocket.state() != QAbstractSocket::UnconnectedState;
@@ -124,13 +134,29 @@ bool TServerLink::ConnectToSocketServer(const QString& server)
     Close();
     if (wasUp) endLink();
     // An address is used as it is; anything else is resolved as a host name.
-    m_host = server.trimmed();
-    m_port = quint16(Public().Settings.ServerPort);
+    m_host = host;
+    m_port = port;
+    m_connectWait.start();
     ClientSocket.connectToHost(m_host, m_port);
-    for (int i = 0; i < m_connectPolls && ClientSocketTag != 1; ++i) WaitWithEvents(m_connectPollMs);
-    if (ClientSocketTag == 1) return true;
+}
+
+void TServerLink::ConnectWaitEnded()
+{
+    if (!Connecting()) return;
+    m_connectWait.stop();
     Close();
-    return false;
+    connectEnded(false);
+}
+
+void TServerLink::connectEnded(bool up)
+{
+    m_connectWait.stop();
+    if (up) emit connected();
+    else emit connectFailed();
+    // Each caller once; one that starts another attempt keeps its own.
+    const QList<TConnectWaiter> waiters = std::exchange(m_connectWaiters, {});
+    for (const TConnectWaiter& w : waiters)
+        if (!w.HasContext || w.Context) w.Done(up);
 }
 
 bool TServerLink::Send(const QString& message)
@@ -166,6 +192,7 @@ void TServerLink::ClientSocketConnect()
     }
     m_reconnecting = false;
     emit CommInfoHint(QStringLiteral("Server Connected"), 0xFFFFFF);
+    if (Connecting() && ClientSocketTag == 1) connectEnded(true);
 }
 
 void TServerLink::ClientSocketRead()
@@ -201,6 +228,8 @@ void TServerLink::ClientSocketError(QAbstractSocket::SocketError)
     if (ClientSocket.state() == QAbstractSocket::ConnectedState) return;  // the disconnect event follows
     Close();
     lostLink();
+    // A fresh connection that cannot come up fails at once.
+    if (Connecting() && ClientSocketTag != 1) connectEnded(false);
 }
 
 void TServerLink::ServerDisconnect()

@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QSet>
 #include <QObject>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <functional>
@@ -66,9 +67,19 @@ public:
     // Counts the connections made; a request carries the one it went out on.
     quint64 LinkGeneration() const { return m_linkGeneration; }
 
+    // The answer to a connect: true once the connection is up.
+    using TConnected = std::function<void(bool connected)>;
     // Opens a fresh connection to the server field's address (an IP address
-    // or a host name) and ServerPort, letting events run while it waits.
-    bool ConnectToSocketServer(const QString& server);
+    // or a host name) and ServerPort, and returns at once. `done` runs once,
+    // with true when the connection is up (after `connected`), false when it
+    // failed or did not come up within the connect wait (2100 ms; after
+    // `connectFailed`); not at all once `context` is gone. A call while an
+    // attempt to the same address is under way joins it; one to another
+    // address ends it, unconnected.
+    void ConnectToSocketServer(const QString& server, QObject* context = nullptr, TConnected done = {});
+    bool Connecting() const { return m_connectWait.isActive(); }
+    // The connect wait ran out: the attempt ends unconnected.
+    void ConnectWaitEnded();
     // Sends one complete message at once. False when the link is not
     // connected (the message is dropped) or the text has a character the
     // code page cannot carry (nothing is sent).
@@ -81,9 +92,9 @@ public:
     // Test hook: messages go to `hook` instead of the socket (sent when it
     // returns true), so a request is recorded without a server.
     void SetSendHook(std::function<bool(const QString& message)> hook) { m_sendHook = std::move(hook); }
-    // Test hooks: the timers' intervals and the connect polls.
+    // Test hooks: the timers' intervals and the connect wait.
     void SetIntervals(int dispatchMs, int keepAliveMs, int reconnectMs);
-    void SetConnectPolls(int polls, int pollMs);
+    void SetConnectWaitMs(int ms) { m_connectWait.setInterval(ms); }
     // How long one dispatcher tick may hand messages out (50 ms); 0 hands
     // out one message per tick.
     void SetDispatchBudgetMs(int ms) { m_dispatchBudgetMs = ms; }
@@ -109,6 +120,9 @@ public:
     int TryConnectTag = 0;     // reconnect attempt counter (0 to 3)
 
 signals:
+    // The connection a ConnectToSocketServer opened is up, or it failed.
+    void connected();
+    void connectFailed();
     // One communication log line; white = the log's default colours.
     void CommInfoHint(const QString& s, quint32 color);
     // A message box the window shows: caption, text.
@@ -143,6 +157,16 @@ private:
     void requestOrLog(const ServerMessage::TMessage& message, TRequestRecord record);
     void ServerCdsAgainConnectServer(const QString& payload, const TRequestRecord& request);
     void OperateServerComputer(const QString& payload);
+    // The connect attempt ends: its callers hear how.
+    void connectEnded(bool up);
+
+    struct TConnectWaiter {
+        QPointer<QObject> Context;
+        bool HasContext = false;
+        TConnected Done;
+    };
+    QList<TConnectWaiter> m_connectWaiters;
+    QTimer m_connectWait;  // the time a fresh connection has to come up
 
     struct TReplyRoute {
         TReplyHandler Handler;
@@ -160,8 +184,6 @@ private:
     TStreamDecoder m_decoder;  // of the current connection
     QString m_host;
     quint16 m_port = 0;
-    int m_connectPolls = 21;
-    int m_connectPollMs = 100;
     bool m_reconnecting = false;   // an attempt of the reconnect timer is under way
     int m_failedAttempts = 0;      // reconnect attempts in a row that failed
     bool m_outage = false;

@@ -344,7 +344,6 @@ private:
         m_super = super;
 
         m_relay = std::make_unique<TRelay>(this, &m_engine);
-        m_relay->SetWait([](int) {});
         for (int code : {0x01, 0x07, 0x10, 0x12, 0x15}) m_link.RemoveHandler(code);
         m_tree->Register(m_link);
         AttachRelay(m_link, *m_relay);

@@ -377,7 +377,6 @@ void TEquipmentTree::selectFirst()
 {
     m_host.HideSite();
     if (m_tree->topLevelItemCount() > 0) selectNode(m_tree->topLevelItem(0));
-    QCoreApplication::processEvents();
 }
 
 QList<QTreeWidgetItem*> TEquipmentTree::boosterNodes() const

@@ -7,7 +7,6 @@
 #include "DialogService.h"
 #include "FindPasswordTarget.h"
 #include "LocalCom.h"
-#include "MessageWait.h"
 #include "OrbelError.h"
 #include "PublicU.h"
 #include "ServerMessages.h"
@@ -59,6 +58,9 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
 
     buildLayout();
     buildMenus();
+    m_propertyWait.setSingleShot(true);
+    m_propertyWait.setInterval(PropertyWaitMs);
+    connect(&m_propertyWait, &QTimer::timeout, this, &TfrmMain::PropertyWaitEnded);
     m_timTreeWidth.setSingleShot(true);
     m_timTreeWidth.setInterval(TreeWidthSaveDelayMs);
     connect(&m_timTreeWidth, &QTimer::timeout, this, &TfrmMain::SaveTreeWidth);
@@ -241,17 +243,25 @@ void TfrmMain::miModifyEquipmentClick()
 {
     // Without a current booster the query would go to no one.
     if (Public().Booster.OperateEquipmentCode.isEmpty()) return;
+    if (m_propertyWait.isActive()) return;  // the window is about to show
     // The booster the identity query goes to; the window is filled from it.
-    QScopedValueRollback<QString> collecting(m_equipmentPropertyCode, Public().Booster.OperateEquipmentCode);
+    m_equipmentPropertyCode = Public().Booster.OperateEquipmentCode;
     SendDataToAdd(QStringLiteral("02"),
                   QStringLiteral("170A0000000000000000000000000000000000000000001B2200000000000000000000000000000000"
                                  "0000000000000000001730000000000000000000000000000000000000000000093701000000000000"));
-    // Events run meanwhile: the reply may already fill the window's fields.
-    if (m_propertyWait)
-        m_propertyWait(PropertyWaitMs);
-    else
-        WaitWithEvents(PropertyWaitMs);
-    if (ShowModifyEquipment) ShowModifyEquipment();
+    m_propertyWait.start();
+}
+
+void TfrmMain::PropertyWaitEnded()
+{
+    m_propertyWait.stop();
+    if (m_equipmentPropertyCode.isEmpty()) return;
+    // Another booster selected meanwhile: the window would show its name
+    // with the identity of the one asked, so it does not open. Otherwise the
+    // replies keep coming to it while it is open (modal in the program).
+    if (Public().Booster.OperateEquipmentCode == m_equipmentPropertyCode && ShowModifyEquipment)
+        ShowModifyEquipment();
+    m_equipmentPropertyCode.clear();
 }
 
 void TfrmMain::miRssiPositionClick()
@@ -640,7 +650,6 @@ TDevicePage* TfrmMain::showPage(const QString& type, bool online, const QString&
     if (!page || !page->pnParam1()) return nullptr;
     takePageFor(page, equipmentCode);
     page->pnParam1()->show();
-    QCoreApplication::processEvents();
     m_engine->UsualTextClear(page->pnParam1(), false);
     setPageButtons(page, online);
     return page;

@@ -106,13 +106,16 @@ public:
     std::function<void()> ShowReport;
     void miReportClick();
     void RssiPositionClosed() { m_rssiPositionCode.clear(); }
-    // "Edit Booster Info": asks the unit for its identity, lets its reply
-    // come for PropertyWaitMs, then shows the edit window.
+    // "Edit Booster Info": asks the unit for its identity and returns; its
+    // replies go to the edit window, which shows when the wait
+    // (PropertyWaitMs) ends. A second press meanwhile does nothing.
     static constexpr int PropertyWaitMs = 1200;
     void miModifyEquipmentClick();
-    // The wait before the edit window shows; tests shorten it. Replies are
-    // handled during it.
-    void SetPropertyWait(std::function<void(int ms)> wait) { m_propertyWait = std::move(wait); }
+    // The wait ended: the edit window shows, for the booster it was asked
+    // for; not at all when the selection moved meanwhile.
+    void PropertyWaitEnded();
+    // The wait before the edit window shows; tests shorten it.
+    void SetPropertyWaitMs(int ms) { m_propertyWait.setInterval(ms); }
     // The server took a booster's new name and address: its nodes follow,
     // and the current booster and header line when it is that booster.
     void BoosterEdited(const QString& code, const QString& name, const QString& address);
@@ -291,7 +294,7 @@ private:
     // edit-booster window take while they are open; empty while closed.
     QString m_rssiPositionCode;
     QString m_equipmentPropertyCode;
-    std::function<void(int)> m_propertyWait;
+    QTimer m_propertyWait;  // from the identity query to the edit window
 
     // The controls the window changes after building them.
     QFrame* Panel1 = nullptr;

@@ -3,7 +3,6 @@
 #include "HistoryRecorder.h"
 #include "HistorySchema.h"
 #include "LocalCom.h"
-#include "MessageWait.h"
 #include "PageEngine.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
@@ -13,8 +12,11 @@
 #include <QWidget>
 
 TRelay::TRelay(TRelayHost* host, TPageEngine* engine, QObject* parent)
-    : QObject(parent), m_host(host), m_engine(engine), m_wait(&WaitWithEvents)
+    : QObject(parent), m_host(host), m_engine(engine)
 {
+    m_localGap.setSingleShot(true);
+    m_localGap.setInterval(LocalSendWaitMs + LocalSettleWaitMs);
+    connect(&m_localGap, &QTimer::timeout, this, &TRelay::LocalGapEnded);
 }
 
 void TRelay::Log(const QString& s, quint32 color)
@@ -62,6 +64,26 @@ void TRelay::AttachLocalChannel(TLocalBase& channel)
     };
 }
 
+void TRelay::LocalGapEnded()
+{
+    m_localGap.stop();
+    if (m_localChunks.isEmpty()) return;
+    sendLocalChunk(m_localChunks.takeFirst());
+    m_localGap.start();
+}
+
+void TRelay::sendLocalChunk(const TLocalChunk& c)
+{
+    if (TLocalBase* channel = m_host ? m_host->LocalChannel() : nullptr) {
+        channel->SendToEquipment(c.Flag, c.Chunk);
+        const TSentFrame& f = channel->LastSent;
+        recordRequest(c.Site, c.Site, c.Type, c.Flag, c.Chunk, f.Frame, f.Serial ? QString::number(f.Serial) : QString(),
+                      c.Mode, f.Written);
+    } else {
+        recordRequest(c.Site, c.Site, c.Type, c.Flag, c.Chunk, QString(), QString(), c.Mode, false);
+    }
+}
+
 QStringList TRelay::SplitDictate(const QString& dictate, int maxPackageLen)
 {
     // In 64 bits: twice a package size near INT_MAX does not fit an int.
@@ -99,28 +121,10 @@ void TRelay::SendDataToAdd(const QString& operateFlag, const QString& dictate, c
 
     const QString mode = requestMode();
     if (!Public().Login.RemoteMode) {
-        const QPointer<TRelay> self(this);
-        const auto wait = m_wait;  // ours, in case the relay goes during a wait
         // The unit's ID code names it in local mode.
-        const QString site = booster.OperateEquipmentCode;
-        const QString type = booster.OperateEquipmentType;
-        for (const QString& chunk : chunks) {
-            if (TLocalBase* channel = m_host ? m_host->LocalChannel() : nullptr) {
-                channel->SendToEquipment(operateFlag, chunk);
-                const TSentFrame& f = channel->LastSent;
-                recordRequest(site, site, type, operateFlag, chunk, f.Frame,
-                              f.Serial ? QString::number(f.Serial) : QString(), mode, f.Written);
-            } else {
-                recordRequest(site, site, type, operateFlag, chunk, QString(), QString(), mode, false);
-            }
-            // Other handlers run during the waits; the relay may be gone after them.
-            wait(LocalSendWaitMs);
-            if (!self) return;
-            wait(0);
-            if (!self) return;
-            wait(LocalSettleWaitMs);
-            if (!self) return;
-        }
+        for (const QString& chunk : chunks)
+            m_localChunks.append({operateFlag, chunk, booster.OperateEquipmentCode, booster.OperateEquipmentType, mode});
+        if (!m_localGap.isActive()) LocalGapEnded();  // the unit is free: the first goes now
         return;
     }
 

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 
 class QWidget;
@@ -108,8 +109,9 @@ public:
     TRelay(TRelayHost* host, TPageEngine* engine, QObject* parent = nullptr);
 
     // Splits the data unit for MaxPackageLen and sends it for the current
-    // booster: each chunk to the serial channel in local mode, the first
-    // through the server in remote mode with the rest queued.
+    // booster: in local mode each chunk to the serial channel, one at a
+    // time with the unit's gap after each; in remote mode the first through
+    // the server with the rest queued. Returns at once.
     void SendDataToAdd(const QString& operateFlag, const QString& dictate);
     // The same for a given booster (a window bound to one).
     void SendDataToAdd(const QString& operateFlag, const QString& dictate, const TCurrentBooster& booster);
@@ -145,9 +147,14 @@ public:
     // The time replies are stamped with in the cache; tests replace it.
     std::function<QDateTime()> Clock = &QDateTime::currentDateTime;
 
-    // Waits between local chunk sends; tests replace it. Called with 800,
-    // 0 (let pending events run) and 300 after each chunk.
-    void SetWait(std::function<void(int ms)> wait) { m_wait = std::move(wait); }
+    // The unit's gap after each local chunk (LocalSendWaitMs +
+    // LocalSettleWaitMs) before the next chunk of any request goes; tests
+    // shorten it.
+    void SetLocalGapMs(int ms) { m_localGap.setInterval(ms); }
+    // The gap after a local chunk ended: the next waiting chunk goes.
+    void LocalGapEnded();
+    // Local chunks not sent yet.
+    qsizetype LocalChunksWaiting() const { return m_localChunks.size(); }
 
     QHash<QString, TSendDataInfo> lstSendData;  // per Orbel ID code, kept for the run
     QStringList lstRecQueryPack;                 // code + "#" + data unit, in arrival order
@@ -175,7 +182,14 @@ private:
 
     TRelayHost* m_host;
     TPageEngine* m_engine;
-    std::function<void(int)> m_wait;
+    // Local chunks in the order their requests came, each with its booster
+    // and the history's mode of its request.
+    struct TLocalChunk {
+        QString Flag, Chunk, Site, Type, Mode;
+    };
+    void sendLocalChunk(const TLocalChunk& c);
+    QList<TLocalChunk> m_localChunks;
+    QTimer m_localGap;
     QPointer<History::THistoryRecorder> m_history;
 };
 

@@ -172,8 +172,10 @@ void equipmentWindows(TClientApp& app, QTreeWidgetItem* node)
     TfrmMain& main = app.Main();
     TfrmModifyEquipment& edit = app.ModifyEquipment();
     main.Tree().TreeView()->setCurrentItem(node);
-    main.SetPropertyWait([&](int) { WaitFor([&] { return !edit.edt0137->text().isEmpty(); }, 8000); });
+    main.SetPropertyWaitMs(600000);
     main.miModifyEquipmentClick();
+    WaitFor([&] { return !edit.edt0137->text().isEmpty(); }, 8000);
+    main.PropertyWaitEnded();
     if (edit.edt0137->text().isEmpty()) fail("the edit window got no identity");
     save(&edit, QStringLiteral("edit-booster.png"));
     edit.reject();

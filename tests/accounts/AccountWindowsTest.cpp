@@ -267,7 +267,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         startServer();
         Public().Login.RemoteMode = true;
-        ASSERT_TRUE(link->ConnectToSocketServer("127.0.0.1"));
+        ASSERT_TRUE(ConnectAndWait(*link, "127.0.0.1"));
         link->timRecPackage.start();
     }
     void startServer()

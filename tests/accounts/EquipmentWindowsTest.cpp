@@ -9,6 +9,7 @@
 #include "ModifyEquipmentF.h"
 #include "NetD.h"
 #include "PublicU.h"
+#include "QueuedProbe.h"
 #include "RecycleEquipmentF.h"
 
 #include <QLineEdit>
@@ -52,7 +53,7 @@ protected:
         frm->ShowModifyEquipment = [this] { edit->ShowForCurrentBooster(false); };
         frm->EquipmentPropertyReceiver = [this](const QString& c, const QString& v) { edit->ResolveParameter(c, v); };
         frm->ShowRecycleBin = [this] { bin->open(); };
-        bin->SetRestoreWait([](int) { RunEventsFor(300); });
+        bin->SetRestoreWaitMs(300);
         login();
     }
     void TearDown() override
@@ -67,7 +68,7 @@ protected:
     {
         QString reply;
         frm->Link().SetHandler(0x09, [&](const QString& s) { reply = s; });
-        ASSERT_TRUE(frm->Link().ConnectToSocketServer("127.0.0.1"));
+        ASSERT_TRUE(ConnectAndWait(frm->Link(), "127.0.0.1"));
         frm->Link().timRecPackage.start();
         Public().Login.OperateUserName = "demo";
         Public().Login.OperatePassword = "demo1234";
@@ -88,8 +89,10 @@ protected:
         frm->PopupMenu1Popup();
         if (!action("miModifyEquipment")->isVisible()) return false;
         // The wait ends once the unit's identity is in (or at a deadline).
-        frm->SetPropertyWait([this](int) { WaitFor([this] { return !edit->edt0137->text().isEmpty(); }, 8000); });
+        frm->SetPropertyWaitMs(600000);
         action("miModifyEquipment")->trigger();
+        WaitFor([this] { return !edit->edt0137->text().isEmpty(); }, 8000);
+        frm->PropertyWaitEnded();
         return edit->isVisible();
     }
     // One column of the server's table for a booster; empty when it has no row.
@@ -302,11 +305,85 @@ TEST_F(EquipmentWindowsTest, AFailedRestoreKeepsTheBoosterInTheBin)
     bin->ListView1->setCurrentItem(bin->ListView1->topLevelItem(0));
     bin->miRestore->trigger();
     // The bin asks the server again and still lists it.
-    RunEventsFor(300);
+    ASSERT_TRUE(WaitFor([&] { return !bin->RestorePending(); }));
     ASSERT_TRUE(WaitFor([&] { return bin->ListView1->topLevelItemCount() == 1; })) << server->Stderr().toStdString();
     EXPECT_TRUE(binRows().value(0).startsWith("Floor 1|" + code + "|Office|")) << binRows().value(0).toStdString();
     EXPECT_EQ(serverColumn("RecycleUserEquipment", "EquipmentName", code), "Floor 1");
     EXPECT_EQ(serverColumn("UserEquipment", "EquipmentName", code), "Floor 1 again");
+}
+
+// A restore returns at once; the wait is a timer, and only its end reloads
+// the tree and the bin. Restores made meanwhile follow in their order.
+TEST_F(EquipmentWindowsTest, RestoreReloadsWhenItsWaitEnds)
+{
+    QStringList codes;
+    for (const char* name : {"Floor 1", "Rooftop"}) {
+        QTreeWidgetItem* node = findNode(view(), name);
+        ASSERT_NE(node, nullptr) << name;
+        view()->setCurrentItem(node);
+        codes << Public().Booster.OperateEquipmentCode;
+        TDialogRecorder dialogs;
+        dialogs.ExpectConfirm(TDialogAnswer::Yes, QString("Do you want to delete ") + name + "?");
+        frm->Tree().miDelEquipmentClick();
+    }
+    ASSERT_TRUE(openBin(2));
+    bin->SetRestoreWaitMs(600000);
+    for (int i = 0; i < 2; ++i) {
+        bin->ListView1->setCurrentItem(bin->ListView1->topLevelItem(i));
+        TQueuedProbe probe;
+        bin->miRestore->trigger();
+        EXPECT_FALSE(probe.Ran()) << i;
+    }
+    EXPECT_TRUE(bin->RestorePending());
+    EXPECT_FALSE(frm->Link().Pending().HasPending(0x10)) << "the tree waits for the server";
+    ASSERT_TRUE(WaitFor([&] { return !serverColumn("UserEquipment", "EquipmentCode", codes[1]).isEmpty(); }));
+    EXPECT_EQ(bin->ListView1->topLevelItemCount(), 2);
+    EXPECT_EQ(findNode(view(), "Floor 1"), nullptr);
+
+    bin->RestoreWaitEnded();
+    EXPECT_TRUE(frm->Link().Pending().HasPending(0x10));
+    EXPECT_TRUE(bin->RestorePending());
+    ASSERT_TRUE(WaitFor([&] { return findNode(view(), "Floor 1") && findNode(view(), "Rooftop"); }));
+    ASSERT_TRUE(WaitFor([&] { return bin->ListView1->topLevelItemCount() == 0; }));
+    bin->RestoreWaitEnded();
+    EXPECT_FALSE(bin->RestorePending());
+}
+
+// "Edit Booster Info" returns at once; the window shows when the wait ends,
+// for the booster it was asked for, and a press meanwhile asks nothing more.
+TEST_F(EquipmentWindowsTest, TheEditWindowShowsWhenTheIdentityWaitEnds)
+{
+    view()->setCurrentItem(findNode(view(), "Dock A"));
+    frm->SetPropertyWaitMs(600000);
+    {
+        TQueuedProbe probe;
+        action("miModifyEquipment")->trigger();
+        EXPECT_FALSE(probe.Ran());
+    }
+    EXPECT_FALSE(edit->isVisible());
+    int sent = 0;
+    frm->Link().SetSendHook([&](const QString&) {
+        ++sent;
+        return true;
+    });
+    action("miModifyEquipment")->trigger();
+    frm->Link().SetSendHook({});
+    EXPECT_EQ(sent, 0);
+    ASSERT_TRUE(WaitFor([this] { return !edit->edt0137->text().isEmpty(); }, 8000)) << "replies reach the window";
+    EXPECT_FALSE(edit->isVisible());
+    frm->PropertyWaitEnded();
+    ASSERT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->edtEquipmentName->text(), "Dock A");
+    edit->reject();
+
+    // The selection moved during the wait: no window.
+    action("miModifyEquipment")->trigger();
+    view()->setCurrentItem(findNode(view(), "Lobby"));
+    frm->PropertyWaitEnded();
+    EXPECT_FALSE(edit->isVisible());
+    view()->setCurrentItem(findNode(view(), "Dock A"));
+    frm->PropertyWaitEnded();
+    EXPECT_FALSE(edit->isVisible()) << "that wait is over";
 }
 
 // A unit that does not answer leaves the identity empty; the rest comes from the tree.
@@ -315,14 +392,11 @@ TEST_F(EquipmentWindowsTest, EditWithoutAnAnswerFromTheUnit)
     QTreeWidgetItem* node = findNode(view(), "Rooftop");
     ASSERT_NE(node, nullptr);
     view()->setCurrentItem(node);
-    int waited = 0;
-    frm->SetPropertyWait([&](int ms) {
-        waited = ms;
-        RunEventsFor(500);
-    });
+    // The window's own timer shows it.
     action("miModifyEquipment")->trigger();
-    ASSERT_TRUE(edit->isVisible());
-    EXPECT_EQ(waited, 1200);
+    RunEventsFor(500);
+    EXPECT_FALSE(edit->isVisible()) << "the wait is 1200 ms";
+    ASSERT_TRUE(WaitFor([&] { return edit->isVisible(); }));
     EXPECT_EQ(edit->edt0022->text(), Public().Booster.OperateEquipmentCode);
     EXPECT_TRUE(edit->edt000A->text().isEmpty());
     EXPECT_TRUE(edit->edt0137->text().isEmpty());

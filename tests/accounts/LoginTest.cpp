@@ -9,6 +9,7 @@
 #include "NetD.h"
 #include "PublicU.h"
 #include "QtGTest.h"
+#include "QueuedProbe.h"
 #include "RegistF.h"
 #include "SettingsRow.h"
 #include "ServerLink.h"
@@ -197,12 +198,14 @@ TEST_F(LoginWindow, RefusesBeforeConnecting)
 
     // Nobody listening: the connection fails at once.
     Public().Settings.ServerPort = FreePort();
-    link->SetConnectPolls(3, 20);
+    link->SetConnectWaitMs(60);
     frm->edtPassword->setText("demo1234");
     dialogs.Expect(TDialogKind::Error, ConnectFailed);
     frm->btnLogin->click();
+    ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; }));
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_TRUE(idle());
+    EXPECT_TRUE(frm->lblLoadHint->text().isEmpty());
     EXPECT_TRUE(host.logins.isEmpty());
 }
 
@@ -223,9 +226,10 @@ TEST_F(LoginWindow, RegistrationAndRecoveryNeedAnAddress)
 
     frm->edtServerIp->setText("127.0.0.1");
     Public().Settings.ServerPort = FreePort();
-    link->SetConnectPolls(3, 20);
+    link->SetConnectWaitMs(60);
     dialogs.Expect(TDialogKind::Error, ConnectFailed);
     frm->btnUserRegist->click();
+    ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; }));
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_FALSE(frm->RegistWindow().isVisible());
 
@@ -237,7 +241,9 @@ TEST_F(LoginWindow, RegistrationAndRecoveryNeedAnAddress)
     frm->FindPasswordWindow().edtEmail->setText("demo@example.com");
     dialogs.Expect(TDialogKind::Error, ConnectFailed);
     frm->FindPasswordWindow().btnFind->click();
+    ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; }));
     EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(frm->FindPasswordWindow().btnFind->isEnabled()) << "Find again after the answer";
     EXPECT_TRUE(frm->FindPasswordWindow().isVisible());
 }
 
@@ -262,10 +268,22 @@ protected:
     {
         got.clear();
         frm->edtPassword->setText(password);
+        const bool wasUp = link->IsConnected();
         frm->btnLogin->click();
         EXPECT_FALSE(frm->btnLogin->isEnabled() || frm->btnExit->isEnabled());
-        EXPECT_EQ(frm->lblLoadHint->text(), "Please wait,login...");
+        if (!wasUp) {
+            // The window says what it waits for, and a second press (Enter,
+            // Register) meanwhile starts nothing: one connection, one login.
+            EXPECT_TRUE(frm->Connecting());
+            EXPECT_EQ(frm->lblLoadHint->text(), "Connecting to 127.0.0.1\u2026");
+            const int before = connections;
+            frm->btnLoginClick();
+            frm->btnUserRegistClick();
+            ASSERT_TRUE(WaitFor([&] { return connections > before; }));
+        }
         ASSERT_TRUE(WaitFor([&] { return got == expected; })) << got.toStdString();
+        EXPECT_EQ(frm->lblLoadHint->text(), "Please wait,login...");
+        EXPECT_FALSE(frm->RegistWindow().isVisible());
     }
     void reply(const QByteArray& bytes)
     {
@@ -383,7 +401,7 @@ TEST_F(LoginToServer, SuperUserThenOrdinaryUser)
     frm->edtPassword->setText("super1234");
     QTest::keyClick(frm->edtPassword, Qt::Key_Return);
     EXPECT_FALSE(frm->btnLogin->isEnabled());
-    EXPECT_EQ(frm->lblLoadHint->text(), "Please wait,login...");
+    EXPECT_EQ(frm->lblLoadHint->text(), "Connecting to 127.0.0.1\u2026");
     ASSERT_TRUE(WaitFor([&] { return !host.logins.isEmpty(); })) << server.Stderr().toStdString();
 
     EXPECT_EQ(host.logins, QList<bool>{true});
@@ -483,7 +501,9 @@ TEST_F(LocalLogin, OpensThePortAndDiscoversTheUnit)
     EXPECT_EQ(frm->cboCom->itemText(frm->cboCom->count() - 1), "Close");
     ASSERT_EQ(Public().Settings.CanvasSelect, 1);
     frm->imgLogoPic1->setGeometry(21, 22, 90, 45);
+    TQueuedProbe probe;
     frm->btnLogin->click();
+    EXPECT_FALSE(probe.Ran()) << "the hint paints without other handlers running first";
     EXPECT_EQ(host.logins, QList<bool>{false});
     EXPECT_EQ(ReadSettingsRow(db->qryLocal(), "LogoPosition"), QString("90 45 22 21")) << "the logo's place is stored";
     EXPECT_TRUE(frm->isHidden());

@@ -6,6 +6,7 @@
 #include "LocalCom.h"
 #include "PublicU.h"
 #include "QtGTest.h"
+#include "QueuedProbe.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -167,7 +168,11 @@ TEST_F(AddEquipment, RemoteUseConfiguresTheUnitAndAddsTheBooster)
     w.btnSet->click();
     EXPECT_EQ(dialogs.Verify(), "");
 
-    pick(pty);
+    {
+        TQueuedProbe probe;
+        pick(pty);
+        EXPECT_FALSE(probe.Ran()) << "opening the port queries without running other handlers first";
+    }
     ASSERT_TRUE(WaitFor([&] { return filled(); }, 5000)) << unit.Stderr().toStdString();
     EXPECT_EQ(w.edtEquipmentCode->text(), "OBL059001");
     EXPECT_EQ(w.cboServerIp->currentText(), "127.0.0.1");

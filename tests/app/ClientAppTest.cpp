@@ -94,7 +94,11 @@ TEST_F(ClientAppTest, LocalModeFollowsTheUnitOnTheSerialPort)
     };
     ASSERT_TRUE(queryFills()) << unit->Stderr().toStdString();
     EXPECT_TRUE(main.HeaderText().endsWith("   Orbel ID Code: DEMO0001")) << main.HeaderText().toStdString();
-    EXPECT_TRUE(QRegularExpression("^Values of \\d\\d:\\d\\d:\\d\\d$").match(main.HeaderState()).hasMatch())
+    // The query's later chunks follow after the unit's gap: the header says
+    // so until the last is answered.
+    EXPECT_TRUE(WaitFor(
+            [&] { return QRegularExpression("^Values of \\d\\d:\\d\\d:\\d\\d$").match(main.HeaderState()).hasMatch(); },
+            8000))
         << main.HeaderState().toStdString();
 
     unit->Stop();
@@ -211,8 +215,8 @@ TEST_F(ClientAppTest, MenusReachTheEquipmentWindows)
     QTreeWidget* tree = main.Tree().TreeView();
     ASSERT_TRUE(WaitFor([&] { return !tree->findItems("Lobby", Qt::MatchExactly | Qt::MatchRecursive).isEmpty(); }));
     tree->setCurrentItem(tree->findItems("Lobby", Qt::MatchExactly | Qt::MatchRecursive).first());
-    main.SetPropertyWait([](int) {});
     main.findChild<QAction*>("miModifyEquipment")->trigger();
+    main.PropertyWaitEnded();
     EXPECT_TRUE(app->ModifyEquipment().isVisible());
     EXPECT_EQ(app->ModifyEquipment().edtEquipmentName->text(), "Lobby");
     app->ModifyEquipment().reject();
@@ -296,7 +300,8 @@ TEST_F(ClientAppTest, ANewAccountFromRegistrationToPasswordChange)
     login.btnConfig->click();
     login.btnUserRegist->click();
     TfrmRegist& regist = login.RegistWindow();
-    ASSERT_TRUE(regist.isVisible());
+    // It opens once the connection is up.
+    ASSERT_TRUE(WaitFor([&] { return regist.isVisible(); })) << dialogs.Verify().toStdString();
     regist.edtUserName->setText("installer");
     regist.edtPassword->setText("first1");
     regist.edtConfirmPassword->setText("first1");

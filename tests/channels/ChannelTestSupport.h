@@ -1,7 +1,8 @@
 #pragma once
 // What the tests add to running the simulated peers (PeerProcess.h): waits
-// for something that must not happen, and a free port.
+// for something that must not happen, a free port, and a connect awaited.
 #include "PeerProcess.h"
+#include "ServerLink.h"
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -19,4 +20,17 @@ inline quint16 FreePort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
+}
+
+// Connects as the login window does and waits for the answer: true when the
+// connection came up.
+inline bool ConnectAndWait(TServerLink& link, const QString& server, int ms = 8000)
+{
+    bool answered = false;
+    bool up = false;
+    link.ConnectToSocketServer(server, nullptr, [&](bool connected) {
+        answered = true;
+        up = connected;
+    });
+    return WaitFor([&] { return answered; }, ms) && up;
 }

@@ -1,6 +1,7 @@
 #include "ChannelTestSupport.h"
 #include "PublicU.h"
 #include "QtGTest.h"
+#include "QueuedProbe.h"
 #include "ServerLink.h"
 #include "ServerMessages.h"
 #include <QTcpServer>
@@ -48,7 +49,7 @@ protected:
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
         Public().Settings.ServerPort = server.serverPort();
         QObject::connect(&server, &QTcpServer::newConnection, [this] { peer = server.nextPendingConnection(); });
-        ASSERT_TRUE(link->ConnectToSocketServer("127.0.0.1"));
+        ASSERT_TRUE(ConnectAndWait(*link, "127.0.0.1"));
         ASSERT_TRUE(WaitFor([&] { return peer != nullptr; }));
     }
     void serve(const QByteArray& bytes)
@@ -61,6 +62,62 @@ protected:
     QTcpServer server;
     QTcpSocket* peer = nullptr;
 };
+
+// Connecting returns at once; the answer comes once to every caller that
+// waits for it, after the signal, and never to one that is gone. An attempt
+// to another address ends the one under way; the wait running out ends it.
+TEST_F(ServerLinkBase, ConnectingAnswersLaterAndOnce)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    Public().Settings.ServerPort = server.serverPort();
+    QStringList heard;
+    QObject::connect(link.get(), &TServerLink::connected, [&] { heard << "connected"; });
+    QObject::connect(link.get(), &TServerLink::connectFailed, [&] { heard << "failed"; });
+    auto answer = [&](const char* who) {
+        return [&heard, who](bool up) { heard << QString(who) + (up ? " up" : " down"); };
+    };
+
+    TQueuedProbe probe;
+    link->ConnectToSocketServer(" 127.0.0.1 ", nullptr, answer("login"));
+    EXPECT_FALSE(probe.Ran());
+    EXPECT_TRUE(link->Connecting());
+    EXPECT_TRUE(heard.isEmpty());
+    auto gone = std::make_unique<QObject>();
+    link->ConnectToSocketServer("127.0.0.1", gone.get(), answer("gone"));
+    link->ConnectToSocketServer("127.0.0.1", nullptr, answer("registration"));
+    gone.reset();
+    ASSERT_TRUE(WaitFor([&] { return !link->Connecting(); }));
+    EXPECT_EQ(heard, (QStringList{"connected", "login up", "registration up"}));
+    EXPECT_TRUE(link->IsConnected());
+    EXPECT_EQ(link->ClientSocketTag, 1);
+
+    // Another address: the attempt under way fails for its callers.
+    heard.clear();
+    link->ConnectToSocketServer("127.0.0.1", nullptr, answer("first"));
+    link->ConnectToSocketServer("localhost", nullptr, answer("second"));
+    EXPECT_EQ(heard, (QStringList{"failed", "first down"}));
+    ASSERT_TRUE(WaitFor([&] { return !link->Connecting(); }));
+    EXPECT_EQ(heard.last(), "second up");
+
+    // The wait runs out before the connection is up.
+    heard.clear();
+    link->ConnectToSocketServer("127.0.0.1", nullptr, answer("late"));
+    link->ConnectWaitEnded();
+    EXPECT_EQ(heard, (QStringList{"failed", "late down"}));
+    RunEventsFor(100);
+    EXPECT_FALSE(link->IsConnected());
+    EXPECT_EQ(heard.size(), 2);
+
+    // Nobody listening: it fails on the refusal, not when the wait runs out.
+    heard.clear();
+    link->SetConnectWaitMs(600000);
+    Public().Settings.ServerPort = FreePort();
+    link->ConnectToSocketServer("127.0.0.1", nullptr, answer("refused"));
+    ASSERT_TRUE(WaitFor([&] { return !link->Connecting(); }));
+    EXPECT_EQ(heard, (QStringList{"failed", "refused down"}));
+    EXPECT_FALSE(link->timTryConnect.isActive()) << "no reconnect for a first connection";
+}
 
 TEST_F(Dispatcher, EveryCompleteMessageOnOneTickInOrder)
 {
@@ -288,7 +345,7 @@ protected:
     }
     void login()
     {
-        ASSERT_TRUE(link->ConnectToSocketServer("127.0.0.1"));
+        ASSERT_TRUE(ConnectAndWait(*link, "127.0.0.1"));
         link->timRecPackage.start();
         Public().Login.OperateUserName = "demo";
         Public().Login.OperatePassword = "demo1234";

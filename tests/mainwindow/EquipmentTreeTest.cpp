@@ -3,6 +3,7 @@
 #include "EquipmentTree.h"
 #include "PublicU.h"
 #include "QtGTest.h"
+#include "QueuedProbe.h"
 #include "ServerLink.h"
 
 #include <QHostAddress>
@@ -151,6 +152,29 @@ TEST_F(TreeTest, OrdinaryLoadBuildsFoldersAndSkipsEmptyRecordsAndOrphans)
     // An empty reply empties the tree.
     tree->ServerCdsLoadUserEquipment("");
     EXPECT_EQ(view.topLevelItemCount(), 0);
+}
+
+TEST_F(TreeTest, ALoadRunsToItsEndBeforeTheNextMessage)
+{
+    // One message per tick, the next tick due at once: a load that let the
+    // event loop run would hand out the next message in its middle.
+    hookLink.SetDispatchBudgetMs(0);
+    hookLink.timRecPackage.setInterval(0);
+    hookLink.timRecPackage.start();
+    int logLines = 0;
+    hookLink.SetHandler(0x21, [&](const QString&) { ++logLines; });
+    tree->LoadUserTreeView("demo");
+    TQueuedProbe probe;
+    hookLink.RecServerPackStr.Append("*10" + rowA("demo", "", "C1", "Lobby", "", "01") + "*");
+    hookLink.RecServerPackStr.Append("*21next*");
+    hookLink.timRecPackageTimer();
+    EXPECT_FALSE(probe.Ran());
+    EXPECT_EQ(logLines, 0);
+    ASSERT_EQ(host.Selected.size(), 1);
+    EXPECT_EQ(host.Selected[0].Code, "C1");
+    hookLink.timRecPackageTimer();
+    EXPECT_EQ(logLines, 1);
+    hookLink.timRecPackage.stop();
 }
 
 TEST_F(TreeTest, SuperUserLoadsInTwoStepsWithSuspendedUsers)
@@ -844,7 +868,7 @@ protected:
         tree->Register(*link);
         link->SetHandler(0x09, [&](const QString& s) { loginReply = s; });
         host.Link = link.get();
-        ASSERT_TRUE(link->ConnectToSocketServer("127.0.0.1"));
+        ASSERT_TRUE(ConnectAndWait(*link, "127.0.0.1"));
         link->timRecPackage.start();
         Public().Login.OperatePassword = "demo1234";
         link->Send("*09demo;@demo1234*");

@@ -11,6 +11,7 @@
 #include "NetD.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
+#include "QueuedProbe.h"
 #include "ServerLink.h"
 #include "ServerMessages.h"
 #include "Widgets.h"
@@ -550,6 +551,24 @@ TEST_F(MainWindowTest, KeptValuesStayWithTheirBooster)
     EXPECT_EQ(agc->text(), "");
 }
 
+// Showing a booster's page, remote or local, is one handler: nothing queued
+// before it runs in its middle.
+TEST_F(MainWindowTest, ShowingAPageRunsNoOtherHandlerInside)
+{
+    loadTwoBoosters(*frm);
+    {
+        TQueuedProbe probe;
+        view()->setCurrentItem(view()->topLevelItem(1));
+        ASSERT_EQ(Public().Booster.OperateEquipmentCode, "A2");
+        EXPECT_FALSE(probe.Ran());
+    }
+    frm->LocalLoginSucceeded("/dev/pts/7");
+    TQueuedProbe probe;
+    frm->OnShowEquipmentWin(nullptr, "01", "U1");
+    ASSERT_FALSE(frm->PageOf("01")->pnParam1()->isHidden());
+    EXPECT_FALSE(probe.Ran());
+}
+
 // A booster that goes offline leaves nothing of its own on its page, not
 // even the values every refresh keeps (AGC, tag 11), on any tab, and the
 // header says since when; back online, its page is queried again.
@@ -796,7 +815,7 @@ protected:
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
         Public().Settings.ServerPort = server.serverPort();
         QObject::connect(&server, &QTcpServer::newConnection, [this] { peer = server.nextPendingConnection(); });
-        ASSERT_TRUE(frm->Link().ConnectToSocketServer("127.0.0.1"));
+        ASSERT_TRUE(ConnectAndWait(frm->Link(), "127.0.0.1"));
         ASSERT_TRUE(WaitFor([&] { return peer != nullptr; }));
         Public().Login.RemoteMode = true;
     }
@@ -1015,7 +1034,7 @@ protected:
     {
         QString reply;
         frm->Link().SetHandler(0x09, [&](const QString& s) { reply = s; });
-        ASSERT_TRUE(frm->Link().ConnectToSocketServer("127.0.0.1"));
+        ASSERT_TRUE(ConnectAndWait(frm->Link(), "127.0.0.1"));
         frm->Link().timRecPackage.start();
         Public().Login.OperateUserName = user;
         Public().Login.OperatePassword = password;

@@ -11,6 +11,7 @@
 #include "ParamDictionary.h"
 #include "PublicU.h"
 #include "QtGTest.h"
+#include "QueuedProbe.h"
 #include "Relay.h"
 #include "ServerLink.h"
 #include "Widgets.h"
@@ -273,41 +274,57 @@ TEST_F(RelayTest, ARequestWithASeparatorInItsFieldsGoesNowhere)
     EXPECT_EQ(relay.lstSendData["OBL010001"].lstValue, QStringList{"*01OBL010001@03" + b + "#Lobby*"});
 }
 
+// Each chunk goes alone, then the unit's gap (800 + 300 ms) runs on a timer
+// before the next one, of this request or of a later one; the send returns
+// at once and runs no other handler inside.
 TEST_F(RelayTest, LocalSendHandsEachChunkToTheChannelWithItsWaits)
 {
     Public().Login.RemoteMode = false;
     TRecordingChannel channel;
     host.Channel = &channel;
-    QStringList order;
-    relay.SetWait([&](int ms) { order << QString::number(ms) + "/" + QString::number(channel.Sent.size()); });
     const QString a = Object(200, 1) + Object(200, 2), b = Object(200, 3);
+    TQueuedProbe probe;
     relay.SendDataToAdd("02", a + b);
+    EXPECT_FALSE(probe.Ran());
+    EXPECT_EQ(channel.Sent, QStringList{"02:" + a});
+    relay.SendDataToAdd("03", Att);
+    EXPECT_EQ(channel.Sent, QStringList{"02:" + a}) << "the gap is the unit's, whatever request comes";
+    EXPECT_EQ(relay.LocalChunksWaiting(), 2);
+    relay.LocalGapEnded();
     EXPECT_EQ(channel.Sent, (QStringList{"02:" + a, "02:" + b}));
-    EXPECT_EQ(order, (QStringList{"800/1", "0/1", "300/1", "800/2", "0/2", "300/2"}));
+    relay.LocalGapEnded();
+    relay.LocalGapEnded();
+    EXPECT_EQ(channel.Sent, (QStringList{"02:" + a, "02:" + b, "03:" + Att}));
+    EXPECT_EQ(relay.LocalChunksWaiting(), 0);
     EXPECT_TRUE(host.Sent.isEmpty());
     EXPECT_TRUE(relay.lstSendData.isEmpty());
+
+    // The relay's own timer: 1100 ms, here shortened.
+    channel.Sent.clear();
+    relay.SetLocalGapMs(5);
+    relay.SendDataToAdd("02", a + b);
+    ASSERT_TRUE(WaitFor([&] { return channel.Sent.size() == 2; }));
+    EXPECT_EQ(channel.Sent, (QStringList{"02:" + a, "02:" + b}));
 }
 
-// Other handlers run during the waits: a relay destroyed there sends no more,
-// and no channel yet (before the first local login) sends nothing.
+// A relay destroyed during a gap sends no more, and no channel yet (before
+// the first local login) sends nothing.
 TEST_F(RelayTest, LocalSendSurvivesTheWaits)
 {
     Public().Login.RemoteMode = false;
     TRecordingChannel channel;
     auto* doomed = new TRelay(&host, &engine);
-    int waits = 0;
-    doomed->SetWait([&](int) {
-        ++waits;
-        delete doomed;
-    });
+    doomed->SetLocalGapMs(1);
     host.Channel = &channel;
     doomed->SendDataToAdd("02", Object(200, 1) + Object(200, 2) + Object(200, 3));
     EXPECT_EQ(channel.Sent.size(), 1);
-    EXPECT_EQ(waits, 1);
+    delete doomed;
+    RunEventsFor(50);
+    EXPECT_EQ(channel.Sent.size(), 1);
 
     host.Channel = nullptr;
-    relay.SetWait([](int) {});
     relay.SendDataToAdd("02", Att);
+    relay.LocalGapEnded();
     EXPECT_TRUE(host.Sent.isEmpty());
 }
 
@@ -620,7 +637,7 @@ TEST_F(RelayTest, QueryThroughTheServerReachesThePage)
     QString login, tree;
     link.SetHandler(0x09, [&](const QString& p) { login = p; });
     link.SetHandler(0x10, [&](const QString& p) { tree = p; });
-    ASSERT_TRUE(link.ConnectToSocketServer("127.0.0.1"));
+    ASSERT_TRUE(ConnectAndWait(link, "127.0.0.1"));
     link.timRecPackage.start();
     link.Send("*09demo;@demo1234*");
     ASSERT_TRUE(WaitFor([&] { return !login.isEmpty(); })) << server.Stderr().toStdString();
