@@ -317,7 +317,6 @@ TEST_F(MainWindowTest, LocalRepliesCloseTheRequestOfTheirSerialNumber)
     Public().Booster.OperateEquipmentType = "01";
     frm->OnShowEquipmentWin(&unit, "01", "U1");
     frm->Engine().timRepeatQuery().stop();
-    frm->Relay().SetWait([](int) {});
     History::THistoryRecorder rec;
     QTime at(10, 0, 0);
     rec.Clock = [&at] { return QDateTime(QDate(2026, 12, 21), at); };
@@ -344,6 +343,7 @@ TEST_F(MainWindowTest, LocalRepliesCloseTheRequestOfTheirSerialNumber)
     const int first = unit.LastSent.Serial;
     at = QTime(10, 0, 1);
     frm->Relay().SendDataToAdd("02", "04700400");  // 0470 again
+    frm->Relay().LocalGapEnded();  // it goes after the unit's gap
     const int second = unit.LastSent.Serial;
     at = QTime(10, 0, 5);
     ASSERT_NE(first, second);
