@@ -66,11 +66,22 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return page() && !page()->isHidden(); }, 10000)) << unit.Stderr().toStdString();
         ASSERT_NO_FATAL_FAILURE(refresh());
     }
+    // A settings command's request (query or set) has ended.
+    void waitCommand()
+    {
+        ASSERT_TRUE(WaitFor([&] { return !main().Settings().Request().Busy(); }, 25000)) << main().DataState().Text().toStdString();
+    }
+    void clickApply(TfrmSettingsTable* apply)
+    {
+        apply->ApplyButton()->click();
+        waitCommand();
+    }
     void saveTo(const QString& path)
     {
         dialogs.ExpectSaveFile(path);
         dialogs.Expect(TDialogKind::Information, QString());
         ASSERT_NO_FATAL_FAILURE(press("btnSaveSettings"));
+        ASSERT_NO_FATAL_FAILURE(waitCommand());
         ASSERT_EQ(dialogs.Verify(), "");
         ASSERT_TRUE(QFileInfo::exists(path));
     }
@@ -152,6 +163,7 @@ protected:
 
         dialogs.ExpectOpenFile(path);
         ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+        ASSERT_NO_FATAL_FAILURE(waitCommand());
         TfrmSettingsTable* apply = main().Settings().Window();
         ASSERT_TRUE(apply && apply->ApplyUse()) << dialogs.Verify().toStdString();
         // The differing rows ticked, the other settable ones not.
@@ -163,7 +175,7 @@ protected:
         EXPECT_GT(unticked, 0);
         EXPECT_EQ(apply->Ticked().size(), 2);
         main().Engine().timIntervalClick().stop();
-        apply->ApplyButton()->click();
+        ASSERT_NO_FATAL_FAILURE(clickApply(apply));
         EXPECT_EQ(apply->CellText(0, TfrmSettingsTable::colNow), apply->CellText(0, TfrmSettingsTable::colFile))
             << apply->Status().toStdString();
         EXPECT_EQ(apply->CellText(1, TfrmSettingsTable::colNow), apply->CellText(1, TfrmSettingsTable::colFile));
@@ -226,6 +238,7 @@ TEST_F(SettingsAppTest, RefusedFilesSendNothing)
     dialogs.ExpectOpenFile(dir.filePath("coriol5.orbset"));
     dialogs.Expect(TDialogKind::Error, QString());
     ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+    ASSERT_NO_FATAL_FAILURE(waitCommand());
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_TRUE(dialogs.Shown().last().Text.contains("line 5: the file holds the settings of a Coriol5 (type 02)"))
         << dialogs.Shown().last().Text.toStdString();
@@ -266,6 +279,7 @@ TEST_F(SettingsAppTest, RefusedFilesSendNothing)
                                            .arg(line)
                                            .arg(code));
     ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+    ASSERT_NO_FATAL_FAILURE(waitCommand());
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_EQ(main().Settings().Window(), nullptr);
     EXPECT_FALSE(main().DataState().Waiting());
@@ -307,12 +321,13 @@ TEST_F(SettingsAppTest, AHandEditedValueIsWhatCompareAndApplyJudge)
 
     dialogs.ExpectOpenFile(path);
     ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+    ASSERT_NO_FATAL_FAILURE(waitCommand());
     TfrmSettingsTable* apply = main().Settings().Window();
     ASSERT_TRUE(apply) << dialogs.Verify().toStdString();
     ASSERT_EQ(apply->Ticked().size(), 1);
     EXPECT_EQ(apply->Ticked()[0].Code, code);
     main().Engine().timIntervalClick().stop();
-    apply->ApplyButton()->click();
+    ASSERT_NO_FATAL_FAILURE(clickApply(apply));
     EXPECT_EQ(text(code), wanted) << apply->Status().toStdString();
     auto* table = apply->findChild<QTableWidget*>("tblSettings");
     ASSERT_TRUE(table);
@@ -347,6 +362,7 @@ TEST_F(SettingsAppTest, ApplyAfterSelectingAnotherBoosterSendsNothing)
     ASSERT_NO_FATAL_FAILURE(changeTwo(editCode, comboCode));
     dialogs.ExpectOpenFile(path);
     ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+    ASSERT_NO_FATAL_FAILURE(waitCommand());
     TfrmSettingsTable* apply = main().Settings().Window();
     ASSERT_TRUE(apply) << dialogs.Verify().toStdString();
     ASSERT_EQ(apply->Ticked().size(), 2);
@@ -360,7 +376,7 @@ TEST_F(SettingsAppTest, ApplyAfterSelectingAnotherBoosterSendsNothing)
     const QString before = text(editCode);
     main().Engine().timIntervalClick().stop();
     dialogs.Expect(TDialogKind::Information, "The selected booster changed; this window is for Floor 2.");
-    apply->ApplyButton()->click();
+    ASSERT_NO_FATAL_FAILURE(clickApply(apply));
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_FALSE(main().DataState().Waiting()) << "nothing was sent";
     EXPECT_FALSE(main().Engine().timIntervalClick().isActive());
@@ -386,6 +402,7 @@ TEST_F(SettingsAppTest, ApplyAfterATreeReloadSendsNothing)
     ASSERT_NO_FATAL_FAILURE(changeTwo(editCode, comboCode));
     dialogs.ExpectOpenFile(path);
     ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+    ASSERT_NO_FATAL_FAILURE(waitCommand());
     TfrmSettingsTable* apply = main().Settings().Window();
     ASSERT_TRUE(apply) << dialogs.Verify().toStdString();
 
@@ -403,7 +420,7 @@ TEST_F(SettingsAppTest, ApplyAfterATreeReloadSendsNothing)
     waitSettled();
     main().Engine().timIntervalClick().stop();
     dialogs.Expect(TDialogKind::Information, "The selected booster changed; this window is for Lobby.");
-    apply->ApplyButton()->click();
+    ASSERT_NO_FATAL_FAILURE(clickApply(apply));
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_FALSE(main().DataState().Waiting()) << "nothing was sent";
     EXPECT_FALSE(main().Engine().timIntervalClick().isActive());
