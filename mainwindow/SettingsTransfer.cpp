@@ -75,16 +75,6 @@ QString SettingsControlText(const QWidget* w)
     return QString();
 }
 
-void SetSettingsControlText(QWidget* w, const QString& text)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(text);
-    else if (auto* c = qobject_cast<QComboBox*>(w))
-        c->setCurrentIndex(c->findText(text));
-    else if (auto* k = qobject_cast<QCheckBox*>(w))
-        k->setChecked(text == QLatin1String("1"));
-}
-
 TSettingsRequest::TSettingsRequest(TPageEngine& engine, TPageDataState& state, QObject* parent)
     : QObject(parent), m_engine(engine), m_state(state)
 {

@@ -2,9 +2,9 @@
 // The settings commands of the device pages: "Save Settings…" writes what
 // the page shows of the current booster to a file, "Compare With File…"
 // sets a file beside the page, and "Apply Settings File…" sends the file's
-// values the user ticks through the page's own set, so the page's checks
-// and the relay's chunks apply as to any set. The file format is in
-// pages/SettingsFile.h.
+// values the user ticks as one set of the page under the page's own rules,
+// so the page's checks and the relay's chunks apply as to any set. The
+// file format is in pages/SettingsFile.h.
 #include "PageEngine.h"
 #include "SettingsTableF.h"
 #include <QHash>
@@ -37,9 +37,6 @@ struct TSettingsControl {
 QList<TSettingsControl> SettingsControls(QWidget* pnParam1, bool settableOnly = false);
 // The text a control shows ("1"/"0" for a check box).
 QString SettingsControlText(const QWidget* control);
-// Puts a text into a settable control as a user would pick it: an edit's
-// text, a combo's item of that text, a check box ticked for "1".
-void SetSettingsControlText(QWidget* control, const QString& text);
 
 // One request of the settings commands, from the request spacing to its
 // answer, moved on by signals: the spacing's end, then the send, then the
