@@ -39,17 +39,21 @@ void TPageDataState::reset()
 
 void TPageDataState::Clear()
 {
+    const bool waiting = Waiting();
     reset();
     setText(QString());
+    if (waiting) emit noReply();
 }
 
 void TPageDataState::Offline(const QTime& since)
 {
     if (m_offline) return;
+    const bool waiting = Waiting();
     reset();
     m_offline = true;
     setText(since.isValid() ? QStringLiteral("Offline since ") + since.toString(QStringLiteral("HH:mm:ss"))
                             : QStringLiteral("Offline"));
+    if (waiting) emit noReply();
 }
 
 void TPageDataState::Sent(const QString& flag, int chunks)
@@ -84,6 +88,7 @@ void TPageDataState::Reply(const QString& flag, const QTime& at)
     m_readingBack = false;
     m_current = true;
     setText(ValuesOf(at));
+    emit valuesCurrent();
 }
 
 void TPageDataState::Replayed(const QTime& at)
@@ -114,4 +119,5 @@ void TPageDataState::DeadlinePassed()
     m_readingBack = false;
     // Part of a request answered: the page shows those values.
     setText(m_got == 0 ? kNoReply : ValuesOf(m_last));
+    emit noReply();
 }

@@ -52,6 +52,11 @@ public:
 
 signals:
     void Changed(const QString& text);
+    // The last request was answered in full: the page's values are current.
+    void valuesCurrent();
+    // The request out ends without its answer: its deadline passed, or the
+    // state was cleared or went offline while it was out.
+    void noReply();
 
 private:
     void reset();

@@ -63,6 +63,21 @@ public:
     void pnAlignSize(QWidget* pnParam1) override;
     void UsualTextClear(QWidget* winControl, bool tabAllClear) override;
 
+    // What SetValues did: sent the set, or refused it and why ("<field>:
+    // <reason>"; `Code`: the value refused, when one was).
+    struct TSetOutcome {
+        bool Sent = false;
+        QString Refusal;
+        QString Code;
+    };
+    // Sends values (code: the text a control of that code would show) as
+    // one set of the page, under the rules of the page's own set: each must
+    // have a settable control shown on the page, fit it (a combo's choice, a
+    // check box's 0 or 1), pass the range rule and convert; one refused
+    // value sends nothing. The page's controls are left as they are; no box
+    // is shown (the caller says what was refused).
+    TSetOutcome SetValues(QWidget* pnParam1, const QHash<QString, QString>& values);
+
     // One resolved parameter of a reply into the matching controls below
     // winControl. Uses the code index of winControl.
     void WindowValueShow(QWidget* winControl, quint8 equipmentType, const QString& paramCode,
@@ -114,6 +129,11 @@ public:
     // renamed or re-tagged below an indexed page.
     void InvalidateIndex();
     int IndexBuildCount() const { return m_indexBuilds; }
+
+signals:
+    // The request spacing ended (its tick handler ran): a query or set may
+    // go out again.
+    void spacingEnded();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -29,20 +28,6 @@
 namespace {
 
 const QString kFilter = QStringLiteral("Orbel settings (*.orbset);;All files (*)");
-
-bool WaitWithLoop(const std::function<bool()>& done, int ms)
-{
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    deadline.start(ms);
-    while (!done()) {
-        if (!deadline.isActive()) return false;
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 // A name for the saved file from the booster's name: letters, digits,
 // '-', '_' and '.' kept.
@@ -90,18 +75,83 @@ QString SettingsControlText(const QWidget* w)
     return QString();
 }
 
-void SetSettingsControlText(QWidget* w, const QString& text)
+TSettingsRequest::TSettingsRequest(TPageEngine& engine, TPageDataState& state, QObject* parent)
+    : QObject(parent), m_engine(engine), m_state(state)
 {
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(text);
-    else if (auto* c = qobject_cast<QComboBox*>(w))
-        c->setCurrentIndex(c->findText(text));
-    else if (auto* k = qobject_cast<QCheckBox*>(w))
-        k->setChecked(text == QLatin1String("1"));
+    m_guard.setSingleShot(true);
+    m_guard.setInterval(GuardMs);
+    connect(&m_guard, &QTimer::timeout, this, &TSettingsRequest::GuardPassed);
+    // Queued: a command goes on from the event loop, never inside the timer's
+    // or the reply's handler (it may open a box). Each handler checks the
+    // state again, so a signal queued for an earlier request does no harm.
+    connect(&engine, &TPageEngine::spacingEnded, this, &TSettingsRequest::SpacingEnded, Qt::QueuedConnection);
+    connect(&state, &TPageDataState::valuesCurrent, this, &TSettingsRequest::ValuesCurrent, Qt::QueuedConnection);
+    connect(&state, &TPageDataState::noReply, this, &TSettingsRequest::NoReply, Qt::QueuedConnection);
+}
+
+void TSettingsRequest::Start(TSend send, TDone done)
+{
+    m_send = std::move(send);
+    m_done = std::move(done);
+    if (!m_engine.timIntervalClick().isActive()) return this->send();
+    // A request within the spacing would be dropped.
+    m_step = TStep::Spacing;
+    m_guard.start();
+}
+
+void TSettingsRequest::Await(TDone done)
+{
+    m_done = std::move(done);
+    if (!m_state.Waiting()) return finish(m_state.Current() ? TEnd::Current : TEnd::NoReply);
+    m_step = TStep::Sent;
+    m_guard.start();
+}
+
+void TSettingsRequest::send()
+{
+    const TPageEngine::TSetOutcome outcome = m_send();
+    if (!outcome.Sent) return finish(TEnd::Refused, outcome);
+    // In local mode the answer comes during the send.
+    if (!m_state.Waiting()) return finish(m_state.Current() ? TEnd::Current : TEnd::NoReply, outcome);
+    m_step = TStep::Sent;
+    m_guard.start();
+}
+
+void TSettingsRequest::SpacingEnded()
+{
+    if (m_step == TStep::Spacing && !m_engine.timIntervalClick().isActive()) send();
+}
+
+void TSettingsRequest::ValuesCurrent()
+{
+    if (m_step == TStep::Sent && m_state.Current()) finish(TEnd::Current);
+}
+
+void TSettingsRequest::NoReply()
+{
+    if (m_step == TStep::Sent && !m_state.Waiting()) finish(m_state.Current() ? TEnd::Current : TEnd::NoReply);
+}
+
+void TSettingsRequest::GuardPassed()
+{
+    // The spacing stopped without its handler: try now (a send still
+    // within it is refused).
+    if (m_step == TStep::Spacing) send();
+    else if (m_step == TStep::Sent) finish(TEnd::NoReply);
+}
+
+void TSettingsRequest::finish(TEnd end, const TPageEngine::TSetOutcome& outcome)
+{
+    m_step = TStep::Idle;
+    m_guard.stop();
+    m_send = nullptr;
+    // Taken first: `done` may start the next request.
+    const TDone done = std::exchange(m_done, nullptr);
+    if (done) done(end, outcome);
 }
 
 TSettingsTransfer::TSettingsTransfer(TfrmMain& main, QString folder)
-    : QObject(&main), Wait(&WaitWithLoop), m_main(main), m_folder(std::move(folder))
+    : QObject(&main), m_main(main), m_folder(std::move(folder)), m_request(main.Engine(), main.DataState(), this)
 {
 }
 
@@ -215,18 +265,23 @@ TSettingsFile TSettingsTransfer::CurrentSettings()
     return file;
 }
 
-bool TSettingsTransfer::EnsureFresh(QWidget* page)
+void TSettingsTransfer::WhenFresh(QWidget* page, std::function<void(bool current)> then)
 {
     TPageDataState& state = m_main.DataState();
-    if (state.Current()) return true;
-    if (!state.Waiting()) {
-        // A query within the request spacing would be dropped.
-        QTimer& spacing = m_main.Engine().timIntervalClick();
-        Wait([&spacing] { return !spacing.isActive(); }, ReplyWaitMs);
-        m_main.PressQueryButton(page);
-    }
-    Wait([&state] { return !state.Waiting(); }, ReplyWaitMs);
-    return state.Current();
+    if (state.Current()) return then(true);
+    const auto done = [then](TSettingsRequest::TEnd end, const TPageEngine::TSetOutcome&) {
+        then(end == TSettingsRequest::TEnd::Current);
+    };
+    if (state.Waiting()) return m_request.Await(done);
+    QPointer<QWidget> target = page;
+    m_request.Start(
+        [this, target, &state] {
+            TPageEngine::TSetOutcome sent;
+            if (target) m_main.PressQueryButton(target);
+            sent.Sent = state.Waiting() || state.Current();
+            return sent;
+        },
+        done);
 }
 
 namespace {
@@ -246,9 +301,14 @@ bool TSettingsTransfer::IsCurrent(const QString& code, const QString& type) cons
 void TSettingsTransfer::SaveSettings()
 {
     QWidget* page = m_main.CurrentPage();
-    if (!page) return;
+    if (!page || m_request.Busy()) return;
     const TCurrentBooster asked = Public().Booster;
-    if (!EnsureFresh(page)) {
+    WhenFresh(page, [this, asked](bool current) { saveFresh(asked, current); });
+}
+
+void TSettingsTransfer::saveFresh(const TCurrentBooster& asked, bool current)
+{
+    if (!current) {
         Dialogs().Error(QString(), QStringLiteral("The booster did not answer the query; no settings were saved."));
         return;
     }
@@ -331,7 +391,7 @@ void TSettingsTransfer::CompareWithFile()
 void TSettingsTransfer::ApplySettingsFile()
 {
     QWidget* page = m_main.CurrentPage();
-    if (!page) return;
+    if (!page || m_request.Busy()) return;
     const TCurrentBooster asked = Public().Booster;
     TSettingsFile file;
     QString path;
@@ -344,16 +404,18 @@ void TSettingsTransfer::ApplySettingsFile()
         return;
     }
     // The preview compares with what the booster holds now.
-    if (!EnsureFresh(page)) {
-        Dialogs().Error(QString(), QStringLiteral("The booster did not answer the query; nothing was applied."));
-        return;
-    }
-    if (!IsCurrent(asked.OperateEquipmentCode, asked.OperateEquipmentType)) {
-        Dialogs().Error(QString(), QStringLiteral("The selected booster changed while %1 was queried; nothing was applied.")
-                                       .arg(SettingsBoosterName(asked)));
-        return;
-    }
-    ShowTable(file, path, true);
+    WhenFresh(page, [this, asked, file, path](bool current) {
+        if (!current) {
+            Dialogs().Error(QString(), QStringLiteral("The booster did not answer the query; nothing was applied."));
+            return;
+        }
+        if (!IsCurrent(asked.OperateEquipmentCode, asked.OperateEquipmentType)) {
+            Dialogs().Error(QString(), QStringLiteral("The selected booster changed while %1 was queried; nothing was applied.")
+                                           .arg(SettingsBoosterName(asked)));
+            return;
+        }
+        ShowTable(file, path, true);
+    });
 }
 
 bool TSettingsTransfer::WindowMayAct()
@@ -365,82 +427,56 @@ bool TSettingsTransfer::WindowMayAct()
     return false;
 }
 
-bool TSettingsTransfer::ApplyTicked()
+void TSettingsTransfer::ApplyTicked()
 {
-    if (!m_window || !WindowMayAct()) return false;
-    TPageEngine& engine = m_main.Engine();
+    if (!m_window || m_request.Busy() || !WindowMayAct()) return;
     QPointer<TfrmSettingsTable> window = m_window;
-    Wait([&engine] { return !engine.timIntervalClick().isActive(); }, ReplyWaitMs);
-    // The wait let the user act: the set goes out only to the window's booster.
-    if (!window || window != m_window || !WindowMayAct()) return false;
-    QWidget* page = m_main.CurrentPage();
-    if (!page) return false;
-    const QList<TSettingsRow> ticked = m_window->Ticked();
-    QHash<QString, QWidget*> target;
-    QList<QWidget*> marked;
-    for (const TSettingsControl& c : SettingsControls(page, true)) {
-        target.insert(c.Code, c.Control);
-        if (FontColor(c.Control) == TColors::clBlue) marked << c.Control;
+    auto ticked = std::make_shared<QList<TSettingsRow>>();
+    m_request.Start(
+        [this, window, ticked] {
+            // The spacing let the user act: the set goes out only to the
+            // window's booster, with the rows ticked now.
+            TPageEngine::TSetOutcome outcome;
+            QWidget* page = m_main.CurrentPage();
+            if (!window || window != m_window || !WindowMayAct() || !page) return outcome;
+            *ticked = window->Ticked();
+            QHash<QString, QString> values;
+            for (const TSettingsRow& r : std::as_const(*ticked)) values.insert(r.Code, r.Text);
+            outcome = m_main.Engine().SetValues(page, values);
+            if (outcome.Sent) window->SetStatus(QStringLiteral("Settings sent, reading back\u2026"));
+            return outcome;
+        },
+        [this, window, ticked](TSettingsRequest::TEnd end, const TPageEngine::TSetOutcome& outcome) {
+            if (window) applyEnded(window, *ticked, end, outcome);
+        });
+}
+
+void TSettingsTransfer::applyEnded(TfrmSettingsTable* window, const QList<TSettingsRow>& ticked,
+                                   TSettingsRequest::TEnd end, const TPageEngine::TSetOutcome& outcome)
+{
+    using TEnd = TSettingsRequest::TEnd;
+    if (end == TEnd::Refused) {
+        // Nothing went out; without a refusal the window has said why.
+        if (outcome.Refusal.isEmpty()) return;
+        QString text = outcome.Refusal;
+        for (const TSettingsRow& r : ticked)
+            if (r.Code == outcome.Code) text = QStringLiteral("line %1: %2").arg(r.Line).arg(text);
+        text += text.endsWith(QLatin1Char('.')) ? QStringLiteral(" Nothing was sent.") : QStringLiteral("; nothing was sent.");
+        window->SetStatus(text);
+        Dialogs().Error(QString(), text);
+        return;
     }
-    // Every ticked value must fit its control before any is written.
-    for (const TSettingsRow& r : ticked) {
-        QWidget* w = target.value(r.Code);
-        QString why;
-        if (!w)
-            why = QStringLiteral("the page cannot set it");
-        else if (auto* c = qobject_cast<QComboBox*>(w); c && c->findText(r.Text) < 0)
-            why = QStringLiteral("\"%1\" is not one of its choices").arg(EscapeSettingsField(r.Text));
-        else if (qobject_cast<QCheckBox*>(w) && r.Text != QLatin1String("0") && r.Text != QLatin1String("1"))
-            why = QStringLiteral("a check box takes 0 or 1");
-        if (!why.isEmpty()) {
-            Dialogs().Error(QString(), QStringLiteral("line %1: %2 (%3): %4; nothing was sent.").arg(r.Line).arg(r.Code, r.Name, why));
-            return false;
-        }
-    }
-    // Values typed on the page and not applied are not the file's: they stay
-    // out of this set (the read-back shows the booster's values again).
-    struct TBefore {
-        QWidget* Control;
-        QString Text;
-        quint32 Colour;
-    };
-    QList<TBefore> before;
-    for (QWidget* w : marked) before << TBefore{w, SettingsControlText(w), FontColor(w)};
-    for (QWidget* w : marked) SetFontColor(w, TColors::clWindowText);
-    for (const TSettingsRow& r : ticked) {
-        QWidget* w = target.value(r.Code);
-        before << TBefore{w, SettingsControlText(w), FontColor(w)};
-        SetSettingsControlText(w, r.Text);
-        SetFontColor(w, TColors::clBlue);
-    }
-    engine.OperateSetParameter(page);
-    // The engine starts the request spacing exactly when it sent the set.
-    const bool sent = engine.timIntervalClick().isActive() || m_main.DataState().Waiting();
-    if (!sent) {
-        // Refused (a range rule, nothing ticked): the page is as it was.
-        for (auto it = before.crbegin(); it != before.crend(); ++it) {
-            SetSettingsControlText(it->Control, it->Text);
-            SetFontColor(it->Control, it->Colour);
-        }
-        m_window->SetStatus(QStringLiteral("Nothing was sent."));
-        return false;
-    }
-    m_window->SetStatus(QStringLiteral("Settings sent, reading back\u2026"));
-    QSet<QString> sentCodes;
-    for (const TSettingsRow& r : ticked) sentCodes.insert(r.Code);
-    TPageDataState& state = m_main.DataState();
-    Wait([&state] { return !state.Waiting(); }, ReplyWaitMs);
-    if (!window) return true;
     // The page shows another booster now: its values say nothing of this one's.
     if (window->BoosterLeft() || !IsCurrent(window->Booster().IdCode, window->Booster().EquipmentType)) {
         window->SetBoosterLeft();
-        return true;
+        return;
     }
-    if (!state.Current()) {
+    if (end == TEnd::NoReply) {
         window->SetStatus(QStringLiteral("The booster did not answer; the page shows what it last reported."));
-        return true;
+        return;
     }
+    QSet<QString> sentCodes;
+    for (const TSettingsRow& r : ticked) sentCodes.insert(r.Code);
     window->ShowNowReported(CurrentSettings(), sentCodes);
     window->SetStatus(QStringLiteral("The booster now reports the values in the column Now Reported."));
-    return true;
 }

@@ -3,11 +3,13 @@
 // save booster A, change two values, compare, apply the file back; and the
 // files the apply window refuses before anything is sent.
 #include "ClientAppFixture.h"
+#include "QueuedProbe.h"
 #include "SettingsTransfer.h"
 #include "Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -66,11 +68,22 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return page() && !page()->isHidden(); }, 10000)) << unit.Stderr().toStdString();
         ASSERT_NO_FATAL_FAILURE(refresh());
     }
+    // A settings command's request (query or set) has ended.
+    void waitCommand()
+    {
+        ASSERT_TRUE(WaitFor([&] { return !main().Settings().Request().Busy(); }, 25000)) << main().DataState().Text().toStdString();
+    }
+    void clickApply(TfrmSettingsTable* apply)
+    {
+        apply->ApplyButton()->click();
+        waitCommand();
+    }
     void saveTo(const QString& path)
     {
         dialogs.ExpectSaveFile(path);
         dialogs.Expect(TDialogKind::Information, QString());
         ASSERT_NO_FATAL_FAILURE(press("btnSaveSettings"));
+        ASSERT_NO_FATAL_FAILURE(waitCommand());
         ASSERT_EQ(dialogs.Verify(), "");
         ASSERT_TRUE(QFileInfo::exists(path));
     }
@@ -152,6 +165,7 @@ protected:
 
         dialogs.ExpectOpenFile(path);
         ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+        ASSERT_NO_FATAL_FAILURE(waitCommand());
         TfrmSettingsTable* apply = main().Settings().Window();
         ASSERT_TRUE(apply && apply->ApplyUse()) << dialogs.Verify().toStdString();
         // The differing rows ticked, the other settable ones not.
@@ -163,7 +177,7 @@ protected:
         EXPECT_GT(unticked, 0);
         EXPECT_EQ(apply->Ticked().size(), 2);
         main().Engine().timIntervalClick().stop();
-        apply->ApplyButton()->click();
+        ASSERT_NO_FATAL_FAILURE(clickApply(apply));
         EXPECT_EQ(apply->CellText(0, TfrmSettingsTable::colNow), apply->CellText(0, TfrmSettingsTable::colFile))
             << apply->Status().toStdString();
         EXPECT_EQ(apply->CellText(1, TfrmSettingsTable::colNow), apply->CellText(1, TfrmSettingsTable::colFile));
@@ -226,6 +240,7 @@ TEST_F(SettingsAppTest, RefusedFilesSendNothing)
     dialogs.ExpectOpenFile(dir.filePath("coriol5.orbset"));
     dialogs.Expect(TDialogKind::Error, QString());
     ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+    ASSERT_NO_FATAL_FAILURE(waitCommand());
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_TRUE(dialogs.Shown().last().Text.contains("line 5: the file holds the settings of a Coriol5 (type 02)"))
         << dialogs.Shown().last().Text.toStdString();
@@ -266,6 +281,7 @@ TEST_F(SettingsAppTest, RefusedFilesSendNothing)
                                            .arg(line)
                                            .arg(code));
     ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+    ASSERT_NO_FATAL_FAILURE(waitCommand());
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_EQ(main().Settings().Window(), nullptr);
     EXPECT_FALSE(main().DataState().Waiting());
@@ -307,12 +323,13 @@ TEST_F(SettingsAppTest, AHandEditedValueIsWhatCompareAndApplyJudge)
 
     dialogs.ExpectOpenFile(path);
     ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+    ASSERT_NO_FATAL_FAILURE(waitCommand());
     TfrmSettingsTable* apply = main().Settings().Window();
     ASSERT_TRUE(apply) << dialogs.Verify().toStdString();
     ASSERT_EQ(apply->Ticked().size(), 1);
     EXPECT_EQ(apply->Ticked()[0].Code, code);
     main().Engine().timIntervalClick().stop();
-    apply->ApplyButton()->click();
+    ASSERT_NO_FATAL_FAILURE(clickApply(apply));
     EXPECT_EQ(text(code), wanted) << apply->Status().toStdString();
     auto* table = apply->findChild<QTableWidget*>("tblSettings");
     ASSERT_TRUE(table);
@@ -347,6 +364,7 @@ TEST_F(SettingsAppTest, ApplyAfterSelectingAnotherBoosterSendsNothing)
     ASSERT_NO_FATAL_FAILURE(changeTwo(editCode, comboCode));
     dialogs.ExpectOpenFile(path);
     ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+    ASSERT_NO_FATAL_FAILURE(waitCommand());
     TfrmSettingsTable* apply = main().Settings().Window();
     ASSERT_TRUE(apply) << dialogs.Verify().toStdString();
     ASSERT_EQ(apply->Ticked().size(), 2);
@@ -360,7 +378,7 @@ TEST_F(SettingsAppTest, ApplyAfterSelectingAnotherBoosterSendsNothing)
     const QString before = text(editCode);
     main().Engine().timIntervalClick().stop();
     dialogs.Expect(TDialogKind::Information, "The selected booster changed; this window is for Floor 2.");
-    apply->ApplyButton()->click();
+    ASSERT_NO_FATAL_FAILURE(clickApply(apply));
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_FALSE(main().DataState().Waiting()) << "nothing was sent";
     EXPECT_FALSE(main().Engine().timIntervalClick().isActive());
@@ -386,6 +404,7 @@ TEST_F(SettingsAppTest, ApplyAfterATreeReloadSendsNothing)
     ASSERT_NO_FATAL_FAILURE(changeTwo(editCode, comboCode));
     dialogs.ExpectOpenFile(path);
     ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+    ASSERT_NO_FATAL_FAILURE(waitCommand());
     TfrmSettingsTable* apply = main().Settings().Window();
     ASSERT_TRUE(apply) << dialogs.Verify().toStdString();
 
@@ -403,10 +422,94 @@ TEST_F(SettingsAppTest, ApplyAfterATreeReloadSendsNothing)
     waitSettled();
     main().Engine().timIntervalClick().stop();
     dialogs.Expect(TDialogKind::Information, "The selected booster changed; this window is for Lobby.");
-    apply->ApplyButton()->click();
+    ASSERT_NO_FATAL_FAILURE(clickApply(apply));
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_FALSE(main().DataState().Waiting()) << "nothing was sent";
     EXPECT_FALSE(main().Engine().timIntervalClick().isActive());
+}
+
+// Apply goes on by signals, never by waiting inside its handler: a set the
+// engine refuses ends it with the refusal, nothing sent; within the request
+// spacing the click sends nothing, and the set goes out when the spacing's
+// tick runs; a set nobody answers ends with the no-reply text, and the next
+// Apply reads back.
+TEST_F(SettingsAppTest, ApplyMovesOnBySignalsNotByWaiting)
+{
+    TPeerProcess server;
+    ASSERT_NO_FATAL_FAILURE(loginDemo(server));
+    ASSERT_TRUE(WaitFor([&] { return selectOnlineBooster("01") != nullptr; }, 8000)) << server.Stderr().toStdString();
+    waitSettled();
+    const QString path = dir.filePath("lobby.orbset");
+    ASSERT_NO_FATAL_FAILURE(saveTo(path));
+    QString editCode, comboCode;
+    ASSERT_NO_FATAL_FAILURE(changeTwo(editCode, comboCode));
+    dialogs.ExpectOpenFile(path);
+    ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+    ASSERT_NO_FATAL_FAILURE(waitCommand());
+    TfrmSettingsTable* apply = main().Settings().Window();
+    ASSERT_TRUE(apply) << dialogs.Verify().toStdString();
+    ASSERT_EQ(apply->Ticked().size(), 2);
+    TSettingsRequest& request = main().Settings().Request();
+    // Only the queued calls for the request: no reply is read meanwhile.
+    const auto deliver = [&request] { QCoreApplication::sendPostedEvents(&request, QEvent::MetaCall); };
+    const int line = FindSettingsRow(read(path), editCode)->Line;
+    auto* table = apply->findChild<QTableWidget*>("tblSettings");
+    ASSERT_TRUE(table);
+    const auto nowColumn = [&](int row) {
+        const QTableWidgetItem* item = table->item(row, TfrmSettingsTable::colNow);
+        return std::make_pair(item->text().toStdString(), item->background().color().name().toStdString());
+    };
+    std::vector<std::pair<std::string, std::string>> before;
+    for (int row = 0; row < apply->RowCount(); ++row) before.push_back(nowColumn(row));
+
+    // The edit's control no longer shown: the engine refuses the set.
+    QWidget* edit = control(editCode);
+    ASSERT_TRUE(edit);
+    edit->hide();
+    main().Engine().timIntervalClick().stop();
+    dialogs.Expect(TDialogKind::Error, QString());
+    ASSERT_NO_FATAL_FAILURE(clickApply(apply));
+    edit->show();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(apply->Status().startsWith(QStringLiteral("line %1: ").arg(line))) << apply->Status().toStdString();
+    EXPECT_TRUE(apply->Status().endsWith(": the page cannot set it; nothing was sent.")) << apply->Status().toStdString();
+    EXPECT_EQ(dialogs.Shown().last().Text, apply->Status());
+    EXPECT_FALSE(main().DataState().Waiting());
+    EXPECT_FALSE(main().Engine().timIntervalClick().isActive());
+
+    // Within the spacing: nothing goes out, and nothing queued before the
+    // click ran inside it.
+    main().Engine().timIntervalClick().start();
+    {
+        TQueuedProbe probe;
+        apply->ApplyButton()->click();
+        EXPECT_FALSE(probe.Ran());
+    }
+    EXPECT_EQ(request.Step(), TSettingsRequest::TStep::Spacing);
+    EXPECT_FALSE(main().DataState().Waiting()) << "nothing sent";
+    main().Engine().timIntervalClickTimer();
+    EXPECT_FALSE(main().DataState().Waiting()) << "sent from the event loop, not from the tick";
+    deliver();
+    EXPECT_EQ(request.Step(), TSettingsRequest::TStep::Sent);
+    EXPECT_TRUE(main().DataState().Waiting());
+    EXPECT_EQ(apply->Status(), "Settings sent, reading back\u2026");
+
+    // The reply held back past its deadline.
+    main().DataState().DeadlinePassed();
+    EXPECT_EQ(request.Step(), TSettingsRequest::TStep::Sent);
+    deliver();
+    EXPECT_FALSE(request.Busy());
+    EXPECT_EQ(apply->Status(), "The booster did not answer; the page shows what it last reported.");
+    for (int row = 0; row < apply->RowCount(); ++row) {
+        EXPECT_EQ(nowColumn(row), before[row]) << "not read back: " << row;
+    }
+
+    // Sent again and answered: read back.
+    ASSERT_TRUE(WaitFor([&] { return !main().Engine().timIntervalClick().isActive(); }, 5000));
+    ASSERT_NO_FATAL_FAILURE(clickApply(apply));
+    EXPECT_EQ(apply->Status(), "The booster now reports the values in the column Now Reported.");
+    EXPECT_EQ(apply->CellText(0, TfrmSettingsTable::colNow), apply->CellText(0, TfrmSettingsTable::colFile));
+    EXPECT_EQ(dialogs.Verify(), "");
 }
 
 // What the client saves of any model passes the check the Apply preview

@@ -369,6 +369,83 @@ TEST_F(PageEngineTest, ConversionRefusalNamesTheFieldAndSendsNothing)
     }
 }
 
+// Values handed to a set go out as the page's own set would send them: in
+// walk order, each code once, whatever the page shows or colours. One value
+// refused sends nothing and names its field; no box is shown and the page
+// is left as it was.
+TEST_F(PageEngineTest, SetValuesSendsGivenValuesUnderThePagesRules)
+{
+    auto* att = Make<QLineEdit>(root.get(), "edt0470");
+    att->setText("3");
+    SetControlLabel(att, "LTE-A Uplink Attenuation");
+    auto* typed = Make<QLineEdit>(root.get(), "edt0471");
+    typed->setText("5");
+    Blue(typed);  // typed by the user, not among the values
+    auto* sw = Combo(root.get(), "cbo0410", {"OFF", "ON"});
+    SetControlLabel(sw, "Switch");
+    auto* alarm = Make<QCheckBox>(root.get(), "chk0170");
+    SetControlLabel(alarm, "Alarm");
+    Make<QLineEdit>(root.get(), "edt0472")->hide();
+    Make<QLineEdit>(root.get(), "edt9999");
+
+    struct Case {
+        const char* Name;
+        QHash<QString, QString> Values;
+        QString Sent;     // empty: refused
+        QString Refusal;
+        QString Code;
+    };
+    const QList<Case> cases = {
+        {"walk order, the typed value left out", {{"0410", "ON"}, {"0470", "7"}}, "04700407" "04100401", "", ""},
+        {"check box", {{"0170", "1"}}, "04700101", "", ""},
+        {"range rule", {{"0410", "ON"}, {"0470", "40"}}, "", "LTE-A Uplink Attenuation: Attenuation must be 0 to 31 dB.", "0470"},
+        {"not a choice", {{"0410", "MAYBE"}}, "", "Switch: \"MAYBE\" is not one of its choices", "0410"},
+        {"check box takes 0 or 1", {{"0170", "2"}}, "", "Alarm: a check box takes 0 or 1", "0170"},
+        {"does not convert", {{"0470", "abc"}}, "", "LTE-A Uplink Attenuation: 'abc' is not a valid floating point value", "0470"},
+        {"not in the dictionary", {{"9999", "1"}}, "", "the page cannot set it", "9999"},
+        {"nothing", {}, "", "Please input set parameters.", ""},
+    };
+    TDialogRecorder dialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        host.Sent.clear();
+        engine.timIntervalClickTimer();
+        const TPageEngine::TSetOutcome out = engine.SetValues(root.get(), c.Values);
+        EXPECT_EQ(out.Sent, !c.Sent.isEmpty());
+        EXPECT_EQ(out.Refusal, c.Refusal);
+        EXPECT_EQ(out.Code, c.Code);
+        EXPECT_EQ(engine.timIntervalClick().isActive(), out.Sent);
+        if (c.Sent.isEmpty()) {
+            EXPECT_TRUE(host.Sent.isEmpty());
+        } else {
+            ASSERT_EQ(host.Sent.size(), 1);
+            EXPECT_EQ(host.Sent[0].Flag, "03");
+            EXPECT_EQ(host.Sent[0].Data, c.Sent);
+        }
+    }
+    // A hidden control does not set its code: the dictionary names it.
+    engine.timIntervalClickTimer();
+    const TPageEngine::TSetOutcome hidden = engine.SetValues(root.get(), {{"0472", "3"}});
+    EXPECT_FALSE(hidden.Sent);
+    EXPECT_TRUE(hidden.Refusal.endsWith(": the page cannot set it")) << hidden.Refusal.toStdString();
+    EXPECT_FALSE(hidden.Refusal.startsWith(":"));
+    // Within the request spacing nothing goes out.
+    host.Sent.clear();
+    EXPECT_TRUE(engine.SetValues(root.get(), {{"0470", "7"}}).Sent);
+    const TPageEngine::TSetOutcome busy = engine.SetValues(root.get(), {{"0470", "8"}});
+    EXPECT_FALSE(busy.Sent);
+    EXPECT_EQ(busy.Refusal, "Busy, try again in a moment");
+    EXPECT_EQ(host.Sent.size(), 1);
+
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(dialogs.Shown().isEmpty());
+    EXPECT_EQ(att->text(), "3");
+    EXPECT_EQ(FontColor(att), TColors::clWindowText);
+    EXPECT_EQ(FontColor(typed), TColors::clBlue);
+    EXPECT_EQ(sw->currentIndex(), -1);
+    EXPECT_FALSE(alarm->isChecked());
+}
+
 // ---------------------------------------------------------------- display
 
 TEST_F(PageEngineTest, DisplayReachesCopiesTabCopiesAndOnlyTheActiveTabOfATPageControl)
