@@ -54,7 +54,7 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
     m_link = std::make_unique<TServerLink>();
     m_relay = std::make_unique<TRelay>(this, m_engine.get());
     m_settings = new TSettingsTransfer(*this, programDir);
-    m_relay->PageValueShown = [this](const TCommPackInfo& item) { m_settings->PageValueShown(item); };
+    connect(m_relay.get(), &TRelay::pageValueShown, m_settings, &TSettingsTransfer::PageValueShown);
 
     buildLayout();
     buildMenus();
@@ -161,7 +161,7 @@ void TfrmMain::PopupMenu1Popup()
 
 void TfrmMain::miAddEquipmentClick()
 {
-    if (ShowAddEquipment) ShowAddEquipment();
+    emit addBoosterRequested();
     if (TreeView->topLevelItemCount() == 0) return;
     QTreeWidgetItem* node = TreeView->currentItem();
     if (node && TEquipmentTree::IsBooster(node)) pnSite->show();
@@ -173,7 +173,7 @@ void TfrmMain::miSetEquipmentPropertyClick()
     // Both never hold the port at once.
     auto* channel = dynamic_cast<TLocalCom*>(LocalChannel());
     if (channel) channel->CloseCom();
-    if (ShowAddEquipment) ShowAddEquipment();
+    emit addBoosterRequested();
     if (channel) channel->OpenCom(m_localPort);  // the login window's COM box text
 }
 
@@ -185,7 +185,7 @@ void TfrmMain::miChangeUserClick()
     pnSite->hide();
     hide();
     show();  // the show steps again
-    if (OnChangeUser) OnChangeUser();
+    emit changeUserRequested();
 }
 
 void TfrmMain::miSuspendClick()
@@ -259,35 +259,33 @@ void TfrmMain::PropertyWaitEnded()
     // Another booster selected meanwhile: the window would show its name
     // with the identity of the one asked, so it does not open. Otherwise the
     // replies keep coming to it while it is open (modal in the program).
-    if (Public().Booster.OperateEquipmentCode == m_equipmentPropertyCode && ShowModifyEquipment)
-        ShowModifyEquipment();
+    if (Public().Booster.OperateEquipmentCode == m_equipmentPropertyCode) emit editBoosterRequested();
     m_equipmentPropertyCode.clear();
 }
 
 void TfrmMain::miRssiPositionClick()
 {
     // Without a current booster its measurements would go to no one.
-    if (!ShowRssiPosition || (Public().Login.RemoteMode && Public().Booster.OperateEquipmentCode.isEmpty()))
-        return;
+    if (Public().Login.RemoteMode && Public().Booster.OperateEquipmentCode.isEmpty()) return;
     // The tool is bound to the booster it opens for (it shows that one).
     m_rssiPositionCode = Public().Booster.OperateEquipmentCode;
-    ShowRssiPosition();
+    emit antennaToolRequested();
 }
 
 void TfrmMain::miReportClick()
 {
     // Without a current booster there is no month to show.
-    if (ShowReport && !Public().Booster.OperateEquipmentCode.isEmpty()) ShowReport();
+    if (!Public().Booster.OperateEquipmentCode.isEmpty()) emit reportRequested();
 }
 
 void TfrmMain::RssiPositionResolveParameter(const QString& paramCode, const QString& value)
 {
-    if (RssiPositionReceiver) RssiPositionReceiver(paramCode, value);
+    emit antennaToolValue(paramCode, value);
 }
 
 void TfrmMain::EquipmentPropertyResolveParameter(const QString& paramCode, const QString& value)
 {
-    if (EquipmentPropertyReceiver) EquipmentPropertyReceiver(paramCode, value);
+    emit editBoosterValue(paramCode, value);
 }
 
 void TfrmMain::BoosterEdited(const QString& code, const QString& name, const QString& address)
@@ -744,7 +742,7 @@ void TfrmMain::HideSite()
     m_dataState.Clear();
 }
 
-void TfrmMain::OnShowEquipmentWin(TLocalBase*, const QString& equipmentType, const QString& equipmentCode)
+void TfrmMain::OnShowEquipmentWin(const QString& equipmentType, const QString& equipmentCode)
 {
     m_dataState.Clear();
     // "00": the unit went away and discovery runs again.
@@ -758,16 +756,14 @@ void TfrmMain::OnShowEquipmentWin(TLocalBase*, const QString& equipmentType, con
     m_fleet->LocalUnit(equipmentType, equipmentCode);
 }
 
-void TfrmMain::OnRecQueryPack(TLocalBase* owner, const QString& equipmentCode, const TCommPackList& lst)
+void TfrmMain::OnRecQueryPack(const QString& equipmentCode, const TCommPackList& lst, int serial)
 {
     // The unit numbers its reply as the request it answers.
-    m_relay->LocalReply(equipmentCode, lst, owner ? owner->ReplySerial : -1);
+    m_relay->LocalReply(equipmentCode, lst, serial);
     m_fleet->LocalReply(lst);
     // The serial channel does not say whether it was a query's or a set's reply.
     pageReplied(QString());
 }
-
-void TfrmMain::OnCommInfoHint(TLocalBase*, const QString& s, quint32 color) { CommInfoHint(s, color); }
 
 void TfrmMain::LinkOutage()
 {

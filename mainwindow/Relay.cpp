@@ -59,9 +59,13 @@ void TRelay::LocalReply(const QString& equipmentCode, const TCommPackList& lst, 
 
 void TRelay::AttachLocalChannel(TLocalBase& channel)
 {
-    channel.OnAlarmReport = [r = QPointer<TRelay>(this)](TLocalBase*, const QString& code, const TCommPackList& lst) {
-        if (r && r->m_history) r->m_history->AlarmReported(code, lst);
-    };
+    // Every local login attaches the one channel again: one connection.
+    connect(&channel, &TLocalBase::alarmReported, this, &TRelay::localAlarmReported, Qt::UniqueConnection);
+}
+
+void TRelay::localAlarmReported(const QString& equipmentCode, const TCommPackList& lst)
+{
+    if (m_history) m_history->AlarmReported(equipmentCode, lst);
 }
 
 void TRelay::LocalGapEnded()
@@ -340,7 +344,7 @@ void TRelay::OnRecQueryPack(const QString& equipmentCode, const TCommPackList& l
                     m_engine->WindowValueShow(page, quint8(ok ? type : 0), item.ParamCode, item.DestContent.trimmed(),
                                               item.ErrorHint, item.AlertLevel);
                 }
-                if (PageValueShown) PageValueShown(item);
+                emit pageValueShown(item);
             }
         }
     } catch (...) {

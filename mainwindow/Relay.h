@@ -141,8 +141,6 @@ public:
     void AttachLocalChannel(TLocalBase& channel);
     // Where requests, replies and alarm reports are recorded; nullptr: nowhere.
     void SetHistory(History::THistoryRecorder* history);
-    // Told of each value put on the page of the current type.
-    std::function<void(const TCommPackInfo&)> PageValueShown;
 
     // The time replies are stamped with in the cache; tests replace it.
     std::function<QDateTime()> Clock = &QDateTime::currentDateTime;
@@ -159,7 +157,13 @@ public:
     QHash<QString, TSendDataInfo> lstSendData;  // per Orbel ID code, kept for the run
     QStringList lstRecQueryPack;                 // code + "#" + data unit, in arrival order
 
+signals:
+    // Each value put on the page of the current type.
+    void pageValueShown(const TCommPackInfo& item);
+
 private:
+    // An alarm report of the serial channel, for the history.
+    void localAlarmReported(const QString& equipmentCode, const TCommPackList& lst);
     void Log(const QString& s, quint32 color);
     // Resolves, routes and caches; the resolved list for the history.
     TCommPackList addToRecQueryPack(const QString& flag, const QString& code, const QString& dataUnit,

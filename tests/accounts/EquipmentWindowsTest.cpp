@@ -50,9 +50,10 @@ protected:
         // As the application connects them, without waiting in modal loops.
         edit = std::make_unique<TfrmModifyEquipment>(*frm);
         bin = std::make_unique<TfrmRecycleEquipment>(*frm);
-        frm->ShowModifyEquipment = [this] { edit->ShowForCurrentBooster(false); };
-        frm->EquipmentPropertyReceiver = [this](const QString& c, const QString& v) { edit->ResolveParameter(c, v); };
-        frm->ShowRecycleBin = [this] { bin->open(); };
+        QObject::connect(frm.get(), &TfrmMain::editBoosterRequested, edit.get(),
+                         [this] { edit->ShowForCurrentBooster(false); });
+        QObject::connect(frm.get(), &TfrmMain::editBoosterValue, edit.get(), &TfrmModifyEquipment::ResolveParameter);
+        QObject::connect(frm.get(), &TfrmMain::recycleBinRequested, bin.get(), [this] { bin->open(); });
         bin->SetRestoreWaitMs(300);
         login();
     }

@@ -82,7 +82,6 @@ public:
 // A serial channel that records the chunks handed to it.
 class TRecordingChannel : public TLocalBase {
 public:
-    TRecordingChannel() : TLocalBase({}, {}, {}, {}) {}
     void SendToEquipment(const QString& flag, const QString& body) override { Sent << flag + ":" + body; }
     QStringList Sent;
 };
