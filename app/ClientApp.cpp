@@ -157,13 +157,19 @@ void TClientApp::connectEquipmentWindows()
                                            const QString& dictate) {
         m_main->Relay().SendDataToAdd(flag, dictate, booster);
     };
-    QObject::connect(m_rssiPosition.get(), &QDialog::finished, m_main.get(), [this] { m_main->RssiPositionClosed(); });
-    QObject::connect(m_main.get(), &TfrmMain::antennaToolValue, m_rssiPosition.get(),
-                     &TfrmRssiPosition::ResolveParameter);
+    // The tool takes its booster's values while it is open, before the page.
     QObject::connect(m_main.get(), &TfrmMain::antennaToolRequested, m_rssiPosition.get(), [this] {
-        m_rssiPosition->FormShow();
-        showWindow(m_rssiPosition.get());
+        TfrmRssiPosition* tool = m_rssiPosition.get();
+        tool->FormShow();
+        m_main->Relay().JoinSinks({TSinkOrder::AntennaTool, tool->Booster().OperateEquipmentCode, tool,
+                                   [tool](const TCommPackInfo& item) {
+                                       tool->ResolveParameter(item.ParamCode, item.DestContent);
+                                       return true;
+                                   }});
+        showWindow(tool);
     });
+    QObject::connect(m_rssiPosition.get(), &QDialog::finished, m_main.get(),
+                     [this] { m_main->Relay().LeaveSinks(TSinkOrder::AntennaTool); });
     QObject::connect(m_main.get(), &TfrmMain::recycleBinRequested, m_recycleEquipment.get(),
                      [this] { showWindow(m_recycleEquipment.get()); });
 }

@@ -244,8 +244,13 @@ void TfrmMain::miModifyEquipmentClick()
     // Without a current booster the query would go to no one.
     if (Public().Booster.OperateEquipmentCode.isEmpty()) return;
     if (m_propertyWait.isActive()) return;  // the window is about to show
-    // The booster the identity query goes to; the window is filled from it.
+    // The booster the identity query goes to; the window is filled from it,
+    // and takes its values (modal in the program) until the wait has ended.
     m_equipmentPropertyCode = Public().Booster.OperateEquipmentCode;
+    m_relay->JoinSinks({TSinkOrder::EditWindow, m_equipmentPropertyCode, this, [this](const TCommPackInfo& item) {
+                            emit editBoosterValue(item.ParamCode, item.DestContent);
+                            return true;
+                        }});
     SendDataToAdd(QStringLiteral("02"),
                   QStringLiteral("170A0000000000000000000000000000000000000000001B2200000000000000000000000000000000"
                                  "0000000000000000001730000000000000000000000000000000000000000000093701000000000000"));
@@ -260,6 +265,7 @@ void TfrmMain::PropertyWaitEnded()
     // with the identity of the one asked, so it does not open. Otherwise the
     // replies keep coming to it while it is open (modal in the program).
     if (Public().Booster.OperateEquipmentCode == m_equipmentPropertyCode) emit editBoosterRequested();
+    m_relay->LeaveSinks(TSinkOrder::EditWindow);
     m_equipmentPropertyCode.clear();
 }
 
@@ -268,7 +274,6 @@ void TfrmMain::miRssiPositionClick()
     // Without a current booster its measurements would go to no one.
     if (Public().Login.RemoteMode && Public().Booster.OperateEquipmentCode.isEmpty()) return;
     // The tool is bound to the booster it opens for (it shows that one).
-    m_rssiPositionCode = Public().Booster.OperateEquipmentCode;
     emit antennaToolRequested();
 }
 
@@ -276,16 +281,6 @@ void TfrmMain::miReportClick()
 {
     // Without a current booster there is no month to show.
     if (!Public().Booster.OperateEquipmentCode.isEmpty()) emit reportRequested();
-}
-
-void TfrmMain::RssiPositionResolveParameter(const QString& paramCode, const QString& value)
-{
-    emit antennaToolValue(paramCode, value);
-}
-
-void TfrmMain::EquipmentPropertyResolveParameter(const QString& paramCode, const QString& value)
-{
-    emit editBoosterValue(paramCode, value);
 }
 
 void TfrmMain::BoosterEdited(const QString& code, const QString& name, const QString& address)
@@ -304,6 +299,15 @@ void TfrmMain::miTestParameterClick()
 {
     pnParam1->hide();
     m_testPanel->Open(Public().Booster);
+    // Its booster's values are its own while it shows; its query goes out
+    // with the trimmed code, and its reply is matched the same way.
+    m_relay->JoinSinks({TSinkOrder::TestPanel, m_testPanel->Booster().OperateEquipmentCode, m_testPanel,
+                        [this](const TCommPackInfo& item) {
+                            if (!TestPanelVisible()) return false;
+                            if (item.ParamCode == m_testPanel->Code().trimmed())
+                                m_testPanel->SetValue(item.DestContent + QStringLiteral("  ") + item.ErrorHint);
+                            return true;
+                        }});
 }
 
 void TfrmMain::lblShowRestartDblClick()
@@ -872,13 +876,9 @@ void TfrmMain::AlarmReading(const QString& equipmentCode, const QString& codeCon
 
 bool TfrmMain::TestPanelVisible() const { return !pnSite->isHidden() && !m_testPanel->isHidden(); }
 
-QString TfrmMain::TestPanelBooster()
+QString TfrmMain::TestPanelBooster() const
 {
     return TestPanelVisible() ? m_testPanel->Booster().OperateEquipmentCode : QString();
 }
-
-QString TfrmMain::TestPanelCode() { return m_testPanel->Code(); }
-
-void TfrmMain::SetTestPanelValue(const QString& text) { m_testPanel->SetValue(text); }
 
 void TfrmMain::SendMessage(const QString& message) { m_link->Send(message); }

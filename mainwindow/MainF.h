@@ -79,7 +79,6 @@ public:
     std::function<TLocalBase*()> LocalChannelSource;
     void miRssiPositionClick();
     void miReportClick();
-    void RssiPositionClosed() { m_rssiPositionCode.clear(); }
     // "Edit Booster Info": asks the unit for its identity and returns; its
     // replies go to the edit window, which shows when the wait
     // (PropertyWaitMs) ends. A second press meanwhile does nothing.
@@ -154,17 +153,11 @@ public:
     TLocalBase* LocalChannel() override;
     void StopIntervalClick() override;
     void AlarmReading(const QString& equipmentCode, const QString& codeContent, bool report) override;
-    QString TestPanelBooster() override;
-    // The test panel shows in place of the page.
+    // The test panel shows in place of the page; the booster it is for while it shows.
     bool TestPanelVisible() const;
-    QString TestPanelCode() override;
-    void SetTestPanelValue(const QString& text) override;
+    QString TestPanelBooster() const;
     void RelayReplyHandled(const QString& equipmentCode, const QString& flag) override;
     bool AutomaticRefresh() override { return m_engine->Refreshing(); }
-    QString CheckRssiPosition() override { return m_rssiPositionCode; }
-    void RssiPositionResolveParameter(const QString& paramCode, const QString& value) override;
-    QString CheckEquipmentProperty() override { return m_equipmentPropertyCode; }
-    void EquipmentPropertyResolveParameter(const QString& paramCode, const QString& value) override;
 
     // The query a booster selection could not send within the request
     // spacing, sent when the spacing ends.
@@ -200,8 +193,6 @@ signals:
     void routerOperateRequested();
     // "Antenna Position Debug": the tool, for the current booster.
     void antennaToolRequested();
-    // One value of the booster the antenna tool is bound to, while it is open.
-    void antennaToolValue(const QString& paramCode, const QString& value);
     // "History Query".
     void historyRequested();
     // "Monthly report" of the current booster.
@@ -293,9 +284,7 @@ private:
     TPageDataState m_dataState;
     bool m_automaticPress = false;  // a query button pressed by the window, not the user
     QString m_localPort;            // the port of the last local login
-    // The boosters whose replies' values the antenna position tool and the
-    // edit-booster window take while they are open; empty while closed.
-    QString m_rssiPositionCode;
+    // The booster the identity query went to; the edit window is for it.
     QString m_equipmentPropertyCode;
     QTimer m_propertyWait;  // from the identity query to the edit window
 

@@ -113,6 +113,7 @@ void TfrmMain::buildSite(QSplitter* parent)
 
     m_testPanel = new TTestParamPanel(*m_relay, pnSite);
     connect(m_testPanel, &TTestParamPanel::Closed, pnParam1, &QWidget::show);
+    connect(m_testPanel, &TTestParamPanel::Closed, this, [this] { m_relay->LeaveSinks(TSinkOrder::TestPanel); });
     connect(m_testPanel, &TTestParamPanel::ShowRestartDoubleClicked, this, &TfrmMain::lblShowRestartDblClick);
     site->addWidget(m_testPanel, 1);
     pnSite->hide();

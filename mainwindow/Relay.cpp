@@ -10,6 +10,7 @@
 #include "ServerMessages.h"
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 
 TRelay::TRelay(TRelayHost* host, TPageEngine* engine, QObject* parent)
     : QObject(parent), m_host(host), m_engine(engine)
@@ -320,32 +321,49 @@ TCommPackList TRelay::addToRecQueryPack(const QString& flag, const QString& code
     return lst;
 }
 
+void TRelay::JoinSinks(TValueSink sink)
+{
+    LeaveSinks(sink.Order);
+    const auto at = std::find_if(m_sinks.begin(), m_sinks.end(), [&](const TValueSink& s) { return s.Order > sink.Order; });
+    m_sinks.insert(at, std::move(sink));
+}
+
+void TRelay::LeaveSinks(TSinkOrder order)
+{
+    m_sinks.removeIf([&](const TValueSink& s) { return s.Order == order; });
+}
+
+QString TRelay::SinkBooster(TSinkOrder order) const
+{
+    for (const TValueSink& s : m_sinks)
+        if (s.Order == order && s.Window) return s.Booster;
+    return {};
+}
+
 void TRelay::OnRecQueryPack(const QString& equipmentCode, const TCommPackList& lst)
 {
-    if (!m_host) return;
-    // A window takes only the values of the booster it is bound to.
-    auto boundHere = [&](const QString& bound) { return !bound.isEmpty() && bound == equipmentCode; };
+    m_sinks.removeIf([](const TValueSink& s) { return !s.Window; });
+    // A copy: a sink may open or close windows, which changes the list.
+    const QList<TValueSink> sinks = m_sinks;
     try {
         for (const TCommPackInfo& item : lst) {
-            if (boundHere(m_host->CheckRssiPosition())) {
-                m_host->RssiPositionResolveParameter(item.ParamCode, item.DestContent);
-            } else if (boundHere(m_host->CheckEquipmentProperty())) {
-                m_host->EquipmentPropertyResolveParameter(item.ParamCode, item.DestContent);
-            } else if (boundHere(m_host->TestPanelBooster())) {
-                // The panel's query goes out with the trimmed code; its reply is matched the same way.
-                if (item.ParamCode == m_host->TestPanelCode().trimmed())
-                    m_host->SetTestPanelValue(item.DestContent + QStringLiteral("  ") + item.ErrorHint);
-            } else if (equipmentCode != Public().Booster.OperateEquipmentCode) {
+            // A window takes only the values of the booster it is bound to.
+            const bool taken = std::any_of(sinks.cbegin(), sinks.cend(), [&](const TValueSink& s) {
+                return s.Window && s.Take && !s.Booster.isEmpty() && s.Booster == equipmentCode && s.Take(item);
+            });
+            if (taken || equipmentCode != Public().Booster.OperateEquipmentCode) {
                 // Another booster's: the tree and the cache have it, the page does not.
-            } else if (QWidget* page = m_host->PageOfCurrentType()) {
-                if (m_engine) {
-                    bool ok = false;
-                    const int type = Public().Booster.OperateEquipmentType.toInt(&ok, 16);
-                    m_engine->WindowValueShow(page, quint8(ok ? type : 0), item.ParamCode, item.DestContent.trimmed(),
-                                              item.ErrorHint, item.AlertLevel);
-                }
-                emit pageValueShown(item);
+                continue;
             }
+            QWidget* page = m_host ? m_host->PageOfCurrentType() : nullptr;
+            if (!page) continue;
+            if (m_engine) {
+                bool ok = false;
+                const int type = Public().Booster.OperateEquipmentType.toInt(&ok, 16);
+                m_engine->WindowValueShow(page, quint8(ok ? type : 0), item.ParamCode, item.DestContent.trimmed(),
+                                          item.ErrorHint, item.AlertLevel);
+            }
+            emit pageValueShown(item);
         }
     } catch (...) {
         // The first failure ends the display of the remaining values.

@@ -51,27 +51,28 @@ public:
     // parameter, told whether they come from the unit's own report.
     virtual void AlarmReading(const QString& /*equipmentCode*/, const QString& /*codeContent*/, bool /*report*/) {}
 
-    // The windows bound to one booster take the values of that booster's
-    // replies: each returns the code of the booster it is open for, empty
-    // while it is closed. The antenna position tool, the edit-booster window:
-    virtual QString CheckRssiPosition() { return {}; }
-    virtual QString CheckEquipmentProperty() { return {}; }
-    // Their value receivers.
-    virtual void RssiPositionResolveParameter(const QString& /*paramCode*/, const QString& /*value*/) {}
-    virtual void EquipmentPropertyResolveParameter(const QString& /*paramCode*/, const QString& /*value*/) {}
-
-    // The test-parameter panel pnParam2 (its booster while it shows, as
-    // above), its code field, its value label.
-    virtual QString TestPanelBooster() { return {}; }
-    virtual QString TestPanelCode() { return {}; }
-    virtual void SetTestPanelValue(const QString& /*text*/) {}
-
     // One communication log line; LogDefaultColor = the log's default colours.
     virtual void CommInfoHint(const QString& /*s*/, quint32 /*color*/) {}
     // A relayed query ("02") or set ("03") reply of a booster has been handled.
     virtual void RelayReplyHandled(const QString& /*equipmentCode*/, const QString& /*flag*/) {}
     // The request being sent comes from the automatic refresh, not from the user.
     virtual bool AutomaticRefresh() { return false; }
+};
+
+// A window bound to one booster that takes the values of that booster's
+// replies while it is open, before the page does. The list keeps this order
+// whichever window opens first; one sink per place.
+enum class TSinkOrder { AntennaTool, EditWindow, TestPanel };
+
+struct TValueSink {
+    TSinkOrder Order = TSinkOrder::AntennaTool;
+    // The Orbel ID code of the booster the window is bound to.
+    QString Booster;
+    // The window; its sink leaves the list when it is destroyed.
+    QPointer<QObject> Window;
+    // One value of that booster; false when the window takes none now (it
+    // is hidden), so the next sink or the page has it.
+    std::function<bool(const TCommPackInfo&)> Take;
 };
 
 // What a cache replay put on the page.
@@ -123,10 +124,15 @@ public:
     // flag + "^" + code + "#" + data unit: resolves with the booster's type
     // (ReplyType), updates the tree icons, routes the values and keeps the cache.
     void AddToRecQueryPack(const QString& s);
-    // Routes a booster's resolved values: to a window bound to that booster
-    // (the antenna tool, the edit-booster window, the test panel, in that
-    // order), else to the page when it is the current booster.
+    // Routes a booster's resolved values: to the first sink bound to that
+    // booster that takes them, else to the page when it is the current booster.
     void OnRecQueryPack(const QString& equipmentCode, const TCommPackList& lst);
+    // A window joins the sinks while it is open; it takes the place of the
+    // sink of its order, if any.
+    void JoinSinks(TValueSink sink);
+    void LeaveSinks(TSinkOrder order);
+    // The booster the sink of that order is bound to; empty when none is in the list.
+    QString SinkBooster(TSinkOrder order) const;
     // The type a booster's replies are resolved with: its pending request's,
     // else the tree's, else its last request's, else the current booster's.
     QString ReplyType(const QString& equipmentCode) const;
@@ -183,6 +189,7 @@ private:
         QDateTime Last;
     };
     QHash<QString, TCacheTimes> m_cacheTimes;
+    QList<TValueSink> m_sinks;  // in their order
 
     TRelayHost* m_host;
     TPageEngine* m_engine;

@@ -505,11 +505,6 @@ void antennaTool(const QString& db, QTemporaryDir& tmp, const QString& type, con
         return fail("the antenna unit was not discovered");
     app->Main().Engine().timIntervalClick().stop();
     TfrmRssiPosition& tool = app->RssiPosition();
-    QObject::disconnect(&app->Main(), &TfrmMain::antennaToolRequested, nullptr, nullptr);
-    QObject::connect(&app->Main(), &TfrmMain::antennaToolRequested, &tool, [&] {
-        tool.FormShow();
-        tool.show();
-    });
     app->Main().miRssiPositionClick();
     QFrame* panel = tool.ShownPanel();
     if (!panel) return fail("the antenna tool shows no panel");
@@ -525,7 +520,6 @@ void antennaTool(const QString& db, QTemporaryDir& tmp, const QString& type, con
         if (b->objectName().endsWith(QStringLiteral("Compare"))) b->click();
     save(&tool, name);
     tool.close();
-    app->Main().RssiPositionClosed();
 }
 
 // The monthly report of a booster whose History.db holds a whole month of

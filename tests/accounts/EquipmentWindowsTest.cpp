@@ -154,7 +154,7 @@ TEST_F(EquipmentWindowsTest, EditShowsTheUnitsIdentityAndRenamesTheBooster)
     EXPECT_TRUE(edit->edt0137->isReadOnly());
     EXPECT_LE(edit->width(), 1366);
     // The window's values went to it, not to the page.
-    EXPECT_EQ(frm->CheckEquipmentProperty(), QString());
+    EXPECT_EQ(frm->Relay().SinkBooster(TSinkOrder::EditWindow), QString());
 
     // Refused before anything is sent, in the window's order; the name of
     // another booster is refused by the server ("01").
