@@ -55,6 +55,9 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
     m_relay = std::make_unique<TRelay>(this, m_engine.get());
     m_settings = new TSettingsTransfer(*this, programDir);
     connect(m_relay.get(), &TRelay::pageValueShown, m_settings, &TSettingsTransfer::PageValueShown);
+    connect(m_relay.get(), &TRelay::logLine, this, &TfrmMain::CommInfoHint);
+    connect(m_relay.get(), &TRelay::alarmReading, this, &TfrmMain::AlarmReading);
+    connect(m_relay.get(), &TRelay::replyHandled, this, &TfrmMain::RelayReplyHandled);
 
     buildLayout();
     buildMenus();

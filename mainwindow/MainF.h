@@ -152,11 +152,13 @@ public:
     bool PageAreaVisible() override;
     TLocalBase* LocalChannel() override;
     void StopIntervalClick() override;
-    void AlarmReading(const QString& equipmentCode, const QString& codeContent, bool report) override;
+    // What the relay tells: the alarm states of a reply for the tree's icons,
+    // and that a relayed reply of a booster has been handled.
+    void AlarmReading(const QString& equipmentCode, const QString& codeContent, bool report);
+    void RelayReplyHandled(const QString& equipmentCode, const QString& flag);
     // The test panel shows in place of the page; the booster it is for while it shows.
     bool TestPanelVisible() const;
     QString TestPanelBooster() const;
-    void RelayReplyHandled(const QString& equipmentCode, const QString& flag) override;
     bool AutomaticRefresh() override { return m_engine->Refreshing(); }
 
     // The query a booster selection could not send within the request

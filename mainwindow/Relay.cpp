@@ -20,10 +20,7 @@ TRelay::TRelay(TRelayHost* host, TPageEngine* engine, QObject* parent)
     connect(&m_localGap, &QTimer::timeout, this, &TRelay::LocalGapEnded);
 }
 
-void TRelay::Log(const QString& s, quint32 color)
-{
-    if (m_host) m_host->CommInfoHint(s, color);
-}
+void TRelay::Log(const QString& s, quint32 color) { emit logLine(s, color); }
 
 void TRelay::SetHistory(History::THistoryRecorder* history) { m_history = history; }
 
@@ -247,7 +244,7 @@ void TRelay::NetPackageShow(const QString& s)
                     followUpSet(*it);
                 }
             }
-            if (m_host) m_host->RelayReplyHandled(code, flag);
+            emit replyHandled(code, flag);
         }
     } catch (...) {
         // A relayed frame that cannot be handled is dropped without a message.
@@ -300,12 +297,12 @@ TCommPackList TRelay::addToRecQueryPack(const QString& flag, const QString& code
 {
     const QString dataUnit = unit.trimmed();
     const TCommPackList lst = ResolveCommPack(dataUnit, type);
-    if (Public().Login.RemoteMode && m_host) {
+    if (Public().Login.RemoteMode) {
         QString alertText;
         for (const TCommPackInfo& item : lst)
             if (item.ErrorHint.isEmpty())
                 alertText += item.ParamCode + QLatin1Char(':') + QString::number(item.AlertLevel) + QLatin1Char(';');
-        m_host->AlarmReading(code, alertText, flag == QLatin1String("01"));
+        emit alarmReading(code, alertText, flag == QLatin1String("01"));
     }
     OnRecQueryPack(code, lst);
 

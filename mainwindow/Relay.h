@@ -23,7 +23,8 @@ class THistoryRecorder;
 class TPageEngine;
 class TServerLink;
 
-// What the relay needs of the main window. Tests record it.
+// What the relay needs of the main window to send and follow up its
+// requests. Tests record it.
 class TRelayHost {
 public:
     virtual ~TRelayHost() = default;
@@ -47,14 +48,7 @@ public:
     virtual void PressQueryButton(QWidget* /*pnParam1*/) {}
     // Stops the request spacing timer early (a set has been fully answered).
     virtual void StopIntervalClick() {}
-    // Alarm states for the tree's icons: code + ":" + level + ";" per
-    // parameter, told whether they come from the unit's own report.
-    virtual void AlarmReading(const QString& /*equipmentCode*/, const QString& /*codeContent*/, bool /*report*/) {}
 
-    // One communication log line; LogDefaultColor = the log's default colours.
-    virtual void CommInfoHint(const QString& /*s*/, quint32 /*color*/) {}
-    // A relayed query ("02") or set ("03") reply of a booster has been handled.
-    virtual void RelayReplyHandled(const QString& /*equipmentCode*/, const QString& /*flag*/) {}
     // The request being sent comes from the automatic refresh, not from the user.
     virtual bool AutomaticRefresh() { return false; }
 };
@@ -166,6 +160,13 @@ public:
 signals:
     // Each value put on the page of the current type.
     void pageValueShown(const TCommPackInfo& item);
+    // Alarm states for the tree's icons (remote mode): code + ":" + level +
+    // ";" per parameter, told whether they come from the unit's own report.
+    void alarmReading(const QString& equipmentCode, const QString& codeContent, bool report);
+    // One communication log line; LogDefaultColor = the log's default colours.
+    void logLine(const QString& s, quint32 color);
+    // A relayed query ("02") or set ("03") reply of a booster has been handled.
+    void replyHandled(const QString& equipmentCode, const QString& flag);
 
 private:
     // An alarm report of the serial channel, for the history.

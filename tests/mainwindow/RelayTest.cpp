@@ -45,14 +45,17 @@ public:
     bool PageAreaVisible() override { return AreaVisible; }
     void PressQueryButton(QWidget* page) override { Pressed << page; }
     void StopIntervalClick() override { ++Stopped; }
-    void AlarmReading(const QString& code, const QString& text, bool report) override
+    // What a relay tells, recorded.
+    void Listen(TRelay& relay)
     {
-        Reports << report;
-        Icons << code + "|" + text;
+        QObject::connect(&relay, &TRelay::alarmReading, [this](const QString& code, const QString& text, bool report) {
+            Reports << report;
+            Icons << code + "|" + text;
+        });
+        QObject::connect(&relay, &TRelay::logLine, [this](const QString& s, quint32 color) { Log.append({s, color}); });
     }
     QWidget* PageOfType(const QString& type) override { return PagesOfType.value(type); }
     QString BoosterType(const QString& code) override { return TreeTypes.value(code); }
-    void CommInfoHint(const QString& s, quint32 color) override { Log.append({s, color}); }
 
     QStringList Sent, Icons;
     QList<QWidget*> Pressed;
@@ -148,6 +151,7 @@ protected:
         edit->setObjectName("edt0470");
         SetTag(edit, 1);
         host.Page = &page;
+        host.Listen(relay);
     }
     QString Shown(const QString& dataUnit) { return ResolveCommPack(dataUnit, "01").value(0).DestContent.trimmed(); }
 
