@@ -1314,3 +1314,53 @@ TEST_F(MainWindowAgainstServer, SuperUserSeesEveryUser)
 }
 
 }  // namespace
+
+namespace {
+
+// The test panel and the edit window take their booster's values from the
+// relay while they are open, before the page; closed, they have left.
+TEST_F(MainWindowTest, BoundWindowsTakeTheirValuesOnlyWhileOpen)
+{
+    TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH));
+    Public().Dict.Load(db.qryLocal());
+    frm->show();
+    frm->LocalLoginSucceeded("/dev/pts/7");
+    frm->OnShowEquipmentWin("01", "U1");
+    Public().Booster.OperateEquipmentCode = "U1";
+    Public().Booster.OperateEquipmentType = "01";
+    frm->Engine().timRepeatQuery().stop();
+    const TCommPackList lst = ResolveCommPack("0470040A", "01");
+    ASSERT_EQ(lst.size(), 1);
+
+    frm->miTestParameterClick();
+    child<QLineEdit>("edtParameterCode")->setText("0470");
+    EXPECT_EQ(frm->Relay().SinkBooster(TSinkOrder::TestPanel), "U1");
+    frm->Relay().OnRecQueryPack("U1", lst);
+    EXPECT_EQ(child<QLabel>("lblQueryValue")->text(), lst[0].DestContent + "  ");
+
+    // The edit window's identity query: its values go to it, not to the panel.
+    QSignalSpy editValues(frm.get(), &TfrmMain::editBoosterValue);
+    QSignalSpy editShown(frm.get(), &TfrmMain::editBoosterRequested);
+    frm->SetPropertyWaitMs(60000);
+    frm->miModifyEquipmentClick();
+    EXPECT_EQ(frm->Relay().SinkBooster(TSinkOrder::EditWindow), "U1");
+    child<QLabel>("lblQueryValue")->clear();
+    frm->Relay().OnRecQueryPack("U1", lst);
+    ASSERT_EQ(editValues.count(), 1);
+    EXPECT_EQ(editValues.at(0).at(0).toString(), "0470");
+    EXPECT_EQ(child<QLabel>("lblQueryValue")->text(), "");
+    frm->PropertyWaitEnded();
+    EXPECT_EQ(editShown.count(), 1);
+    EXPECT_EQ(frm->Relay().SinkBooster(TSinkOrder::EditWindow), QString());
+    frm->Relay().OnRecQueryPack("U1", lst);
+    EXPECT_EQ(editValues.count(), 1);
+    EXPECT_EQ(child<QLabel>("lblQueryValue")->text(), lst[0].DestContent + "  ");
+
+    child<QToolButton>("SpeedButton1")->click();
+    EXPECT_EQ(frm->Relay().SinkBooster(TSinkOrder::TestPanel), QString());
+    child<QLabel>("lblQueryValue")->clear();
+    frm->Relay().OnRecQueryPack("U1", lst);
+    EXPECT_EQ(child<QLabel>("lblQueryValue")->text(), "") << "a closed panel took a value";
+}
+
+}  // namespace
