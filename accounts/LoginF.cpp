@@ -96,10 +96,9 @@ void TComComboBox::keyPressEvent(QKeyEvent* event)
     QComboBox::keyPressEvent(event);
 }
 
-TfrmLogin::TfrmLogin(TLoginHost& host, TServerLink& link, TdmNet& dmNet, const TClientConfigState& config,
-                     const QString& programDir, QWidget* parent)
+TfrmLogin::TfrmLogin(TServerLink& link, TdmNet& dmNet, const TClientConfigState& config, const QString& programDir,
+                     QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_host(host),
       m_link(link),
       m_dmNet(dmNet),
       m_config(config)
@@ -455,16 +454,9 @@ void TfrmLogin::LocalLogin()
         } catch (const TAppError& e) {
             Dialogs().Error(QString(), e.Message());
         }
-        TLoginHost& host = m_host;
-        m_localCom = std::make_unique<TLocalCom>(
-                [this](TLocalBase* owner, quint8 flag) { OnChannelOpen(owner, flag); },
-                [&host](TLocalBase* owner, const QString& type, const QString& code) {
-                    host.OnShowEquipmentWin(owner, type, code);
-                },
-                [&host](TLocalBase* owner, const QString& code, const TCommPackList& lst) {
-                    host.OnRecQueryPack(owner, code, lst);
-                },
-                [&host](TLocalBase* owner, const QString& s, quint32 color) { host.CommInfoHint(owner, s, color); });
+        m_localCom = std::make_unique<TLocalCom>();
+        connect(m_localCom.get(), &TLocalBase::opened, this, &TfrmLogin::OnChannelOpen);
+        emit localChannelMade(m_localCom.get());
         if (m_localComSetup) m_localComSetup(*m_localCom);
     }
     lblLoadHint->setText(QStringLiteral("Please wait,login loading data..."));
@@ -614,13 +606,13 @@ void TfrmLogin::ServerCdsUserLogin(const QString& s, const TRequestRecord& reque
         });
         LoginAttemptDone();
         accept();
-        m_host.LoginSucceeded(true);
+        emit loginSucceeded(true);
         return;
     }
     LoginAttemptDone();
 }
 
-void TfrmLogin::OnChannelOpen(TLocalBase*, quint8 returnFlag)
+void TfrmLogin::OnChannelOpen(quint8 returnFlag)
 {
     lblLoadHint->clear();
     if (returnFlag == 0) {
@@ -628,7 +620,7 @@ void TfrmLogin::OnChannelOpen(TLocalBase*, quint8 returnFlag)
         const QString com = cboCom->currentText();
         WriteSetting([&](const TClientConfig& c) { c.WriteComName(com); });
         // The main window reopening the port later raises this event too.
-        if (m_localLoginPending) m_host.LoginSucceeded(false);
+        if (m_localLoginPending) emit loginSucceeded(false);
     } else if (returnFlag == 1) {
         Dialogs().Error(QString(), QStringLiteral("Open Com Fail"));
     }
@@ -638,7 +630,7 @@ void TfrmLogin::btnExitClick()
 {
     SaveShownLogoPosition();
     if (Dialogs().Confirm(QString(), QStringLiteral("Exit Software?"), TConfirmButtons::YesNo) == TDialogAnswer::Yes)
-        m_host.ExitSoftware();
+        emit exitRequested();
 }
 
 void TfrmLogin::btnForgotPasswordClick()

@@ -31,21 +31,6 @@ class TfrmFindPassword;
 class TfrmRegist;
 class TLogoEditor;
 
-// What the login window needs of the main window: the three channel events
-// that belong to it, and what to do once the window has closed itself.
-class TLoginHost {
-public:
-    virtual ~TLoginHost() = default;
-    virtual void CommInfoHint(TLocalBase* owner, const QString& s, quint32 color) = 0;
-    virtual void OnRecQueryPack(TLocalBase* owner, const QString& equipmentCode, const TCommPackList& lst) = 0;
-    virtual void OnShowEquipmentWin(TLocalBase* owner, const QString& equipmentType,
-                                    const QString& equipmentCode) = 0;
-    // The window closed itself after a login: remote (server) or local (port open).
-    virtual void LoginSucceeded(bool remote) = 0;
-    // "Exit Software?" was answered Yes: end the program at once.
-    virtual void ExitSoftware() = 0;
-};
-
 // The COM box: rebuilt on every drop-down, picked from only.
 class TComComboBox : public QComboBox {
 public:
@@ -66,8 +51,8 @@ public:
     // main window's; none once it is released) and lays itself out for the
     // saved mode. The host, link, data module and config outlive the window.
     // The logo file lives in `programDir`, the folder of the settings file.
-    TfrmLogin(TLoginHost& host, TServerLink& link, TdmNet& dmNet, const TClientConfigState& config,
-              const QString& programDir, QWidget* parent = nullptr);
+    TfrmLogin(TServerLink& link, TdmNet& dmNet, const TClientConfigState& config, const QString& programDir,
+              QWidget* parent = nullptr);
     ~TfrmLogin() override;
 
     void ControlShowHide();
@@ -75,7 +60,7 @@ public:
     // The reply to "*09": the payload after the code, trimmed.
     // The "09" reply to the login request it answers.
     void ServerCdsUserLogin(const QString& s, const TRequestRecord& request);
-    void OnChannelOpen(TLocalBase* owner, quint8 returnFlag);
+    void OnChannelOpen(quint8 returnFlag);
 
     void rdoLocalClick();
     void rdoRemoteClick();
@@ -130,6 +115,15 @@ public:
     TfrmRegist* frmRegist = nullptr;
     TfrmFindPassword* frmFindPassword = nullptr;
 
+signals:
+    // The serial channel of local mode was made (the first local login),
+    // before its port opens: its receivers connect to it now.
+    void localChannelMade(TLocalCom* channel);
+    // The window closed itself after a login: remote (server) or local (port open).
+    void loginSucceeded(bool remote);
+    // "Exit Software?" was answered Yes: end the program at once.
+    void exitRequested();
+
 public slots:
     // No way out but a login or Exit: Escape does nothing.
     void reject() override {}
@@ -166,7 +160,6 @@ private:
     // The logo slot the settings show (CanvasSelect 1 or 2), or nullptr.
     QLabel* shownLogo() const;
 
-    TLoginHost& m_host;
     TServerLink& m_link;
     TdmNet& m_dmNet;
     const TClientConfigState& m_config;

@@ -17,43 +17,6 @@
 #include <QLineEdit>
 #include <QTimer>
 
-// What the login window asks of the main window.
-class TLoginBridge : public TLoginHost {
-public:
-    TLoginBridge(TClientApp& app, TfrmMain& main) : m_app(app), m_main(main) {}
-    TfrmLogin* Login = nullptr;
-
-    void CommInfoHint(TLocalBase* owner, const QString& s, quint32 color) override
-    {
-        m_main.OnCommInfoHint(owner, s, color);
-    }
-    void OnRecQueryPack(TLocalBase* owner, const QString& code, const TCommPackList& lst) override
-    {
-        m_main.OnRecQueryPack(owner, code, lst);
-    }
-    void OnShowEquipmentWin(TLocalBase* owner, const QString& type, const QString& code) override
-    {
-        // The unit hung up, or was found anew: what was sent to it before is not answered.
-        m_app.HistoryRecorder().LocalLinkEnded();
-        m_main.OnShowEquipmentWin(owner, type, code);
-    }
-    void LoginSucceeded(bool remote) override
-    {
-        if (remote)
-            m_main.RemoteLoginSucceeded(Login->edtServerIp->text().trimmed());
-        else
-            m_main.LocalLoginSucceeded(Login->cboCom->currentText());
-    }
-    void ExitSoftware() override
-    {
-        if (m_app.OnExit) m_app.OnExit();
-    }
-
-private:
-    TClientApp& m_app;
-    TfrmMain& m_main;
-};
-
 TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
 {
     // Boxes without a caption of their own take the product's name, not the
@@ -76,28 +39,22 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
                      &History::THistoryRecorder::LinkEnded);
     QObject::connect(m_history.get(), &History::THistoryRecorder::StateChanged, m_main.get(),
                      &TfrmMain::SetHistoryState);
-    m_bridge = std::make_unique<TLoginBridge>(*this, *m_main);
-    m_login = std::make_unique<TfrmLogin>(*m_bridge, m_main->Link(), *m_dmNet, m_main->Config(), programDir);
-    m_bridge->Login = m_login.get();
-    m_main->LocalChannelSource = [this]() -> TLocalBase* { return m_login->LocalChannel(); };
-    // "Change User": the login window opens again with the user name field first.
-    m_main->OnChangeUser = [this] {
-        SetTag(m_login->lblUserName, 1);
-        showLogin();
-    };
+    m_login = std::make_unique<TfrmLogin>(m_main->Link(), *m_dmNet, m_main->Config(), programDir);
+    connectLogin();
     m_main->FindPasswordWindow = &m_login->FindPasswordWindow();
     m_modifyPassword = std::make_unique<TfrmModifyPassword>(m_main->Link());
-    m_main->OnModifyUserInformation = [this] { ShowModal(m_modifyPassword.get()); };
+    QObject::connect(m_main.get(), &TfrmMain::modifyUserInformationRequested, m_modifyPassword.get(),
+                     [this] { ShowModal(m_modifyPassword.get()); });
     OnExit = [] { QCoreApplication::exit(0); };
     connectEquipmentWindows();
-    m_main->ShowReport = [this] {
+    QObject::connect(m_main.get(), &TfrmMain::reportRequested, m_main.get(), [this] {
         Report().FormShow();
         showWindow(m_report.get());
-    };
-    m_main->ShowHistory = [this] {
+    });
+    QObject::connect(m_main.get(), &TfrmMain::historyRequested, m_main.get(), [this] {
         HistoryWindow().FormShow();
         showWindow(m_historyWindow.get());
-    };
+    });
     connectTrendMenu();
 }
 
@@ -153,32 +110,68 @@ void TClientApp::openHistory()
     m_history->Open(m_historyPath, TClientConfig(*m_main->Config().FParamIni).HistoryDays());
 }
 
+void TClientApp::connectLogin()
+{
+    TfrmMain* main = m_main.get();
+    TfrmLogin* login = m_login.get();
+    main->LocalChannelSource = [login]() -> TLocalBase* { return login->LocalChannel(); };
+    QObject::connect(login, &TfrmLogin::localChannelMade, main, [this, main](TLocalCom* channel) {
+        QObject::connect(channel, &TLocalBase::logLine, main, &TfrmMain::CommInfoHint);
+        QObject::connect(channel, &TLocalBase::replyResolved, main, &TfrmMain::OnRecQueryPack);
+        // The unit hung up, or was found anew: what was sent to it before is not answered.
+        QObject::connect(channel, &TLocalBase::unitFound, m_history.get(),
+                         &History::THistoryRecorder::LocalLinkEnded);
+        QObject::connect(channel, &TLocalBase::unitFound, main, &TfrmMain::OnShowEquipmentWin);
+    });
+    QObject::connect(login, &TfrmLogin::loginSucceeded, main, [main, login](bool remote) {
+        if (remote)
+            main->RemoteLoginSucceeded(login->edtServerIp->text().trimmed());
+        else
+            main->LocalLoginSucceeded(login->cboCom->currentText());
+    });
+    QObject::connect(login, &TfrmLogin::exitRequested, main, [this] {
+        if (OnExit) OnExit();
+    });
+    // "Change User": the login window opens again with the user name field first.
+    QObject::connect(main, &TfrmMain::changeUserRequested, login, [this] {
+        SetTag(m_login->lblUserName, 1);
+        showLogin();
+    });
+}
+
 void TClientApp::connectEquipmentWindows()
 {
     m_modifyEquipment = std::make_unique<TfrmModifyEquipment>(*m_main);
     m_recycleEquipment = std::make_unique<TfrmRecycleEquipment>(*m_main);
-    m_main->ShowModifyEquipment = [this] { m_modifyEquipment->ShowForCurrentBooster(m_modal); };
-    m_main->EquipmentPropertyReceiver = [this](const QString& code, const QString& value) {
-        m_modifyEquipment->ResolveParameter(code, value);
-    };
+    QObject::connect(m_main.get(), &TfrmMain::editBoosterRequested, m_modifyEquipment.get(),
+                     [this] { m_modifyEquipment->ShowForCurrentBooster(m_modal); });
+    QObject::connect(m_main.get(), &TfrmMain::editBoosterValue, m_modifyEquipment.get(),
+                     &TfrmModifyEquipment::ResolveParameter);
     m_addEquipment = std::make_unique<TfrmAddEquipment>(m_main->Link(), &m_main->Tree(), m_main->Config(), m_main.get());
     m_addEquipment->LoginServerAddress = [this] { return m_login->edtServerIp->text().trimmed(); };
     m_addEquipment->LoginComText = [this] { return m_login->cboCom->currentText(); };
-    m_main->ShowAddEquipment = [this] { m_addEquipment->exec(); };
+    QObject::connect(m_main.get(), &TfrmMain::addBoosterRequested, m_addEquipment.get(),
+                     [this] { m_addEquipment->exec(); });
     m_rssiPosition = std::make_unique<TfrmRssiPosition>();
     m_rssiPosition->SendDataToAdd = [this](const TCurrentBooster& booster, const QString& flag,
                                            const QString& dictate) {
         m_main->Relay().SendDataToAdd(flag, dictate, booster);
     };
-    QObject::connect(m_rssiPosition.get(), &QDialog::finished, m_main.get(), [this] { m_main->RssiPositionClosed(); });
-    m_main->RssiPositionReceiver = [this](const QString& code, const QString& value) {
-        m_rssiPosition->ResolveParameter(code, value);
-    };
-    m_main->ShowRssiPosition = [this] {
-        m_rssiPosition->FormShow();
-        showWindow(m_rssiPosition.get());
-    };
-    m_main->ShowRecycleBin = [this] { showWindow(m_recycleEquipment.get()); };
+    // The tool takes its booster's values while it is open, before the page.
+    QObject::connect(m_main.get(), &TfrmMain::antennaToolRequested, m_rssiPosition.get(), [this] {
+        TfrmRssiPosition* tool = m_rssiPosition.get();
+        tool->FormShow();
+        m_main->Relay().JoinSinks({TSinkOrder::AntennaTool, tool->Booster().OperateEquipmentCode, tool,
+                                   [tool](const TCommPackInfo& item) {
+                                       tool->ResolveParameter(item.ParamCode, item.DestContent);
+                                       return true;
+                                   }});
+        showWindow(tool);
+    });
+    QObject::connect(m_rssiPosition.get(), &QDialog::finished, m_main.get(),
+                     [this] { m_main->Relay().LeaveSinks(TSinkOrder::AntennaTool); });
+    QObject::connect(m_main.get(), &TfrmMain::recycleBinRequested, m_recycleEquipment.get(),
+                     [this] { showWindow(m_recycleEquipment.get()); });
 }
 
 TClientApp::~TClientApp()

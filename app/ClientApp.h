@@ -23,7 +23,6 @@
 // that would lend them a title.
 inline const QString ClientProductName = QStringLiteral("Orbel Remote Monitoring and Control System");
 
-class TLoginBridge;
 class TfrmModifyPassword;
 
 class TClientApp {
@@ -65,6 +64,8 @@ private:
     void openHistory();
     // Modal for the program; only shown for a caller that drives it.
     void showWindow(QDialog* window);
+    // The login window and the serial channel it makes, to the main window.
+    void connectLogin();
     // The edit-booster and recycle-bin windows, reached from the main window's menus.
     void connectEquipmentWindows();
     // The pages' value controls open the trend window.
@@ -75,7 +76,6 @@ private:
     std::unique_ptr<History::THistoryRecorder> m_history;
     std::unique_ptr<TdmNet> m_dmNet;
     std::unique_ptr<TfrmMain> m_main;
-    std::unique_ptr<TLoginBridge> m_bridge;
     std::unique_ptr<TfrmLogin> m_login;
     std::unique_ptr<TfrmAddEquipment> m_addEquipment;
     std::unique_ptr<TfrmModifyEquipment> m_modifyEquipment;

@@ -102,7 +102,8 @@ int main(int argc, char** argv)
         return 0;
     }
     TClientApp client(paths.DatabasePath, paths.ConfigDir);
-    client.Main().ShowRouterOperate = [&] { showRouters(paths.ConfigDir, &client.Main()); };
+    QObject::connect(&client.Main(), &TfrmMain::routerOperateRequested, &client.Main(),
+                     [&] { showRouters(paths.ConfigDir, &client.Main()); });
     client.Start(!quitAtLogin);
     if (quitAtLogin) {
         // Checked after each round of events: quits once the login window has been painted.

@@ -104,8 +104,8 @@ QList<QByteArray> Chunks(const QByteArray& all)
 class TBenchChannel : public TLocalBase {
 public:
     TBenchChannel()
-        : TLocalBase({}, {}, [this](TLocalBase*, const QString&, const TCommPackList& l) { items += l.size(); }, {})
     {
+        connect(this, &TLocalBase::replyResolved, this, [this](const QString&, const TCommPackList& l) { items += l.size(); });
     }
     void SendToEquipment(const QString&, const QString&) override {}
     qsizetype items = 0;

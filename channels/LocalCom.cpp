@@ -4,17 +4,10 @@
 #include "ParamDictionary.h"
 #include "PublicU.h"
 #include <QFileInfo>
-#include <QScopedValueRollback>
 #include <QSerialPortInfo>
 #include <QThread>
 
-TLocalBase::TLocalBase(TChannelOpen channelOpen, TShowEquipmentWin showEquipmentWin, TRecQueryPack recQueryPack,
-                       TCommInfoHint commInfoHint, QObject* parent)
-    : QObject(parent),
-      FChannelOpen(std::move(channelOpen)),
-      FShowEquipmentWin(std::move(showEquipmentWin)),
-      FRecQueryPack(std::move(recQueryPack)),
-      FCommInfoHint(std::move(commInfoHint))
+TLocalBase::TLocalBase(QObject* parent) : QObject(parent)
 {
     timGetProperty.setInterval(2000);
     connect(&timGetProperty, &QTimer::timeout, this, [this] { timGetPropertyTimer(); });
@@ -70,7 +63,7 @@ bool TLocalBase::discover(const QString& dataUnit)
     if (!equipment.isNull()) OperateEquipmentNumber = equipment;
     timGetProperty.stop();
     CheckGetEquipmentProperty = false;
-    if (FShowEquipmentWin) FShowEquipmentWin(this, booster.OperateEquipmentType, booster.OperateEquipmentCode);
+    emit unitFound(booster.OperateEquipmentType, booster.OperateEquipmentCode);
     return true;
 }
 
@@ -98,9 +91,8 @@ void TLocalBase::ComPackageShow(const QString& source)
             if (dataUnit.mid(6, 2) != QLatin1String("01")) return;
             if (!CheckGetEquipmentProperty) {
                 SendToEquipment(QStringLiteral("01"), trueFrame.mid(16, 4));
-                if (OnAlarmReport)
-                    OnAlarmReport(this, Public().Booster.OperateEquipmentCode,
-                                  ResolveCommPack(dataUnit.mid(8).trimmed(), Public().Booster.OperateEquipmentType));
+                emit alarmReported(Public().Booster.OperateEquipmentCode,
+                                   ResolveCommPack(dataUnit.mid(8).trimmed(), Public().Booster.OperateEquipmentType));
                 return;
             }
             // Before discovery the channel does not know the unit's address
@@ -122,28 +114,20 @@ void TLocalBase::ComPackageShow(const QString& source)
         const QString shown = shownText(source, trueFrame);
         if (r.OperateFlag == QLatin1String("02") || r.OperateFlag == QLatin1String("03")) {
             const TCommPackList lst = ResolveCommPack(dataUnit, Public().Booster.OperateEquipmentType);
-            {
-                const QScopedValueRollback serial(ReplySerial, r.SerialId);
-                if (FRecQueryPack) FRecQueryPack(this, Public().Booster.OperateEquipmentCode, lst);
-            }
-            if (FCommInfoHint)
-                FCommInfoHint(this,
-                              QStringLiteral("Equipment->Client (StationNo.:0x%1  EquipmentNo.:%2  SerialId:%3)\r")
-                                      .arg(r.SiteNum)
-                                      .arg(r.EquipmentNum)
-                                      .arg(r.SerialId) +
-                                  shown + QLatin1Char(' ') + error,
-                              LogDefaultColor);
+            emit replyResolved(Public().Booster.OperateEquipmentCode, lst, r.SerialId);
+            emit logLine(QStringLiteral("Equipment->Client (StationNo.:0x%1  EquipmentNo.:%2  SerialId:%3)\r")
+                                 .arg(r.SiteNum)
+                                 .arg(r.EquipmentNum)
+                                 .arg(r.SerialId) +
+                             shown + QLatin1Char(' ') + error,
+                         LogDefaultColor);
         }
     } catch (const std::exception&) {
         // A frame that cannot be handled is dropped without a message.
     }
 }
 
-TLocalCom::TLocalCom(TChannelOpen channelOpen, TShowEquipmentWin showEquipmentWin, TRecQueryPack recQueryPack,
-                     TCommInfoHint commInfoHint, QObject* parent)
-    : TLocalBase(std::move(channelOpen), std::move(showEquipmentWin), std::move(recQueryPack),
-                 std::move(commInfoHint), parent)
+TLocalCom::TLocalCom(QObject* parent) : TLocalBase(parent)
 {
     connect(&FComm, &TComm::ReceiveData, this, &TLocalCom::OnCommReceiveData);
     connect(&FComm, &TComm::RequestHangup, this, &TLocalCom::OnCommRequestHangup);
@@ -164,9 +148,9 @@ void TLocalCom::OpenCom(const QString& com)
         // The unit needs a moment after the lines come up; the main thread
         // waits, and timer ticks that fall into the wait run afterwards.
         if (m_openSettleMs > 0) QThread::msleep(ulong(m_openSettleMs));
-        if (FChannelOpen) FChannelOpen(this, 0);
+        emit opened(0);
     } else {
-        if (FChannelOpen) FChannelOpen(this, 1);
+        emit opened(1);
     }
 }
 
@@ -198,23 +182,20 @@ void TLocalCom::SendToEquipment(const QString& operateFlag, const QString& bodyD
         frame = CombinationDataPackage(operateFlag, bodyDictate);
         escaped = SendTransFormatBuf(frame, buf);
     } catch (const TAppError& e) {
-        if (FCommInfoHint) FCommInfoHint(this, e.Message(), LogRedColor);
+        emit logLine(e.Message(), LogRedColor);
         return;
     }
     LastSent.Frame = frame;
     LastSent.Serial = operateFlag == QLatin1String("01") ? 0 : Public().Counters.HandPackFlagNumber;
     LastSent.Written = FComm.WriteCommData(buf);
-    if (FCommInfoHint) {
-        bool ok = false;
-        const int equipment = OperateEquipmentNumber.toInt(&ok, 16);
-        FCommInfoHint(this,
-                      QStringLiteral("Client->Equipment (StationNo.:0x%1  EquipmentNo.:%2  SerialId:%3)\r")
-                              .arg(OperateSiteNumber)
-                              .arg(ok ? equipment : 0)
-                              .arg(Public().Counters.HandPackFlagNumber) +
-                          shownText(escaped, frame),
-                      LogDefaultColor);
-    }
+    bool ok = false;
+    const int equipment = OperateEquipmentNumber.toInt(&ok, 16);
+    emit logLine(QStringLiteral("Client->Equipment (StationNo.:0x%1  EquipmentNo.:%2  SerialId:%3)\r")
+                         .arg(OperateSiteNumber)
+                         .arg(ok ? equipment : 0)
+                         .arg(Public().Counters.HandPackFlagNumber) +
+                     shownText(escaped, frame),
+                 LogDefaultColor);
 }
 
 void TLocalCom::OnCommReceiveData(const QByteArray& chunk)
@@ -230,7 +211,7 @@ void TLocalCom::OnCommRequestHangup()
     m_assembler.Reset();
     Public().Booster.OperateEquipmentType = QStringLiteral("00");
     Public().Booster.OperateEquipmentCode.clear();
-    if (FShowEquipmentWin) FShowEquipmentWin(this, QStringLiteral("00"), QString());
+    emit unitFound(QStringLiteral("00"), QString());
     CheckGetEquipmentProperty = true;
     timGetProperty.stop();
     timGetProperty.start();

@@ -1,7 +1,8 @@
 #pragma once
 // The serial device channel of local mode: opens the port, discovers the
 // attached unit with the fixed equipment-property query, sends the relay's
-// requests, acknowledges the unit's reports and raises its four events.
+// requests, acknowledges the unit's reports and tells what happens through
+// its signals, which the application connects.
 #include "Comm.h"
 #include "FrameAssembler.h"
 #include "FrameCodec.h"
@@ -10,19 +11,6 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
-#include <functional>
-
-class TLocalBase;
-
-// Port opened (0) or not (1).
-using TChannelOpen = std::function<void(TLocalBase* owner, quint8 returnFlag)>;
-// Show (or with "00" clear) the page of this unit.
-using TShowEquipmentWin = std::function<void(TLocalBase* owner, const QString& equipmentType,
-                                             const QString& equipmentCode)>;
-// A query or set reply, resolved; the list is the handler's only during the call.
-using TRecQueryPack = std::function<void(TLocalBase* owner, const QString& equipmentCode, const TCommPackList& lst)>;
-// One communication log line; white ($FFFFFF) = the log's default colours.
-using TCommInfoHint = std::function<void(TLocalBase* owner, const QString& s, quint32 color)>;
 
 inline constexpr quint32 LogDefaultColor = 0xFFFFFF;
 inline constexpr quint32 LogRedColor = 0x0000FF;  // $BBGGRR red, as the log stores colours
@@ -37,8 +25,7 @@ struct TSentFrame {
 class TLocalBase : public QObject {
     Q_OBJECT
 public:
-    TLocalBase(TChannelOpen channelOpen, TShowEquipmentWin showEquipmentWin, TRecQueryPack recQueryPack,
-               TCommInfoHint commInfoHint, QObject* parent = nullptr);
+    explicit TLocalBase(QObject* parent = nullptr);
 
     // The frame builder on this channel's addressing fields.
     QString CombinationDataPackage(const QString& operateFlag, const QString& bodyDictate) const;
@@ -57,21 +44,25 @@ public:
 
     // Set by every SendToEquipment.
     TSentFrame LastSent;
-    // The frame serial number of the query or set reply being raised through
-    // RecQueryPack (the unit answers with its request's number); -1 outside
-    // that call. Whoever records requests matches the reply by it.
-    int ReplySerial = -1;
+
+signals:
+    // The port opened (0) or not (1).
+    void opened(quint8 returnFlag);
+    // The unit was found: show its page; type "00" with no code clears it
+    // (the unit hung up and discovery runs again).
+    void unitFound(const QString& equipmentType, const QString& equipmentCode);
+    // A query or set reply, resolved, with its frame serial number (the unit
+    // answers with its request's number): whoever records requests matches
+    // the reply by it. The list is the receiver's only during the call.
+    void replyResolved(const QString& equipmentCode, const TCommPackList& lst, int serial);
+    // One communication log line; LogDefaultColor = the log's default colours.
+    void logLine(const QString& s, quint32 color);
     // An alarm report of the attached unit, after its acknowledgement: the
     // unit's ID code and the report's objects without its type object.
-    TRecQueryPack OnAlarmReport;
+    void alarmReported(const QString& equipmentCode, const TCommPackList& lst);
 
 protected:
     virtual void timGetPropertyTimer() {}
-
-    TChannelOpen FChannelOpen;
-    TShowEquipmentWin FShowEquipmentWin;
-    TRecQueryPack FRecQueryPack;
-    TCommInfoHint FCommInfoHint;
 
 private:
     // True when the frame was the unit's property reply and ended discovery.
@@ -81,8 +72,7 @@ private:
 class TLocalCom : public TLocalBase {
     Q_OBJECT
 public:
-    TLocalCom(TChannelOpen channelOpen, TShowEquipmentWin showEquipmentWin, TRecQueryPack recQueryPack,
-              TCommInfoHint commInfoHint, QObject* parent = nullptr);
+    explicit TLocalCom(QObject* parent = nullptr);
 
     void OpenCom(const QString& com);
     void CloseCom();

@@ -267,7 +267,7 @@ public:
             }
     }
     void StopIntervalClick() override { m_engine.timIntervalClick().stop(); }
-    void AlarmReading(const QString& code, const QString& content, bool /*report*/) override
+    void AlarmReading(const QString& code, const QString& content)
     {
         m_tree->TreeIconCheckShow(code, content);
     }
@@ -344,6 +344,10 @@ private:
         m_super = super;
 
         m_relay = std::make_unique<TRelay>(this, &m_engine);
+        QObject::connect(m_relay.get(), &TRelay::alarmReading, [this](const QString& code, const QString& content) {
+            AlarmReading(code, content);
+        });
+        QObject::connect(m_relay.get(), &TRelay::logLine, [this](const QString& s, quint32 c) { CommInfoHint(s, c); });
         for (int code : {0x01, 0x07, 0x10, 0x12, 0x15}) m_link.RemoveHandler(code);
         m_tree->Register(m_link);
         AttachRelay(m_link, *m_relay);

@@ -15,7 +15,6 @@ namespace {
 
 class TFuzzChannel : public TLocalBase {
 public:
-    TFuzzChannel() : TLocalBase({}, {}, {}, {}) {}
     void SendToEquipment(const QString& operateFlag, const QString& body) override
     {
         // An acknowledgement carries the report's own two serial bytes.

@@ -54,7 +54,10 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
     m_link = std::make_unique<TServerLink>();
     m_relay = std::make_unique<TRelay>(this, m_engine.get());
     m_settings = new TSettingsTransfer(*this, programDir);
-    m_relay->PageValueShown = [this](const TCommPackInfo& item) { m_settings->PageValueShown(item); };
+    connect(m_relay.get(), &TRelay::pageValueShown, m_settings, &TSettingsTransfer::PageValueShown);
+    connect(m_relay.get(), &TRelay::logLine, this, &TfrmMain::CommInfoHint);
+    connect(m_relay.get(), &TRelay::alarmReading, this, &TfrmMain::AlarmReading);
+    connect(m_relay.get(), &TRelay::replyHandled, this, &TfrmMain::RelayReplyHandled);
 
     buildLayout();
     buildMenus();
@@ -161,7 +164,7 @@ void TfrmMain::PopupMenu1Popup()
 
 void TfrmMain::miAddEquipmentClick()
 {
-    if (ShowAddEquipment) ShowAddEquipment();
+    emit addBoosterRequested();
     if (TreeView->topLevelItemCount() == 0) return;
     QTreeWidgetItem* node = TreeView->currentItem();
     if (node && TEquipmentTree::IsBooster(node)) pnSite->show();
@@ -173,7 +176,7 @@ void TfrmMain::miSetEquipmentPropertyClick()
     // Both never hold the port at once.
     auto* channel = dynamic_cast<TLocalCom*>(LocalChannel());
     if (channel) channel->CloseCom();
-    if (ShowAddEquipment) ShowAddEquipment();
+    emit addBoosterRequested();
     if (channel) channel->OpenCom(m_localPort);  // the login window's COM box text
 }
 
@@ -185,7 +188,7 @@ void TfrmMain::miChangeUserClick()
     pnSite->hide();
     hide();
     show();  // the show steps again
-    if (OnChangeUser) OnChangeUser();
+    emit changeUserRequested();
 }
 
 void TfrmMain::miSuspendClick()
@@ -244,8 +247,13 @@ void TfrmMain::miModifyEquipmentClick()
     // Without a current booster the query would go to no one.
     if (Public().Booster.OperateEquipmentCode.isEmpty()) return;
     if (m_propertyWait.isActive()) return;  // the window is about to show
-    // The booster the identity query goes to; the window is filled from it.
+    // The booster the identity query goes to; the window is filled from it,
+    // and takes its values (modal in the program) until the wait has ended.
     m_equipmentPropertyCode = Public().Booster.OperateEquipmentCode;
+    m_relay->JoinSinks({TSinkOrder::EditWindow, m_equipmentPropertyCode, this, [this](const TCommPackInfo& item) {
+                            emit editBoosterValue(item.ParamCode, item.DestContent);
+                            return true;
+                        }});
     SendDataToAdd(QStringLiteral("02"),
                   QStringLiteral("170A0000000000000000000000000000000000000000001B2200000000000000000000000000000000"
                                  "0000000000000000001730000000000000000000000000000000000000000000093701000000000000"));
@@ -259,35 +267,23 @@ void TfrmMain::PropertyWaitEnded()
     // Another booster selected meanwhile: the window would show its name
     // with the identity of the one asked, so it does not open. Otherwise the
     // replies keep coming to it while it is open (modal in the program).
-    if (Public().Booster.OperateEquipmentCode == m_equipmentPropertyCode && ShowModifyEquipment)
-        ShowModifyEquipment();
+    if (Public().Booster.OperateEquipmentCode == m_equipmentPropertyCode) emit editBoosterRequested();
+    m_relay->LeaveSinks(TSinkOrder::EditWindow);
     m_equipmentPropertyCode.clear();
 }
 
 void TfrmMain::miRssiPositionClick()
 {
     // Without a current booster its measurements would go to no one.
-    if (!ShowRssiPosition || (Public().Login.RemoteMode && Public().Booster.OperateEquipmentCode.isEmpty()))
-        return;
+    if (Public().Login.RemoteMode && Public().Booster.OperateEquipmentCode.isEmpty()) return;
     // The tool is bound to the booster it opens for (it shows that one).
-    m_rssiPositionCode = Public().Booster.OperateEquipmentCode;
-    ShowRssiPosition();
+    emit antennaToolRequested();
 }
 
 void TfrmMain::miReportClick()
 {
     // Without a current booster there is no month to show.
-    if (ShowReport && !Public().Booster.OperateEquipmentCode.isEmpty()) ShowReport();
-}
-
-void TfrmMain::RssiPositionResolveParameter(const QString& paramCode, const QString& value)
-{
-    if (RssiPositionReceiver) RssiPositionReceiver(paramCode, value);
-}
-
-void TfrmMain::EquipmentPropertyResolveParameter(const QString& paramCode, const QString& value)
-{
-    if (EquipmentPropertyReceiver) EquipmentPropertyReceiver(paramCode, value);
+    if (!Public().Booster.OperateEquipmentCode.isEmpty()) emit reportRequested();
 }
 
 void TfrmMain::BoosterEdited(const QString& code, const QString& name, const QString& address)
@@ -306,6 +302,15 @@ void TfrmMain::miTestParameterClick()
 {
     pnParam1->hide();
     m_testPanel->Open(Public().Booster);
+    // Its booster's values are its own while it shows; its query goes out
+    // with the trimmed code, and its reply is matched the same way.
+    m_relay->JoinSinks({TSinkOrder::TestPanel, m_testPanel->Booster().OperateEquipmentCode, m_testPanel,
+                        [this](const TCommPackInfo& item) {
+                            if (!TestPanelVisible()) return false;
+                            if (item.ParamCode == m_testPanel->Code().trimmed())
+                                m_testPanel->SetValue(item.DestContent + QStringLiteral("  ") + item.ErrorHint);
+                            return true;
+                        }});
 }
 
 void TfrmMain::lblShowRestartDblClick()
@@ -744,7 +749,7 @@ void TfrmMain::HideSite()
     m_dataState.Clear();
 }
 
-void TfrmMain::OnShowEquipmentWin(TLocalBase*, const QString& equipmentType, const QString& equipmentCode)
+void TfrmMain::OnShowEquipmentWin(const QString& equipmentType, const QString& equipmentCode)
 {
     m_dataState.Clear();
     // "00": the unit went away and discovery runs again.
@@ -758,16 +763,14 @@ void TfrmMain::OnShowEquipmentWin(TLocalBase*, const QString& equipmentType, con
     m_fleet->LocalUnit(equipmentType, equipmentCode);
 }
 
-void TfrmMain::OnRecQueryPack(TLocalBase* owner, const QString& equipmentCode, const TCommPackList& lst)
+void TfrmMain::OnRecQueryPack(const QString& equipmentCode, const TCommPackList& lst, int serial)
 {
     // The unit numbers its reply as the request it answers.
-    m_relay->LocalReply(equipmentCode, lst, owner ? owner->ReplySerial : -1);
+    m_relay->LocalReply(equipmentCode, lst, serial);
     m_fleet->LocalReply(lst);
     // The serial channel does not say whether it was a query's or a set's reply.
     pageReplied(QString());
 }
-
-void TfrmMain::OnCommInfoHint(TLocalBase*, const QString& s, quint32 color) { CommInfoHint(s, color); }
 
 void TfrmMain::LinkOutage()
 {
@@ -876,13 +879,9 @@ void TfrmMain::AlarmReading(const QString& equipmentCode, const QString& codeCon
 
 bool TfrmMain::TestPanelVisible() const { return !pnSite->isHidden() && !m_testPanel->isHidden(); }
 
-QString TfrmMain::TestPanelBooster()
+QString TfrmMain::TestPanelBooster() const
 {
     return TestPanelVisible() ? m_testPanel->Booster().OperateEquipmentCode : QString();
 }
-
-QString TfrmMain::TestPanelCode() { return m_testPanel->Code(); }
-
-void TfrmMain::SetTestPanelValue(const QString& text) { m_testPanel->SetValue(text); }
 
 void TfrmMain::SendMessage(const QString& message) { m_link->Send(message); }

@@ -66,46 +66,19 @@ public:
     // of "Restart Server Computer" (the sixth reveals it).
     int ShowRestartCount() const { return m_showRestartCount; }
 
-    // The login window again, after "Change User" has shown this window
-    // anew: sets the login window's focus flag and shows it modally. The
-    // application connects it; the main window knows no login window.
-    std::function<void()> OnChangeUser;
-    // The password recovery window that the "14" handler answers, and the
-    // account window's opening; the application connects both.
+    // The password recovery window that the "14" handler answers; the
+    // application connects it.
     TFindPasswordTarget* FindPasswordWindow = nullptr;
-    std::function<void()> OnModifyUserInformation;
     // The server's answer to a password recovery: user name "%@%" result.
     void FindUserPasswordReturn(const QString& s);
-    // The add-booster window, modal, in its remote use ("Add Booster") and
-    // in its property use ("Set Orbel Property"); the application connects it.
-    std::function<void()> ShowAddEquipment;
     void miAddEquipmentClick();
     // The serial channel lets go of the port while the property window has it.
     void miSetEquipmentPropertyClick();
     // The serial channel of local mode, owned by the login window; the
-    // application connects it.
+    // application hands over how to reach it.
     std::function<TLocalBase*()> LocalChannelSource;
-
-    // The edit-booster and recycle-bin windows (accounts/); the application
-    // connects them. ShowModifyEquipment fills the edit window from the
-    // current booster and shows it modally; EquipmentPropertyReceiver takes
-    // the identity values that arrive meanwhile.
-    std::function<void()> ShowModifyEquipment;
-    std::function<void(const QString& paramCode, const QString& value)> EquipmentPropertyReceiver;
-    std::function<void()> ShowRecycleBin;
-    // "Router Operate" (hidden); FM_Client connects the router window.
-    std::function<void()> ShowRouterOperate;
-    // "Antenna Position Debug": the tool takes the current booster's values
-    // from ShowRssiPosition until RssiPositionClosed; the application connects both.
-    std::function<void()> ShowRssiPosition;
-    // "History Query": the application opens the history window.
-    std::function<void()> ShowHistory;
-    std::function<void(const QString& paramCode, const QString& value)> RssiPositionReceiver;
     void miRssiPositionClick();
-    // "Monthly report" of the current booster; the application connects the window.
-    std::function<void()> ShowReport;
     void miReportClick();
-    void RssiPositionClosed() { m_rssiPositionCode.clear(); }
     // "Edit Booster Info": asks the unit for its identity and returns; its
     // replies go to the edit window, which shows when the wait
     // (PropertyWaitMs) ends. A second press meanwhile does nothing.
@@ -120,10 +93,10 @@ public:
     // and the current booster and header line when it is that booster.
     void BoosterEdited(const QString& code, const QString& name, const QString& address);
 
-    // Handlers of the serial channel's events (local mode).
-    void OnShowEquipmentWin(TLocalBase* owner, const QString& equipmentType, const QString& equipmentCode);
-    void OnRecQueryPack(TLocalBase* owner, const QString& equipmentCode, const TCommPackList& lst);
-    void OnCommInfoHint(TLocalBase* owner, const QString& s, quint32 color);
+    // Receivers of the serial channel's signals (local mode): the unit found
+    // (or gone, type "00"), and a resolved reply with its frame serial number.
+    void OnShowEquipmentWin(const QString& equipmentType, const QString& equipmentCode);
+    void OnRecQueryPack(const QString& equipmentCode, const TCommPackList& lst, int serial);
 
     // The link's outage and its end.
     void LinkOutage();
@@ -179,18 +152,14 @@ public:
     bool PageAreaVisible() override;
     TLocalBase* LocalChannel() override;
     void StopIntervalClick() override;
-    void AlarmReading(const QString& equipmentCode, const QString& codeContent, bool report) override;
-    QString TestPanelBooster() override;
-    // The test panel shows in place of the page.
+    // What the relay tells: the alarm states of a reply for the tree's icons,
+    // and that a relayed reply of a booster has been handled.
+    void AlarmReading(const QString& equipmentCode, const QString& codeContent, bool report);
+    void RelayReplyHandled(const QString& equipmentCode, const QString& flag);
+    // The test panel shows in place of the page; the booster it is for while it shows.
     bool TestPanelVisible() const;
-    QString TestPanelCode() override;
-    void SetTestPanelValue(const QString& text) override;
-    void RelayReplyHandled(const QString& equipmentCode, const QString& flag) override;
+    QString TestPanelBooster() const;
     bool AutomaticRefresh() override { return m_engine->Refreshing(); }
-    QString CheckRssiPosition() override { return m_rssiPositionCode; }
-    void RssiPositionResolveParameter(const QString& paramCode, const QString& value) override;
-    QString CheckEquipmentProperty() override { return m_equipmentPropertyCode; }
-    void EquipmentPropertyResolveParameter(const QString& paramCode, const QString& value) override;
 
     // The query a booster selection could not send within the request
     // spacing, sent when the spacing ends.
@@ -203,6 +172,33 @@ public:
     void BoosterSelected(const TBoosterSelection& booster) override;
     void CurrentBoosterState(const QString& type, bool online, bool query) override;
     int PageCount() override { return TTypeForms::EntryCount; }
+
+signals:
+    // What the window's commands ask of the windows it does not know; the
+    // application connects them.
+    // "Change User" has shown this window anew: the login window again, with
+    // its focus flag set, modally.
+    void changeUserRequested();
+    // "Modify User Information": the account window.
+    void modifyUserInformationRequested();
+    // "Add Booster" in its remote use, "Set Orbel Property" in its property
+    // use: the add-booster window, modally (the commands go on when it closes).
+    void addBoosterRequested();
+    // The identity query's wait ended for the booster still selected: the
+    // edit window, filled from the current booster, modally.
+    void editBoosterRequested();
+    // One identity value of the booster the edit window is for, while it waits or shows.
+    void editBoosterValue(const QString& paramCode, const QString& value);
+    // "Booster Recycle Bin".
+    void recycleBinRequested();
+    // "Router Operate" (hidden); FM_Client connects the router window.
+    void routerOperateRequested();
+    // "Antenna Position Debug": the tool, for the current booster.
+    void antennaToolRequested();
+    // "History Query".
+    void historyRequested();
+    // "Monthly report" of the current booster.
+    void reportRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -290,9 +286,7 @@ private:
     TPageDataState m_dataState;
     bool m_automaticPress = false;  // a query button pressed by the window, not the user
     QString m_localPort;            // the port of the last local login
-    // The boosters whose replies' values the antenna position tool and the
-    // edit-booster window take while they are open; empty while closed.
-    QString m_rssiPositionCode;
+    // The booster the identity query went to; the edit window is for it.
     QString m_equipmentPropertyCode;
     QTimer m_propertyWait;  // from the identity query to the edit window
 

@@ -113,6 +113,7 @@ void TfrmMain::buildSite(QSplitter* parent)
 
     m_testPanel = new TTestParamPanel(*m_relay, pnSite);
     connect(m_testPanel, &TTestParamPanel::Closed, pnParam1, &QWidget::show);
+    connect(m_testPanel, &TTestParamPanel::Closed, this, [this] { m_relay->LeaveSinks(TSinkOrder::TestPanel); });
     connect(m_testPanel, &TTestParamPanel::ShowRestartDoubleClicked, this, &TfrmMain::lblShowRestartDblClick);
     site->addWidget(m_testPanel, 1);
     pnSite->hide();
@@ -182,7 +183,7 @@ void TfrmMain::buildMenus()
     miEquipmentRecycle->setObjectName(QStringLiteral("miEquipmentRecycle"));
     miEquipmentRecycle->setVisible(false);  // an ordinary user in remote mode
     connect(miEquipmentRecycle, &QAction::triggered, this, [this] {
-        if (ShowRecycleBin) ShowRecycleBin();
+        emit recycleBinRequested();
     });
     buildRefreshMenu(miTool);
     miAlarmFlash = miTool->addAction(QStringLiteral("Alarm Status Flashing"));
@@ -194,7 +195,7 @@ void TfrmMain::buildMenus()
     miRouter->setObjectName(QStringLiteral("miRouter"));
     miRouter->setVisible(false);
     connect(miRouter, &QAction::triggered, this, [this] {
-        if (ShowRouterOperate) ShowRouterOperate();
+        emit routerOperateRequested();
     });
     auto* miChangeUser = miTool->addAction(QStringLiteral("Change User"));
     miChangeUser->setObjectName(QStringLiteral("miChangeUser"));
@@ -212,7 +213,7 @@ void TfrmMain::buildMenus()
     miHistoryQuery2 = miTool->addAction(QStringLiteral("History Query"));
     miHistoryQuery2->setObjectName(QStringLiteral("miHistoryQuery2"));
     miHistoryQuery2->setVisible(false);  // local mode
-    connect(miHistoryQuery2, &QAction::triggered, this, [this] { if (ShowHistory) ShowHistory(); });
+    connect(miHistoryQuery2, &QAction::triggered, this, &TfrmMain::historyRequested);
     miReport2 = miTool->addAction(QStringLiteral("Monthly report"));
     miReport2->setObjectName(QStringLiteral("miReport2"));
     miReport2->setVisible(false);  // local mode
@@ -237,7 +238,7 @@ void TfrmMain::buildAccountsMenu(QMenu* tools)
     miModifyPassword = accounts->addAction(QStringLiteral("Modify User Information"));
     miModifyPassword->setObjectName(QStringLiteral("miModifyPassword"));
     connect(miModifyPassword, &QAction::triggered, this, [this] {
-        if (OnModifyUserInformation) OnModifyUserInformation();
+        emit modifyUserInformationRequested();
     });
 }
 
@@ -303,14 +304,14 @@ void TfrmMain::buildTreeMenu()
     miRefreshLoad = item("miRefreshLoad", QStringLiteral("Refresh"), [this] { m_tree->miRefreshLoadClick(); });
     PopupMenu1->addSeparator();
     miEquipmentRecycle2 = item("miEquipmentRecycle2", QStringLiteral("Booster Recycle Bin"), [this] {
-        if (ShowRecycleBin) ShowRecycleBin();
+        emit recycleBinRequested();
     });
     miSuspend = item("miSuspend", QStringLiteral("Suspend User"), [this] { miSuspendClick(); });
     miSuspend->setCheckable(true);
     miRssiPosition =
         item("miRssiPosition", QStringLiteral("Antenna Position Debug"), [this] { miRssiPositionClick(); });
     miHistoryQuery = item("miHistoryQuery", QStringLiteral("History Query"), [this] {
-        if (ShowHistory) ShowHistory();
+        emit historyRequested();
     });
     miHistoryQuery->setVisible(true);  // whatever node is selected
     miReport = item("miReport", QStringLiteral("Monthly report"), [this] { miReportClick(); });

@@ -10,6 +10,7 @@
 #include "ServerMessages.h"
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 
 TRelay::TRelay(TRelayHost* host, TPageEngine* engine, QObject* parent)
     : QObject(parent), m_host(host), m_engine(engine)
@@ -19,10 +20,7 @@ TRelay::TRelay(TRelayHost* host, TPageEngine* engine, QObject* parent)
     connect(&m_localGap, &QTimer::timeout, this, &TRelay::LocalGapEnded);
 }
 
-void TRelay::Log(const QString& s, quint32 color)
-{
-    if (m_host) m_host->CommInfoHint(s, color);
-}
+void TRelay::Log(const QString& s, quint32 color) { emit logLine(s, color); }
 
 void TRelay::SetHistory(History::THistoryRecorder* history) { m_history = history; }
 
@@ -59,9 +57,13 @@ void TRelay::LocalReply(const QString& equipmentCode, const TCommPackList& lst, 
 
 void TRelay::AttachLocalChannel(TLocalBase& channel)
 {
-    channel.OnAlarmReport = [r = QPointer<TRelay>(this)](TLocalBase*, const QString& code, const TCommPackList& lst) {
-        if (r && r->m_history) r->m_history->AlarmReported(code, lst);
-    };
+    // Every local login attaches the one channel again: one connection.
+    connect(&channel, &TLocalBase::alarmReported, this, &TRelay::localAlarmReported, Qt::UniqueConnection);
+}
+
+void TRelay::localAlarmReported(const QString& equipmentCode, const TCommPackList& lst)
+{
+    if (m_history) m_history->AlarmReported(equipmentCode, lst);
 }
 
 void TRelay::LocalGapEnded()
@@ -242,7 +244,7 @@ void TRelay::NetPackageShow(const QString& s)
                     followUpSet(*it);
                 }
             }
-            if (m_host) m_host->RelayReplyHandled(code, flag);
+            emit replyHandled(code, flag);
         }
     } catch (...) {
         // A relayed frame that cannot be handled is dropped without a message.
@@ -295,12 +297,12 @@ TCommPackList TRelay::addToRecQueryPack(const QString& flag, const QString& code
 {
     const QString dataUnit = unit.trimmed();
     const TCommPackList lst = ResolveCommPack(dataUnit, type);
-    if (Public().Login.RemoteMode && m_host) {
+    if (Public().Login.RemoteMode) {
         QString alertText;
         for (const TCommPackInfo& item : lst)
             if (item.ErrorHint.isEmpty())
                 alertText += item.ParamCode + QLatin1Char(':') + QString::number(item.AlertLevel) + QLatin1Char(';');
-        m_host->AlarmReading(code, alertText, flag == QLatin1String("01"));
+        emit alarmReading(code, alertText, flag == QLatin1String("01"));
     }
     OnRecQueryPack(code, lst);
 
@@ -316,32 +318,49 @@ TCommPackList TRelay::addToRecQueryPack(const QString& flag, const QString& code
     return lst;
 }
 
+void TRelay::JoinSinks(TValueSink sink)
+{
+    LeaveSinks(sink.Order);
+    const auto at = std::find_if(m_sinks.begin(), m_sinks.end(), [&](const TValueSink& s) { return s.Order > sink.Order; });
+    m_sinks.insert(at, std::move(sink));
+}
+
+void TRelay::LeaveSinks(TSinkOrder order)
+{
+    m_sinks.removeIf([&](const TValueSink& s) { return s.Order == order; });
+}
+
+QString TRelay::SinkBooster(TSinkOrder order) const
+{
+    for (const TValueSink& s : m_sinks)
+        if (s.Order == order && s.Window) return s.Booster;
+    return {};
+}
+
 void TRelay::OnRecQueryPack(const QString& equipmentCode, const TCommPackList& lst)
 {
-    if (!m_host) return;
-    // A window takes only the values of the booster it is bound to.
-    auto boundHere = [&](const QString& bound) { return !bound.isEmpty() && bound == equipmentCode; };
+    m_sinks.removeIf([](const TValueSink& s) { return !s.Window; });
+    // A copy: a sink may open or close windows, which changes the list.
+    const QList<TValueSink> sinks = m_sinks;
     try {
         for (const TCommPackInfo& item : lst) {
-            if (boundHere(m_host->CheckRssiPosition())) {
-                m_host->RssiPositionResolveParameter(item.ParamCode, item.DestContent);
-            } else if (boundHere(m_host->CheckEquipmentProperty())) {
-                m_host->EquipmentPropertyResolveParameter(item.ParamCode, item.DestContent);
-            } else if (boundHere(m_host->TestPanelBooster())) {
-                // The panel's query goes out with the trimmed code; its reply is matched the same way.
-                if (item.ParamCode == m_host->TestPanelCode().trimmed())
-                    m_host->SetTestPanelValue(item.DestContent + QStringLiteral("  ") + item.ErrorHint);
-            } else if (equipmentCode != Public().Booster.OperateEquipmentCode) {
+            // A window takes only the values of the booster it is bound to.
+            const bool taken = std::any_of(sinks.cbegin(), sinks.cend(), [&](const TValueSink& s) {
+                return s.Window && s.Take && !s.Booster.isEmpty() && s.Booster == equipmentCode && s.Take(item);
+            });
+            if (taken || equipmentCode != Public().Booster.OperateEquipmentCode) {
                 // Another booster's: the tree and the cache have it, the page does not.
-            } else if (QWidget* page = m_host->PageOfCurrentType()) {
-                if (m_engine) {
-                    bool ok = false;
-                    const int type = Public().Booster.OperateEquipmentType.toInt(&ok, 16);
-                    m_engine->WindowValueShow(page, quint8(ok ? type : 0), item.ParamCode, item.DestContent.trimmed(),
-                                              item.ErrorHint, item.AlertLevel);
-                }
-                if (PageValueShown) PageValueShown(item);
+                continue;
             }
+            QWidget* page = m_host ? m_host->PageOfCurrentType() : nullptr;
+            if (!page) continue;
+            if (m_engine) {
+                bool ok = false;
+                const int type = Public().Booster.OperateEquipmentType.toInt(&ok, 16);
+                m_engine->WindowValueShow(page, quint8(ok ? type : 0), item.ParamCode, item.DestContent.trimmed(),
+                                          item.ErrorHint, item.AlertLevel);
+            }
+            emit pageValueShown(item);
         }
     } catch (...) {
         // The first failure ends the display of the remaining values.

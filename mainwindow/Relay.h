@@ -23,7 +23,8 @@ class THistoryRecorder;
 class TPageEngine;
 class TServerLink;
 
-// What the relay needs of the main window. Tests record it.
+// What the relay needs of the main window to send and follow up its
+// requests. Tests record it.
 class TRelayHost {
 public:
     virtual ~TRelayHost() = default;
@@ -47,31 +48,25 @@ public:
     virtual void PressQueryButton(QWidget* /*pnParam1*/) {}
     // Stops the request spacing timer early (a set has been fully answered).
     virtual void StopIntervalClick() {}
-    // Alarm states for the tree's icons: code + ":" + level + ";" per
-    // parameter, told whether they come from the unit's own report.
-    virtual void AlarmReading(const QString& /*equipmentCode*/, const QString& /*codeContent*/, bool /*report*/) {}
 
-    // The windows bound to one booster take the values of that booster's
-    // replies: each returns the code of the booster it is open for, empty
-    // while it is closed. The antenna position tool, the edit-booster window:
-    virtual QString CheckRssiPosition() { return {}; }
-    virtual QString CheckEquipmentProperty() { return {}; }
-    // Their value receivers.
-    virtual void RssiPositionResolveParameter(const QString& /*paramCode*/, const QString& /*value*/) {}
-    virtual void EquipmentPropertyResolveParameter(const QString& /*paramCode*/, const QString& /*value*/) {}
-
-    // The test-parameter panel pnParam2 (its booster while it shows, as
-    // above), its code field, its value label.
-    virtual QString TestPanelBooster() { return {}; }
-    virtual QString TestPanelCode() { return {}; }
-    virtual void SetTestPanelValue(const QString& /*text*/) {}
-
-    // One communication log line; LogDefaultColor = the log's default colours.
-    virtual void CommInfoHint(const QString& /*s*/, quint32 /*color*/) {}
-    // A relayed query ("02") or set ("03") reply of a booster has been handled.
-    virtual void RelayReplyHandled(const QString& /*equipmentCode*/, const QString& /*flag*/) {}
     // The request being sent comes from the automatic refresh, not from the user.
     virtual bool AutomaticRefresh() { return false; }
+};
+
+// A window bound to one booster that takes the values of that booster's
+// replies while it is open, before the page does. The list keeps this order
+// whichever window opens first; one sink per place.
+enum class TSinkOrder { AntennaTool, EditWindow, TestPanel };
+
+struct TValueSink {
+    TSinkOrder Order = TSinkOrder::AntennaTool;
+    // The Orbel ID code of the booster the window is bound to.
+    QString Booster;
+    // The window; its sink leaves the list when it is destroyed.
+    QPointer<QObject> Window;
+    // One value of that booster; false when the window takes none now (it
+    // is hidden), so the next sink or the page has it.
+    std::function<bool(const TCommPackInfo&)> Take;
 };
 
 // What a cache replay put on the page.
@@ -123,10 +118,15 @@ public:
     // flag + "^" + code + "#" + data unit: resolves with the booster's type
     // (ReplyType), updates the tree icons, routes the values and keeps the cache.
     void AddToRecQueryPack(const QString& s);
-    // Routes a booster's resolved values: to a window bound to that booster
-    // (the antenna tool, the edit-booster window, the test panel, in that
-    // order), else to the page when it is the current booster.
+    // Routes a booster's resolved values: to the first sink bound to that
+    // booster that takes them, else to the page when it is the current booster.
     void OnRecQueryPack(const QString& equipmentCode, const TCommPackList& lst);
+    // A window joins the sinks while it is open; it takes the place of the
+    // sink of its order, if any.
+    void JoinSinks(TValueSink sink);
+    void LeaveSinks(TSinkOrder order);
+    // The booster the sink of that order is bound to; empty when none is in the list.
+    QString SinkBooster(TSinkOrder order) const;
     // The type a booster's replies are resolved with: its pending request's,
     // else the tree's, else its last request's, else the current booster's.
     QString ReplyType(const QString& equipmentCode) const;
@@ -141,8 +141,6 @@ public:
     void AttachLocalChannel(TLocalBase& channel);
     // Where requests, replies and alarm reports are recorded; nullptr: nowhere.
     void SetHistory(History::THistoryRecorder* history);
-    // Told of each value put on the page of the current type.
-    std::function<void(const TCommPackInfo&)> PageValueShown;
 
     // The time replies are stamped with in the cache; tests replace it.
     std::function<QDateTime()> Clock = &QDateTime::currentDateTime;
@@ -159,7 +157,20 @@ public:
     QHash<QString, TSendDataInfo> lstSendData;  // per Orbel ID code, kept for the run
     QStringList lstRecQueryPack;                 // code + "#" + data unit, in arrival order
 
+signals:
+    // Each value put on the page of the current type.
+    void pageValueShown(const TCommPackInfo& item);
+    // Alarm states for the tree's icons (remote mode): code + ":" + level +
+    // ";" per parameter, told whether they come from the unit's own report.
+    void alarmReading(const QString& equipmentCode, const QString& codeContent, bool report);
+    // One communication log line; LogDefaultColor = the log's default colours.
+    void logLine(const QString& s, quint32 color);
+    // A relayed query ("02") or set ("03") reply of a booster has been handled.
+    void replyHandled(const QString& equipmentCode, const QString& flag);
+
 private:
+    // An alarm report of the serial channel, for the history.
+    void localAlarmReported(const QString& equipmentCode, const TCommPackList& lst);
     void Log(const QString& s, quint32 color);
     // Resolves, routes and caches; the resolved list for the history.
     TCommPackList addToRecQueryPack(const QString& flag, const QString& code, const QString& dataUnit,
@@ -179,6 +190,7 @@ private:
         QDateTime Last;
     };
     QHash<QString, TCacheTimes> m_cacheTimes;
+    QList<TValueSink> m_sinks;  // in their order
 
     TRelayHost* m_host;
     TPageEngine* m_engine;

@@ -185,7 +185,7 @@ void equipmentWindows(TClientApp& app, QTreeWidgetItem* node)
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     main.Link().Send(m.Text);
     WaitFor([] { return false; }, 500);
-    main.ShowRecycleBin();
+    emit main.recycleBinRequested();
     TfrmRecycleEquipment& bin = app.RecycleEquipment();
     if (!WaitFor([&] { return bin.ListView1->topLevelItemCount() > 0; }, 8000)) return fail("the recycle bin stayed empty");
     save(&bin, QStringLiteral("recycle-bin.png"));
@@ -418,11 +418,13 @@ void local(const QString& db, QTemporaryDir& tmp)
 
     // "Set Orbel Property": the window has the port while it is shown.
     TfrmAddEquipment& w = app->AddEquipment();
-    app->Main().ShowAddEquipment = [&] {
+    // Shown here instead of modally.
+    QObject::disconnect(&app->Main(), &TfrmMain::addBoosterRequested, nullptr, nullptr);
+    QObject::connect(&app->Main(), &TfrmMain::addBoosterRequested, &w, [&] {
         w.show();
         waitAndSaveProperties(w, QStringLiteral("add-booster-local.png"));
         w.close();
-    };
+    });
     app->Main().miSetEquipmentPropertyClick();
 }
 
@@ -503,10 +505,6 @@ void antennaTool(const QString& db, QTemporaryDir& tmp, const QString& type, con
         return fail("the antenna unit was not discovered");
     app->Main().Engine().timIntervalClick().stop();
     TfrmRssiPosition& tool = app->RssiPosition();
-    app->Main().ShowRssiPosition = [&] {
-        tool.FormShow();
-        tool.show();
-    };
     app->Main().miRssiPositionClick();
     QFrame* panel = tool.ShownPanel();
     if (!panel) return fail("the antenna tool shows no panel");
@@ -522,7 +520,6 @@ void antennaTool(const QString& db, QTemporaryDir& tmp, const QString& type, con
         if (b->objectName().endsWith(QStringLiteral("Compare"))) b->click();
     save(&tool, name);
     tool.close();
-    app->Main().RssiPositionClosed();
 }
 
 // The monthly report of a booster whose History.db holds a whole month of

@@ -50,9 +50,10 @@ protected:
         // As the application connects them, without waiting in modal loops.
         edit = std::make_unique<TfrmModifyEquipment>(*frm);
         bin = std::make_unique<TfrmRecycleEquipment>(*frm);
-        frm->ShowModifyEquipment = [this] { edit->ShowForCurrentBooster(false); };
-        frm->EquipmentPropertyReceiver = [this](const QString& c, const QString& v) { edit->ResolveParameter(c, v); };
-        frm->ShowRecycleBin = [this] { bin->open(); };
+        QObject::connect(frm.get(), &TfrmMain::editBoosterRequested, edit.get(),
+                         [this] { edit->ShowForCurrentBooster(false); });
+        QObject::connect(frm.get(), &TfrmMain::editBoosterValue, edit.get(), &TfrmModifyEquipment::ResolveParameter);
+        QObject::connect(frm.get(), &TfrmMain::recycleBinRequested, bin.get(), [this] { bin->open(); });
         bin->SetRestoreWaitMs(300);
         login();
     }
@@ -153,7 +154,7 @@ TEST_F(EquipmentWindowsTest, EditShowsTheUnitsIdentityAndRenamesTheBooster)
     EXPECT_TRUE(edit->edt0137->isReadOnly());
     EXPECT_LE(edit->width(), 1366);
     // The window's values went to it, not to the page.
-    EXPECT_EQ(frm->CheckEquipmentProperty(), QString());
+    EXPECT_EQ(frm->Relay().SinkBooster(TSinkOrder::EditWindow), QString());
 
     // Refused before anything is sent, in the window's order; the name of
     // another booster is refused by the server ("01").

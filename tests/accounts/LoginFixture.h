@@ -20,7 +20,8 @@
 
 namespace {
 
-struct THost : TLoginHost {
+// What the window and its serial channel told, recorded.
+struct THost {
     struct TShown {
         QString type;
         QString code;
@@ -28,14 +29,15 @@ struct THost : TLoginHost {
     QList<TShown> shown;
     QList<bool> logins;
     int exits = 0;
-    void CommInfoHint(TLocalBase*, const QString&, quint32) override {}
-    void OnRecQueryPack(TLocalBase*, const QString&, const TCommPackList&) override {}
-    void OnShowEquipmentWin(TLocalBase*, const QString& type, const QString& code) override
+    void Listen(TfrmLogin& frm)
     {
-        shown.append({type, code});
+        QObject::connect(&frm, &TfrmLogin::loginSucceeded, [this](bool remote) { logins.append(remote); });
+        QObject::connect(&frm, &TfrmLogin::exitRequested, [this] { ++exits; });
+        QObject::connect(&frm, &TfrmLogin::localChannelMade, [this](TLocalCom* com) {
+            QObject::connect(com, &TLocalBase::unitFound,
+                             [this](const QString& type, const QString& code) { shown.append({type, code}); });
+        });
     }
-    void LoginSucceeded(bool remote) override { logins.append(remote); }
-    void ExitSoftware() override { ++exits; }
 };
 
 // A login window on a real ClientConfig.ini, the bundled dictionary and a
@@ -69,7 +71,8 @@ protected:
     void create()
     {
         config.FParamIni = std::make_unique<TIniFile>(iniPath);
-        frm = std::make_unique<TfrmLogin>(host, *link, *db, config, dir.path());
+        frm = std::make_unique<TfrmLogin>(*link, *db, config, dir.path());
+        host.Listen(*frm);
         frm->SetLocalComSetup([](TLocalCom& com) {
             com.SetOpenSettleMs(0);
             com.timGetProperty.setInterval(150);

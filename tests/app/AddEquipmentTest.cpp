@@ -139,7 +139,9 @@ TEST_F(AddEquipment, RemoteUseConfiguresTheUnitAndAddsTheBooster)
     // page area shows exactly when a booster is selected.
     auto* button = main.findChild<QPushButton*>("btnAddBooster");
     ASSERT_TRUE(button->isVisibleTo(&main));
-    main.ShowAddEquipment = [&] { w.show(); };
+    // Shown instead of the application's modal run.
+    QObject::disconnect(&main, &TfrmMain::addBoosterRequested, nullptr, nullptr);
+    QObject::connect(&main, &TfrmMain::addBoosterRequested, &w, [&] { w.show(); });
     QFrame* site = main.findChild<QFrame*>("pnSite");
     site->show();
     button->click();
@@ -453,7 +455,8 @@ TEST_F(AddEquipment, LocalOrbelPropertyClosesAndReopensTheChannel)
     TfrmAddEquipment& w = app->AddEquipment();
     bool closedMeanwhile = false;
     QString code;
-    main.ShowAddEquipment = [&] {
+    QObject::disconnect(&main, &TfrmMain::addBoosterRequested, nullptr, nullptr);
+    QObject::connect(&main, &TfrmMain::addBoosterRequested, &w, [&] {
         closedMeanwhile = !channel->Comm().IsOpen();
         w.show();  // a modal loop in the program; the test drives it
         EXPECT_EQ(w.windowTitle(), "Orbel Property");
@@ -463,7 +466,7 @@ TEST_F(AddEquipment, LocalOrbelPropertyClosesAndReopensTheChannel)
         EXPECT_TRUE(w.Comm().IsOpen());
         if (WaitFor([&] { return filled(); }, 5000)) code = w.edtEquipmentCode->text();
         w.close();
-    };
+    });
     item->trigger();
     EXPECT_TRUE(closedMeanwhile);
     EXPECT_EQ(code, "OBL059001");

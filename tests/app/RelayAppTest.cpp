@@ -116,7 +116,7 @@ TEST_F(RelayAppTest, TheAntennaToolRefusesAfterTheSelectionMoved)
     child<QAction>("miRssiPosition")->trigger();
     TfrmRssiPosition& tool = app->RssiPosition();
     ASSERT_TRUE(tool.isVisible());
-    EXPECT_EQ(main.CheckRssiPosition(), code(a));
+    EXPECT_EQ(main.Relay().SinkBooster(TSinkOrder::AntennaTool), code(a));
 
     main.Engine().timIntervalClick().stop();
     tree->setCurrentItem(b);
@@ -128,7 +128,7 @@ TEST_F(RelayAppTest, TheAntennaToolRefusesAfterTheSelectionMoved)
     EXPECT_EQ(main.Relay().lstSendData[code(a)].RecRecord, before.RecRecord);
     EXPECT_EQ(tool.QueryTag(), 0);
     tool.reject();
-    EXPECT_EQ(main.CheckRssiPosition(), QString());
+    EXPECT_EQ(main.Relay().SinkBooster(TSinkOrder::AntennaTool), QString());
 }
 
 // A test panel opened for B, then A selected: A's reply does not land in

@@ -55,7 +55,7 @@ protected:
             << text("lblA05821").toStdString();
         // The page takes the values again once the tool is closed.
         tool.reject();
-        EXPECT_EQ(app->Main().CheckRssiPosition(), QString());
+        EXPECT_EQ(app->Main().Relay().SinkBooster(TSinkOrder::AntennaTool), QString());
     }
 };
 
@@ -67,8 +67,8 @@ TEST_F(RssiPositionAppTest, LocalModeMeasuresTheUnitOnTheSerialPort)
     QAction* entry = main.findChild<QAction*>("miRssiPosition2");
     ASSERT_TRUE(entry && entry->isVisible());
     entry->trigger();
-    EXPECT_EQ(main.CheckRssiPosition(), Public().Booster.OperateEquipmentCode);
-    EXPECT_FALSE(main.CheckRssiPosition().isEmpty());
+    EXPECT_EQ(main.Relay().SinkBooster(TSinkOrder::AntennaTool), Public().Booster.OperateEquipmentCode);
+    EXPECT_FALSE(main.Relay().SinkBooster(TSinkOrder::AntennaTool).isEmpty());
     measureTwoAndCompare();
     EXPECT_EQ(dialogs.Verify(), "");
 }

@@ -31,14 +31,15 @@ protected:
         Public().Dict.Load(db->qryLocal());
         ASSERT_TRUE(dir.isValid());
         link = dir.filePath("ttyOrbel");
-        com = std::make_unique<TLocalCom>(
-            [this](TLocalBase*, quint8 flag) { opened.append(flag); },
-            [this](TLocalBase*, const QString& type, const QString& code) { shown.append({type, code}); },
-            [this](TLocalBase*, const QString& code, const TCommPackList& lst) {
-                replies.append(lst);
-                replyCodes.append(code);
-            },
-            [this](TLocalBase*, const QString& s, quint32) { log.append(s); });
+        com = std::make_unique<TLocalCom>();
+        QObject::connect(com.get(), &TLocalBase::opened, [this](quint8 flag) { opened.append(flag); });
+        QObject::connect(com.get(), &TLocalBase::unitFound,
+                         [this](const QString& type, const QString& code) { shown.append({type, code}); });
+        QObject::connect(com.get(), &TLocalBase::replyResolved, [this](const QString& code, const TCommPackList& lst) {
+            replies.append(lst);
+            replyCodes.append(code);
+        });
+        QObject::connect(com.get(), &TLocalBase::logLine, [this](const QString& s) { log.append(s); });
         com->SetOpenSettleMs(0);
         com->timGetProperty.setInterval(150);
     }

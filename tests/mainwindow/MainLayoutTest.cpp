@@ -2,6 +2,7 @@
 // page area, the window keeps its size, and the tree's width is the user's.
 #include "DialogService.h"
 #include "MainF.h"
+#include "TestParamPanel.h"
 #include "NetD.h"
 #include "ParamDictionary.h"
 #include "PublicU.h"
@@ -229,13 +230,13 @@ TEST_F(MainLayoutTest, TestPanelShowsTheUnitOfItsValue)
     auto* code = child<QLineEdit>("edtParameterCode");
     auto* unit = child<QLabel>("lblQueryUnit");
     code->setText("0A12");
-    frm->SetTestPanelValue("-41  ");
+    frm->findChild<TTestParamPanel*>()->SetValue("-41  ");
     EXPECT_EQ(child<QLabel>("lblQueryValue")->text(), "-41  ");
     EXPECT_EQ(unit->text(), "dBm");
     // A new code clears the old value and its unit.
     code->setText("0A13");
     EXPECT_EQ(unit->text(), "");
-    frm->SetTestPanelValue("7  ");
+    frm->findChild<TTestParamPanel*>()->SetValue("7  ");
     EXPECT_EQ(unit->text(), "") << "a code without a unit";
 }
 

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTcpServer>
@@ -128,10 +129,9 @@ TEST_F(MainWindowTest, CreationSetsTheStartState)
     // Never shown; the router window opens with FM_Client --routers.
     EXPECT_EQ(action("miRouter")->text(), "Router Operate");
     EXPECT_FALSE(action("miRouter")->isVisible());
-    int routerWindows = 0;
-    frm->ShowRouterOperate = [&] { ++routerWindows; };
+    QSignalSpy routerWindows(frm.get(), &TfrmMain::routerOperateRequested);
     action("miRouter")->trigger();
-    EXPECT_EQ(routerWindows, 1);
+    EXPECT_EQ(routerWindows.count(), 1);
     EXPECT_TRUE(frm->windowTitle().startsWith("Orbel Remote Monitoring and Control System("));
     // Message boxes without a caption carry the application's title, not the program file's name.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Orbel Remote Monitoring and Control System");
@@ -260,7 +260,7 @@ TEST_F(MainWindowTest, LocalUnitShowsItsPage)
     EXPECT_EQ(child("Panel1")->width(), 5);
     EXPECT_EQ(frm->Engine().timIntervalClick().interval(), TPageEngine::IntervalClickLocalMs);
 
-    frm->OnShowEquipmentWin(nullptr, "02", "OBL000042");
+    frm->OnShowEquipmentWin("02", "OBL000042");
     TDevicePage* page = frm->PageOf("02");
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->pnParam1()->isHidden());
@@ -269,7 +269,7 @@ TEST_F(MainWindowTest, LocalUnitShowsItsPage)
     EXPECT_TRUE(frm->HeaderText().endsWith("   Orbel ID Code: OBL000042")) << frm->HeaderText().toStdString();
     EXPECT_TRUE(frm->Engine().timRepeatQuery().isActive());
 
-    frm->OnShowEquipmentWin(nullptr, "00", "");
+    frm->OnShowEquipmentWin("00", "");
     for (TDevicePage* p : frm->TypeForms().lstTypeForm()) EXPECT_TRUE(p->pnParam1()->isHidden());
     EXPECT_FALSE(frm->Engine().timRepeatQuery().isActive());
 }
@@ -279,12 +279,7 @@ TEST_F(MainWindowTest, LocalUnitShowsItsPage)
 // window, as the login wires it.
 class TAnsweredUnit : public TLocalBase {
 public:
-    explicit TAnsweredUnit(TfrmMain& main)
-        : TLocalBase({}, {}, [&main](TLocalBase* owner, const QString& code, const TCommPackList& lst) {
-              main.OnRecQueryPack(owner, code, lst);
-          }, {})
-    {
-    }
+    explicit TAnsweredUnit(TfrmMain& main) { connect(this, &TLocalBase::replyResolved, &main, &TfrmMain::OnRecQueryPack); }
     void SendToEquipment(const QString& flag, const QString& body) override
     {
         LastSent = {CombinationDataPackage(flag, body), Public().Counters.HandPackFlagNumber, true};
@@ -315,7 +310,7 @@ TEST_F(MainWindowTest, LocalRepliesCloseTheRequestOfTheirSerialNumber)
     frm->LocalLoginSucceeded("/dev/pts/7");
     Public().Booster.OperateEquipmentCode = "U1";  // as the discovery sets them
     Public().Booster.OperateEquipmentType = "01";
-    frm->OnShowEquipmentWin(&unit, "01", "U1");
+    frm->OnShowEquipmentWin("01", "U1");
     frm->Engine().timRepeatQuery().stop();
     History::THistoryRecorder rec;
     QTime at(10, 0, 0);
@@ -378,7 +373,7 @@ TEST_F(MainWindowTest, TreeHeaderAndStatusLineHaveAccessibleNames)
     EXPECT_EQ(name(view()), "Boosters");
 
     frm->LocalLoginSucceeded("/dev/pts/7");
-    frm->OnShowEquipmentWin(nullptr, "02", "OBL000042");
+    frm->OnShowEquipmentWin("02", "OBL000042");
     EXPECT_FALSE(frm->StatusText().isEmpty());
     EXPECT_EQ(name(child("lblStatus")), frm->StatusText());
     EXPECT_EQ(name(child("lblEquipmenAddress")), child<QLabel>("lblEquipmenAddress")->text());
@@ -392,11 +387,11 @@ TEST_F(MainWindowTest, ChangeUserLogsInAgainAfterYes)
     int logins = 0;
     bool visibleAtLogin = false;
     bool siteHiddenAtLogin = false;
-    frm->OnChangeUser = [&] {
+    QObject::connect(frm.get(), &TfrmMain::changeUserRequested, frm.get(), [&] {
         ++logins;
         visibleAtLogin = frm->isVisible();
         siteHiddenAtLogin = child("pnSite")->isHidden();
-    };
+    });
     TDialogRecorder dialogs;
     dialogs.ExpectConfirm(TDialogAnswer::No, "Do you want to quit of the current user and log in again?");
     action("miChangeUser")->trigger();
@@ -543,11 +538,11 @@ TEST_F(MainWindowTest, KeptValuesStayWithTheirBooster)
 
     // Local mode: a unit of the same model on the port.
     frm->LocalLoginSucceeded("/dev/pts/7");
-    frm->OnShowEquipmentWin(nullptr, "01", "U1");
+    frm->OnShowEquipmentWin("01", "U1");
     showAgc();
-    frm->OnShowEquipmentWin(nullptr, "01", "U1");  // found again after a hang-up
+    frm->OnShowEquipmentWin("01", "U1");  // found again after a hang-up
     EXPECT_EQ(agc->text(), "12");
-    frm->OnShowEquipmentWin(nullptr, "01", "U2");
+    frm->OnShowEquipmentWin("01", "U2");
     EXPECT_EQ(agc->text(), "");
 }
 
@@ -564,7 +559,7 @@ TEST_F(MainWindowTest, ShowingAPageRunsNoOtherHandlerInside)
     }
     frm->LocalLoginSucceeded("/dev/pts/7");
     TQueuedProbe probe;
-    frm->OnShowEquipmentWin(nullptr, "01", "U1");
+    frm->OnShowEquipmentWin("01", "U1");
     ASSERT_FALSE(frm->PageOf("01")->pnParam1()->isHidden());
     EXPECT_FALSE(probe.Ran());
 }
@@ -702,7 +697,7 @@ TEST_F(MainWindowTest, StoppingTheFlashingShowsEveryLampAgain)
     frm->show();
     frm->LocalLoginSucceeded("/dev/pts/7");
     Public().Booster.OperateEquipmentType = "01";
-    frm->OnShowEquipmentWin(nullptr, "01", "U1");
+    frm->OnShowEquipmentWin("01", "U1");
     TDevicePage* page = frm->PageOf("01");
     ASSERT_NE(page, nullptr);
     auto* red = page->pnParam1()->findChild<TShape*>("shp0354");
@@ -1111,11 +1106,10 @@ TEST_F(MainWindowAgainstServer, SelectingABoosterShowsItsValues)
     EXPECT_FALSE(action("miDelFolder")->isVisible());
     EXPECT_TRUE(action("miSearchSite")->isVisible());
     // The monthly report of this booster is a click away.
-    int reports = 0;
-    frm->ShowReport = [&] { ++reports; };
+    QSignalSpy reports(frm.get(), &TfrmMain::reportRequested);
     ASSERT_TRUE(action("miReport")->isVisible());
     action("miReport")->trigger();
-    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(reports.count(), 1);
 
     // Selected again, the booster shows its cached reply at once, without waiting for a query.
     view()->setCurrentItem(nullptr);
@@ -1317,6 +1311,56 @@ TEST_F(MainWindowAgainstServer, SuperUserSeesEveryUser)
     // The super user's account is not kept by the account window.
     EXPECT_FALSE(frm->findChild<QMenu*>("miRegisterOperate")->menuAction()->isVisible());
     EXPECT_FALSE(frm->findChild<QAction*>("miModifyPassword")->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The test panel and the edit window take their booster's values from the
+// relay while they are open, before the page; closed, they have left.
+TEST_F(MainWindowTest, BoundWindowsTakeTheirValuesOnlyWhileOpen)
+{
+    TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH));
+    Public().Dict.Load(db.qryLocal());
+    frm->show();
+    frm->LocalLoginSucceeded("/dev/pts/7");
+    frm->OnShowEquipmentWin("01", "U1");
+    Public().Booster.OperateEquipmentCode = "U1";
+    Public().Booster.OperateEquipmentType = "01";
+    frm->Engine().timRepeatQuery().stop();
+    const TCommPackList lst = ResolveCommPack("0470040A", "01");
+    ASSERT_EQ(lst.size(), 1);
+
+    frm->miTestParameterClick();
+    child<QLineEdit>("edtParameterCode")->setText("0470");
+    EXPECT_EQ(frm->Relay().SinkBooster(TSinkOrder::TestPanel), "U1");
+    frm->Relay().OnRecQueryPack("U1", lst);
+    EXPECT_EQ(child<QLabel>("lblQueryValue")->text(), lst[0].DestContent + "  ");
+
+    // The edit window's identity query: its values go to it, not to the panel.
+    QSignalSpy editValues(frm.get(), &TfrmMain::editBoosterValue);
+    QSignalSpy editShown(frm.get(), &TfrmMain::editBoosterRequested);
+    frm->SetPropertyWaitMs(60000);
+    frm->miModifyEquipmentClick();
+    EXPECT_EQ(frm->Relay().SinkBooster(TSinkOrder::EditWindow), "U1");
+    child<QLabel>("lblQueryValue")->clear();
+    frm->Relay().OnRecQueryPack("U1", lst);
+    ASSERT_EQ(editValues.count(), 1);
+    EXPECT_EQ(editValues.at(0).at(0).toString(), "0470");
+    EXPECT_EQ(child<QLabel>("lblQueryValue")->text(), "");
+    frm->PropertyWaitEnded();
+    EXPECT_EQ(editShown.count(), 1);
+    EXPECT_EQ(frm->Relay().SinkBooster(TSinkOrder::EditWindow), QString());
+    frm->Relay().OnRecQueryPack("U1", lst);
+    EXPECT_EQ(editValues.count(), 1);
+    EXPECT_EQ(child<QLabel>("lblQueryValue")->text(), lst[0].DestContent + "  ");
+
+    child<QToolButton>("SpeedButton1")->click();
+    EXPECT_EQ(frm->Relay().SinkBooster(TSinkOrder::TestPanel), QString());
+    child<QLabel>("lblQueryValue")->clear();
+    frm->Relay().OnRecQueryPack("U1", lst);
+    EXPECT_EQ(child<QLabel>("lblQueryValue")->text(), "") << "a closed panel took a value";
 }
 
 }  // namespace

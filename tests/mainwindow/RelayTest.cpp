@@ -16,6 +16,7 @@
 #include "ServerLink.h"
 #include "Widgets.h"
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -44,26 +45,19 @@ public:
     bool PageAreaVisible() override { return AreaVisible; }
     void PressQueryButton(QWidget* page) override { Pressed << page; }
     void StopIntervalClick() override { ++Stopped; }
-    void AlarmReading(const QString& code, const QString& text, bool report) override
+    // What a relay tells, recorded.
+    void Listen(TRelay& relay)
     {
-        Reports << report;
-        Icons << code + "|" + text;
+        QObject::connect(&relay, &TRelay::alarmReading, [this](const QString& code, const QString& text, bool report) {
+            Reports << report;
+            Icons << code + "|" + text;
+        });
+        QObject::connect(&relay, &TRelay::logLine, [this](const QString& s, quint32 color) { Log.append({s, color}); });
     }
-    QString CheckRssiPosition() override { return Rssi; }
-    QString CheckEquipmentProperty() override { return EquipmentProperty; }
     QWidget* PageOfType(const QString& type) override { return PagesOfType.value(type); }
     QString BoosterType(const QString& code) override { return TreeTypes.value(code); }
-    void RssiPositionResolveParameter(const QString& c, const QString& v) override { RssiValues << c + "=" + v; }
-    void EquipmentPropertyResolveParameter(const QString& c, const QString& v) override
-    {
-        EditValues << c + "=" + v;
-    }
-    QString TestPanelBooster() override { return TestPanel; }
-    QString TestPanelCode() override { return TestCode; }
-    void SetTestPanelValue(const QString& t) override { TestValue << t; }
-    void CommInfoHint(const QString& s, quint32 color) override { Log.append({s, color}); }
 
-    QStringList Sent, Icons, RssiValues, EditValues, TestValue;
+    QStringList Sent, Icons;
     QList<QWidget*> Pressed;
     QList<bool> Reports;  // per alarm reading: from the unit's report
     QList<TLogLine> Log;
@@ -71,10 +65,8 @@ public:
     TLocalBase* Channel = nullptr;
     QWidget* Page = nullptr;
     bool AreaVisible = true;
-    QString Rssi, EquipmentProperty, TestPanel;  // the bound booster's code; empty: closed
     QHash<QString, QWidget*> PagesOfType;
     QHash<QString, QString> TreeTypes;
-    QString TestCode;
     TServerLink* Link = nullptr;
     bool SendOk = true, Refresh = false;
 };
@@ -82,7 +74,6 @@ public:
 // A serial channel that records the chunks handed to it.
 class TRecordingChannel : public TLocalBase {
 public:
-    TRecordingChannel() : TLocalBase({}, {}, {}, {}) {}
     void SendToEquipment(const QString& flag, const QString& body) override { Sent << flag + ":" + body; }
     QStringList Sent;
 };
@@ -93,6 +84,33 @@ QString Object(int bytes, int i)
     return HexText::Byte(quint8(bytes)) + HexText::Byte(quint8(i)) + QStringLiteral("04") +
            QString(2 * (bytes - 3), QLatin1Char('0'));
 }
+
+// The windows bound to one booster, as sinks of the relay that record what
+// they take: Open joins a window for a booster, Close makes it leave.
+struct TBoundWindows {
+    explicit TBoundWindows(TRelay& relay) : Relay(relay) {}
+    void Open(TSinkOrder order, const QString& booster)
+    {
+        QObject* window = order == TSinkOrder::AntennaTool ? &Antenna : order == TSinkOrder::EditWindow ? &Edit : &Panel;
+        Relay.JoinSinks({order, booster, window, [this, order](const TCommPackInfo& item) {
+                             const QString value = item.ParamCode + "=" + item.DestContent;
+                             if (order == TSinkOrder::AntennaTool) RssiValues << value;
+                             if (order == TSinkOrder::EditWindow) EditValues << value;
+                             if (order != TSinkOrder::TestPanel) return true;
+                             if (!PanelShows) return false;
+                             if (item.ParamCode == TestCode.trimmed())
+                                 TestValue << item.DestContent + "  " + item.ErrorHint;
+                             return true;
+                         }});
+    }
+    void Close(TSinkOrder order) { Relay.LeaveSinks(order); }
+
+    TRelay& Relay;
+    QObject Antenna, Edit, Panel;
+    QStringList RssiValues, EditValues, TestValue;
+    QString TestCode;
+    bool PanelShows = true;
+};
 
 // A frame as a unit sends it, unescaped.
 QString Frame(const QString& op, const QString& dataUnit, int serial = 0x0101, const QString& np = "00",
@@ -133,12 +151,14 @@ protected:
         edit->setObjectName("edt0470");
         SetTag(edit, 1);
         host.Page = &page;
+        host.Listen(relay);
     }
     QString Shown(const QString& dataUnit) { return ResolveCommPack(dataUnit, "01").value(0).DestContent.trimmed(); }
 
     TRelayRecordingHost host;
     TPageEngine engine{nullptr};
     TRelay relay{&host, &engine};
+    TBoundWindows windows{relay};
     QWidget page;
     QLineEdit* edit = nullptr;
 };
@@ -418,13 +438,13 @@ TEST_F(RelayTest, CacheKeepsTheLastQueryReplyAndLaterReports)
                                                   "OBL010001#" + Att2}));
 
     // Replay: all three entries of the booster, in order.
-    host.Rssi = "OBL010001";
+    windows.Open(TSinkOrder::AntennaTool, "OBL010001");
     auto dest = [](const QString& d) { return ResolveCommPack(d, "01").value(0).DestContent; };
     const TCacheReplay replay = relay.ReplayCache("OBL010001");
     EXPECT_EQ(replay.Entries, 3);
     EXPECT_TRUE(replay.QueryReply);
     EXPECT_EQ(replay.Arrived.time(), QTime(9, 4, 0)) << "the last report's arrival";
-    EXPECT_EQ(host.RssiValues, (QStringList{"0470=" + dest(Att), "0354=" + dest(Alarm), "0470=" + dest(Att2)}));
+    EXPECT_EQ(windows.RssiValues, (QStringList{"0470=" + dest(Att), "0354=" + dest(Alarm), "0470=" + dest(Att2)}));
     EXPECT_EQ(relay.ReplayCache("OBL999999").Entries, 0);
     // A report alone does not hold the booster's values.
     relay.NetPackageShow(Payload("OBL030003", Frame("01", ReportType + Alarm, 0x8003, "80", "FF")));
@@ -441,30 +461,31 @@ TEST_F(RelayTest, RoutingFollowsTheOpenWindows)
     const TCommPackList lst = ResolveCommPack(Att + Alarm, "01");
     ASSERT_EQ(lst.size(), 2);
 
-    host.EquipmentProperty = "OBL010001";
+    windows.Open(TSinkOrder::EditWindow, "OBL010001");
     relay.OnRecQueryPack("OBL010001", lst);
-    EXPECT_EQ(host.EditValues, (QStringList{"0470=" + lst[0].DestContent, "0354=" + lst[1].DestContent}));
+    EXPECT_EQ(windows.EditValues, (QStringList{"0470=" + lst[0].DestContent, "0354=" + lst[1].DestContent}));
     EXPECT_TRUE(edit->text().isEmpty());
 
-    host.Rssi = "OBL010001";  // the antenna tool comes first
+    windows.Open(TSinkOrder::AntennaTool, "OBL010001");  // the antenna tool comes first
     relay.OnRecQueryPack("OBL010001", lst);
-    EXPECT_EQ(host.RssiValues.size(), 2);
-    EXPECT_EQ(host.EditValues.size(), 2);
+    EXPECT_EQ(windows.RssiValues.size(), 2);
+    EXPECT_EQ(windows.EditValues.size(), 2);
 
-    host.Rssi = host.EquipmentProperty = QString();
-    host.TestPanel = "OBL010001";
-    host.TestCode = "0354";
+    windows.Close(TSinkOrder::AntennaTool);
+    windows.Close(TSinkOrder::EditWindow);
+    windows.Open(TSinkOrder::TestPanel, "OBL010001");
+    windows.TestCode = "0354";
     relay.OnRecQueryPack("OBL010001", lst);
-    EXPECT_EQ(host.TestValue, QStringList{lst[1].DestContent + "  "});
+    EXPECT_EQ(windows.TestValue, QStringList{lst[1].DestContent + "  "});
     EXPECT_TRUE(edit->text().isEmpty());
     const TCommPackList failed = ResolveCommPack("04701470", "01");  // error digit 1 on 0470
     ASSERT_EQ(failed.size(), 1);
     ASSERT_FALSE(failed[0].ErrorHint.isEmpty());
-    host.TestCode = "0470 ";
+    windows.TestCode = "0470 ";
     relay.OnRecQueryPack("OBL010001", failed);
-    EXPECT_EQ(host.TestValue.last(), failed[0].DestContent + "  " + failed[0].ErrorHint);
+    EXPECT_EQ(windows.TestValue.last(), failed[0].DestContent + "  " + failed[0].ErrorHint);
 
-    host.TestPanel = QString();
+    windows.Close(TSinkOrder::TestPanel);
     relay.OnRecQueryPack("OBL010001", lst);
     EXPECT_EQ(edit->text(), lst[0].DestContent.trimmed());
     host.Page = nullptr;  // a type without a page
@@ -574,25 +595,26 @@ TEST_F(RelayTest, BoundWindowsTakeOnlyTheirBoostersValues)
     ASSERT_EQ(lst.size(), 1);
     const QString a = "OBL010001", b = "OBL020002";
 
-    host.TestPanel = b;  // a test panel left open for B while A is selected
-    host.TestCode = "0470";
+    windows.Open(TSinkOrder::TestPanel, b);  // a test panel left open for B while A is selected
+    windows.TestCode = "0470";
     relay.OnRecQueryPack(a, lst);
-    EXPECT_TRUE(host.TestValue.isEmpty()) << "A's value landed in B's test panel";
+    EXPECT_TRUE(windows.TestValue.isEmpty()) << "A's value landed in B's test panel";
     relay.OnRecQueryPack(b, lst);
-    EXPECT_EQ(host.TestValue, QStringList{lst[0].DestContent + "  "});
-    host.TestPanel.clear();
+    EXPECT_EQ(windows.TestValue, QStringList{lst[0].DestContent + "  "});
+    windows.Close(TSinkOrder::TestPanel);
 
-    host.Rssi = b;  // the antenna tool open for B
-    host.EquipmentProperty = a;
+    windows.Open(TSinkOrder::AntennaTool, b);  // the antenna tool open for B
+    windows.Open(TSinkOrder::EditWindow, a);
     edit->clear();
     relay.OnRecQueryPack(a, lst);
-    EXPECT_TRUE(host.RssiValues.isEmpty());
-    EXPECT_EQ(host.EditValues, QStringList{"0470=" + lst[0].DestContent});
+    EXPECT_TRUE(windows.RssiValues.isEmpty());
+    EXPECT_EQ(windows.EditValues, QStringList{"0470=" + lst[0].DestContent});
     relay.OnRecQueryPack(b, lst);
-    EXPECT_EQ(host.RssiValues, QStringList{"0470=" + lst[0].DestContent});
+    EXPECT_EQ(windows.RssiValues, QStringList{"0470=" + lst[0].DestContent});
     EXPECT_TRUE(edit->text().isEmpty()) << "B's value on A's page";
 
-    host.Rssi = host.EquipmentProperty = QString();
+    windows.Close(TSinkOrder::AntennaTool);
+    windows.Close(TSinkOrder::EditWindow);
     relay.OnRecQueryPack(b, lst);
     EXPECT_TRUE(edit->text().isEmpty()) << "B's value on A's page";
     relay.OnRecQueryPack(a, lst);
@@ -606,17 +628,76 @@ TEST_F(RelayTest, BoundWindowsTakeOnlyTheirBoostersValues)
 
 TEST_F(RelayTest, FirstRoutingErrorEndsTheReplySilently)
 {
-    struct TThrowingHost : TRelayRecordingHost {
-        void EquipmentPropertyResolveParameter(const QString& c, const QString& v) override
-        {
-            TRelayRecordingHost::EquipmentPropertyResolveParameter(c, v);
-            throw std::runtime_error("window gone");
-        }
-    } throwing;
-    throwing.EquipmentProperty = "OBL010001";
-    TRelay r(&throwing, &engine);
-    r.OnRecQueryPack("OBL010001", ResolveCommPack(Att + Alarm, "01"));
-    EXPECT_EQ(throwing.EditValues.size(), 1);
+    QObject window;
+    QStringList taken;
+    relay.JoinSinks({TSinkOrder::EditWindow, "OBL010001", &window, [&](const TCommPackInfo& item) -> bool {
+                         taken << item.ParamCode;
+                         throw std::runtime_error("window gone");
+                     }});
+    relay.OnRecQueryPack("OBL010001", ResolveCommPack(Att + Alarm, "01"));
+    EXPECT_EQ(taken.size(), 1);
+    EXPECT_TRUE(edit->text().isEmpty());
+}
+
+// Bound windows take their booster's values before the page, in the
+// sinks' order whichever window opened first; a window that closed, or
+// that is gone, has left the list and the page has the values again.
+TEST_F(RelayTest, SinksKeepTheirOrderAndClosedWindowsLeave)
+{
+    const TCommPackList lst = ResolveCommPack(Att, "01");
+    const QString a = "OBL010001";
+    windows.TestCode = "0470";
+    windows.Open(TSinkOrder::TestPanel, a);
+    windows.Open(TSinkOrder::EditWindow, a);
+    auto antenna = std::make_unique<QObject>();
+    QStringList antennaValues;
+    relay.JoinSinks({TSinkOrder::AntennaTool, a, antenna.get(), [&](const TCommPackInfo& item) {
+                         antennaValues << item.ParamCode;
+                         return true;
+                     }});
+    EXPECT_EQ(relay.SinkBooster(TSinkOrder::AntennaTool), a);
+    relay.OnRecQueryPack(a, lst);
+    EXPECT_EQ(antennaValues, QStringList{"0470"});
+    EXPECT_TRUE(windows.EditValues.isEmpty());
+
+    antenna.reset();  // the tool is gone without saying so
+    EXPECT_EQ(relay.SinkBooster(TSinkOrder::AntennaTool), QString());
+    relay.OnRecQueryPack(a, lst);
+    EXPECT_EQ(windows.EditValues.size(), 1);
+    EXPECT_TRUE(windows.TestValue.isEmpty());
+
+    windows.Close(TSinkOrder::EditWindow);
+    EXPECT_EQ(relay.SinkBooster(TSinkOrder::EditWindow), QString());
+    relay.OnRecQueryPack(a, lst);
+    EXPECT_EQ(windows.TestValue.size(), 1);
+    EXPECT_EQ(windows.EditValues.size(), 1);
+    EXPECT_TRUE(edit->text().isEmpty());
+
+    // A hidden panel takes nothing now: its values go on to the page.
+    windows.PanelShows = false;
+    relay.OnRecQueryPack(a, lst);
+    EXPECT_EQ(windows.TestValue.size(), 1);
+    EXPECT_EQ(edit->text(), lst[0].DestContent.trimmed());
+    edit->clear();
+    windows.PanelShows = true;
+    windows.Close(TSinkOrder::TestPanel);
+    relay.OnRecQueryPack(a, lst);
+    EXPECT_EQ(windows.TestValue.size(), 1);
+    EXPECT_EQ(edit->text(), lst[0].DestContent.trimmed());
+}
+
+// Every listener of the page's values hears each of them (the settings
+// comparison and any other window that follows the page).
+TEST_F(RelayTest, EveryListenerHearsThePageValues)
+{
+    QSignalSpy first(&relay, &TRelay::pageValueShown);
+    QSignalSpy second(&relay, &TRelay::pageValueShown);
+    relay.OnRecQueryPack("OBL010001", ResolveCommPack(Att + Alarm, "01"));
+    ASSERT_EQ(first.count(), 2);
+    EXPECT_EQ(second.count(), 2);
+    EXPECT_EQ(first.at(1).at(0).value<TCommPackInfo>().ParamCode, "0354");
+    relay.OnRecQueryPack("OBL020002", ResolveCommPack(Att, "01"));  // not the page's booster
+    EXPECT_EQ(first.count(), 2);
 }
 
 // A query of the first booster of the demo user's tree through `orbelsim server`.
