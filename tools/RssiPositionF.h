@@ -57,13 +57,13 @@ public:
     void btnCompareClick(QPushButton* button);
     void lblPositionDblClick(QLabel* caption);
 
-    QLabel* lblEquipmentName = nullptr;
-    QLabel* lblNoPanel = nullptr;  // shown for types without a panel
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* lblEquipmentName = nullptr;
+    QLabel* lblNoPanel = nullptr;  // shown for types without a panel
+
     struct TPanelDef;
     QFrame* buildPanel(const TPanelDef& def);
 

@@ -84,14 +84,16 @@ void analyzerWindows(QWidget& main)
 {
     TfrmResolve resolve(&main);
     resolve.ShowFor(QString::fromLatin1(EquipmentPropertyQuery));
-    resolve.btnResolvePack->click();
-    if (resolve.TreeView->topLevelItemCount() == 0) return fail("the frame analyzer built no tree");
+    resolve.findChild<QPushButton*>(QStringLiteral("btnResolvePack"))->click();
+    if (resolve.findChild<QTreeWidget*>(QStringLiteral("TreeView"))->topLevelItemCount() == 0)
+        return fail("the frame analyzer built no tree");
     save(&resolve, QStringLiteral("frame-analyzer.png"));
-    resolve.btnMapPack->click();
-    resolve.frmMapDataResolve->TeThemeButton1->click();
-    if (resolve.frmMapDataResolve->StringGrid->rowCount() <= 2) fail("the data-unit grid is empty");
-    save(resolve.frmMapDataResolve, QStringLiteral("data-unit-analyzer.png"));
-    resolve.frmMapDataResolve->close();
+    resolve.findChild<QPushButton*>(QStringLiteral("btnMapPack"))->click();
+    auto* dataUnit = resolve.findChild<TfrmMapDataResolve*>(QStringLiteral("frmMapDataResolve"));
+    dataUnit->findChild<QPushButton*>(QStringLiteral("TeThemeButton1"))->click();
+    if (dataUnit->findChild<QTableWidget*>(QStringLiteral("StringGrid"))->rowCount() <= 2) fail("the data-unit grid is empty");
+    save(dataUnit, QStringLiteral("data-unit-analyzer.png"));
+    dataUnit->close();
     resolve.close();
 }
 
@@ -209,7 +211,7 @@ void loginAccountWindows(TfrmLogin& login)
     regist.reject();
     login.btnForgotPassword->click();
     TfrmFindPassword& find = login.FindPasswordWindow();
-    find.edtEmail->setText(QStringLiteral("demo@example.com"));
+    find.findChild<QLineEdit*>(QStringLiteral("edtEmail"))->setText(QStringLiteral("demo@example.com"));
     save(&find, QStringLiteral("account-find-password.png"));
     find.reject();
 }

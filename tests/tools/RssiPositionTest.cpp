@@ -6,6 +6,7 @@
 #include "QtGTest.h"
 #include "RssiPositionF.h"
 #include "Widgets.h"
+#include "Controls.h"
 
 #include <QAccessible>
 #include <QFrame>
@@ -84,7 +85,7 @@ TEST_F(RssiPositionTest, EachTypeShowsItsPanelCleared)
         EXPECT_EQ(window.ShownPanel()->objectName(), QString::fromLatin1(c.Panel));
         EXPECT_EQ(window.width(), c.Width);
         EXPECT_EQ(window.height(), TfrmRssiPosition::WindowHeight);
-        EXPECT_TRUE(window.lblNoPanel->isHidden());
+        EXPECT_TRUE(Ctl<QLabel>(window, "lblNoPanel")->isHidden());
         for (int p = 1; p <= 5; ++p) {
             const QString d = QString::number(p);
             auto* button = find<QPushButton>(QStringLiteral("btn") + letter + QStringLiteral("Query") + d);
@@ -115,8 +116,8 @@ TEST_F(RssiPositionTest, TypesWithoutPanelShowTheHeaderAndSayIt)
         SCOPED_TRACE(type);
         openFor(type, "Garage");
         EXPECT_EQ(window.ShownPanel(), nullptr);
-        EXPECT_FALSE(window.lblNoPanel->isHidden());
-        EXPECT_EQ(window.lblNoPanel->text(), QStringLiteral("No measurement panel for this booster type."));
+        EXPECT_FALSE(Ctl<QLabel>(window, "lblNoPanel")->isHidden());
+        EXPECT_EQ(Ctl<QLabel>(window, "lblNoPanel")->text(), QStringLiteral("No measurement panel for this booster type."));
         EXPECT_EQ(text(QStringLiteral("lblEquipmentName")), QStringLiteral("Garage"));
         // A reply while no panel shows changes nothing.
         window.ResolveParameter(QStringLiteral("0562"), QStringLiteral("-71"));
