@@ -11,6 +11,7 @@
 #include "ServerLink.h"
 #include "ServerMessages.h"
 #include "Widgets.h"
+#include "Controls.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -193,24 +194,24 @@ TEST_F(AccountWindows, FindPasswordChecksAndFocus)
     TfrmFindPassword w(*link, [] { return QString("127.0.0.1"); });
     w.show();
     EXPECT_EQ(w.windowTitle(), "Find Password");
-    EXPECT_EQ(w.focusWidget(), w.edtUserName) << "no user name copied in";
+    EXPECT_EQ(w.focusWidget(), Ctl<QLineEdit>(w, "edtUserName")) << "no user name copied in";
     w.hide();
-    w.edtUserName->setText("demo");
+    Ctl<QLineEdit>(w, "edtUserName")->setText("demo");
     w.show();
-    EXPECT_EQ(w.focusWidget(), w.edtEmail) << "the login window copied its user name in";
+    EXPECT_EQ(w.focusWidget(), Ctl<QLineEdit>(w, "edtEmail")) << "the login window copied its user name in";
     auto valid = [&] {
-        w.edtUserName->setText("demo");
-        w.edtEmail->setText("demo@example.com");
+        Ctl<QLineEdit>(w, "edtUserName")->setText("demo");
+        Ctl<QLineEdit>(w, "edtEmail")->setText("demo@example.com");
     };
     const auto I = TDialogKind::Information;
-    RunChecks(&w, valid, w.btnFind,
+    RunChecks(&w, valid, Ctl<QPushButton>(w, "btnFind"),
               {
-                  {"user empty", [&] { w.edtUserName->clear(); }, I, "Please enter username.", w.edtUserName},
-                  {"user %@%", [&] { w.edtUserName->setText("de%@%mo"); }, I, "UserName cannot contain '%@%'.",
-                   w.edtUserName},
-                  {"e-mail empty", [&] { w.edtEmail->clear(); }, I, "Please enter E-mail.", w.edtEmail},
-                  {"e-mail *", [&] { w.edtEmail->setText("d*@x"); }, I, "Email cannot contain '*' char.", w.edtEmail},
-                  {"e-mail %@%", [&] { w.edtEmail->setText("d%@%x"); }, I, "Email cannot contain '%@%'.", w.edtEmail},
+                  {"user empty", [&] { Ctl<QLineEdit>(w, "edtUserName")->clear(); }, I, "Please enter username.", Ctl<QLineEdit>(w, "edtUserName")},
+                  {"user %@%", [&] { Ctl<QLineEdit>(w, "edtUserName")->setText("de%@%mo"); }, I, "UserName cannot contain '%@%'.",
+                   Ctl<QLineEdit>(w, "edtUserName")},
+                  {"e-mail empty", [&] { Ctl<QLineEdit>(w, "edtEmail")->clear(); }, I, "Please enter E-mail.", Ctl<QLineEdit>(w, "edtEmail")},
+                  {"e-mail *", [&] { Ctl<QLineEdit>(w, "edtEmail")->setText("d*@x"); }, I, "Email cannot contain '*' char.", Ctl<QLineEdit>(w, "edtEmail")},
+                  {"e-mail %@%", [&] { Ctl<QLineEdit>(w, "edtEmail")->setText("d%@%x"); }, I, "Email cannot contain '%@%'.", Ctl<QLineEdit>(w, "edtEmail")},
               });
 }
 

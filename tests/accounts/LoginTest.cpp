@@ -13,6 +13,7 @@
 #include "SettingsRow.h"
 #include "ServerLink.h"
 #include "Widgets.h"
+#include "Controls.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -232,11 +233,11 @@ TEST_F(LoginWindow, RegistrationAndRecoveryNeedAnAddress)
     frm->edtUserName->setText("demo");
     frm->btnForgotPassword->click();
     ASSERT_TRUE(frm->FindPasswordWindow().isVisible()) << "no connection is made to open it";
-    EXPECT_EQ(frm->FindPasswordWindow().edtUserName->text(), "demo");
+    EXPECT_EQ(Ctl<QLineEdit>(frm->FindPasswordWindow(), "edtUserName")->text(), "demo");
     EXPECT_FALSE(link->IsConnected());
-    frm->FindPasswordWindow().edtEmail->setText("demo@example.com");
+    Ctl<QLineEdit>(frm->FindPasswordWindow(), "edtEmail")->setText("demo@example.com");
     dialogs.Expect(TDialogKind::Error, ConnectFailed);
-    frm->FindPasswordWindow().btnFind->click();
+    Ctl<QPushButton>(frm->FindPasswordWindow(), "btnFind")->click();
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_TRUE(frm->FindPasswordWindow().isVisible());
 }

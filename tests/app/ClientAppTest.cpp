@@ -12,6 +12,7 @@
 #include "PublicU.h"
 #include "RegistF.h"
 #include "Widgets.h"
+#include "Controls.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -312,18 +313,18 @@ TEST_F(ClientAppTest, ANewAccountFromRegistrationToPasswordChange)
     login.btnForgotPassword->click();
     TfrmFindPassword& find = login.FindPasswordWindow();
     ASSERT_TRUE(find.isVisible());
-    EXPECT_EQ(find.edtUserName->text(), "installer");
-    find.edtEmail->setText("wrong@example.com");
+    EXPECT_EQ(Ctl<QLineEdit>(find, "edtUserName")->text(), "installer");
+    Ctl<QLineEdit>(find, "edtEmail")->setText("wrong@example.com");
     dialogs.Expect(TDialogKind::Error, "Incorrect user name or E-mail.");
-    find.btnFind->click();
+    Ctl<QPushButton>(find, "btnFind")->click();
     ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; })) << server.Stderr().toStdString();
     // Another user's answer is not this window's: no box, still open.
     main.Link().RecServerPackStr.Append("*14demo%@%0*");
     main.Link().timRecPackageTimer();
     EXPECT_TRUE(find.isVisible());
-    find.edtEmail->setText("installer@example.com");
+    Ctl<QLineEdit>(find, "edtEmail")->setText("installer@example.com");
     dialogs.Expect(TDialogKind::Information, "Your user name and password will be emailed to you.");
-    find.btnFind->click();
+    Ctl<QPushButton>(find, "btnFind")->click();
     ASSERT_TRUE(WaitFor([&] { return find.isHidden(); })) << server.Stderr().toStdString();
     QFile mail(outbox);
     ASSERT_TRUE(mail.open(QIODevice::ReadOnly));
