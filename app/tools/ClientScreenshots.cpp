@@ -174,9 +174,9 @@ void equipmentWindows(TClientApp& app, QTreeWidgetItem* node)
     TfrmMain& main = app.Main();
     TfrmModifyEquipment& edit = app.ModifyEquipment();
     main.Tree().TreeView()->setCurrentItem(node);
-    main.SetPropertyWait([&](int) { WaitFor([&] { return !edit.edt0137->text().isEmpty(); }, 8000); });
+    main.SetPropertyWait([&](int) { WaitFor([&] { return !edit.findChild<QLineEdit*>(QStringLiteral("edt0137"))->text().isEmpty(); }, 8000); });
     main.miModifyEquipmentClick();
-    if (edit.edt0137->text().isEmpty()) fail("the edit window got no identity");
+    if (edit.findChild<QLineEdit*>(QStringLiteral("edt0137"))->text().isEmpty()) fail("the edit window got no identity");
     save(&edit, QStringLiteral("edit-booster.png"));
     edit.reject();
     const auto& booster = Public().Booster;

@@ -215,7 +215,7 @@ TEST_F(ClientAppTest, MenusReachTheEquipmentWindows)
     main.SetPropertyWait([](int) {});
     main.findChild<QAction*>("miModifyEquipment")->trigger();
     EXPECT_TRUE(app->ModifyEquipment().isVisible());
-    EXPECT_EQ(app->ModifyEquipment().edtEquipmentName->text(), "Lobby");
+    EXPECT_EQ(Ctl<QLineEdit>(app->ModifyEquipment(), "edtEquipmentName")->text(), "Lobby");
     app->ModifyEquipment().reject();
     QAction* recycle = main.findChild<QAction*>("miEquipmentRecycle");
     ASSERT_TRUE(recycle->isVisible());
