@@ -51,12 +51,12 @@ public:
     // The labels of chart tk's bottom axis with their x.
     QList<QPair<double, QString>> PointLabels(int t, int k) const;
 
+private:
     QLabel* lblName = nullptr;
     QComboBox* cboMonth = nullptr;
     QLabel* lblYear = nullptr;  // the year of the chosen month
     QTabWidget* PageControl1 = nullptr;
 
-private:
     // What one tab shows.
     struct TTab {
         QTableWidget* Grid = nullptr;

@@ -570,7 +570,7 @@ void monthlyReport(QTemporaryDir& tmp)
     TfrmReport report(path);
     report.FormShow();
     report.show();
-    report.cboMonth->setCurrentIndex(month - 1);
+    report.findChild<QComboBox*>(QStringLiteral("cboMonth"))->setCurrentIndex(month - 1);
     if (report.StringGrid(1)->rowCount() < 20) return fail("the report drew no month");
     QApplication::processEvents();
     save(&report, QStringLiteral("report-month.png"));

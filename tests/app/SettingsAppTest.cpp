@@ -2,6 +2,7 @@
 // serial port (local mode) and through the simulated server (remote mode):
 // save booster A, change two values, compare, apply the file back; and the
 // files the apply window refuses before anything is sent.
+#include "Controls.h"
 #include "ClientAppFixture.h"
 #include "SettingsTransfer.h"
 #include "Widgets.h"
@@ -144,7 +145,7 @@ protected:
         }
         TfrmSettingsTable* compare = main().Settings().Window();
         ASSERT_TRUE(compare && compare->isVisible()) << dialogs.Verify().toStdString();
-        EXPECT_FALSE(compare->ApplyButton()->isVisible());
+        EXPECT_FALSE(Ctl<QPushButton>(compare, "btnApplyTicked")->isVisible());
         EXPECT_EQ(compare->DifferingRows(), 2);
         const QStringList firstTwo{compare->CodeAt(0), compare->CodeAt(1)};
         EXPECT_TRUE(firstTwo.contains(editCode) && firstTwo.contains(comboCode)) << firstTwo.join(',').toStdString();
@@ -163,7 +164,7 @@ protected:
         EXPECT_GT(unticked, 0);
         EXPECT_EQ(apply->Ticked().size(), 2);
         main().Engine().timIntervalClick().stop();
-        apply->ApplyButton()->click();
+        Ctl<QPushButton>(apply, "btnApplyTicked")->click();
         EXPECT_EQ(apply->CellText(0, TfrmSettingsTable::colNow), apply->CellText(0, TfrmSettingsTable::colFile))
             << apply->Status().toStdString();
         EXPECT_EQ(apply->CellText(1, TfrmSettingsTable::colNow), apply->CellText(1, TfrmSettingsTable::colFile));
@@ -312,7 +313,7 @@ TEST_F(SettingsAppTest, AHandEditedValueIsWhatCompareAndApplyJudge)
     ASSERT_EQ(apply->Ticked().size(), 1);
     EXPECT_EQ(apply->Ticked()[0].Code, code);
     main().Engine().timIntervalClick().stop();
-    apply->ApplyButton()->click();
+    Ctl<QPushButton>(apply, "btnApplyTicked")->click();
     EXPECT_EQ(text(code), wanted) << apply->Status().toStdString();
     auto* table = apply->findChild<QTableWidget*>("tblSettings");
     ASSERT_TRUE(table);
@@ -360,7 +361,7 @@ TEST_F(SettingsAppTest, ApplyAfterSelectingAnotherBoosterSendsNothing)
     const QString before = text(editCode);
     main().Engine().timIntervalClick().stop();
     dialogs.Expect(TDialogKind::Information, "The selected booster changed; this window is for Floor 2.");
-    apply->ApplyButton()->click();
+    Ctl<QPushButton>(apply, "btnApplyTicked")->click();
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_FALSE(main().DataState().Waiting()) << "nothing was sent";
     EXPECT_FALSE(main().Engine().timIntervalClick().isActive());
@@ -403,7 +404,7 @@ TEST_F(SettingsAppTest, ApplyAfterATreeReloadSendsNothing)
     waitSettled();
     main().Engine().timIntervalClick().stop();
     dialogs.Expect(TDialogKind::Information, "The selected booster changed; this window is for Lobby.");
-    apply->ApplyButton()->click();
+    Ctl<QPushButton>(apply, "btnApplyTicked")->click();
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_FALSE(main().DataState().Waiting()) << "nothing was sent";
     EXPECT_FALSE(main().Engine().timIntervalClick().isActive());
