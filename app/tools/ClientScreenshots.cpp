@@ -200,13 +200,13 @@ void loginAccountWindows(TfrmLogin& login)
     login.btnUserRegist->click();
     TfrmRegist& regist = login.RegistWindow();
     if (!WaitFor([&] { return regist.isVisible(); })) return fail("the registration window did not open");
-    regist.edtUserName->setText(QStringLiteral("installer"));
-    regist.edtPassword->setText(QStringLiteral("secret"));
-    regist.edtConfirmPassword->setText(QStringLiteral("secret"));
-    regist.edtEmail->setText(QStringLiteral("installer@example.com"));
-    regist.edtUserPhone->setText(QStringLiteral("555-0199"));
-    regist.chkPurchased->click();
-    regist.edtPurchased->setText(QStringLiteral("Northside Radio"));
+    regist.findChild<QLineEdit*>(QStringLiteral("edtUserName"))->setText(QStringLiteral("installer"));
+    regist.findChild<QLineEdit*>(QStringLiteral("edtPassword"))->setText(QStringLiteral("secret"));
+    regist.findChild<QLineEdit*>(QStringLiteral("edtConfirmPassword"))->setText(QStringLiteral("secret"));
+    regist.findChild<QLineEdit*>(QStringLiteral("edtEmail"))->setText(QStringLiteral("installer@example.com"));
+    regist.findChild<QLineEdit*>(QStringLiteral("edtUserPhone"))->setText(QStringLiteral("555-0199"));
+    regist.findChild<QCheckBox*>(QStringLiteral("chkPurchased"))->click();
+    regist.findChild<QLineEdit*>(QStringLiteral("edtPurchased"))->setText(QStringLiteral("Northside Radio"));
     save(&regist, QStringLiteral("account-registration.png"));
     regist.reject();
     login.btnForgotPassword->click();
@@ -358,7 +358,7 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
     if (!WaitFor([&] { return pageFilled(page); }, 8000)) fail("the page did not fill");
     save(&app->Main(), QStringLiteral("main-remote.png"));
     app->Main().findChild<QAction*>(QStringLiteral("miModifyPassword"))->trigger();
-    app->ModifyPasswordWindow().edtOldPassword->setText(password);
+    app->ModifyPasswordWindow().findChild<QLineEdit*>(QStringLiteral("edtOldPassword"))->setText(password);
     save(&app->ModifyPasswordWindow(), QStringLiteral("account-modify.png"));
     app->ModifyPasswordWindow().reject();
     if (!WaitFor([&] { return app->Main().HeaderState().startsWith(QStringLiteral("Values of ")); }, 8000))
