@@ -72,6 +72,12 @@ void save(QWidget* w, const QString& name)
     std::printf("%s\n", qPrintable(path));
 }
 
+// The windows keep their controls; the program reaches them by name.
+template <class T> T* control(const QObject& window, const char* name)
+{
+    return window.findChild<T*>(QLatin1String(name));
+}
+
 void fail(const char* what)
 {
     std::fprintf(stderr, "client_screenshots: %s\n", what);
@@ -232,27 +238,27 @@ void historyWindow(TClientApp& app, const QString& historyFile)
     w.FormShow();
     w.resize(1040, 660);
     w.show();
+    const auto tick = [&](const char* name) { control<QCheckBox>(w, name)->setChecked(true); };
     // The first folder that holds boosters.
-    for (int i = 0; i < w.cboAlertArea->count() && w.cboAlertSite->count() == 0; ++i)
-        w.cboAlertArea->setCurrentIndex(i);
-    for (int i = 0; i < w.cboQueryArea->count() && w.cboQuerySite->count() == 0; ++i)
-        w.cboQueryArea->setCurrentIndex(i);
+    for (const char* tab : {"Alert", "Query"}) {
+        auto* area = w.findChild<QComboBox*>(QStringLiteral("cbo%1Area").arg(QLatin1String(tab)));
+        auto* site = w.findChild<QComboBox*>(QStringLiteral("cbo%1Site").arg(QLatin1String(tab)));
+        for (int i = 0; i < area->count() && site->count() == 0; ++i) area->setCurrentIndex(i);
+    }
     const QDate from = QDate::currentDate().addDays(-6);
-    w.dtpAlertStartDate->setDate(from);
-    w.dtpQueryStartDate->setDate(from);
-    w.chkReportAlertState->setChecked(true);
-    w.chkReportNormalState->setChecked(true);
-    w.btnAlertSearch->click();
+    for (const char* start : {"dtpAlertStartDate", "dtpQueryStartDate"})
+        control<QDateEdit>(w, start)->setDate(from);
+    for (const char* state : {"chkReportAlertState", "chkReportNormalState"}) tick(state);
+    control<QPushButton>(w, "btnAlertSearch")->click();
     if (!w.AlertStatusText().startsWith(QStringLiteral("Tatol search "))) fail("the alarm search did not run");
     save(&w, QStringLiteral("history-alarms.png"));
-    w.pcHistory->setCurrentIndex(1);
-    for (QCheckBox* c : {w.chkNormalQuery, w.chkCircleQuery, w.chkReturnSuccess, w.chkNoReturn, w.chkReturning,
-                         w.chkSendFail})
-        c->setChecked(true);
-    w.btnQuerySearch->click();
+    control<QTabWidget>(w, "pcHistory")->setCurrentIndex(1);
+    for (const char* c : {"chkNormalQuery", "chkCircleQuery", "chkReturnSuccess", "chkNoReturn", "chkReturning", "chkSendFail"})
+        tick(c);
+    control<QPushButton>(w, "btnQuerySearch")->click();
     if (w.QueryStatusText() != QStringLiteral("Query finish") || w.lstHistory().empty())
         fail("the query search found nothing");
-    TCheckStringGrid* device = w.QueryGrid[0];
+    auto* device = w.findChild<TCheckStringGrid*>("pn" + TfrmHistory::GroupStem(0) + "Grid");
     device->setCurrentCell(0, 5);  // the query times of the first row
     save(&w, QStringLiteral("history-query.png"));
     w.GroupButtonClick(5);

@@ -1,6 +1,7 @@
 // The registration and account windows: their checks in order, the
 // purchased-extension box, and their requests answered by `orbelsim server`.
 #include "ChannelTestSupport.h"
+#include "Controls.h"
 #include "DialogService.h"
 #include "FindPasswordF.h"
 #include "ModifyPasswordF.h"
@@ -11,7 +12,6 @@
 #include "ServerLink.h"
 #include "ServerMessages.h"
 #include "Widgets.h"
-#include "Controls.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -103,59 +103,66 @@ TEST_F(AccountWindows, TabWalksTheFieldsInTheirRows)
 TEST_F(AccountWindows, RegistrationChecksInTheirOrder)
 {
     TfrmRegist w(*link);
+    QLineEdit* const edtPassword = Ctl<QLineEdit>(w, "edtPassword");
+    QLineEdit* const edtConfirmPassword = Ctl<QLineEdit>(w, "edtConfirmPassword");
+    QLineEdit* const edtUserName = Ctl<QLineEdit>(w, "edtUserName");
+    QLineEdit* const edtPurchased = Ctl<QLineEdit>(w, "edtPurchased");
+    QLineEdit* const edtEmail = Ctl<QLineEdit>(w, "edtEmail");
+    QLineEdit* const edtUserPhone = Ctl<QLineEdit>(w, "edtUserPhone");
+    QCheckBox* const chkPurchased = Ctl<QCheckBox>(w, "chkPurchased");
     w.show();
     EXPECT_EQ(w.windowTitle(), "User Registration");
-    EXPECT_EQ(Ctl<QLineEdit>(w, "edtPassword")->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(Ctl<QLineEdit>(w, "edtConfirmPassword")->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(Ctl<QLineEdit>(w, "edtUserName")->maxLength(), 50);
-    EXPECT_EQ(Ctl<QLineEdit>(w, "edtPurchased")->accessibleName(), "Purchased from");
-    EXPECT_EQ(Ctl<QLineEdit>(w, "edtConfirmPassword")->accessibleName(), "Confirm Password");
+    EXPECT_EQ(edtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(edtConfirmPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(edtUserName->maxLength(), 50);
+    EXPECT_EQ(edtPurchased->accessibleName(), "Purchased from");
+    EXPECT_EQ(edtConfirmPassword->accessibleName(), "Confirm Password");
     auto valid = [&] {
-        Ctl<QLineEdit>(w, "edtUserName")->setText("newbie");
-        Ctl<QLineEdit>(w, "edtPassword")->setText("pw1");
-        Ctl<QLineEdit>(w, "edtConfirmPassword")->setText("pw1");
-        Ctl<QLineEdit>(w, "edtEmail")->setText("n@x.org");
-        Ctl<QLineEdit>(w, "edtUserPhone")->setText("555");
-        SetPurchased(Ctl<QCheckBox>(w, "chkPurchased"), Ctl<QLineEdit>(w, "edtPurchased"), false);
+        edtUserName->setText("newbie");
+        edtPassword->setText("pw1");
+        edtConfirmPassword->setText("pw1");
+        edtEmail->setText("n@x.org");
+        edtUserPhone->setText("555");
+        SetPurchased(chkPurchased, edtPurchased, false);
     };
-    auto tick = [&](const char* from) { SetPurchased(Ctl<QCheckBox>(w, "chkPurchased"), Ctl<QLineEdit>(w, "edtPurchased"), true, from); };
+    auto tick = [&](const char* from) { SetPurchased(chkPurchased, edtPurchased, true, from); };
     const auto I = TDialogKind::Information;
     const auto E = TDialogKind::Error;
     RunChecks(&w, valid, Ctl<QPushButton>(w, "btnRegister"),
               {
-                  {"user empty", [&] { Ctl<QLineEdit>(w, "edtUserName")->clear(); }, I, "Please enter username.", Ctl<QLineEdit>(w, "edtUserName")},
-                  {"user *", [&] { Ctl<QLineEdit>(w, "edtUserName")->setText("a*b"); }, I, "UserName cannot contain '*' char.",
-                   Ctl<QLineEdit>(w, "edtUserName")},
-                  {"user * before password empty", [&] { Ctl<QLineEdit>(w, "edtUserName")->setText("a*"), Ctl<QLineEdit>(w, "edtPassword")->clear(); },
-                   I, "UserName cannot contain '*' char.", Ctl<QLineEdit>(w, "edtUserName")},
-                  {"user ;@", [&] { Ctl<QLineEdit>(w, "edtUserName")->setText("a;@b"); }, I, "UserName cannot contain ';@'.",
-                   Ctl<QLineEdit>(w, "edtUserName")},
-                  {"password empty", [&] { Ctl<QLineEdit>(w, "edtPassword")->clear(); }, I, "Please enter password.", Ctl<QLineEdit>(w, "edtPassword")},
-                  {"password *", [&] { Ctl<QLineEdit>(w, "edtPassword")->setText("p*"), Ctl<QLineEdit>(w, "edtConfirmPassword")->setText("p*"); }, I,
-                   "Password cannot contain '*' char.", Ctl<QLineEdit>(w, "edtPassword")},
-                  {"password %@%", [&] { Ctl<QLineEdit>(w, "edtPassword")->setText("p%@%"), Ctl<QLineEdit>(w, "edtConfirmPassword")->setText("p%@%"); },
-                   I, "Password cannot contain '%@%'.", Ctl<QLineEdit>(w, "edtPassword")},
-                  {"e-mail empty", [&] { Ctl<QLineEdit>(w, "edtEmail")->clear(); }, E, "Enter a valid email address.", Ctl<QLineEdit>(w, "edtEmail")},
-                  {"e-mail without @", [&] { Ctl<QLineEdit>(w, "edtEmail")->setText("nx.org"); }, E, "Enter a valid email address.",
-                   Ctl<QLineEdit>(w, "edtEmail")},
-                  {"e-mail *", [&] { Ctl<QLineEdit>(w, "edtEmail")->setText("n*@x"); }, I, "Email cannot contain '*' char.", Ctl<QLineEdit>(w, "edtEmail")},
-                  {"e-mail ;@", [&] { Ctl<QLineEdit>(w, "edtEmail")->setText("n@x;@y"); }, I, "Email cannot contain ';@'.", Ctl<QLineEdit>(w, "edtEmail")},
-                  {"phone empty", [&] { Ctl<QLineEdit>(w, "edtUserPhone")->clear(); }, I, "Enter User Phone Number", Ctl<QLineEdit>(w, "edtUserPhone")},
-                  {"phone *", [&] { Ctl<QLineEdit>(w, "edtUserPhone")->setText("5*5"); }, I, "Phone cannot contain '*' char.",
-                   Ctl<QLineEdit>(w, "edtUserPhone")},
-                  {"phone ##@@", [&] { Ctl<QLineEdit>(w, "edtUserPhone")->setText("5##@@5"); }, I, "Phone cannot contain '##@@'.",
-                   Ctl<QLineEdit>(w, "edtUserPhone")},
-                  {"ticked, from empty", [&] { tick(""); }, I, "Enter Purchased from", Ctl<QLineEdit>(w, "edtPurchased")},
-                  {"ticked, from *", [&] { tick("Shop*"); }, I, "Purchased cannot contain '*' char.", Ctl<QLineEdit>(w, "edtPurchased")},
-                  {"ticked, from %@%", [&] { tick("a%@%b"); }, I, "Purchased cannot contain '%@%'.", Ctl<QLineEdit>(w, "edtPurchased")},
+                  {"user empty", [&] { edtUserName->clear(); }, I, "Please enter username.", edtUserName},
+                  {"user *", [&] { edtUserName->setText("a*b"); }, I, "UserName cannot contain '*' char.",
+                   edtUserName},
+                  {"user * before password empty", [&] { edtUserName->setText("a*"), edtPassword->clear(); },
+                   I, "UserName cannot contain '*' char.", edtUserName},
+                  {"user ;@", [&] { edtUserName->setText("a;@b"); }, I, "UserName cannot contain ';@'.",
+                   edtUserName},
+                  {"password empty", [&] { edtPassword->clear(); }, I, "Please enter password.", edtPassword},
+                  {"password *", [&] { edtPassword->setText("p*"), edtConfirmPassword->setText("p*"); }, I,
+                   "Password cannot contain '*' char.", edtPassword},
+                  {"password %@%", [&] { edtPassword->setText("p%@%"), edtConfirmPassword->setText("p%@%"); },
+                   I, "Password cannot contain '%@%'.", edtPassword},
+                  {"e-mail empty", [&] { edtEmail->clear(); }, E, "Enter a valid email address.", edtEmail},
+                  {"e-mail without @", [&] { edtEmail->setText("nx.org"); }, E, "Enter a valid email address.",
+                   edtEmail},
+                  {"e-mail *", [&] { edtEmail->setText("n*@x"); }, I, "Email cannot contain '*' char.", edtEmail},
+                  {"e-mail ;@", [&] { edtEmail->setText("n@x;@y"); }, I, "Email cannot contain ';@'.", edtEmail},
+                  {"phone empty", [&] { edtUserPhone->clear(); }, I, "Enter User Phone Number", edtUserPhone},
+                  {"phone *", [&] { edtUserPhone->setText("5*5"); }, I, "Phone cannot contain '*' char.",
+                   edtUserPhone},
+                  {"phone ##@@", [&] { edtUserPhone->setText("5##@@5"); }, I, "Phone cannot contain '##@@'.",
+                   edtUserPhone},
+                  {"ticked, from empty", [&] { tick(""); }, I, "Enter Purchased from", edtPurchased},
+                  {"ticked, from *", [&] { tick("Shop*"); }, I, "Purchased cannot contain '*' char.", edtPurchased},
+                  {"ticked, from %@%", [&] { tick("a%@%b"); }, I, "Purchased cannot contain '%@%'.", edtPurchased},
                   // Unticked, the text still goes: the refusal ticks the box so
                   // that its edit can take the focus.
-                  {"unticked, from ;@", [&] { tick("a;@b"), Ctl<QCheckBox>(w, "chkPurchased")->click(); }, I,
-                   "Purchased cannot contain ';@'.", Ctl<QLineEdit>(w, "edtPurchased")},
-                  {"confirmation differs", [&] { Ctl<QLineEdit>(w, "edtConfirmPassword")->setText("pw2"); }, E,
-                   "Password and confirm password is not the same.", Ctl<QLineEdit>(w, "edtConfirmPassword")},
-                  {"phone before confirmation", [&] { Ctl<QLineEdit>(w, "edtConfirmPassword")->setText("pw2"), Ctl<QLineEdit>(w, "edtUserPhone")->clear(); },
-                   I, "Enter User Phone Number", Ctl<QLineEdit>(w, "edtUserPhone")},
+                  {"unticked, from ;@", [&] { tick("a;@b"), chkPurchased->click(); }, I,
+                   "Purchased cannot contain ';@'.", edtPurchased},
+                  {"confirmation differs", [&] { edtConfirmPassword->setText("pw2"); }, E,
+                   "Password and confirm password is not the same.", edtConfirmPassword},
+                  {"phone before confirmation", [&] { edtConfirmPassword->setText("pw2"), edtUserPhone->clear(); },
+                   I, "Enter User Phone Number", edtUserPhone},
               });
 }
 
@@ -163,81 +170,89 @@ TEST_F(AccountWindows, ModifyChecksInTheirOrder)
 {
     Public().Login.OperateUserName = "demo";
     TfrmModifyPassword w(*link);
+    QLineEdit* const edtOldPassword = Ctl<QLineEdit>(w, "edtOldPassword");
+    QLineEdit* const edtNewPassword = Ctl<QLineEdit>(w, "edtNewPassword");
+    QLineEdit* const edtConfirmPassword = Ctl<QLineEdit>(w, "edtConfirmPassword");
+    QLineEdit* const edtEmail = Ctl<QLineEdit>(w, "edtEmail");
+    QLineEdit* const edtUserPhone = Ctl<QLineEdit>(w, "edtUserPhone");
+    QLineEdit* const edtPurchased = Ctl<QLineEdit>(w, "edtPurchased");
     w.show();
     EXPECT_EQ(w.windowTitle(), "Modify User Information");
     EXPECT_EQ(Ctl<QLineEdit>(w, "edtUserName")->text(), "demo");
     EXPECT_TRUE(Ctl<QLineEdit>(w, "edtUserName")->isReadOnly());
-    EXPECT_EQ(w.focusWidget(), Ctl<QLineEdit>(w, "edtOldPassword"));
+    EXPECT_EQ(w.focusWidget(), edtOldPassword);
     EXPECT_EQ(Ctl<QPushButton>(w, "btnModify1")->text(), "Modify");
     EXPECT_EQ(Ctl<QPushButton>(w, "btnModify2")->text(), "Modify");
     auto validPassword = [&] {
-        Ctl<QLineEdit>(w, "edtOldPassword")->setText("old");
-        Ctl<QLineEdit>(w, "edtNewPassword")->setText("new");
-        Ctl<QLineEdit>(w, "edtConfirmPassword")->setText("new");
+        edtOldPassword->setText("old");
+        edtNewPassword->setText("new");
+        edtConfirmPassword->setText("new");
     };
     const auto I = TDialogKind::Information;
     const auto E = TDialogKind::Error;
     RunChecks(&w, validPassword, Ctl<QPushButton>(w, "btnModify1"),
               {
-                  {"old empty", [&] { Ctl<QLineEdit>(w, "edtOldPassword")->clear(); }, I, "Please enter old password.", Ctl<QLineEdit>(w, "edtOldPassword")},
-                  {"old *", [&] { Ctl<QLineEdit>(w, "edtOldPassword")->setText("o*"); }, I, "Old Password cannot contain '*' char.",
-                   Ctl<QLineEdit>(w, "edtOldPassword")},
-                  {"old ;@", [&] { Ctl<QLineEdit>(w, "edtOldPassword")->setText("o;@"); }, I, "Old Password cannot contain ';@'.",
-                   Ctl<QLineEdit>(w, "edtOldPassword")},
-                  {"new empty", [&] { Ctl<QLineEdit>(w, "edtNewPassword")->clear(); }, I, "Please enter new password.", Ctl<QLineEdit>(w, "edtNewPassword")},
-                  {"new *", [&] { Ctl<QLineEdit>(w, "edtNewPassword")->setText("n*"), Ctl<QLineEdit>(w, "edtConfirmPassword")->setText("n*"); }, I,
-                   "New Password cannot contain '*' char.", Ctl<QLineEdit>(w, "edtNewPassword")},
-                  {"new ##@@", [&] { Ctl<QLineEdit>(w, "edtNewPassword")->setText("##@@"), Ctl<QLineEdit>(w, "edtConfirmPassword")->setText("##@@"); }, I,
-                   "New Password cannot contain '##@@'.", Ctl<QLineEdit>(w, "edtNewPassword")},
-                  {"confirmation differs", [&] { Ctl<QLineEdit>(w, "edtConfirmPassword")->setText("nex"); }, E,
-                   "New password and confirm password is not the same.", Ctl<QLineEdit>(w, "edtConfirmPassword")},
+                  {"old empty", [&] { edtOldPassword->clear(); }, I, "Please enter old password.", edtOldPassword},
+                  {"old *", [&] { edtOldPassword->setText("o*"); }, I, "Old Password cannot contain '*' char.",
+                   edtOldPassword},
+                  {"old ;@", [&] { edtOldPassword->setText("o;@"); }, I, "Old Password cannot contain ';@'.",
+                   edtOldPassword},
+                  {"new empty", [&] { edtNewPassword->clear(); }, I, "Please enter new password.", edtNewPassword},
+                  {"new *", [&] { edtNewPassword->setText("n*"), edtConfirmPassword->setText("n*"); }, I,
+                   "New Password cannot contain '*' char.", edtNewPassword},
+                  {"new ##@@", [&] { edtNewPassword->setText("##@@"), edtConfirmPassword->setText("##@@"); }, I,
+                   "New Password cannot contain '##@@'.", edtNewPassword},
+                  {"confirmation differs", [&] { edtConfirmPassword->setText("nex"); }, E,
+                   "New password and confirm password is not the same.", edtConfirmPassword},
               });
 
     auto validDetails = [&] {
-        Ctl<QLineEdit>(w, "edtEmail")->setText("d@x.org");
-        Ctl<QLineEdit>(w, "edtUserPhone")->setText("555");
-        SetPurchased(Ctl<QCheckBox>(w, "chkPurchased"), Ctl<QLineEdit>(w, "edtPurchased"), false);
+        edtEmail->setText("d@x.org");
+        edtUserPhone->setText("555");
+        SetPurchased(Ctl<QCheckBox>(w, "chkPurchased"), edtPurchased, false);
     };
-    auto tick = [&](const char* from) { SetPurchased(Ctl<QCheckBox>(w, "chkPurchased"), Ctl<QLineEdit>(w, "edtPurchased"), true, from); };
+    auto tick = [&](const char* from) { SetPurchased(Ctl<QCheckBox>(w, "chkPurchased"), edtPurchased, true, from); };
     RunChecks(&w, validDetails, Ctl<QPushButton>(w, "btnModify2"),
               {
-                  {"e-mail empty", [&] { Ctl<QLineEdit>(w, "edtEmail")->clear(); }, E, "Enter a valid email address.", Ctl<QLineEdit>(w, "edtEmail")},
-                  {"e-mail without @", [&] { Ctl<QLineEdit>(w, "edtEmail")->setText("dx"); }, E, "Enter a valid email address.",
-                   Ctl<QLineEdit>(w, "edtEmail")},
-                  {"e-mail *", [&] { Ctl<QLineEdit>(w, "edtEmail")->setText("d*@x"); }, I, "Email cannot contain '*' char.", Ctl<QLineEdit>(w, "edtEmail")},
-                  {"phone empty", [&] { Ctl<QLineEdit>(w, "edtUserPhone")->clear(); }, I, "Enter User Phone Number", Ctl<QLineEdit>(w, "edtUserPhone")},
-                  {"phone *", [&] { Ctl<QLineEdit>(w, "edtUserPhone")->setText("5*"); }, I, "UserPhone cannot contain '*' char.",
-                   Ctl<QLineEdit>(w, "edtUserPhone")},
-                  {"phone ;@", [&] { Ctl<QLineEdit>(w, "edtUserPhone")->setText("5;@6"); }, I, "UserPhone cannot contain ';@'.",
-                   Ctl<QLineEdit>(w, "edtUserPhone")},
-                  {"ticked, from empty", [&] { tick(""); }, I, "Enter Purchased from", Ctl<QLineEdit>(w, "edtPurchased")},
-                  {"ticked, from *", [&] { tick("S*"); }, I, "Purchased cannot contain '*' char.", Ctl<QLineEdit>(w, "edtPurchased")},
+                  {"e-mail empty", [&] { edtEmail->clear(); }, E, "Enter a valid email address.", edtEmail},
+                  {"e-mail without @", [&] { edtEmail->setText("dx"); }, E, "Enter a valid email address.",
+                   edtEmail},
+                  {"e-mail *", [&] { edtEmail->setText("d*@x"); }, I, "Email cannot contain '*' char.", edtEmail},
+                  {"phone empty", [&] { edtUserPhone->clear(); }, I, "Enter User Phone Number", edtUserPhone},
+                  {"phone *", [&] { edtUserPhone->setText("5*"); }, I, "UserPhone cannot contain '*' char.",
+                   edtUserPhone},
+                  {"phone ;@", [&] { edtUserPhone->setText("5;@6"); }, I, "UserPhone cannot contain ';@'.",
+                   edtUserPhone},
+                  {"ticked, from empty", [&] { tick(""); }, I, "Enter Purchased from", edtPurchased},
+                  {"ticked, from *", [&] { tick("S*"); }, I, "Purchased cannot contain '*' char.", edtPurchased},
               });
 }
 
 TEST_F(AccountWindows, FindPasswordChecksAndFocus)
 {
     TfrmFindPassword w(*link, [] { return QString("127.0.0.1"); });
+    QLineEdit* const edtUserName = Ctl<QLineEdit>(w, "edtUserName");
+    QLineEdit* const edtEmail = Ctl<QLineEdit>(w, "edtEmail");
     w.show();
     EXPECT_EQ(w.windowTitle(), "Find Password");
-    EXPECT_EQ(w.focusWidget(), Ctl<QLineEdit>(w, "edtUserName")) << "no user name copied in";
+    EXPECT_EQ(w.focusWidget(), edtUserName) << "no user name copied in";
     w.hide();
-    Ctl<QLineEdit>(w, "edtUserName")->setText("demo");
+    edtUserName->setText("demo");
     w.show();
-    EXPECT_EQ(w.focusWidget(), Ctl<QLineEdit>(w, "edtEmail")) << "the login window copied its user name in";
+    EXPECT_EQ(w.focusWidget(), edtEmail) << "the login window copied its user name in";
     auto valid = [&] {
-        Ctl<QLineEdit>(w, "edtUserName")->setText("demo");
-        Ctl<QLineEdit>(w, "edtEmail")->setText("demo@example.com");
+        edtUserName->setText("demo");
+        edtEmail->setText("demo@example.com");
     };
     const auto I = TDialogKind::Information;
     RunChecks(&w, valid, Ctl<QPushButton>(w, "btnFind"),
               {
-                  {"user empty", [&] { Ctl<QLineEdit>(w, "edtUserName")->clear(); }, I, "Please enter username.", Ctl<QLineEdit>(w, "edtUserName")},
-                  {"user %@%", [&] { Ctl<QLineEdit>(w, "edtUserName")->setText("de%@%mo"); }, I, "UserName cannot contain '%@%'.",
-                   Ctl<QLineEdit>(w, "edtUserName")},
-                  {"e-mail empty", [&] { Ctl<QLineEdit>(w, "edtEmail")->clear(); }, I, "Please enter E-mail.", Ctl<QLineEdit>(w, "edtEmail")},
-                  {"e-mail *", [&] { Ctl<QLineEdit>(w, "edtEmail")->setText("d*@x"); }, I, "Email cannot contain '*' char.", Ctl<QLineEdit>(w, "edtEmail")},
-                  {"e-mail %@%", [&] { Ctl<QLineEdit>(w, "edtEmail")->setText("d%@%x"); }, I, "Email cannot contain '%@%'.", Ctl<QLineEdit>(w, "edtEmail")},
+                  {"user empty", [&] { edtUserName->clear(); }, I, "Please enter username.", edtUserName},
+                  {"user %@%", [&] { edtUserName->setText("de%@%mo"); }, I, "UserName cannot contain '%@%'.",
+                   edtUserName},
+                  {"e-mail empty", [&] { edtEmail->clear(); }, I, "Please enter E-mail.", edtEmail},
+                  {"e-mail *", [&] { edtEmail->setText("d*@x"); }, I, "Email cannot contain '*' char.", edtEmail},
+                  {"e-mail %@%", [&] { edtEmail->setText("d%@%x"); }, I, "Email cannot contain '%@%'.", edtEmail},
               });
 }
 
@@ -332,14 +347,17 @@ TEST_F(AccountsOnServer, RegistrationRefusalsThenSuccess)
 {
     TDialogRecorder dialogs;
     TfrmRegist w(*link);
+    QLineEdit* const edtUserName = Ctl<QLineEdit>(w, "edtUserName");
+    QLineEdit* const edtEmail = Ctl<QLineEdit>(w, "edtEmail");
+    QCheckBox* const chkPurchased = Ctl<QCheckBox>(w, "chkPurchased");
     QStringList registered;
     w.OnRegistered = [&](const QString& user) { registered << user; };
     w.show();
     auto fill = [&](const char* user, const char* email) {
-        Ctl<QLineEdit>(w, "edtUserName")->setText(user);
+        edtUserName->setText(user);
         Ctl<QLineEdit>(w, "edtPassword")->setText("fresh1");
         Ctl<QLineEdit>(w, "edtConfirmPassword")->setText("fresh1");
-        Ctl<QLineEdit>(w, "edtEmail")->setText(email);
+        edtEmail->setText(email);
         Ctl<QLineEdit>(w, "edtUserPhone")->setText("555-0100");
     };
     struct TCase {
@@ -349,8 +367,8 @@ TEST_F(AccountsOnServer, RegistrationRefusalsThenSuccess)
         QLineEdit* Focus;
     };
     const TCase refusals[] = {
-        {"demo", "other@example.com", "Exist same user name.", Ctl<QLineEdit>(w, "edtUserName")},
-        {"newbie", "demo@example.com", "E-mail has been used.", Ctl<QLineEdit>(w, "edtEmail")},
+        {"demo", "other@example.com", "Exist same user name.", edtUserName},
+        {"newbie", "demo@example.com", "E-mail has been used.", edtEmail},
     };
     for (const TCase& c : refusals) {
         fill(c.User, c.Email);
@@ -362,7 +380,7 @@ TEST_F(AccountsOnServer, RegistrationRefusalsThenSuccess)
     }
 
     fill("new'bie", "newbie@example.com");
-    Ctl<QCheckBox>(w, "chkPurchased")->click();
+    chkPurchased->click();
     Ctl<QLineEdit>(w, "edtPurchased")->setText("Bob's Radio; @Shop");
     dialogs.Expect(TDialogKind::Information, "Registered successfully.");
     Ctl<QPushButton>(w, "btnRegister")->click();
@@ -371,10 +389,10 @@ TEST_F(AccountsOnServer, RegistrationRefusalsThenSuccess)
     EXPECT_EQ(registered, QStringList{"new'bie"});
     EXPECT_TRUE(w.isHidden());
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    for (QLineEdit* e : {Ctl<QLineEdit>(w, "edtUserName"), Ctl<QLineEdit>(w, "edtPassword"), Ctl<QLineEdit>(w, "edtConfirmPassword"), Ctl<QLineEdit>(w, "edtEmail"), Ctl<QLineEdit>(w, "edtUserPhone"), Ctl<QLineEdit>(w, "edtPurchased")})
+    for (QLineEdit* e : {edtUserName, Ctl<QLineEdit>(w, "edtPassword"), Ctl<QLineEdit>(w, "edtConfirmPassword"), edtEmail, Ctl<QLineEdit>(w, "edtUserPhone"), Ctl<QLineEdit>(w, "edtPurchased")})
         EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
-    EXPECT_FALSE(Ctl<QCheckBox>(w, "chkPurchased")->isChecked());
-    EXPECT_EQ(Tag(Ctl<QCheckBox>(w, "chkPurchased")), 0);
+    EXPECT_FALSE(chkPurchased->isChecked());
+    EXPECT_EQ(Tag(chkPurchased), 0);
     EXPECT_EQ(login("new'bie", "fresh1"), "00") << "the server holds the new account";
 }
 
@@ -383,14 +401,15 @@ TEST_F(AccountsOnServer, PasswordChangeIsUsedByTheReloginAfterADrop)
     ASSERT_EQ(login("demo", "demo1234"), "00");
     TDialogRecorder dialogs;
     TfrmModifyPassword w(*link);
+    QLineEdit* const edtOldPassword = Ctl<QLineEdit>(w, "edtOldPassword");
     w.show();
-    Ctl<QLineEdit>(w, "edtOldPassword")->setText("wrong");
+    edtOldPassword->setText("wrong");
     Ctl<QLineEdit>(w, "edtNewPassword")->setText("n3w-pass");
     Ctl<QLineEdit>(w, "edtConfirmPassword")->setText("n3w-pass");
     dialogs.Expect(TDialogKind::Error, "Old Password Error.");
     Ctl<QPushButton>(w, "btnModify1")->click();
     ASSERT_TRUE(replied(dialogs)) << server->Stderr().toStdString();
-    EXPECT_EQ(w.focusWidget(), Ctl<QLineEdit>(w, "edtOldPassword"));
+    EXPECT_EQ(w.focusWidget(), edtOldPassword);
     EXPECT_EQ(Public().Login.OperatePassword, "demo1234");
     // Opened again: a success nobody asked for does not bring back the
     // password the last opening sent.
@@ -403,7 +422,7 @@ TEST_F(AccountsOnServer, PasswordChangeIsUsedByTheReloginAfterADrop)
     Ctl<QLineEdit>(w, "edtNewPassword")->setText("n3w-pass");
     Ctl<QLineEdit>(w, "edtConfirmPassword")->setText("n3w-pass");
 
-    Ctl<QLineEdit>(w, "edtOldPassword")->setText("demo1234");
+    edtOldPassword->setText("demo1234");
     dialogs.Expect(TDialogKind::Information, "Password modified successfully.");
     Ctl<QPushButton>(w, "btnModify1")->click();
     ASSERT_TRUE(replied(dialogs)) << server->Stderr().toStdString();
@@ -426,16 +445,17 @@ TEST_F(AccountsOnServer, DetailsChange)
     ASSERT_EQ(login("demo", "demo1234"), "00");
     TDialogRecorder dialogs;
     TfrmModifyPassword w(*link);
+    QLineEdit* const edtEmail = Ctl<QLineEdit>(w, "edtEmail");
     w.show();
-    Ctl<QLineEdit>(w, "edtEmail")->setText("field@example.com");
+    edtEmail->setText("field@example.com");
     Ctl<QLineEdit>(w, "edtUserPhone")->setText("555");
     dialogs.Expect(TDialogKind::Error, "E-mail has been used.");
     Ctl<QPushButton>(w, "btnModify2")->click();
     ASSERT_TRUE(replied(dialogs)) << server->Stderr().toStdString();
-    EXPECT_EQ(w.focusWidget(), Ctl<QLineEdit>(w, "edtEmail"));
+    EXPECT_EQ(w.focusWidget(), edtEmail);
     EXPECT_TRUE(w.isVisible());
 
-    Ctl<QLineEdit>(w, "edtEmail")->setText("demo.new@example.com");
+    edtEmail->setText("demo.new@example.com");
     Ctl<QCheckBox>(w, "chkPurchased")->click();
     Ctl<QLineEdit>(w, "edtPurchased")->setText("O'Neil Radio");
     dialogs.Expect(TDialogKind::Information, "Info has been updated.");

@@ -2,6 +2,7 @@
 // demo`: rename, delete from the tree, restore into the folder it had, purge.
 #include "ChannelTestSupport.h"
 #include "AccountInput.h"
+#include "Controls.h"
 #include "DialogService.h"
 #include "EquipmentTree.h"
 #include "ServerLink.h"
@@ -10,7 +11,6 @@
 #include "NetD.h"
 #include "PublicU.h"
 #include "RecycleEquipmentF.h"
-#include "Controls.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

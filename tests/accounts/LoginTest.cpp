@@ -1,5 +1,6 @@
 #include "ChannelTestSupport.h"
 #include "ClientConfig.h"
+#include "Controls.h"
 #include "DialogService.h"
 #include "FindPasswordF.h"
 #include "IniFile.h"
@@ -13,7 +14,6 @@
 #include "SettingsRow.h"
 #include "ServerLink.h"
 #include "Widgets.h"
-#include "Controls.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

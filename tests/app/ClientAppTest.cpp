@@ -2,6 +2,7 @@
 // against the simulated peers: local mode on a pseudo-terminal, remote mode
 // on the demo server.
 #include "ClientAppFixture.h"
+#include "Controls.h"
 #include "DialogService.h"
 #include "FindPasswordF.h"
 #include "LocalCom.h"
@@ -12,7 +13,6 @@
 #include "PublicU.h"
 #include "RegistF.h"
 #include "Widgets.h"
-#include "Controls.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // The monthly report as the client opens it: from the Tools menu in local
 // mode, on the History.db beside the local data file, for the unit on the port.
 #include "ClientAppFixture.h"
-#include "ReportSeed.h"
 #include "Controls.h"
+#include "ReportSeed.h"
 
 #include <QAction>
 #include <QComboBox>

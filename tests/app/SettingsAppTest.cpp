@@ -2,8 +2,8 @@
 // serial port (local mode) and through the simulated server (remote mode):
 // save booster A, change two values, compare, apply the file back; and the
 // files the apply window refuses before anything is sent.
-#include "Controls.h"
 #include "ClientAppFixture.h"
+#include "Controls.h"
 #include "SettingsTransfer.h"
 #include "Widgets.h"
 

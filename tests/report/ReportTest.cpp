@@ -1,5 +1,6 @@
 // The monthly report: the month data lines built from a seeded History.db,
 // and the window that parses and charts them.
+#include "Controls.h"
 #include "DialogService.h"
 #include "ReportSeed.h"
 #include "PublicU.h"
@@ -7,7 +8,6 @@
 #include "ReportF.h"
 #include "ReportMonth.h"
 #include "Widgets.h"
-#include "Controls.h"
 
 #include <QAccessible>
 #include <QCategoryAxis>

@@ -4,13 +4,13 @@
 // the analyzer with the selection.
 #include "BundledDictionary.h"
 #include "CommLog.h"
+#include "Controls.h"
 #include "DialogService.h"
 #include "FrameCodec.h"
 #include "MapDataResolveF.h"
 #include "PublicU.h"
 #include "QtGTest.h"
 #include "ResolveF.h"
-#include "Controls.h"
 
 #include <QAction>
 #include <QKeyEvent>
