@@ -97,7 +97,8 @@ void analyzerWindows(QWidget& main)
     resolve.findChild<QPushButton*>(QStringLiteral("btnMapPack"))->click();
     auto* dataUnit = resolve.findChild<TfrmMapDataResolve*>(QStringLiteral("frmMapDataResolve"));
     dataUnit->findChild<QPushButton*>(QStringLiteral("TeThemeButton1"))->click();
-    if (dataUnit->findChild<QTableWidget*>(QStringLiteral("StringGrid"))->rowCount() <= 2) fail("the data-unit grid is empty");
+    if (dataUnit->findChild<QTableWidget*>(QStringLiteral("StringGrid"))->rowCount() <= 2)
+        fail("the data-unit grid is empty");
     save(dataUnit, QStringLiteral("data-unit-analyzer.png"));
     dataUnit->close();
     resolve.close();
@@ -180,9 +181,12 @@ void equipmentWindows(TClientApp& app, QTreeWidgetItem* node)
     TfrmMain& main = app.Main();
     TfrmModifyEquipment& edit = app.ModifyEquipment();
     main.Tree().TreeView()->setCurrentItem(node);
-    main.SetPropertyWait([&](int) { WaitFor([&] { return !edit.findChild<QLineEdit*>(QStringLiteral("edt0137"))->text().isEmpty(); }, 8000); });
+    main.SetPropertyWait([&](int) {
+        WaitFor([&] { return !edit.findChild<QLineEdit*>(QStringLiteral("edt0137"))->text().isEmpty(); }, 8000);
+    });
     main.miModifyEquipmentClick();
-    if (edit.findChild<QLineEdit*>(QStringLiteral("edt0137"))->text().isEmpty()) fail("the edit window got no identity");
+    if (edit.findChild<QLineEdit*>(QStringLiteral("edt0137"))->text().isEmpty())
+        fail("the edit window got no identity");
     save(&edit, QStringLiteral("edit-booster.png"));
     edit.reject();
     const auto& booster = Public().Booster;
@@ -253,7 +257,8 @@ void historyWindow(TClientApp& app, const QString& historyFile)
     if (!w.AlertStatusText().startsWith(QStringLiteral("Tatol search "))) fail("the alarm search did not run");
     save(&w, QStringLiteral("history-alarms.png"));
     control<QTabWidget>(w, "pcHistory")->setCurrentIndex(1);
-    for (const char* c : {"chkNormalQuery", "chkCircleQuery", "chkReturnSuccess", "chkNoReturn", "chkReturning", "chkSendFail"})
+    for (const char* c :
+         {"chkNormalQuery", "chkCircleQuery", "chkReturnSuccess", "chkNoReturn", "chkReturning", "chkSendFail"})
         tick(c);
     control<QPushButton>(w, "btnQuerySearch")->click();
     if (w.QueryStatusText() != QStringLiteral("Query finish") || w.lstHistory().empty())

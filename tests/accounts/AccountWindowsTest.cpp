@@ -261,9 +261,10 @@ TEST_F(AccountWindows, PurchasedExtensionBoxInBothWindows)
 {
     TfrmRegist regist(*link);
     TfrmModifyPassword modify(*link);
-    for (auto [window, box, edit] : {std::tuple<QWidget*, QCheckBox*, QLineEdit*>{&regist, Ctl<QCheckBox>(regist, "chkPurchased"),
-                                                                                  Ctl<QLineEdit>(regist, "edtPurchased")},
-                                     {&modify, Ctl<QCheckBox>(modify, "chkPurchased"), Ctl<QLineEdit>(modify, "edtPurchased")}}) {
+    for (auto [window, box, edit] :
+         {std::tuple<QWidget*, QCheckBox*, QLineEdit*>{&regist, Ctl<QCheckBox>(regist, "chkPurchased"),
+                                                       Ctl<QLineEdit>(regist, "edtPurchased")},
+          {&modify, Ctl<QCheckBox>(modify, "chkPurchased"), Ctl<QLineEdit>(modify, "edtPurchased")}}) {
         window->show();
         const QColor grey = edit->palette().color(QPalette::Base);
         EXPECT_EQ(Tag(box), 0);
@@ -389,7 +390,8 @@ TEST_F(AccountsOnServer, RegistrationRefusalsThenSuccess)
     EXPECT_EQ(registered, QStringList{"new'bie"});
     EXPECT_TRUE(w.isHidden());
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    for (QLineEdit* e : {edtUserName, Ctl<QLineEdit>(w, "edtPassword"), Ctl<QLineEdit>(w, "edtConfirmPassword"), edtEmail, Ctl<QLineEdit>(w, "edtUserPhone"), Ctl<QLineEdit>(w, "edtPurchased")})
+    for (QLineEdit* e : {edtUserName, Ctl<QLineEdit>(w, "edtPassword"), Ctl<QLineEdit>(w, "edtConfirmPassword"),
+                         edtEmail, Ctl<QLineEdit>(w, "edtUserPhone"), Ctl<QLineEdit>(w, "edtPurchased")})
         EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
     EXPECT_FALSE(chkPurchased->isChecked());
     EXPECT_EQ(Tag(chkPurchased), 0);

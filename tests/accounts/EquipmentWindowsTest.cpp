@@ -89,7 +89,8 @@ protected:
         frm->PopupMenu1Popup();
         if (!action("miModifyEquipment")->isVisible()) return false;
         // The wait ends once the unit's identity is in (or at a deadline).
-        frm->SetPropertyWait([this](int) { WaitFor([this] { return !Ctl<QLineEdit>(edit, "edt0137")->text().isEmpty(); }, 8000); });
+        frm->SetPropertyWait(
+            [this](int) { WaitFor([this] { return !Ctl<QLineEdit>(edit, "edt0137")->text().isEmpty(); }, 8000); });
         action("miModifyEquipment")->trigger();
         return edit->isVisible();
     }
@@ -161,11 +162,16 @@ TEST_F(EquipmentWindowsTest, EditShowsTheUnitsIdentityAndRenamesTheBooster)
         QWidget* Focus;
     } refusals[] = {
         {"", "x", "Please input booster name.", TDialogKind::Information, Ctl<QLineEdit>(edit, "edtEquipmentName")},
-        {"a*b", "x*", "Booster name cannot contain '*' char.", TDialogKind::Information, Ctl<QLineEdit>(edit, "edtEquipmentName")},
-        {"ab", "x*", "InstallAddress cannot contain '*' char.", TDialogKind::Information, Ctl<QPlainTextEdit>(edit, "meoInstallAddress")},
-        {"a;@b", "x", "Booster name cannot contain ';@'.", TDialogKind::Information, Ctl<QLineEdit>(edit, "edtEquipmentName")},
-        {"ab", "x%@%y", "InstallAddress cannot contain '%@%'.", TDialogKind::Information, Ctl<QPlainTextEdit>(edit, "meoInstallAddress")},
-        {"Parking Garage", "x", "Booster name already exist.", TDialogKind::Error, Ctl<QLineEdit>(edit, "edtEquipmentName")},
+        {"a*b", "x*", "Booster name cannot contain '*' char.", TDialogKind::Information,
+         Ctl<QLineEdit>(edit, "edtEquipmentName")},
+        {"ab", "x*", "InstallAddress cannot contain '*' char.", TDialogKind::Information,
+         Ctl<QPlainTextEdit>(edit, "meoInstallAddress")},
+        {"a;@b", "x", "Booster name cannot contain ';@'.", TDialogKind::Information,
+         Ctl<QLineEdit>(edit, "edtEquipmentName")},
+        {"ab", "x%@%y", "InstallAddress cannot contain '%@%'.", TDialogKind::Information,
+         Ctl<QPlainTextEdit>(edit, "meoInstallAddress")},
+        {"Parking Garage", "x", "Booster name already exist.", TDialogKind::Error,
+         Ctl<QLineEdit>(edit, "edtEquipmentName")},
     };
     for (const auto& r : refusals) {
         TDialogRecorder dialogs;
@@ -191,7 +197,9 @@ TEST_F(EquipmentWindowsTest, EditShowsTheUnitsIdentityAndRenamesTheBooster)
     ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; })) << server->Stderr().toStdString();
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_FALSE(edit->isVisible());
-    for (QLineEdit* e : {Ctl<QLineEdit>(edit, "edt0022"), Ctl<QLineEdit>(edit, "edt0137"), Ctl<QLineEdit>(edit, "edt000A"), Ctl<QLineEdit>(edit, "edt0030"), Ctl<QLineEdit>(edit, "edtEquipmentName")})
+    for (QLineEdit* e :
+         {Ctl<QLineEdit>(edit, "edt0022"), Ctl<QLineEdit>(edit, "edt0137"), Ctl<QLineEdit>(edit, "edt000A"),
+          Ctl<QLineEdit>(edit, "edt0030"), Ctl<QLineEdit>(edit, "edtEquipmentName")})
         EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
     EXPECT_EQ(Public().Booster.OperateEquipmentName, "Bob's Lobby");
     EXPECT_EQ(Public().Booster.OperateInstallAddress, "2 Main Street");

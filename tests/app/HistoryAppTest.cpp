@@ -62,11 +62,13 @@ TEST_F(HistoryAppTest, TheTreeMenuOpensItOnTheUsersBoosters)
     Ctl<QComboBox>(w, "cboAlertArea")->setCurrentIndex(Ctl<QComboBox>(w, "cboAlertArea")->findText(folder));
     ASSERT_EQ(Ctl<QComboBox>(w, "cboAlertArea")->currentText(), folder);
     QStringList sites;
-    for (int i = 0; i < Ctl<QComboBox>(w, "cboAlertSite")->count(); ++i) sites << Ctl<QComboBox>(w, "cboAlertSite")->itemText(i);
+    for (int i = 0; i < Ctl<QComboBox>(w, "cboAlertSite")->count(); ++i)
+        sites << Ctl<QComboBox>(w, "cboAlertSite")->itemText(i);
     EXPECT_EQ(sites, inFolder);
     Ctl<QComboBox>(w, "cboAlertArea")->setCurrentIndex(Ctl<QComboBox>(w, "cboAlertArea")->findText(NoFolderArea));
     sites.clear();
-    for (int i = 0; i < Ctl<QComboBox>(w, "cboAlertSite")->count(); ++i) sites << Ctl<QComboBox>(w, "cboAlertSite")->itemText(i);
+    for (int i = 0; i < Ctl<QComboBox>(w, "cboAlertSite")->count(); ++i)
+        sites << Ctl<QComboBox>(w, "cboAlertSite")->itemText(i);
     EXPECT_EQ(sites, unfiled);
 
     Ctl<QComboBox>(w, "cboAlertArea")->setCurrentIndex(Ctl<QComboBox>(w, "cboAlertArea")->findText(folder));

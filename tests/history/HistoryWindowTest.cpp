@@ -95,8 +95,10 @@ struct THistoryWindow : ::testing::Test {
         };
         w->EquipmentType = [] { return QStringLiteral("01"); };
         w->FormShow();
-        for (const char* start : {"dtpAlertStartDate", "dtpQueryStartDate"}) Ctl<QDateEdit>(w, start)->setDate(QDate(2026, 3, 1));
-        for (const char* end : {"dtpAlertEndDate", "dtpQueryEndDate"}) Ctl<QDateEdit>(w, end)->setDate(QDate(2026, 3, 4));
+        for (const char* start : {"dtpAlertStartDate", "dtpQueryStartDate"})
+            Ctl<QDateEdit>(w, start)->setDate(QDate(2026, 3, 1));
+        for (const char* end : {"dtpAlertEndDate", "dtpQueryEndDate"})
+            Ctl<QDateEdit>(w, end)->setDate(QDate(2026, 3, 4));
     }
     void TearDown() override { w.reset(); }
 
@@ -216,9 +218,12 @@ TEST_F(THistoryWindow, AlertFiltersAsATable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Status);
-        Ctl<QComboBox>(w, "cboAlertArea")->setCurrentIndex(Ctl<QComboBox>(w, "cboAlertArea")->findText(QString::fromUtf8(c.Area)));
+        Ctl<QComboBox>(w, "cboAlertArea")
+            ->setCurrentIndex(Ctl<QComboBox>(w, "cboAlertArea")->findText(QString::fromUtf8(c.Area)));
         Ctl<QCheckBox>(w, "chkAlertSite")->setChecked(c.Tick);
-        if (c.Tick) Ctl<QComboBox>(w, "cboAlertSite")->setCurrentIndex(Ctl<QComboBox>(w, "cboAlertSite")->findText(QString::fromUtf8(c.Site)));
+        if (c.Tick)
+            Ctl<QComboBox>(w, "cboAlertSite")
+                ->setCurrentIndex(Ctl<QComboBox>(w, "cboAlertSite")->findText(QString::fromUtf8(c.Site)));
         Ctl<QCheckBox>(w, "chkReportAlertState")->setChecked(c.Alert);
         Ctl<QCheckBox>(w, "chkReportNormalState")->setChecked(c.Normal);
         Ctl<QTimeEdit>(w, "dtpAlertStartTime")->setTime(QTime::fromString(c.From, "HH:mm:ss"));
@@ -227,7 +232,9 @@ TEST_F(THistoryWindow, AlertFiltersAsATable)
         QStringList rows;
         for (int r = 0; r < Ctl<TCheckStringGrid>(w, "AlertGrid")->rowCount(); ++r)
             if (!Ctl<TCheckStringGrid>(w, "AlertGrid")->Cell(1, r).isEmpty())
-                rows << Ctl<TCheckStringGrid>(w, "AlertGrid")->Cell(1, r) + "|" + Ctl<TCheckStringGrid>(w, "AlertGrid")->Cell(3, r) + "|" + Ctl<TCheckStringGrid>(w, "AlertGrid")->Cell(4, r);
+                rows << Ctl<TCheckStringGrid>(w, "AlertGrid")->Cell(1, r) + "|" +
+                            Ctl<TCheckStringGrid>(w, "AlertGrid")->Cell(3, r) + "|" +
+                            Ctl<TCheckStringGrid>(w, "AlertGrid")->Cell(4, r);
         EXPECT_EQ(rows, c.Rows);
         // Any filter change empties the result.
         Ctl<QCheckBox>(w, "chkReportAlertState")->toggle();
@@ -274,9 +281,11 @@ TEST_F(THistoryWindow, QueryFiltersAsATable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Status) + " " + c.Found.join(";").toStdString());
-        Ctl<QComboBox>(w, "cboQueryArea")->setCurrentIndex(Ctl<QComboBox>(w, "cboQueryArea")->findText(QString::fromUtf8(c.Area)));
+        Ctl<QComboBox>(w, "cboQueryArea")
+            ->setCurrentIndex(Ctl<QComboBox>(w, "cboQueryArea")->findText(QString::fromUtf8(c.Area)));
         Ctl<QCheckBox>(w, "chkQuerySite")->setChecked(c.Tick);
-        if (c.Tick) Ctl<QComboBox>(w, "cboQuerySite")->setCurrentIndex(Ctl<QComboBox>(w, "cboQuerySite")->findText(c.Site));
+        if (c.Tick)
+            Ctl<QComboBox>(w, "cboQuerySite")->setCurrentIndex(Ctl<QComboBox>(w, "cboQuerySite")->findText(c.Site));
         Ctl<QCheckBox>(w, "chkNormalQuery")->setChecked(c.General);
         Ctl<QCheckBox>(w, "chkCircleQuery")->setChecked(c.Poll);
         Ctl<QCheckBox>(w, "chkReturnSuccess")->setChecked(c.Returned);
@@ -298,7 +307,9 @@ TEST_F(THistoryWindow, GroupsRowDetailsAndTheAccordion)
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     Pick(Ctl<QComboBox>(w, "cboQueryArea"), "North");
-    for (QCheckBox* c : {Ctl<QCheckBox>(w, "chkNormalQuery"), Ctl<QCheckBox>(w, "chkCircleQuery"), Ctl<QCheckBox>(w, "chkReturnSuccess"), Ctl<QCheckBox>(w, "chkNoReturn"), Ctl<QCheckBox>(w, "chkSendFail")})
+    for (QCheckBox* c :
+         {Ctl<QCheckBox>(w, "chkNormalQuery"), Ctl<QCheckBox>(w, "chkCircleQuery"),
+          Ctl<QCheckBox>(w, "chkReturnSuccess"), Ctl<QCheckBox>(w, "chkNoReturn"), Ctl<QCheckBox>(w, "chkSendFail")})
         c->setChecked(true);
     QTest::mouseClick(Ctl<QPushButton>(w, "btnQuerySearch"), Qt::LeftButton);
     ASSERT_EQ(w->QueryStatusText(), QStringLiteral("Query finish"));
@@ -387,10 +398,14 @@ QByteArray FileBytes(const QString& path)
 // Both tabs ticked for a search of the whole area.
 void TickEverything(TfrmHistory& w)
 {
-    Ctl<QComboBox>(w, "cboAlertArea")->setCurrentIndex(Ctl<QComboBox>(w, "cboAlertArea")->findText(QStringLiteral("North")));
-    Ctl<QComboBox>(w, "cboQueryArea")->setCurrentIndex(Ctl<QComboBox>(w, "cboQueryArea")->findText(QStringLiteral("North")));
-    for (QCheckBox* c : {Ctl<QCheckBox>(w, "chkReportAlertState"), Ctl<QCheckBox>(w, "chkReportNormalState"), Ctl<QCheckBox>(w, "chkNormalQuery"), Ctl<QCheckBox>(w, "chkCircleQuery"),
-                         Ctl<QCheckBox>(w, "chkReturnSuccess"), Ctl<QCheckBox>(w, "chkNoReturn"), Ctl<QCheckBox>(w, "chkReturning"), Ctl<QCheckBox>(w, "chkSendFail")})
+    Ctl<QComboBox>(w, "cboAlertArea")
+        ->setCurrentIndex(Ctl<QComboBox>(w, "cboAlertArea")->findText(QStringLiteral("North")));
+    Ctl<QComboBox>(w, "cboQueryArea")
+        ->setCurrentIndex(Ctl<QComboBox>(w, "cboQueryArea")->findText(QStringLiteral("North")));
+    for (QCheckBox* c : {Ctl<QCheckBox>(w, "chkReportAlertState"), Ctl<QCheckBox>(w, "chkReportNormalState"),
+                         Ctl<QCheckBox>(w, "chkNormalQuery"), Ctl<QCheckBox>(w, "chkCircleQuery"),
+                         Ctl<QCheckBox>(w, "chkReturnSuccess"), Ctl<QCheckBox>(w, "chkNoReturn"),
+                         Ctl<QCheckBox>(w, "chkReturning"), Ctl<QCheckBox>(w, "chkSendFail")})
         c->setChecked(true);
 }
 
@@ -484,8 +499,10 @@ TEST_F(THistoryWindow, AReversedRangeIsSaidToBeSo)
     for (QPushButton* search : {Ctl<QPushButton>(w, "btnAlertSearch"), Ctl<QPushButton>(w, "btnQuerySearch")}) {
         const bool alert = search == Ctl<QPushButton>(w, "btnAlertSearch");
         SCOPED_TRACE(alert ? "alert" : "query");
-        (alert ? Ctl<QDateEdit>(w, "dtpAlertEndDate") : Ctl<QDateEdit>(w, "dtpQueryEndDate"))->setDate(QDate(2026, 3, 1));
-        (alert ? Ctl<QTimeEdit>(w, "dtpAlertStartTime") : Ctl<QTimeEdit>(w, "dtpQueryStartTime"))->setTime(QTime(10, 0, 1));
+        (alert ? Ctl<QDateEdit>(w, "dtpAlertEndDate") : Ctl<QDateEdit>(w, "dtpQueryEndDate"))
+            ->setDate(QDate(2026, 3, 1));
+        (alert ? Ctl<QTimeEdit>(w, "dtpAlertStartTime") : Ctl<QTimeEdit>(w, "dtpQueryStartTime"))
+            ->setTime(QTime(10, 0, 1));
         (alert ? Ctl<QTimeEdit>(w, "dtpAlertEndTime") : Ctl<QTimeEdit>(w, "dtpQueryEndTime"))->setTime(QTime(10, 0, 0));
         dialogs.Expect(TDialogKind::Information, QStringLiteral("The time range is reversed: it starts at 2026-03-01 "
                                                                 "10:00:01, after its end at 2026-03-01 10:00:00. "
@@ -504,7 +521,9 @@ TEST_F(THistoryWindow, AReversedRangeIsSaidToBeSo)
 TEST_F(THistoryWindow, ExportsReadBackAsNumbersDatesAndTexts)
 {
     Pick(Ctl<QComboBox>(w, "cboQueryArea"), "North");
-    for (QCheckBox* c : {Ctl<QCheckBox>(w, "chkNormalQuery"), Ctl<QCheckBox>(w, "chkCircleQuery"), Ctl<QCheckBox>(w, "chkReturnSuccess"), Ctl<QCheckBox>(w, "chkNoReturn"), Ctl<QCheckBox>(w, "chkSendFail")})
+    for (QCheckBox* c :
+         {Ctl<QCheckBox>(w, "chkNormalQuery"), Ctl<QCheckBox>(w, "chkCircleQuery"),
+          Ctl<QCheckBox>(w, "chkReturnSuccess"), Ctl<QCheckBox>(w, "chkNoReturn"), Ctl<QCheckBox>(w, "chkSendFail")})
         c->setChecked(true);
     QTest::mouseClick(Ctl<QPushButton>(w, "btnQuerySearch"), Qt::LeftButton);
     TDialogRecorder dialogs;

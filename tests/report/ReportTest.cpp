@@ -169,7 +169,8 @@ TEST_F(ReportWindow, LayoutOfTheFiveBands)
 {
     EXPECT_EQ(frm->windowTitle(), "Report");
     QStringList months;
-    for (int i = 0; i < Ctl<QComboBox>(frm, "cboMonth")->count(); ++i) months << Ctl<QComboBox>(frm, "cboMonth")->itemText(i);
+    for (int i = 0; i < Ctl<QComboBox>(frm, "cboMonth")->count(); ++i)
+        months << Ctl<QComboBox>(frm, "cboMonth")->itemText(i);
     EXPECT_EQ(months, (QStringList{"January", "February", "march", "April", "may", "June", "July", "August",
                                    "September", "October", "November", "December"}));
     EXPECT_EQ(Ctl<QComboBox>(frm, "cboMonth")->currentIndex(), -1);
@@ -274,7 +275,8 @@ TEST_F(ReportWindow, MonthChangeDrawsTheBoosterMonth)
         EXPECT_EQ(Ctl<QLabel>(frm, "lblName")->text(),
                   "User Name:demo    Booster:" + Public().Booster.OperateEquipmentName);
         // A screen reader hears the user and booster shown, not a fixed caption.
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(Ctl<QLabel>(frm, "lblName"))->text(QAccessible::Name), Ctl<QLabel>(frm, "lblName")->text());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(Ctl<QLabel>(frm, "lblName"))->text(QAccessible::Name),
+                  Ctl<QLabel>(frm, "lblName")->text());
         Ctl<QComboBox>(frm, "cboMonth")->setCurrentIndex(2);  // "march" of this year
         EXPECT_EQ(points(1, 1), (QList<QPointF>{{1.5, -66}, {2, -70}, {2.5, -70}, {3, -80}})) << remote;
         EXPECT_EQ(rows(1).size(), 4 + 1 + 1 + 2);

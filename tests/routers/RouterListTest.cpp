@@ -216,10 +216,15 @@ protected:
     QStringList items() const
     {
         QStringList texts;
-        for (int i = 0; i < Ctl<QListWidget>(frm, "lstRouter")->count(); ++i) texts << Ctl<QListWidget>(frm, "lstRouter")->item(i)->text();
+        for (int i = 0; i < Ctl<QListWidget>(frm, "lstRouter")->count(); ++i)
+            texts << Ctl<QListWidget>(frm, "lstRouter")->item(i)->text();
         return texts;
     }
-    QStringList fields() const { return {Ctl<QLineEdit>(frm, "edtName")->text(), Ctl<QLineEdit>(frm, "edtHost")->text(), Ctl<QLineEdit>(frm, "edtDescribe")->text()}; }
+    QStringList fields() const
+    {
+        return {Ctl<QLineEdit>(frm, "edtName")->text(), Ctl<QLineEdit>(frm, "edtHost")->text(),
+                Ctl<QLineEdit>(frm, "edtDescribe")->text()};
+    }
     void type(const QString& name, const QString& host, const QString& describe = QString())
     {
         Ctl<QLineEdit>(frm, "edtName")->setText(name);
@@ -234,8 +239,9 @@ protected:
     }
     bool browsing() const
     {
-        return Ctl<QFrame>(frm, "pnList")->isEnabled() && !Ctl<QFrame>(frm, "pnEdit")->isEnabled() && Ctl<QPushButton>(frm, "btnSave")->isHidden() &&
-               Ctl<QPushButton>(frm, "btnModify")->isHidden() && Ctl<QPushButton>(frm, "btnCancel")->isHidden();
+        return Ctl<QFrame>(frm, "pnList")->isEnabled() && !Ctl<QFrame>(frm, "pnEdit")->isEnabled() &&
+               Ctl<QPushButton>(frm, "btnSave")->isHidden() && Ctl<QPushButton>(frm, "btnModify")->isHidden() &&
+               Ctl<QPushButton>(frm, "btnCancel")->isHidden();
     }
 
     QTemporaryDir dir;
@@ -254,7 +260,8 @@ TEST_F(RouterListWindow, ShowListsTheFileWithTheCurrentHostMarked)
     EXPECT_EQ(Ctl<QListWidget>(frm, "lstRouter")->currentRow(), 0);
     EXPECT_EQ(fields(), (QStringList{"Office", "192.168.1.1", "Upstairs"}));
     EXPECT_TRUE(browsing());
-    EXPECT_EQ(Ctl<QListWidget>(frm, "lstRouter")->visualItemRect(Ctl<QListWidget>(frm, "lstRouter")->item(0)).height(), 18);
+    EXPECT_EQ(Ctl<QListWidget>(frm, "lstRouter")->visualItemRect(Ctl<QListWidget>(frm, "lstRouter")->item(0)).height(),
+              18);
 
     clickItem(1);
     EXPECT_EQ(fields(), (QStringList{"Lab", "10.0.0.1", "Bench"}));

@@ -138,7 +138,8 @@ TEST_F(AnalyzerWindows, BadFramesVerdictsAndErrors)
     analyse(truly);
     EXPECT_EQ(lastChild(findNode(Ctl<QTreeWidget>(resolve, "TreeView"), "Check unit: ")), "Results: OK");
     analyse(escaped);
-    EXPECT_TRUE(lastChild(findNode(Ctl<QTreeWidget>(resolve, "TreeView"), "Check unit: ")).startsWith("Results: Error(Reference value "));
+    EXPECT_TRUE(lastChild(findNode(Ctl<QTreeWidget>(resolve, "TreeView"), "Check unit: "))
+                    .startsWith("Results: Error(Reference value "));
     EXPECT_EQ(dialogs.Verify(), "");
 
     // A good frame first, so the button was on: a refused frame turns it

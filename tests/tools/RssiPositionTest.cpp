@@ -117,7 +117,8 @@ TEST_F(RssiPositionTest, TypesWithoutPanelShowTheHeaderAndSayIt)
         openFor(type, "Garage");
         EXPECT_EQ(window.ShownPanel(), nullptr);
         EXPECT_FALSE(Ctl<QLabel>(window, "lblNoPanel")->isHidden());
-        EXPECT_EQ(Ctl<QLabel>(window, "lblNoPanel")->text(), QStringLiteral("No measurement panel for this booster type."));
+        EXPECT_EQ(Ctl<QLabel>(window, "lblNoPanel")->text(),
+                  QStringLiteral("No measurement panel for this booster type."));
         EXPECT_EQ(text(QStringLiteral("lblEquipmentName")), QStringLiteral("Garage"));
         // A reply while no panel shows changes nothing.
         window.ResolveParameter(QStringLiteral("0562"), QStringLiteral("-71"));
