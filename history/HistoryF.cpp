@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <algorithm>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +22,6 @@
 #include <QSqlDatabase>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTimeEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 

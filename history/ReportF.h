@@ -44,7 +44,6 @@ public:
     static QString SiteName();
 
     // Tab, chart and series t (1-5), k (1-5; line series 1-4).
-    QTableWidget* StringGrid(int t) const;
     QChart* Chart(int t, int k) const;
     QLineSeries* LineSeries(int t, int k) const;
     QPieSeries* Pie(int t) const;

@@ -519,8 +519,9 @@ void antennaTool(const QString& db, QTemporaryDir& tmp, const QString& type, con
         tool.show();
     };
     app->Main().miRssiPositionClick();
-    QFrame* panel = tool.ShownPanel();
-    if (!panel) return fail("the antenna tool shows no panel");
+    const QString shown = tool.ShownPanelName();
+    if (shown.isEmpty()) return fail("the antenna tool shows no panel");
+    auto* panel = tool.findChild<QFrame*>(shown);
     for (QPushButton* b : panel->findChildren<QPushButton*>()) {
         if (Tag(b) < 1 || Tag(b) > 3) continue;
         b->click();
@@ -582,7 +583,7 @@ void monthlyReport(QTemporaryDir& tmp)
     report.FormShow();
     report.show();
     report.findChild<QComboBox*>(QStringLiteral("cboMonth"))->setCurrentIndex(month - 1);
-    if (report.StringGrid(1)->rowCount() < 20) return fail("the report drew no month");
+    if (control<QTableWidget>(report, "StringGrid1")->rowCount() < 20) return fail("the report drew no month");
     QApplication::processEvents();
     save(&report, QStringLiteral("report-month.png"));
     report.close();

@@ -153,7 +153,7 @@ protected:
     QStringList rows(int t) const
     {
         QStringList out;
-        QTableWidget* g = frm->StringGrid(t);
+        QTableWidget* g = Ctl<QTableWidget>(frm, QStringLiteral("StringGrid%1").arg(t));
         for (int r = 0; r < g->rowCount(); ++r) {
             QStringList cells;
             for (int c = 0; c < 4; ++c) cells << (g->item(r, c) ? g->item(r, c)->text() : QString());
@@ -181,7 +181,7 @@ TEST_F(ReportWindow, LayoutOfTheFiveBands)
     const double maxima[] = {-10, 30, 80, 80};
     for (int t = 1; t <= 5; ++t) {
         EXPECT_EQ(Ctl<QTabWidget>(frm, "PageControl1")->tabText(t - 1), tabs[t - 1]);
-        QTableWidget* g = frm->StringGrid(t);
+        QTableWidget* g = Ctl<QTableWidget>(frm, QStringLiteral("StringGrid%1").arg(t));
         EXPECT_EQ(g->objectName(), QStringLiteral("StringGrid%1").arg(t));
         ASSERT_EQ(g->columnCount(), 4);
         EXPECT_EQ(g->rowCount(), 1) << "the header and one empty row";
@@ -211,7 +211,7 @@ TEST_F(ReportWindow, LayoutOfTheFiveBands)
     }
     // The lamp key beside each pie.
     QStringList key;
-    for (TShape* lamp : frm->StringGrid(1)->parentWidget()->findChildren<TShape*>())
+    for (TShape* lamp : Ctl<QTableWidget>(frm, "StringGrid1")->parentWidget()->findChildren<TShape*>())
         key << lamp->accessibleName() + QStringLiteral("=%1").arg(lamp->BrushColor(), 6, 16, QLatin1Char('0'));
     EXPECT_EQ(key, (QStringList{"Normal=008000", "Alert=0000ff", "Oscillation=800080"}));
 }

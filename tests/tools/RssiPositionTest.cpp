@@ -81,8 +81,8 @@ TEST_F(RssiPositionTest, EachTypeShowsItsPanelCleared)
         openFor(c.Type);
         EXPECT_EQ(text(QStringLiteral("lbl") + letter + c.Codes[0] + QStringLiteral("1")), QString());
         EXPECT_EQ(text(QStringLiteral("lblEquipmentName")), QStringLiteral("Lobby"));
-        ASSERT_NE(window.ShownPanel(), nullptr);
-        EXPECT_EQ(window.ShownPanel()->objectName(), QString::fromLatin1(c.Panel));
+        ASSERT_FALSE(window.ShownPanelName().isEmpty());
+        EXPECT_EQ(window.ShownPanelName(), QString::fromLatin1(c.Panel));
         EXPECT_EQ(window.width(), c.Width);
         EXPECT_EQ(window.height(), TfrmRssiPosition::WindowHeight);
         EXPECT_TRUE(Ctl<QLabel>(window, "lblNoPanel")->isHidden());
@@ -115,7 +115,7 @@ TEST_F(RssiPositionTest, TypesWithoutPanelShowTheHeaderAndSayIt)
     for (const char* type : {"0B", "11", "13", "00"}) {
         SCOPED_TRACE(type);
         openFor(type, "Garage");
-        EXPECT_EQ(window.ShownPanel(), nullptr);
+        EXPECT_EQ(window.ShownPanelName(), QString());
         EXPECT_FALSE(Ctl<QLabel>(window, "lblNoPanel")->isHidden());
         EXPECT_EQ(Ctl<QLabel>(window, "lblNoPanel")->text(),
                   QStringLiteral("No measurement panel for this booster type."));
