@@ -52,6 +52,8 @@ void TfrmFindPassword::FindPasswordWindowTextDisplay()
     NameByLabel(lblEmail, edtEmail);
 }
 
+void TfrmFindPassword::SetUserName(const QString& name) { edtUserName->setText(name); }
+
 void TfrmFindPassword::btnFindClick()
 {
     TInputChecks checks;

@@ -20,21 +20,23 @@ public:
 
     void FindPasswordWindowTextDisplay();
     void btnFindClick();
+    // Starts the form with the name the login window holds.
+    void SetUserName(const QString& name);
 
     // TFindPasswordTarget
     QString FindUserName() const override;
     void FindPasswordResult(int result) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QLabel* lblUserName = nullptr;
     QLineEdit* edtUserName = nullptr;
     QLabel* lblEmail = nullptr;
     QLineEdit* edtEmail = nullptr;
     QPushButton* btnFind = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     TServerLink& m_link;
     std::function<QString()> m_serverAddress;
 };

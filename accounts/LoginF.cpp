@@ -641,7 +641,7 @@ void TfrmLogin::btnForgotPasswordClick()
         return;
     }
     // The recovery window connects when its request goes.
-    frmFindPassword->edtUserName->setText(edtUserName->text());
+    frmFindPassword->SetUserName(edtUserName->text());
     ShowModal(frmFindPassword);
 }
 

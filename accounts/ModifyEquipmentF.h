@@ -35,6 +35,11 @@ public:
     // The code of the booster the window is bound to (empty when closed).
     QString BoosterCode() const { return m_boosterCode; }
 
+protected:
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QFrame* Panel1 = nullptr;
     QLineEdit* edt0022 = nullptr;
     QLineEdit* edt0137 = nullptr;
@@ -44,11 +49,6 @@ public:
     QPlainTextEdit* meoInstallAddress = nullptr;
     QPushButton* btnModify = nullptr;
 
-protected:
-    void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void clearFields();
 
     TfrmMain& m_main;

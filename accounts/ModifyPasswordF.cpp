@@ -7,7 +7,6 @@
 #include "ServerMessages.h"
 #include "Widgets.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -48,12 +47,7 @@ TfrmModifyPassword::TfrmModifyPassword(TServerLink& link, QWidget* parent) : QDi
     button(passwordGroup, btnModify1, "btnModify1");
 
     QGridLayout* detailsGroup = group("gbDetails");
-    field(detailsGroup, lblEmail, edtEmail, "lblEmail", "edtEmail");
-    field(detailsGroup, lblUserPhone, edtUserPhone, "lblUserPhone", "edtUserPhone");
-    chkPurchased = new QCheckBox(detailsGroup->parentWidget());
-    chkPurchased->setObjectName(QStringLiteral("chkPurchased"));
-    detailsGroup->addWidget(chkPurchased, detailsGroup->rowCount(), 1);
-    field(detailsGroup, lblPurchased, edtPurchased, "lblPurchased", "edtPurchased");
+    m_contact.Build(detailsGroup);
     button(detailsGroup, btnModify2, "btnModify2");
 
     edtUserName->setReadOnly(true);
@@ -61,9 +55,7 @@ TfrmModifyPassword::TfrmModifyPassword(TServerLink& link, QWidget* parent) : QDi
     p.setColor(QPalette::Base, p.color(QPalette::Midlight));
     edtUserName->setPalette(p);
     for (QLineEdit* e : {edtOldPassword, edtNewPassword, edtConfirmPassword}) SetPasswordField(e);
-    ResetPurchasedExtension(chkPurchased, edtPurchased);
 
-    connect(chkPurchased, &QCheckBox::clicked, this, &TfrmModifyPassword::chkPurchasedClick);
     connect(btnModify1, &QPushButton::clicked, this, &TfrmModifyPassword::btnModify1Click);
     connect(btnModify2, &QPushButton::clicked, this, &TfrmModifyPassword::btnModify2Click);
     m_link.SetReplyHandler(0x0B, [this](const QString& s, const TRequestRecord& r) { ServerCdsModifyPassword(s, r); });
@@ -84,9 +76,8 @@ void TfrmModifyPassword::showEvent(QShowEvent* event)
     ModifyPasswordWindowTextDisplay();
     edtUserName->setText(Public().Login.OperateUserName);
     // The client keeps no copy of the details: they start empty.
-    for (QLineEdit* e : {edtOldPassword, edtNewPassword, edtConfirmPassword, edtEmail, edtUserPhone, edtPurchased})
-        e->clear();
-    ResetPurchasedExtension(chkPurchased, edtPurchased);
+    for (QLineEdit* e : {edtOldPassword, edtNewPassword, edtConfirmPassword}) e->clear();
+    m_contact.Clear();
     edtOldPassword->setFocus();
 }
 
@@ -97,24 +88,20 @@ void TfrmModifyPassword::ModifyPasswordWindowTextDisplay()
     lblOldPassword->setText(QStringLiteral("Old Password"));
     lblNewPassword->setText(QStringLiteral("New Password"));
     lblConfirmPassword->setText(QStringLiteral("Confirm Password"));
-    lblEmail->setText(QStringLiteral("E-mail"));
-    lblUserPhone->setText(QStringLiteral("User Phone"));
-    chkPurchased->setText(QStringLiteral("Purchased Extension"));
-    lblPurchased->setText(QStringLiteral("Purchased from"));
     btnModify1->setText(QStringLiteral("Modify"));
     btnModify2->setText(QStringLiteral("Modify"));
     // Two buttons read "Modify": a screen reader tells them apart.
     btnModify1->setAccessibleName(QStringLiteral("Modify password"));
     btnModify2->setAccessibleName(QStringLiteral("Modify details"));
     for (auto [label, edit] : {std::pair{lblUserName, edtUserName}, {lblOldPassword, edtOldPassword},
-                               {lblNewPassword, edtNewPassword}, {lblConfirmPassword, edtConfirmPassword},
-                               {lblEmail, edtEmail}, {lblUserPhone, edtUserPhone}, {lblPurchased, edtPurchased}})
+                               {lblNewPassword, edtNewPassword}, {lblConfirmPassword, edtConfirmPassword}})
         NameByLabel(label, edit);
+    m_contact.SetTexts();
 }
 
 void TfrmModifyPassword::chkPurchasedClick()
 {
-    PurchasedExtensionClick(chkPurchased, edtPurchased);
+    m_contact.PurchasedClick();
 }
 
 void TfrmModifyPassword::btnModify1Click()
@@ -141,12 +128,11 @@ void TfrmModifyPassword::btnModify1Click()
 void TfrmModifyPassword::btnModify2Click()
 {
     TInputChecks checks;
-    checks.Contact(edtEmail, edtUserPhone, QStringLiteral("UserPhone"), chkPurchased, edtPurchased);
+    m_contact.Check(checks, QStringLiteral("UserPhone"));
     if (!checks.Passed()) return;
     const ServerMessage::TMessage m = ServerMessage::ModifyDetails(
-            {QStringLiteral("UserName"), edtUserName->text()}, {EmailField, edtEmail->text()},
-            {QStringLiteral("UserPhone"), edtUserPhone->text()}, Tag(chkPurchased) == 1,
-            {PurchasedField, edtPurchased->text()});
+            {QStringLiteral("UserName"), edtUserName->text()}, {EmailField, m_contact.Email()},
+            {QStringLiteral("UserPhone"), m_contact.Phone()}, m_contact.Purchased(), {PurchasedField, m_contact.PurchasedFrom()});
     if (!ShowRefusal(m)) m_link.SendRequest(m.Text, TRequestRecord::For(0x0C, 0x0C, this));
 }
 
@@ -172,7 +158,7 @@ void TfrmModifyPassword::ServerCdsModifyEmail(const QString& s, const TRequestRe
 {
     if (s == QLatin1String("01")) {
         Dialogs().ErrorNotice(QString(), QStringLiteral("E-mail has been used."));
-        edtEmail->setFocus();
+        m_contact.FocusEmail();
     } else {
         Dialogs().InformationNotice(QString(), QStringLiteral("Info has been updated."));
         if (isVisible()) accept();

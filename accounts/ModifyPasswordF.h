@@ -3,11 +3,12 @@
 // group, the e-mail address, phone and purchased-from details ("*0C") in the
 // other, each with its own Modify button. The main window's "Modify User
 // Information" opens it.
+#include "ContactFields.h"
+
 #include <QDialog>
 
 struct TRequestRecord;
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -29,6 +30,10 @@ public:
     void ServerCdsModifyPassword(const QString& s, const TRequestRecord& request);
     void ServerCdsModifyEmail(const QString& s, const TRequestRecord& request);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QLabel* lblUserName = nullptr;
     QLineEdit* edtUserName = nullptr;
     QLabel* lblOldPassword = nullptr;
@@ -38,18 +43,8 @@ public:
     QLabel* lblConfirmPassword = nullptr;
     QLineEdit* edtConfirmPassword = nullptr;
     QPushButton* btnModify1 = nullptr;
-    QLabel* lblEmail = nullptr;
-    QLineEdit* edtEmail = nullptr;
-    QLabel* lblUserPhone = nullptr;
-    QLineEdit* edtUserPhone = nullptr;
-    QCheckBox* chkPurchased = nullptr;
-    QLabel* lblPurchased = nullptr;
-    QLineEdit* edtPurchased = nullptr;
     QPushButton* btnModify2 = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     TServerLink& m_link;
+    TContactFields m_contact;
 };

@@ -6,7 +6,6 @@
 #include "ServerMessages.h"
 #include "Widgets.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,12 +26,7 @@ TfrmRegist::TfrmRegist(TServerLink& link, QWidget* parent) : QDialog(parent), m_
     field(lblUserName, edtUserName, "lblUserName", "edtUserName");
     field(lblPassword, edtPassword, "lblPassword", "edtPassword");
     field(lblConfirmPassword, edtConfirmPassword, "lblConfirmPassword", "edtConfirmPassword");
-    field(lblEmail, edtEmail, "lblEmail", "edtEmail");
-    field(lblUserPhone, edtUserPhone, "lblUserPhone", "edtUserPhone");
-    chkPurchased = new QCheckBox(this);
-    chkPurchased->setObjectName(QStringLiteral("chkPurchased"));
-    grid->addWidget(chkPurchased, grid->rowCount(), 1);
-    field(lblPurchased, edtPurchased, "lblPurchased", "edtPurchased");
+    m_contact.Build(grid);
     btnRegister = new QPushButton(this);
     btnRegister->setObjectName(QStringLiteral("btnRegister"));
     btnRegister->setDefault(true);
@@ -41,9 +35,6 @@ TfrmRegist::TfrmRegist(TServerLink& link, QWidget* parent) : QDialog(parent), m_
     edtUserName->setMaxLength(NameMaxLength);
     edtPassword->setMaxLength(NameMaxLength);
     for (QLineEdit* e : {edtPassword, edtConfirmPassword}) SetPasswordField(e);
-    ResetPurchasedExtension(chkPurchased, edtPurchased);
-
-    connect(chkPurchased, &QCheckBox::clicked, this, &TfrmRegist::chkPurchasedClick);
     connect(btnRegister, &QPushButton::clicked, this, &TfrmRegist::btnRegisterClick);
     m_link.SetReplyHandler(0x0E, [this](const QString& s, const TRequestRecord& r) { ServerCdsUserRegister(s, r); });
     TellNotAnswered(m_link, this);
@@ -67,20 +58,16 @@ void TfrmRegist::RegistWindowTextDisplay()
     lblUserName->setText(QStringLiteral("User Name"));
     lblPassword->setText(QStringLiteral("Password"));
     lblConfirmPassword->setText(QStringLiteral("Confirm Password"));
-    lblEmail->setText(QStringLiteral("E-mail"));
-    lblUserPhone->setText(QStringLiteral("User Phone"));
-    chkPurchased->setText(QStringLiteral("Purchased Extension"));
-    lblPurchased->setText(QStringLiteral("Purchased from"));
     btnRegister->setText(QStringLiteral("Register"));
     for (auto [label, edit] : {std::pair{lblUserName, edtUserName}, {lblPassword, edtPassword},
-                               {lblConfirmPassword, edtConfirmPassword}, {lblEmail, edtEmail},
-                               {lblUserPhone, edtUserPhone}, {lblPurchased, edtPurchased}})
+                               {lblConfirmPassword, edtConfirmPassword}})
         NameByLabel(label, edit);
+    m_contact.SetTexts();
 }
 
 void TfrmRegist::chkPurchasedClick()
 {
-    PurchasedExtensionClick(chkPurchased, edtPurchased);
+    m_contact.PurchasedClick();
 }
 
 void TfrmRegist::btnRegisterClick()
@@ -89,15 +76,15 @@ void TfrmRegist::btnRegisterClick()
     checks.Require(edtUserName->text().isEmpty(), edtUserName, QStringLiteral("Please enter username."))
             .Sendable(edtUserName, QStringLiteral("UserName"))
             .Require(edtPassword->text().isEmpty(), edtPassword, QStringLiteral("Please enter password."))
-            .Sendable(edtPassword, QStringLiteral("Password"))
-            .Contact(edtEmail, edtUserPhone, QStringLiteral("Phone"), chkPurchased, edtPurchased)
+            .Sendable(edtPassword, QStringLiteral("Password"));
+    m_contact.Check(checks, QStringLiteral("Phone"))
             .Require(edtPassword->text() != edtConfirmPassword->text(), edtConfirmPassword,
                      QStringLiteral("Password and confirm password is not the same."), true);
     if (!checks.Passed()) return;
     const ServerMessage::TMessage m = ServerMessage::Register(
             {QStringLiteral("UserName"), edtUserName->text()}, {QStringLiteral("Password"), edtPassword->text()},
-            {EmailField, edtEmail->text()}, {QStringLiteral("Phone"), edtUserPhone->text()}, Tag(chkPurchased) == 1,
-            {PurchasedField, edtPurchased->text()});
+            {EmailField, m_contact.Email()}, {QStringLiteral("Phone"), m_contact.Phone()}, m_contact.Purchased(),
+            {PurchasedField, m_contact.PurchasedFrom()});
     if (!ShowRefusal(m))
         m_link.SendRequest(m.Text, TRequestRecord::For(0x0E, 0x0E, this).With(QStringLiteral("UserName"),
                                                                             edtUserName->text()));
@@ -110,16 +97,15 @@ void TfrmRegist::ServerCdsUserRegister(const QString& s, const TRequestRecord& r
         edtUserName->setFocus();
     } else if (s == QLatin1String("02")) {
         Dialogs().ErrorNotice(QString(), QStringLiteral("E-mail has been used."));
-        edtEmail->setFocus();
+        m_contact.FocusEmail();
     } else if (s == QLatin1String("03")) {
         Dialogs().ErrorNotice(QString(), QStringLiteral("Registration failed."));
     } else {
         Dialogs().InformationNotice(QString(), QStringLiteral("Registered successfully."));
         // The name registered, whatever the field holds by now.
         const QString user = request.Field(QStringLiteral("UserName"));
-        for (QLineEdit* e : {edtUserName, edtPassword, edtConfirmPassword, edtEmail, edtUserPhone, edtPurchased})
-            e->clear();
-        ResetPurchasedExtension(chkPurchased, edtPurchased);
+        for (QLineEdit* e : {edtUserName, edtPassword, edtConfirmPassword}) e->clear();
+        m_contact.Clear();
         if (OnRegistered) OnRegistered(user);
         if (isVisible()) accept();
     }

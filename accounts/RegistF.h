@@ -2,10 +2,11 @@
 // The registration window: a new account on the monitoring server ("*0E").
 // The login window opens it once the server link is up and learns the new
 // user name when the server has registered it.
+#include "ContactFields.h"
+
 #include <QDialog>
 #include <functional>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,24 +32,18 @@ public:
     // The server registered this user name.
     std::function<void(const QString& userName)> OnRegistered;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QLabel* lblUserName = nullptr;
     QLineEdit* edtUserName = nullptr;
     QLabel* lblPassword = nullptr;
     QLineEdit* edtPassword = nullptr;
     QLabel* lblConfirmPassword = nullptr;
     QLineEdit* edtConfirmPassword = nullptr;
-    QLabel* lblEmail = nullptr;
-    QLineEdit* edtEmail = nullptr;
-    QLabel* lblUserPhone = nullptr;
-    QLineEdit* edtUserPhone = nullptr;
-    QCheckBox* chkPurchased = nullptr;
-    QLabel* lblPurchased = nullptr;
-    QLineEdit* edtPurchased = nullptr;
     QPushButton* btnRegister = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     TServerLink& m_link;
+    TContactFields m_contact;
 };

@@ -43,6 +43,10 @@ public:
     // The routers as the window holds them, in file order.
     const QList<TRouterLine>& Routers() const { return m_lines; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QFrame* pnList = nullptr;
     QFrame* pnEdit = nullptr;
     QListWidget* lstRouter = nullptr;
@@ -58,10 +62,6 @@ public:
     QAction* miModify = nullptr;
     QAction* miDelete = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void FormShow();
     void browsing();
     void editing(bool adding);

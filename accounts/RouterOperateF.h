@@ -32,12 +32,6 @@ public:
     // "+" opens the router list modally; tests turn this off to drive it.
     bool ModalManagement = true;
 
-    QWebEngineView* WebBrowser1 = nullptr;
-    QPushButton* btnBack = nullptr;
-    QPushButton* btnForward = nullptr;
-    QPushButton* btnRefresh = nullptr;
-    QPushButton* btnAdd = nullptr;
-    QLabel* lblRouterInfo = nullptr;
     // The browser's last status text: the address of the link under the mouse.
     QString NewURL;
 
@@ -45,6 +39,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QWebEngineView* WebBrowser1 = nullptr;
+    QPushButton* btnBack = nullptr;
+    QPushButton* btnForward = nullptr;
+    QPushButton* btnRefresh = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QLabel* lblRouterInfo = nullptr;
+
     void FormShow();
     void navigate(const QString& address);
     void WebBrowser1NewWindow(QWebEngineNewWindowRequest& request);

@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <algorithm>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +22,6 @@
 #include <QSqlDatabase>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTimeEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -58,45 +56,11 @@ const char* const QueryHeaders[] = {"",
 const int QueryWidths[] = {0, 80, 52, 150, 40, 138, 122, 105, 75};
 const int AlertWidths[] = {0, 120, 150, 65, 125};
 
-QLabel* FilterLabel(const QString& text, QWidget* buddy)
-{
-    auto* label = new QLabel(text);
-    label->setBuddy(buddy);
-    buddy->setAccessibleName(text);
-    return label;
-}
-
-QComboBox* Combo(const char* name)
-{
-    auto* c = new QComboBox;
-    c->setObjectName(QString::fromLatin1(name));
-    c->setMinimumWidth(130);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    return c;
-}
-
 QCheckBox* Check(const char* name)
 {
     auto* c = new QCheckBox;
     c->setObjectName(QString::fromLatin1(name));
     return c;
-}
-
-QDateEdit* DatePicker(const char* name)
-{
-    auto* d = new QDateEdit(QDate::currentDate());
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
-QTimeEdit* TimePicker(const char* name, QTime time)
-{
-    auto* t = new QTimeEdit(time);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    return t;
 }
 
 QPushButton* Button(const char* name)
@@ -127,20 +91,11 @@ QStatusBar* StatusBar(const char* name, const char* panelName, const QString& ac
     return status;
 }
 
-QString Stamp(const QDateEdit* date, const QTimeEdit* time)
-{
-    return QDateTime(date->date(), time->time()).toString(QString::fromLatin1(History::TimeFormat));
-}
-
-void Fill(QComboBox* combo, const QStringList& items)
-{
-    const QSignalBlocker block(combo);
-    combo->clear();
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-}
+QString Stamp(const QDateTime& at) { return at.toString(QString::fromLatin1(History::TimeFormat)); }
 
 } // namespace
+
+QString TfrmHistory::GroupStem(int group) { return QString::fromLatin1(GroupText(group).Name); }
 
 QList<THistorySite> HistorySitesFromTree(const QTreeWidget* tree, bool superUser, const QString& userName)
 {
@@ -189,52 +144,6 @@ TfrmHistory::TfrmHistory(QWidget* parent) : QDialog(parent)
 
 TfrmHistory::~TfrmHistory() = default;
 
-QGridLayout* TfrmHistory::buildFilterBar(const QString& tab, QComboBox*& city, QComboBox*& area, QCheckBox*& tick,
-                                          QComboBox*& site, QDateEdit*& startDate, QTimeEdit*& startTime,
-                                          QDateEdit*& endDate, QTimeEdit*& endTime, void (TfrmHistory::*changed)())
-{
-    const auto name = [&](const char* prefix, const char* role) {
-        return (QLatin1String(prefix) + tab + QLatin1String(role)).toLatin1();
-    };
-    city = Combo(name("cbo", "City").constData());
-    area = Combo(name("cbo", "Area").constData());
-    tick = Check(name("chk", "Site").constData());
-    site = Combo(name("cbo", "Site").constData());
-    startDate = DatePicker(name("dtp", "StartDate").constData());
-    startTime = TimePicker(name("dtp", "StartTime").constData(), QTime(0, 0, 0));
-    endDate = DatePicker(name("dtp", "EndDate").constData());
-    endTime = TimePicker(name("dtp", "EndTime").constData(), QTime(23, 59, 59));
-
-    auto* bar = new QGridLayout;
-    bar->addWidget(FilterLabel(QStringLiteral("City"), city), 0, 0);
-    bar->addWidget(city, 0, 1);
-    bar->addWidget(FilterLabel(QStringLiteral("Area"), area), 0, 2);
-    bar->addWidget(area, 0, 3);
-    bar->addWidget(tick, 0, 4);
-    bar->addWidget(site, 0, 5);
-    bar->addWidget(FilterLabel(QStringLiteral("From"), startDate), 1, 0);
-    bar->addWidget(startDate, 1, 1);
-    bar->addWidget(startTime, 1, 2);
-    bar->addWidget(FilterLabel(QStringLiteral("To"), endDate), 1, 3);
-    bar->addWidget(endDate, 1, 4);
-    bar->addWidget(endTime, 1, 5);
-    startTime->setAccessibleName(QStringLiteral("From time"));
-    endTime->setAccessibleName(QStringLiteral("To time"));
-
-    connect(site, &QComboBox::currentTextChanged, this, changed);
-    for (QDateTimeEdit* d : std::initializer_list<QDateTimeEdit*>{startDate, startTime, endDate, endTime})
-        connect(d, &QDateTimeEdit::dateTimeChanged, this, changed);
-    connect(tick, &QCheckBox::toggled, this, [this, site, changed](bool on) {
-        site->setEnabled(on);
-        if (!on) site->setCurrentIndex(-1);
-        (this->*changed)();
-    });
-    site->setEnabled(false);
-    connect(city, &QComboBox::currentIndexChanged, this, [=, this] { cboCityChange(city, area, site); });
-    connect(area, &QComboBox::currentIndexChanged, this, [=, this] { cboAreaChange(city, area, site); });
-    return bar;
-}
-
 QWidget* TfrmHistory::buildAlertTab()
 {
     auto* tab = new QWidget;
@@ -244,9 +153,9 @@ QWidget* TfrmHistory::buildAlertTab()
     btnAlertSearch = Button("btnAlertSearch");
     btnAlertExcel = Button("btnAlertExcel");
 
-    QGridLayout* bar = buildFilterBar(QStringLiteral("Alert"), cboAlertCity, cboAlertArea, chkAlertSite, cboAlertSite,
-                                      dtpAlertStartDate, dtpAlertStartTime, dtpAlertEndDate, dtpAlertEndTime,
-                                      &TfrmHistory::cboAlertSiteChange);
+    m_alertFilter = new THistoryFilterBar(QStringLiteral("Alert"));
+    connect(m_alertFilter, &THistoryFilterBar::changed, this, &TfrmHistory::cboAlertSiteChange);
+    QGridLayout* bar = m_alertFilter->Grid();
     auto* states = new QHBoxLayout;
     states->addWidget(chkReportAlertState);
     states->addWidget(chkReportNormalState);
@@ -264,7 +173,7 @@ QWidget* TfrmHistory::buildAlertTab()
     QStatusBar* status = StatusBar("StatusBar1", "lblAlertStatus", QStringLiteral("Alarm search result"), m_alertStatus);
 
     auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(bar);
+    layout->addWidget(m_alertFilter);
     layout->addWidget(pnAlert, 1);
     layout->addWidget(status);
 
@@ -288,9 +197,9 @@ QWidget* TfrmHistory::buildQueryTab()
     btnQuerySearch = Button("btnQuerySearch");
     btnHistoryOutputExcel = Button("btnHistoryOutputExcel");
 
-    QGridLayout* bar = buildFilterBar(QStringLiteral("Query"), cboQueryCity, cboQueryArea, chkQuerySite, cboQuerySite,
-                                      dtpQueryStartDate, dtpQueryStartTime, dtpQueryEndDate, dtpQueryEndTime,
-                                      &TfrmHistory::cboQuerySiteChange);
+    m_queryFilter = new THistoryFilterBar(QStringLiteral("Query"));
+    connect(m_queryFilter, &THistoryFilterBar::changed, this, &TfrmHistory::cboQuerySiteChange);
+    QGridLayout* bar = m_queryFilter->Grid();
     auto* modes = new QHBoxLayout;
     modes->addWidget(chkNormalQuery);
     modes->addWidget(chkCircleQuery);
@@ -341,7 +250,7 @@ QWidget* TfrmHistory::buildQueryTab()
     QStatusBar* status = StatusBar("StatusBar2", "lblQueryStatus", QStringLiteral("Query search result"), m_queryStatus);
 
     auto* layout = new QVBoxLayout(tab);
-    layout->addLayout(bar);
+    layout->addWidget(m_queryFilter);
     layout->addLayout(groups, 1);
     layout->addWidget(status);
 
@@ -357,10 +266,8 @@ void TfrmHistory::HistoryWindowTextDisplay()
     setWindowTitle(QStringLiteral("历史记录查询"));
     pcHistory->setTabText(0, QStringLiteral("告警记录"));
     pcHistory->setTabText(1, QStringLiteral("查询记录"));
-    chkAlertSite->setText(QStringLiteral("站点"));
-    chkQuerySite->setText(QStringLiteral("站点"));
-    cboAlertSite->setAccessibleName(QStringLiteral("站点"));
-    cboQuerySite->setAccessibleName(QStringLiteral("站点"));
+    m_alertFilter->SetTexts();
+    m_queryFilter->SetTexts();
     chkReportAlertState->setText(QStringLiteral("告警"));
     chkReportNormalState->setText(QStringLiteral("正常"));
     chkNormalQuery->setText(QStringLiteral("常规"));
@@ -422,11 +329,10 @@ QString TfrmHistory::withHistory(const std::function<QString(QSqlDatabase&)>& se
     return open.isEmpty() ? error : open;
 }
 
-bool TfrmHistory::rangeInOrder(const QDateEdit* startDate, const QTimeEdit* startTime, const QDateEdit* endDate,
-                               const QTimeEdit* endTime)
+bool TfrmHistory::rangeInOrder(const THistoryFilterBar& filter)
 {
-    const QDateTime from(startDate->date(), startTime->time());
-    const QDateTime to(endDate->date(), endTime->time());
+    const QDateTime from = filter.From();
+    const QDateTime to = filter.To();
     if (from <= to) return true;
     const QString format = QString::fromLatin1(History::TimeFormat);
     Dialogs().Information(windowTitle(), QStringLiteral("The time range is reversed: it starts at %1, after its end "
@@ -437,40 +343,8 @@ bool TfrmHistory::rangeInOrder(const QDateEdit* startDate, const QTimeEdit* star
 
 void TfrmHistory::FormShow()
 {
-    m_sites = SiteSource ? SiteSource() : QList<THistorySite>();
-    QStringList cities;
-    for (const THistorySite& s : std::as_const(m_sites))
-        if (!cities.contains(s.City)) cities << s.City;
-    for (QComboBox* city : {cboAlertCity, cboQueryCity}) {
-        Fill(city, cities);
-        city->setCurrentIndex(cities.isEmpty() ? -1 : 0);  // loads the areas
-    }
-    cboCityChange(cboAlertCity, cboAlertArea, cboAlertSite);
-    cboCityChange(cboQueryCity, cboQueryArea, cboQuerySite);
-}
-
-void TfrmHistory::cboCityChange(QComboBox* city, QComboBox* area, QComboBox* site)
-{
-    QStringList areas;
-    bool unfiled = false;
-    for (const THistorySite& s : std::as_const(m_sites)) {
-        if (s.City != city->currentText()) continue;
-        if (s.Area == QLatin1String(NoFolderArea)) unfiled = true;
-        else if (!areas.contains(s.Area)) areas << s.Area;
-    }
-    if (unfiled || city->currentIndex() >= 0) areas << QString::fromLatin1(NoFolderArea);
-    Fill(area, areas);
-    Fill(site, {});
-    site->currentTextChanged(QString());
-}
-
-void TfrmHistory::cboAreaChange(QComboBox* city, QComboBox* area, QComboBox* site)
-{
-    QStringList sites;
-    for (const THistorySite& s : std::as_const(m_sites))
-        if (s.City == city->currentText() && s.Area == area->currentText() && !sites.contains(s.Site)) sites << s.Site;
-    Fill(site, sites);
-    site->currentTextChanged(QString());
+    const QList<THistorySite> sites = SiteSource ? SiteSource() : QList<THistorySite>();
+    for (THistoryFilterBar* filter : {m_alertFilter, m_queryFilter}) filter->SetSites(sites);
 }
 
 void TfrmHistory::ClearGrid(TCheckStringGrid* grid)
@@ -510,29 +384,20 @@ void TfrmHistory::setQueryStatus(const QString& text) { m_queryStatus->setText(t
 QString TfrmHistory::AlertStatusText() const { return m_alertStatus->text(); }
 QString TfrmHistory::QueryStatusText() const { return m_queryStatus->text(); }
 
-History::TSiteFilter TfrmHistory::siteFilter(QCheckBox* tick, QComboBox* site) const
-{
-    History::TSiteFilter f;
-    f.Ticked = tick->isChecked();
-    f.Site = site->currentText();
-    for (int i = 0; i < site->count(); ++i) f.Items << site->itemText(i);
-    return f;
-}
-
 void TfrmHistory::btnAlertSearchClick()
 {
     setAlertStatus(QString());
     ClearGrid(AlertGrid);
-    if (cboAlertArea->currentText().isEmpty()) return setAlertStatus(QStringLiteral("Please select query area"));
-    if (chkAlertSite->isChecked() && cboAlertSite->currentText().isEmpty())
+    if (!m_alertFilter->AreaChosen()) return setAlertStatus(QStringLiteral("Please select query area"));
+    if (m_alertFilter->SiteMissing())
         return setAlertStatus(QStringLiteral("Please select query site"));
     if (!chkReportAlertState->isChecked() && !chkReportNormalState->isChecked())
         return setAlertStatus(QStringLiteral("Please select query state"));
-    if (!rangeInOrder(dtpAlertStartDate, dtpAlertStartTime, dtpAlertEndDate, dtpAlertEndTime)) return;
+    if (!rangeInOrder(*m_alertFilter)) return;
     History::TAlertFilter f;
-    f.Site = siteFilter(chkAlertSite, cboAlertSite);
-    f.Start = Stamp(dtpAlertStartDate, dtpAlertStartTime);
-    f.End = Stamp(dtpAlertEndDate, dtpAlertEndTime);
+    f.Site = m_alertFilter->SiteFilter();
+    f.Start = Stamp(m_alertFilter->From());
+    f.End = Stamp(m_alertFilter->To());
     f.Alert = chkReportAlertState->isChecked();
     f.Normal = chkReportNormalState->isChecked();
     QList<History::TAlertRow> rows;
@@ -558,14 +423,14 @@ void TfrmHistory::btnQuerySearchClick()
 {
     setQueryStatus(QString());
     for (int g = 0; g < GroupCount; ++g) ClearQueryGridInfo(g);
-    if (cboQueryArea->currentText().isEmpty()) return setQueryStatus(QStringLiteral("Please select query area"));
-    if (chkQuerySite->isChecked() && cboQuerySite->currentText().isEmpty())
+    if (!m_queryFilter->AreaChosen()) return setQueryStatus(QStringLiteral("Please select query area"));
+    if (m_queryFilter->SiteMissing())
         return setQueryStatus(QStringLiteral("Please select query site"));
     if ((!chkNormalQuery->isChecked() && !chkCircleQuery->isChecked()) ||
         (!chkReturnSuccess->isChecked() && !chkNoReturn->isChecked() && !chkReturning->isChecked() &&
          !chkSendFail->isChecked()))
         return setQueryStatus(QStringLiteral("Please select the condition parameter"));
-    if (!rangeInOrder(dtpQueryStartDate, dtpQueryStartTime, dtpQueryEndDate, dtpQueryEndTime)) return;
+    if (!rangeInOrder(*m_queryFilter)) return;
     btnQuerySearch->setEnabled(false);
     setQueryStatus(QStringLiteral("Querying..."));
     m_lstHistory.clear();
@@ -578,9 +443,9 @@ void TfrmHistory::btnQuerySearchClick()
         }
     } enable{btnQuerySearch};
     History::TQueryFilter f;
-    f.Site = siteFilter(chkQuerySite, cboQuerySite);
-    f.Start = Stamp(dtpQueryStartDate, dtpQueryStartTime);
-    f.End = Stamp(dtpQueryEndDate, dtpQueryEndTime);
+    f.Site = m_queryFilter->SiteFilter();
+    f.Start = Stamp(m_queryFilter->From());
+    f.End = Stamp(m_queryFilter->To());
     f.General = chkNormalQuery->isChecked();
     f.Poll = chkCircleQuery->isChecked();
     f.Returned = chkReturnSuccess->isChecked();

@@ -3,6 +3,7 @@
 // It only reads the file.
 #pragma once
 
+#include "HistoryFilterBar.h"
 #include "HistorySearch.h"
 
 #include <QDialog>
@@ -10,26 +11,15 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QSpinBox;
 class QLineEdit;
 class QTabWidget;
-class QTimeEdit;
 class QTreeWidget;
 class QVBoxLayout;
 class TCheckStringGrid;
-
-// One booster as the window's site lists see it.
-struct THistorySite {
-    QString City;  // the user
-    QString Area;  // the folder, or NoFolderArea
-    QString Site;  // the name the history holds
-};
-
-inline constexpr const char* NoFolderArea = "(no folder)";
 
 // The boosters of a loaded tree: every user's for the super user (the top
 // nodes are users), the logged-in user's otherwise.
@@ -65,18 +55,20 @@ public:
     void btnHistoryOutputExcelClick();
     void GroupButtonClick(int group);  // btnDeviceClick ... btnMiddleFrequencyClick
     int ExpandedGroup() const { return m_expanded; }
+    // The stem of a group's control names: pn<stem>, pn<stem>Bar, btn<stem>,
+    // lbl<stem>Count and the grid pn<stem>Grid.
+    static QString GroupStem(int group);
     const TParamInfoList& lstHistory() const { return m_lstHistory; }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     QTabWidget* pcHistory = nullptr;
     // Alert tab.
-    QComboBox* cboAlertCity = nullptr;
-    QComboBox* cboAlertArea = nullptr;
-    QCheckBox* chkAlertSite = nullptr;
-    QComboBox* cboAlertSite = nullptr;
-    QDateEdit* dtpAlertStartDate = nullptr;
-    QTimeEdit* dtpAlertStartTime = nullptr;
-    QDateEdit* dtpAlertEndDate = nullptr;
-    QTimeEdit* dtpAlertEndTime = nullptr;
+    THistoryFilterBar* m_alertFilter = nullptr;
     QCheckBox* chkReportAlertState = nullptr;
     QCheckBox* chkReportNormalState = nullptr;
     QPushButton* btnAlertSearch = nullptr;
@@ -84,14 +76,7 @@ public:
     QFrame* pnAlert = nullptr;
     TCheckStringGrid* AlertGrid = nullptr;
     // Query tab.
-    QComboBox* cboQueryCity = nullptr;
-    QComboBox* cboQueryArea = nullptr;
-    QCheckBox* chkQuerySite = nullptr;
-    QComboBox* cboQuerySite = nullptr;
-    QDateEdit* dtpQueryStartDate = nullptr;
-    QTimeEdit* dtpQueryStartTime = nullptr;
-    QDateEdit* dtpQueryEndDate = nullptr;
-    QTimeEdit* dtpQueryEndTime = nullptr;
+    THistoryFilterBar* m_queryFilter = nullptr;
     QCheckBox* chkNormalQuery = nullptr;
     QCheckBox* chkCircleQuery = nullptr;
     QCheckBox* chkReturnSuccess = nullptr;
@@ -108,25 +93,12 @@ public:
     QLabel* lblGroupCount[GroupCount] = {};
     TCheckStringGrid* QueryGrid[GroupCount] = {};
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    // The city, area and site lists and the time range of one tab, wired to
-    // its lists and to `changed`, which clears its results.
-    class QGridLayout* buildFilterBar(const QString& tab, QComboBox*& city, QComboBox*& area, QCheckBox*& tick,
-                                      QComboBox*& site, QDateEdit*& startDate, QTimeEdit*& startTime,
-                                      QDateEdit*& endDate, QTimeEdit*& endTime, void (TfrmHistory::*changed)());
     QWidget* buildAlertTab();
     QWidget* buildQueryTab();
     void CreateAlertGrid();
     TCheckStringGrid* CreateQueryGrid(QWidget* panel);
     void cboAlertSiteChange();
     void cboQuerySiteChange();
-    void cboCityChange(QComboBox* city, QComboBox* area, QComboBox* site);
-    void cboAreaChange(QComboBox* city, QComboBox* area, QComboBox* site);
     void ClearGrid(TCheckStringGrid* grid);
     void ClearQueryGridInfo(int group);
     void GridQueryData();
@@ -136,9 +108,7 @@ private:
     // file's or the search's failure, or empty.
     QString withHistory(const std::function<QString(QSqlDatabase&)>& search) const;
     // True when the range starts no later than it ends; otherwise says so.
-    bool rangeInOrder(const QDateEdit* startDate, const QTimeEdit* startTime, const QDateEdit* endDate,
-                      const QTimeEdit* endTime);
-    History::TSiteFilter siteFilter(QCheckBox* tick, QComboBox* site) const;
+    bool rangeInOrder(const THistoryFilterBar& filter);
     void exportTable(const struct TXlsxTable& table);
 
     void OnSetCompontShow(TCheckStringGrid* grid, int col, int row, QComboBox* combo);
@@ -147,7 +117,6 @@ private:
 
     QLabel* m_alertStatus = nullptr;
     QLabel* m_queryStatus = nullptr;
-    QList<THistorySite> m_sites;
     TParamInfoList m_lstHistory;
     QString m_historyFile;
     int m_expanded = 0;

@@ -338,7 +338,6 @@ void TfrmReport::addPoint(int t, int k, double x, double y)
         labels.append({x, QString::number(int(x))});
 }
 
-QTableWidget* TfrmReport::StringGrid(int t) const { return m_tabs[t - 1].Grid; }
 QChart* TfrmReport::Chart(int t, int k) const { return m_tabs[t - 1].Charts[k - 1]; }
 QLineSeries* TfrmReport::LineSeries(int t, int k) const { return m_tabs[t - 1].Lines[k - 1]; }
 QPieSeries* TfrmReport::Pie(int t) const { return m_tabs[t - 1].Pie; }

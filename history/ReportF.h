@@ -44,19 +44,18 @@ public:
     static QString SiteName();
 
     // Tab, chart and series t (1-5), k (1-5; line series 1-4).
-    QTableWidget* StringGrid(int t) const;
     QChart* Chart(int t, int k) const;
     QLineSeries* LineSeries(int t, int k) const;
     QPieSeries* Pie(int t) const;
     // The labels of chart tk's bottom axis with their x.
     QList<QPair<double, QString>> PointLabels(int t, int k) const;
 
+private:
     QLabel* lblName = nullptr;
     QComboBox* cboMonth = nullptr;
     QLabel* lblYear = nullptr;  // the year of the chosen month
     QTabWidget* PageControl1 = nullptr;
 
-private:
     // What one tab shows.
     struct TTab {
         QTableWidget* Grid = nullptr;

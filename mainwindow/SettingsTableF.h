@@ -47,7 +47,6 @@ public:
     void ShowNowReported(const TSettingsFile& now, const QSet<QString>& sent);
     void SetStatus(const QString& text);
     QString Status() const;
-    QPushButton* ApplyButton() const { return btnApplyTicked; }
 
 signals:
     void ApplyRequested();

@@ -21,6 +21,11 @@ public:
     void ShowCommPackage(TObjectOrder order);
     void StringGridDblClick(int row);
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
     QPlainTextEdit* mmoMapPack = nullptr;
     QTableWidget* StringGrid = nullptr;
     QPushButton* TeThemeButton1 = nullptr;
@@ -28,10 +33,5 @@ public:
     QAction* miDefault = nullptr;
     QAction* miParameterCode = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-
-private:
     void clearGrid(int rows);
 };

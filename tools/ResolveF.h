@@ -20,13 +20,15 @@ public:
     void btnResolvePackClick();
     void btnMapPackClick();
 
+    QString MapPackageStr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
     QPlainTextEdit* mmoResolvePack = nullptr;
     QTreeWidget* TreeView = nullptr;
     QPushButton* btnResolvePack = nullptr;
     QPushButton* btnMapPack = nullptr;
-    QString MapPackageStr;
     TfrmMapDataResolve* frmMapDataResolve = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };

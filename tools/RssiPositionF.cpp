@@ -202,11 +202,11 @@ QFrame* TfrmRssiPosition::PanelForType(const QString& equipmentType) const
     return nullptr;
 }
 
-QFrame* TfrmRssiPosition::ShownPanel() const
+QString TfrmRssiPosition::ShownPanelName() const
 {
-    for (QFrame* panel : m_panels)
-        if (!panel->isHidden()) return panel;
-    return nullptr;
+    for (const QFrame* panel : m_panels)
+        if (!panel->isHidden()) return panel->objectName();
+    return QString();
 }
 
 void TfrmRssiPosition::FormShow()

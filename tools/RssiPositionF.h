@@ -43,10 +43,8 @@ public:
     void ResolveParameter(const QString& paramCode, const QString& destContent);
     // The row of the last "Measure" (1 ... 5; 0 before the first).
     int QueryTag() const { return m_queryTag; }
-    // The panel an equipment type (two hex digits) shows, or nullptr.
-    QFrame* PanelForType(const QString& equipmentType) const;
-    // The shown panel, or nullptr.
-    QFrame* ShownPanel() const;
+    // The object name of the shown panel (pnBrava5, ...), empty when none is.
+    QString ShownPanelName() const;
 
     // Blanks the values of wControl's row (every row when checkAll) and the
     // result text of wControl's panel, and paints its labels in the window
@@ -57,13 +55,16 @@ public:
     void btnCompareClick(QPushButton* button);
     void lblPositionDblClick(QLabel* caption);
 
-    QLabel* lblEquipmentName = nullptr;
-    QLabel* lblNoPanel = nullptr;  // shown for types without a panel
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The panel an equipment type (two hex digits) shows, or nullptr.
+    QFrame* PanelForType(const QString& equipmentType) const;
+
+    QLabel* lblEquipmentName = nullptr;
+    QLabel* lblNoPanel = nullptr;  // shown for types without a panel
+
     struct TPanelDef;
     QFrame* buildPanel(const TPanelDef& def);
 

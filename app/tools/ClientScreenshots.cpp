@@ -72,6 +72,12 @@ void save(QWidget* w, const QString& name)
     std::printf("%s\n", qPrintable(path));
 }
 
+// The windows keep their controls; the program reaches them by name.
+template <class T> T* control(const QObject& window, const char* name)
+{
+    return window.findChild<T*>(QLatin1String(name));
+}
+
 void fail(const char* what)
 {
     std::fprintf(stderr, "client_screenshots: %s\n", what);
@@ -84,14 +90,17 @@ void analyzerWindows(QWidget& main)
 {
     TfrmResolve resolve(&main);
     resolve.ShowFor(QString::fromLatin1(EquipmentPropertyQuery));
-    resolve.btnResolvePack->click();
-    if (resolve.TreeView->topLevelItemCount() == 0) return fail("the frame analyzer built no tree");
+    resolve.findChild<QPushButton*>(QStringLiteral("btnResolvePack"))->click();
+    if (resolve.findChild<QTreeWidget*>(QStringLiteral("TreeView"))->topLevelItemCount() == 0)
+        return fail("the frame analyzer built no tree");
     save(&resolve, QStringLiteral("frame-analyzer.png"));
-    resolve.btnMapPack->click();
-    resolve.frmMapDataResolve->TeThemeButton1->click();
-    if (resolve.frmMapDataResolve->StringGrid->rowCount() <= 2) fail("the data-unit grid is empty");
-    save(resolve.frmMapDataResolve, QStringLiteral("data-unit-analyzer.png"));
-    resolve.frmMapDataResolve->close();
+    resolve.findChild<QPushButton*>(QStringLiteral("btnMapPack"))->click();
+    auto* dataUnit = resolve.findChild<TfrmMapDataResolve*>(QStringLiteral("frmMapDataResolve"));
+    dataUnit->findChild<QPushButton*>(QStringLiteral("TeThemeButton1"))->click();
+    if (dataUnit->findChild<QTableWidget*>(QStringLiteral("StringGrid"))->rowCount() <= 2)
+        fail("the data-unit grid is empty");
+    save(dataUnit, QStringLiteral("data-unit-analyzer.png"));
+    dataUnit->close();
     resolve.close();
 }
 
@@ -174,9 +183,9 @@ void equipmentWindows(TClientApp& app, QTreeWidgetItem* node)
     main.Tree().TreeView()->setCurrentItem(node);
     main.SetPropertyWaitMs(600000);
     main.miModifyEquipmentClick();
-    WaitFor([&] { return !edit.edt0137->text().isEmpty(); }, 8000);
+    WaitFor([&] { return !edit.findChild<QLineEdit*>(QStringLiteral("edt0137"))->text().isEmpty(); }, 8000);
     main.PropertyWaitEnded();
-    if (edit.edt0137->text().isEmpty()) fail("the edit window got no identity");
+    if (edit.findChild<QLineEdit*>(QStringLiteral("edt0137"))->text().isEmpty()) fail("the edit window got no identity");
     save(&edit, QStringLiteral("edit-booster.png"));
     edit.reject();
     const auto& booster = Public().Booster;
@@ -200,18 +209,18 @@ void loginAccountWindows(TfrmLogin& login)
     login.btnUserRegist->click();
     TfrmRegist& regist = login.RegistWindow();
     if (!WaitFor([&] { return regist.isVisible(); })) return fail("the registration window did not open");
-    regist.edtUserName->setText(QStringLiteral("installer"));
-    regist.edtPassword->setText(QStringLiteral("secret"));
-    regist.edtConfirmPassword->setText(QStringLiteral("secret"));
-    regist.edtEmail->setText(QStringLiteral("installer@example.com"));
-    regist.edtUserPhone->setText(QStringLiteral("555-0199"));
-    regist.chkPurchased->click();
-    regist.edtPurchased->setText(QStringLiteral("Northside Radio"));
+    regist.findChild<QLineEdit*>(QStringLiteral("edtUserName"))->setText(QStringLiteral("installer"));
+    regist.findChild<QLineEdit*>(QStringLiteral("edtPassword"))->setText(QStringLiteral("secret"));
+    regist.findChild<QLineEdit*>(QStringLiteral("edtConfirmPassword"))->setText(QStringLiteral("secret"));
+    regist.findChild<QLineEdit*>(QStringLiteral("edtEmail"))->setText(QStringLiteral("installer@example.com"));
+    regist.findChild<QLineEdit*>(QStringLiteral("edtUserPhone"))->setText(QStringLiteral("555-0199"));
+    regist.findChild<QCheckBox*>(QStringLiteral("chkPurchased"))->click();
+    regist.findChild<QLineEdit*>(QStringLiteral("edtPurchased"))->setText(QStringLiteral("Northside Radio"));
     save(&regist, QStringLiteral("account-registration.png"));
     regist.reject();
     login.btnForgotPassword->click();
     TfrmFindPassword& find = login.FindPasswordWindow();
-    find.edtEmail->setText(QStringLiteral("demo@example.com"));
+    find.findChild<QLineEdit*>(QStringLiteral("edtEmail"))->setText(QStringLiteral("demo@example.com"));
     save(&find, QStringLiteral("account-find-password.png"));
     find.reject();
 }
@@ -232,27 +241,28 @@ void historyWindow(TClientApp& app, const QString& historyFile)
     w.FormShow();
     w.resize(1040, 660);
     w.show();
+    const auto tick = [&](const char* name) { control<QCheckBox>(w, name)->setChecked(true); };
     // The first folder that holds boosters.
-    for (int i = 0; i < w.cboAlertArea->count() && w.cboAlertSite->count() == 0; ++i)
-        w.cboAlertArea->setCurrentIndex(i);
-    for (int i = 0; i < w.cboQueryArea->count() && w.cboQuerySite->count() == 0; ++i)
-        w.cboQueryArea->setCurrentIndex(i);
+    for (const char* tab : {"Alert", "Query"}) {
+        auto* area = w.findChild<QComboBox*>(QStringLiteral("cbo%1Area").arg(QLatin1String(tab)));
+        auto* site = w.findChild<QComboBox*>(QStringLiteral("cbo%1Site").arg(QLatin1String(tab)));
+        for (int i = 0; i < area->count() && site->count() == 0; ++i) area->setCurrentIndex(i);
+    }
     const QDate from = QDate::currentDate().addDays(-6);
-    w.dtpAlertStartDate->setDate(from);
-    w.dtpQueryStartDate->setDate(from);
-    w.chkReportAlertState->setChecked(true);
-    w.chkReportNormalState->setChecked(true);
-    w.btnAlertSearch->click();
+    for (const char* start : {"dtpAlertStartDate", "dtpQueryStartDate"})
+        control<QDateEdit>(w, start)->setDate(from);
+    for (const char* state : {"chkReportAlertState", "chkReportNormalState"}) tick(state);
+    control<QPushButton>(w, "btnAlertSearch")->click();
     if (!w.AlertStatusText().startsWith(QStringLiteral("Tatol search "))) fail("the alarm search did not run");
     save(&w, QStringLiteral("history-alarms.png"));
-    w.pcHistory->setCurrentIndex(1);
-    for (QCheckBox* c : {w.chkNormalQuery, w.chkCircleQuery, w.chkReturnSuccess, w.chkNoReturn, w.chkReturning,
-                         w.chkSendFail})
-        c->setChecked(true);
-    w.btnQuerySearch->click();
+    control<QTabWidget>(w, "pcHistory")->setCurrentIndex(1);
+    for (const char* c :
+         {"chkNormalQuery", "chkCircleQuery", "chkReturnSuccess", "chkNoReturn", "chkReturning", "chkSendFail"})
+        tick(c);
+    control<QPushButton>(w, "btnQuerySearch")->click();
     if (w.QueryStatusText() != QStringLiteral("Query finish") || w.lstHistory().empty())
         fail("the query search found nothing");
-    TCheckStringGrid* device = w.QueryGrid[0];
+    auto* device = w.findChild<TCheckStringGrid*>("pn" + TfrmHistory::GroupStem(0) + "Grid");
     device->setCurrentCell(0, 5);  // the query times of the first row
     save(&w, QStringLiteral("history-query.png"));
     w.GroupButtonClick(5);
@@ -358,7 +368,7 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
     if (!WaitFor([&] { return pageFilled(page); }, 8000)) fail("the page did not fill");
     save(&app->Main(), QStringLiteral("main-remote.png"));
     app->Main().findChild<QAction*>(QStringLiteral("miModifyPassword"))->trigger();
-    app->ModifyPasswordWindow().edtOldPassword->setText(password);
+    app->ModifyPasswordWindow().findChild<QLineEdit*>(QStringLiteral("edtOldPassword"))->setText(password);
     save(&app->ModifyPasswordWindow(), QStringLiteral("account-modify.png"));
     app->ModifyPasswordWindow().reject();
     if (!WaitFor([&] { return app->Main().HeaderState().startsWith(QStringLiteral("Values of ")); }, 8000))
@@ -506,8 +516,9 @@ void antennaTool(const QString& db, QTemporaryDir& tmp, const QString& type, con
     app->Main().Engine().timIntervalClick().stop();
     TfrmRssiPosition& tool = app->RssiPosition();
     app->Main().miRssiPositionClick();
-    QFrame* panel = tool.ShownPanel();
-    if (!panel) return fail("the antenna tool shows no panel");
+    const QString shown = tool.ShownPanelName();
+    if (shown.isEmpty()) return fail("the antenna tool shows no panel");
+    auto* panel = tool.findChild<QFrame*>(shown);
     for (QPushButton* b : panel->findChildren<QPushButton*>()) {
         if (Tag(b) < 1 || Tag(b) > 3) continue;
         b->click();
@@ -567,8 +578,8 @@ void monthlyReport(QTemporaryDir& tmp)
     TfrmReport report(path);
     report.FormShow();
     report.show();
-    report.cboMonth->setCurrentIndex(month - 1);
-    if (report.StringGrid(1)->rowCount() < 20) return fail("the report drew no month");
+    report.findChild<QComboBox*>(QStringLiteral("cboMonth"))->setCurrentIndex(month - 1);
+    if (control<QTableWidget>(report, "StringGrid1")->rowCount() < 20) return fail("the report drew no month");
     QApplication::processEvents();
     save(&report, QStringLiteral("report-month.png"));
     report.close();

@@ -88,9 +88,11 @@ int main(int argc, char** argv)
     routers.ModalManagement = false;
     routers.show();
     QDeadlineTimer deadline(30000);
-    while (routers.WebBrowser1->title() != QLatin1String("Router status") && !deadline.hasExpired())
+    while (routers.findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"))->title() !=
+               QLatin1String("Router status") &&
+           !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (routers.WebBrowser1->title() != QLatin1String("Router status")) {
+    if (routers.findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"))->title() != QLatin1String("Router status")) {
         std::fprintf(stderr, "router_screenshots: the local page did not load\n");
         ++g_failures;
     }

@@ -1,6 +1,7 @@
 // The registration and account windows: their checks in order, the
 // purchased-extension box, and their requests answered by `orbelsim server`.
 #include "ChannelTestSupport.h"
+#include "Controls.h"
 #include "DialogService.h"
 #include "FindPasswordF.h"
 #include "ModifyPasswordF.h"
@@ -73,62 +74,95 @@ protected:
 
 using AccountWindows = AccountsBase;
 
+// The Tab key walks each window's fields top to bottom, the shared contact
+// rows included, and stops at the window's button.
+TEST_F(AccountWindows, TabWalksTheFieldsInTheirRows)
+{
+    const auto chain = [](QWidget* from, int steps) {
+        QStringList names;
+        QWidget* at = from;
+        for (int i = 0; i < steps; ++i, at = at->nextInFocusChain()) {
+            while (at->focusPolicy() == Qt::NoFocus || !at->isEnabled()) at = at->nextInFocusChain();
+            names << at->objectName();
+        }
+        return names;
+    };
+    TfrmRegist regist(*link);
+    regist.show();
+    SetPurchased(Ctl<QCheckBox>(regist, "chkPurchased"), Ctl<QLineEdit>(regist, "edtPurchased"), true);
+    EXPECT_EQ(chain(Ctl<QLineEdit>(regist, "edtUserName"), 8),
+              (QStringList{"edtUserName", "edtPassword", "edtConfirmPassword", "edtEmail", "edtUserPhone",
+                           "chkPurchased", "edtPurchased", "btnRegister"}));
+    TfrmModifyPassword account(*link);
+    account.show();
+    SetPurchased(Ctl<QCheckBox>(account, "chkPurchased"), Ctl<QLineEdit>(account, "edtPurchased"), true);
+    EXPECT_EQ(chain(Ctl<QLineEdit>(account, "edtEmail"), 5),
+              (QStringList{"edtEmail", "edtUserPhone", "chkPurchased", "edtPurchased", "btnModify2"}));
+}
+
 TEST_F(AccountWindows, RegistrationChecksInTheirOrder)
 {
     TfrmRegist w(*link);
+    QLineEdit* const edtPassword = Ctl<QLineEdit>(w, "edtPassword");
+    QLineEdit* const edtConfirmPassword = Ctl<QLineEdit>(w, "edtConfirmPassword");
+    QLineEdit* const edtUserName = Ctl<QLineEdit>(w, "edtUserName");
+    QLineEdit* const edtPurchased = Ctl<QLineEdit>(w, "edtPurchased");
+    QLineEdit* const edtEmail = Ctl<QLineEdit>(w, "edtEmail");
+    QLineEdit* const edtUserPhone = Ctl<QLineEdit>(w, "edtUserPhone");
+    QCheckBox* const chkPurchased = Ctl<QCheckBox>(w, "chkPurchased");
     w.show();
     EXPECT_EQ(w.windowTitle(), "User Registration");
-    EXPECT_EQ(w.edtPassword->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(w.edtConfirmPassword->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(w.edtUserName->maxLength(), 50);
-    EXPECT_EQ(w.edtPurchased->accessibleName(), "Purchased from");
-    EXPECT_EQ(w.edtConfirmPassword->accessibleName(), "Confirm Password");
+    EXPECT_EQ(edtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(edtConfirmPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(edtUserName->maxLength(), 50);
+    EXPECT_EQ(edtPurchased->accessibleName(), "Purchased from");
+    EXPECT_EQ(edtConfirmPassword->accessibleName(), "Confirm Password");
     auto valid = [&] {
-        w.edtUserName->setText("newbie");
-        w.edtPassword->setText("pw1");
-        w.edtConfirmPassword->setText("pw1");
-        w.edtEmail->setText("n@x.org");
-        w.edtUserPhone->setText("555");
-        SetPurchased(w.chkPurchased, w.edtPurchased, false);
+        edtUserName->setText("newbie");
+        edtPassword->setText("pw1");
+        edtConfirmPassword->setText("pw1");
+        edtEmail->setText("n@x.org");
+        edtUserPhone->setText("555");
+        SetPurchased(chkPurchased, edtPurchased, false);
     };
-    auto tick = [&](const char* from) { SetPurchased(w.chkPurchased, w.edtPurchased, true, from); };
+    auto tick = [&](const char* from) { SetPurchased(chkPurchased, edtPurchased, true, from); };
     const auto I = TDialogKind::Information;
     const auto E = TDialogKind::Error;
-    RunChecks(&w, valid, w.btnRegister,
+    RunChecks(&w, valid, Ctl<QPushButton>(w, "btnRegister"),
               {
-                  {"user empty", [&] { w.edtUserName->clear(); }, I, "Please enter username.", w.edtUserName},
-                  {"user *", [&] { w.edtUserName->setText("a*b"); }, I, "UserName cannot contain '*' char.",
-                   w.edtUserName},
-                  {"user * before password empty", [&] { w.edtUserName->setText("a*"), w.edtPassword->clear(); },
-                   I, "UserName cannot contain '*' char.", w.edtUserName},
-                  {"user ;@", [&] { w.edtUserName->setText("a;@b"); }, I, "UserName cannot contain ';@'.",
-                   w.edtUserName},
-                  {"password empty", [&] { w.edtPassword->clear(); }, I, "Please enter password.", w.edtPassword},
-                  {"password *", [&] { w.edtPassword->setText("p*"), w.edtConfirmPassword->setText("p*"); }, I,
-                   "Password cannot contain '*' char.", w.edtPassword},
-                  {"password %@%", [&] { w.edtPassword->setText("p%@%"), w.edtConfirmPassword->setText("p%@%"); },
-                   I, "Password cannot contain '%@%'.", w.edtPassword},
-                  {"e-mail empty", [&] { w.edtEmail->clear(); }, E, "Enter a valid email address.", w.edtEmail},
-                  {"e-mail without @", [&] { w.edtEmail->setText("nx.org"); }, E, "Enter a valid email address.",
-                   w.edtEmail},
-                  {"e-mail *", [&] { w.edtEmail->setText("n*@x"); }, I, "Email cannot contain '*' char.", w.edtEmail},
-                  {"e-mail ;@", [&] { w.edtEmail->setText("n@x;@y"); }, I, "Email cannot contain ';@'.", w.edtEmail},
-                  {"phone empty", [&] { w.edtUserPhone->clear(); }, I, "Enter User Phone Number", w.edtUserPhone},
-                  {"phone *", [&] { w.edtUserPhone->setText("5*5"); }, I, "Phone cannot contain '*' char.",
-                   w.edtUserPhone},
-                  {"phone ##@@", [&] { w.edtUserPhone->setText("5##@@5"); }, I, "Phone cannot contain '##@@'.",
-                   w.edtUserPhone},
-                  {"ticked, from empty", [&] { tick(""); }, I, "Enter Purchased from", w.edtPurchased},
-                  {"ticked, from *", [&] { tick("Shop*"); }, I, "Purchased cannot contain '*' char.", w.edtPurchased},
-                  {"ticked, from %@%", [&] { tick("a%@%b"); }, I, "Purchased cannot contain '%@%'.", w.edtPurchased},
+                  {"user empty", [&] { edtUserName->clear(); }, I, "Please enter username.", edtUserName},
+                  {"user *", [&] { edtUserName->setText("a*b"); }, I, "UserName cannot contain '*' char.",
+                   edtUserName},
+                  {"user * before password empty", [&] { edtUserName->setText("a*"), edtPassword->clear(); },
+                   I, "UserName cannot contain '*' char.", edtUserName},
+                  {"user ;@", [&] { edtUserName->setText("a;@b"); }, I, "UserName cannot contain ';@'.",
+                   edtUserName},
+                  {"password empty", [&] { edtPassword->clear(); }, I, "Please enter password.", edtPassword},
+                  {"password *", [&] { edtPassword->setText("p*"), edtConfirmPassword->setText("p*"); }, I,
+                   "Password cannot contain '*' char.", edtPassword},
+                  {"password %@%", [&] { edtPassword->setText("p%@%"), edtConfirmPassword->setText("p%@%"); },
+                   I, "Password cannot contain '%@%'.", edtPassword},
+                  {"e-mail empty", [&] { edtEmail->clear(); }, E, "Enter a valid email address.", edtEmail},
+                  {"e-mail without @", [&] { edtEmail->setText("nx.org"); }, E, "Enter a valid email address.",
+                   edtEmail},
+                  {"e-mail *", [&] { edtEmail->setText("n*@x"); }, I, "Email cannot contain '*' char.", edtEmail},
+                  {"e-mail ;@", [&] { edtEmail->setText("n@x;@y"); }, I, "Email cannot contain ';@'.", edtEmail},
+                  {"phone empty", [&] { edtUserPhone->clear(); }, I, "Enter User Phone Number", edtUserPhone},
+                  {"phone *", [&] { edtUserPhone->setText("5*5"); }, I, "Phone cannot contain '*' char.",
+                   edtUserPhone},
+                  {"phone ##@@", [&] { edtUserPhone->setText("5##@@5"); }, I, "Phone cannot contain '##@@'.",
+                   edtUserPhone},
+                  {"ticked, from empty", [&] { tick(""); }, I, "Enter Purchased from", edtPurchased},
+                  {"ticked, from *", [&] { tick("Shop*"); }, I, "Purchased cannot contain '*' char.", edtPurchased},
+                  {"ticked, from %@%", [&] { tick("a%@%b"); }, I, "Purchased cannot contain '%@%'.", edtPurchased},
                   // Unticked, the text still goes: the refusal ticks the box so
                   // that its edit can take the focus.
-                  {"unticked, from ;@", [&] { tick("a;@b"), w.chkPurchased->click(); }, I,
-                   "Purchased cannot contain ';@'.", w.edtPurchased},
-                  {"confirmation differs", [&] { w.edtConfirmPassword->setText("pw2"); }, E,
-                   "Password and confirm password is not the same.", w.edtConfirmPassword},
-                  {"phone before confirmation", [&] { w.edtConfirmPassword->setText("pw2"), w.edtUserPhone->clear(); },
-                   I, "Enter User Phone Number", w.edtUserPhone},
+                  {"unticked, from ;@", [&] { tick("a;@b"), chkPurchased->click(); }, I,
+                   "Purchased cannot contain ';@'.", edtPurchased},
+                  {"confirmation differs", [&] { edtConfirmPassword->setText("pw2"); }, E,
+                   "Password and confirm password is not the same.", edtConfirmPassword},
+                  {"phone before confirmation", [&] { edtConfirmPassword->setText("pw2"), edtUserPhone->clear(); },
+                   I, "Enter User Phone Number", edtUserPhone},
               });
 }
 
@@ -136,81 +170,89 @@ TEST_F(AccountWindows, ModifyChecksInTheirOrder)
 {
     Public().Login.OperateUserName = "demo";
     TfrmModifyPassword w(*link);
+    QLineEdit* const edtOldPassword = Ctl<QLineEdit>(w, "edtOldPassword");
+    QLineEdit* const edtNewPassword = Ctl<QLineEdit>(w, "edtNewPassword");
+    QLineEdit* const edtConfirmPassword = Ctl<QLineEdit>(w, "edtConfirmPassword");
+    QLineEdit* const edtEmail = Ctl<QLineEdit>(w, "edtEmail");
+    QLineEdit* const edtUserPhone = Ctl<QLineEdit>(w, "edtUserPhone");
+    QLineEdit* const edtPurchased = Ctl<QLineEdit>(w, "edtPurchased");
     w.show();
     EXPECT_EQ(w.windowTitle(), "Modify User Information");
-    EXPECT_EQ(w.edtUserName->text(), "demo");
-    EXPECT_TRUE(w.edtUserName->isReadOnly());
-    EXPECT_EQ(w.focusWidget(), w.edtOldPassword);
-    EXPECT_EQ(w.btnModify1->text(), "Modify");
-    EXPECT_EQ(w.btnModify2->text(), "Modify");
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edtUserName")->text(), "demo");
+    EXPECT_TRUE(Ctl<QLineEdit>(w, "edtUserName")->isReadOnly());
+    EXPECT_EQ(w.focusWidget(), edtOldPassword);
+    EXPECT_EQ(Ctl<QPushButton>(w, "btnModify1")->text(), "Modify");
+    EXPECT_EQ(Ctl<QPushButton>(w, "btnModify2")->text(), "Modify");
     auto validPassword = [&] {
-        w.edtOldPassword->setText("old");
-        w.edtNewPassword->setText("new");
-        w.edtConfirmPassword->setText("new");
+        edtOldPassword->setText("old");
+        edtNewPassword->setText("new");
+        edtConfirmPassword->setText("new");
     };
     const auto I = TDialogKind::Information;
     const auto E = TDialogKind::Error;
-    RunChecks(&w, validPassword, w.btnModify1,
+    RunChecks(&w, validPassword, Ctl<QPushButton>(w, "btnModify1"),
               {
-                  {"old empty", [&] { w.edtOldPassword->clear(); }, I, "Please enter old password.", w.edtOldPassword},
-                  {"old *", [&] { w.edtOldPassword->setText("o*"); }, I, "Old Password cannot contain '*' char.",
-                   w.edtOldPassword},
-                  {"old ;@", [&] { w.edtOldPassword->setText("o;@"); }, I, "Old Password cannot contain ';@'.",
-                   w.edtOldPassword},
-                  {"new empty", [&] { w.edtNewPassword->clear(); }, I, "Please enter new password.", w.edtNewPassword},
-                  {"new *", [&] { w.edtNewPassword->setText("n*"), w.edtConfirmPassword->setText("n*"); }, I,
-                   "New Password cannot contain '*' char.", w.edtNewPassword},
-                  {"new ##@@", [&] { w.edtNewPassword->setText("##@@"), w.edtConfirmPassword->setText("##@@"); }, I,
-                   "New Password cannot contain '##@@'.", w.edtNewPassword},
-                  {"confirmation differs", [&] { w.edtConfirmPassword->setText("nex"); }, E,
-                   "New password and confirm password is not the same.", w.edtConfirmPassword},
+                  {"old empty", [&] { edtOldPassword->clear(); }, I, "Please enter old password.", edtOldPassword},
+                  {"old *", [&] { edtOldPassword->setText("o*"); }, I, "Old Password cannot contain '*' char.",
+                   edtOldPassword},
+                  {"old ;@", [&] { edtOldPassword->setText("o;@"); }, I, "Old Password cannot contain ';@'.",
+                   edtOldPassword},
+                  {"new empty", [&] { edtNewPassword->clear(); }, I, "Please enter new password.", edtNewPassword},
+                  {"new *", [&] { edtNewPassword->setText("n*"), edtConfirmPassword->setText("n*"); }, I,
+                   "New Password cannot contain '*' char.", edtNewPassword},
+                  {"new ##@@", [&] { edtNewPassword->setText("##@@"), edtConfirmPassword->setText("##@@"); }, I,
+                   "New Password cannot contain '##@@'.", edtNewPassword},
+                  {"confirmation differs", [&] { edtConfirmPassword->setText("nex"); }, E,
+                   "New password and confirm password is not the same.", edtConfirmPassword},
               });
 
     auto validDetails = [&] {
-        w.edtEmail->setText("d@x.org");
-        w.edtUserPhone->setText("555");
-        SetPurchased(w.chkPurchased, w.edtPurchased, false);
+        edtEmail->setText("d@x.org");
+        edtUserPhone->setText("555");
+        SetPurchased(Ctl<QCheckBox>(w, "chkPurchased"), edtPurchased, false);
     };
-    auto tick = [&](const char* from) { SetPurchased(w.chkPurchased, w.edtPurchased, true, from); };
-    RunChecks(&w, validDetails, w.btnModify2,
+    auto tick = [&](const char* from) { SetPurchased(Ctl<QCheckBox>(w, "chkPurchased"), edtPurchased, true, from); };
+    RunChecks(&w, validDetails, Ctl<QPushButton>(w, "btnModify2"),
               {
-                  {"e-mail empty", [&] { w.edtEmail->clear(); }, E, "Enter a valid email address.", w.edtEmail},
-                  {"e-mail without @", [&] { w.edtEmail->setText("dx"); }, E, "Enter a valid email address.",
-                   w.edtEmail},
-                  {"e-mail *", [&] { w.edtEmail->setText("d*@x"); }, I, "Email cannot contain '*' char.", w.edtEmail},
-                  {"phone empty", [&] { w.edtUserPhone->clear(); }, I, "Enter User Phone Number", w.edtUserPhone},
-                  {"phone *", [&] { w.edtUserPhone->setText("5*"); }, I, "UserPhone cannot contain '*' char.",
-                   w.edtUserPhone},
-                  {"phone ;@", [&] { w.edtUserPhone->setText("5;@6"); }, I, "UserPhone cannot contain ';@'.",
-                   w.edtUserPhone},
-                  {"ticked, from empty", [&] { tick(""); }, I, "Enter Purchased from", w.edtPurchased},
-                  {"ticked, from *", [&] { tick("S*"); }, I, "Purchased cannot contain '*' char.", w.edtPurchased},
+                  {"e-mail empty", [&] { edtEmail->clear(); }, E, "Enter a valid email address.", edtEmail},
+                  {"e-mail without @", [&] { edtEmail->setText("dx"); }, E, "Enter a valid email address.",
+                   edtEmail},
+                  {"e-mail *", [&] { edtEmail->setText("d*@x"); }, I, "Email cannot contain '*' char.", edtEmail},
+                  {"phone empty", [&] { edtUserPhone->clear(); }, I, "Enter User Phone Number", edtUserPhone},
+                  {"phone *", [&] { edtUserPhone->setText("5*"); }, I, "UserPhone cannot contain '*' char.",
+                   edtUserPhone},
+                  {"phone ;@", [&] { edtUserPhone->setText("5;@6"); }, I, "UserPhone cannot contain ';@'.",
+                   edtUserPhone},
+                  {"ticked, from empty", [&] { tick(""); }, I, "Enter Purchased from", edtPurchased},
+                  {"ticked, from *", [&] { tick("S*"); }, I, "Purchased cannot contain '*' char.", edtPurchased},
               });
 }
 
 TEST_F(AccountWindows, FindPasswordChecksAndFocus)
 {
     TfrmFindPassword w(*link, [] { return QString("127.0.0.1"); });
+    QLineEdit* const edtUserName = Ctl<QLineEdit>(w, "edtUserName");
+    QLineEdit* const edtEmail = Ctl<QLineEdit>(w, "edtEmail");
     w.show();
     EXPECT_EQ(w.windowTitle(), "Find Password");
-    EXPECT_EQ(w.focusWidget(), w.edtUserName) << "no user name copied in";
+    EXPECT_EQ(w.focusWidget(), edtUserName) << "no user name copied in";
     w.hide();
-    w.edtUserName->setText("demo");
+    edtUserName->setText("demo");
     w.show();
-    EXPECT_EQ(w.focusWidget(), w.edtEmail) << "the login window copied its user name in";
+    EXPECT_EQ(w.focusWidget(), edtEmail) << "the login window copied its user name in";
     auto valid = [&] {
-        w.edtUserName->setText("demo");
-        w.edtEmail->setText("demo@example.com");
+        edtUserName->setText("demo");
+        edtEmail->setText("demo@example.com");
     };
     const auto I = TDialogKind::Information;
-    RunChecks(&w, valid, w.btnFind,
+    RunChecks(&w, valid, Ctl<QPushButton>(w, "btnFind"),
               {
-                  {"user empty", [&] { w.edtUserName->clear(); }, I, "Please enter username.", w.edtUserName},
-                  {"user %@%", [&] { w.edtUserName->setText("de%@%mo"); }, I, "UserName cannot contain '%@%'.",
-                   w.edtUserName},
-                  {"e-mail empty", [&] { w.edtEmail->clear(); }, I, "Please enter E-mail.", w.edtEmail},
-                  {"e-mail *", [&] { w.edtEmail->setText("d*@x"); }, I, "Email cannot contain '*' char.", w.edtEmail},
-                  {"e-mail %@%", [&] { w.edtEmail->setText("d%@%x"); }, I, "Email cannot contain '%@%'.", w.edtEmail},
+                  {"user empty", [&] { edtUserName->clear(); }, I, "Please enter username.", edtUserName},
+                  {"user %@%", [&] { edtUserName->setText("de%@%mo"); }, I, "UserName cannot contain '%@%'.",
+                   edtUserName},
+                  {"e-mail empty", [&] { edtEmail->clear(); }, I, "Please enter E-mail.", edtEmail},
+                  {"e-mail *", [&] { edtEmail->setText("d*@x"); }, I, "Email cannot contain '*' char.", edtEmail},
+                  {"e-mail %@%", [&] { edtEmail->setText("d%@%x"); }, I, "Email cannot contain '%@%'.", edtEmail},
               });
 }
 
@@ -219,9 +261,10 @@ TEST_F(AccountWindows, PurchasedExtensionBoxInBothWindows)
 {
     TfrmRegist regist(*link);
     TfrmModifyPassword modify(*link);
-    for (auto [window, box, edit] : {std::tuple<QWidget*, QCheckBox*, QLineEdit*>{&regist, regist.chkPurchased,
-                                                                                  regist.edtPurchased},
-                                     {&modify, modify.chkPurchased, modify.edtPurchased}}) {
+    for (auto [window, box, edit] :
+         {std::tuple<QWidget*, QCheckBox*, QLineEdit*>{&regist, Ctl<QCheckBox>(regist, "chkPurchased"),
+                                                       Ctl<QLineEdit>(regist, "edtPurchased")},
+          {&modify, Ctl<QCheckBox>(modify, "chkPurchased"), Ctl<QLineEdit>(modify, "edtPurchased")}}) {
         window->show();
         const QColor grey = edit->palette().color(QPalette::Base);
         EXPECT_EQ(Tag(box), 0);
@@ -305,15 +348,18 @@ TEST_F(AccountsOnServer, RegistrationRefusalsThenSuccess)
 {
     TDialogRecorder dialogs;
     TfrmRegist w(*link);
+    QLineEdit* const edtUserName = Ctl<QLineEdit>(w, "edtUserName");
+    QLineEdit* const edtEmail = Ctl<QLineEdit>(w, "edtEmail");
+    QCheckBox* const chkPurchased = Ctl<QCheckBox>(w, "chkPurchased");
     QStringList registered;
     w.OnRegistered = [&](const QString& user) { registered << user; };
     w.show();
     auto fill = [&](const char* user, const char* email) {
-        w.edtUserName->setText(user);
-        w.edtPassword->setText("fresh1");
-        w.edtConfirmPassword->setText("fresh1");
-        w.edtEmail->setText(email);
-        w.edtUserPhone->setText("555-0100");
+        edtUserName->setText(user);
+        Ctl<QLineEdit>(w, "edtPassword")->setText("fresh1");
+        Ctl<QLineEdit>(w, "edtConfirmPassword")->setText("fresh1");
+        edtEmail->setText(email);
+        Ctl<QLineEdit>(w, "edtUserPhone")->setText("555-0100");
     };
     struct TCase {
         const char* User;
@@ -322,32 +368,33 @@ TEST_F(AccountsOnServer, RegistrationRefusalsThenSuccess)
         QLineEdit* Focus;
     };
     const TCase refusals[] = {
-        {"demo", "other@example.com", "Exist same user name.", w.edtUserName},
-        {"newbie", "demo@example.com", "E-mail has been used.", w.edtEmail},
+        {"demo", "other@example.com", "Exist same user name.", edtUserName},
+        {"newbie", "demo@example.com", "E-mail has been used.", edtEmail},
     };
     for (const TCase& c : refusals) {
         fill(c.User, c.Email);
         dialogs.Expect(TDialogKind::Error, c.Text);
-        w.btnRegister->click();
+        Ctl<QPushButton>(w, "btnRegister")->click();
         ASSERT_TRUE(replied(dialogs)) << c.Text << server->Stderr().toStdString();
         EXPECT_EQ(w.focusWidget(), c.Focus) << c.Text;
         EXPECT_TRUE(w.isVisible());
     }
 
     fill("new'bie", "newbie@example.com");
-    w.chkPurchased->click();
-    w.edtPurchased->setText("Bob's Radio; @Shop");
+    chkPurchased->click();
+    Ctl<QLineEdit>(w, "edtPurchased")->setText("Bob's Radio; @Shop");
     dialogs.Expect(TDialogKind::Information, "Registered successfully.");
-    w.btnRegister->click();
+    Ctl<QPushButton>(w, "btnRegister")->click();
     ASSERT_TRUE(replied(dialogs)) << server->Stderr().toStdString();
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_EQ(registered, QStringList{"new'bie"});
     EXPECT_TRUE(w.isHidden());
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    for (QLineEdit* e : {w.edtUserName, w.edtPassword, w.edtConfirmPassword, w.edtEmail, w.edtUserPhone, w.edtPurchased})
+    for (QLineEdit* e : {edtUserName, Ctl<QLineEdit>(w, "edtPassword"), Ctl<QLineEdit>(w, "edtConfirmPassword"),
+                         edtEmail, Ctl<QLineEdit>(w, "edtUserPhone"), Ctl<QLineEdit>(w, "edtPurchased")})
         EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
-    EXPECT_FALSE(w.chkPurchased->isChecked());
-    EXPECT_EQ(Tag(w.chkPurchased), 0);
+    EXPECT_FALSE(chkPurchased->isChecked());
+    EXPECT_EQ(Tag(chkPurchased), 0);
     EXPECT_EQ(login("new'bie", "fresh1"), "00") << "the server holds the new account";
 }
 
@@ -356,14 +403,15 @@ TEST_F(AccountsOnServer, PasswordChangeIsUsedByTheReloginAfterADrop)
     ASSERT_EQ(login("demo", "demo1234"), "00");
     TDialogRecorder dialogs;
     TfrmModifyPassword w(*link);
+    QLineEdit* const edtOldPassword = Ctl<QLineEdit>(w, "edtOldPassword");
     w.show();
-    w.edtOldPassword->setText("wrong");
-    w.edtNewPassword->setText("n3w-pass");
-    w.edtConfirmPassword->setText("n3w-pass");
+    edtOldPassword->setText("wrong");
+    Ctl<QLineEdit>(w, "edtNewPassword")->setText("n3w-pass");
+    Ctl<QLineEdit>(w, "edtConfirmPassword")->setText("n3w-pass");
     dialogs.Expect(TDialogKind::Error, "Old Password Error.");
-    w.btnModify1->click();
+    Ctl<QPushButton>(w, "btnModify1")->click();
     ASSERT_TRUE(replied(dialogs)) << server->Stderr().toStdString();
-    EXPECT_EQ(w.focusWidget(), w.edtOldPassword);
+    EXPECT_EQ(w.focusWidget(), edtOldPassword);
     EXPECT_EQ(Public().Login.OperatePassword, "demo1234");
     // Opened again: a success nobody asked for does not bring back the
     // password the last opening sent.
@@ -373,12 +421,12 @@ TEST_F(AccountsOnServer, PasswordChangeIsUsedByTheReloginAfterADrop)
     link->timRecPackageTimer();
     EXPECT_EQ(Public().Login.OperatePassword, "demo1234");
     EXPECT_TRUE(w.isVisible());
-    w.edtNewPassword->setText("n3w-pass");
-    w.edtConfirmPassword->setText("n3w-pass");
+    Ctl<QLineEdit>(w, "edtNewPassword")->setText("n3w-pass");
+    Ctl<QLineEdit>(w, "edtConfirmPassword")->setText("n3w-pass");
 
-    w.edtOldPassword->setText("demo1234");
+    edtOldPassword->setText("demo1234");
     dialogs.Expect(TDialogKind::Information, "Password modified successfully.");
-    w.btnModify1->click();
+    Ctl<QPushButton>(w, "btnModify1")->click();
     ASSERT_TRUE(replied(dialogs)) << server->Stderr().toStdString();
     EXPECT_TRUE(w.isHidden());
     EXPECT_EQ(Public().Login.OperatePassword, "n3w-pass");
@@ -399,33 +447,34 @@ TEST_F(AccountsOnServer, DetailsChange)
     ASSERT_EQ(login("demo", "demo1234"), "00");
     TDialogRecorder dialogs;
     TfrmModifyPassword w(*link);
+    QLineEdit* const edtEmail = Ctl<QLineEdit>(w, "edtEmail");
     w.show();
-    w.edtEmail->setText("field@example.com");
-    w.edtUserPhone->setText("555");
+    edtEmail->setText("field@example.com");
+    Ctl<QLineEdit>(w, "edtUserPhone")->setText("555");
     dialogs.Expect(TDialogKind::Error, "E-mail has been used.");
-    w.btnModify2->click();
+    Ctl<QPushButton>(w, "btnModify2")->click();
     ASSERT_TRUE(replied(dialogs)) << server->Stderr().toStdString();
-    EXPECT_EQ(w.focusWidget(), w.edtEmail);
+    EXPECT_EQ(w.focusWidget(), edtEmail);
     EXPECT_TRUE(w.isVisible());
 
-    w.edtEmail->setText("demo.new@example.com");
-    w.chkPurchased->click();
-    w.edtPurchased->setText("O'Neil Radio");
+    edtEmail->setText("demo.new@example.com");
+    Ctl<QCheckBox>(w, "chkPurchased")->click();
+    Ctl<QLineEdit>(w, "edtPurchased")->setText("O'Neil Radio");
     dialogs.Expect(TDialogKind::Information, "Info has been updated.");
-    w.btnModify2->click();
+    Ctl<QPushButton>(w, "btnModify2")->click();
     ASSERT_TRUE(replied(dialogs)) << server->Stderr().toStdString();
     EXPECT_TRUE(w.isHidden());
 
     // The server holds the new address: a new account may not take it.
     TfrmRegist regist(*link);
     regist.show();
-    regist.edtUserName->setText("late");
-    regist.edtPassword->setText("p");
-    regist.edtConfirmPassword->setText("p");
-    regist.edtEmail->setText("demo.new@example.com");
-    regist.edtUserPhone->setText("1");
+    Ctl<QLineEdit>(regist, "edtUserName")->setText("late");
+    Ctl<QLineEdit>(regist, "edtPassword")->setText("p");
+    Ctl<QLineEdit>(regist, "edtConfirmPassword")->setText("p");
+    Ctl<QLineEdit>(regist, "edtEmail")->setText("demo.new@example.com");
+    Ctl<QLineEdit>(regist, "edtUserPhone")->setText("1");
     dialogs.Expect(TDialogKind::Error, "E-mail has been used.");
-    regist.btnRegister->click();
+    Ctl<QPushButton>(regist, "btnRegister")->click();
     ASSERT_TRUE(replied(dialogs)) << server->Stderr().toStdString();
     EXPECT_EQ(dialogs.Verify(), "");
 }

@@ -2,6 +2,7 @@
 // demo`: rename, delete from the tree, restore into the folder it had, purge.
 #include "ChannelTestSupport.h"
 #include "AccountInput.h"
+#include "Controls.h"
 #include "DialogService.h"
 #include "EquipmentTree.h"
 #include "ServerLink.h"
@@ -92,7 +93,7 @@ protected:
         // The wait ends once the unit's identity is in (or at a deadline).
         frm->SetPropertyWaitMs(600000);
         action("miModifyEquipment")->trigger();
-        WaitFor([this] { return !edit->edt0137->text().isEmpty(); }, 8000);
+        WaitFor([this] { return !Ctl<QLineEdit>(edit, "edt0137")->text().isEmpty(); }, 8000);
         frm->PropertyWaitEnded();
         return edit->isVisible();
     }
@@ -144,14 +145,14 @@ TEST_F(EquipmentWindowsTest, EditShowsTheUnitsIdentityAndRenamesTheBooster)
     const QString code = Public().Booster.OperateEquipmentCode;
     const QString type = Public().Booster.OperateEquipmentType;
     EXPECT_EQ(edit->windowTitle(), "Edit booster info");
-    EXPECT_EQ(edit->edt0022->text(), code);
-    EXPECT_EQ(edit->edt000A->text(), "ORB-3.2.7");
-    EXPECT_FALSE(edit->edt0030->text().isEmpty());
-    EXPECT_FALSE(edit->edt0137->text().isEmpty());
-    EXPECT_EQ(edit->edtEquipmentName->text(), "Lobby");
-    EXPECT_EQ(edit->meoInstallAddress->toPlainText(), "1 Main Street, Springfield");
-    EXPECT_EQ(edit->edtEquipmentName->accessibleName(), "Booster Name");
-    EXPECT_TRUE(edit->edt0137->isReadOnly());
+    EXPECT_EQ(Ctl<QLineEdit>(edit, "edt0022")->text(), code);
+    EXPECT_EQ(Ctl<QLineEdit>(edit, "edt000A")->text(), "ORB-3.2.7");
+    EXPECT_FALSE(Ctl<QLineEdit>(edit, "edt0030")->text().isEmpty());
+    EXPECT_FALSE(Ctl<QLineEdit>(edit, "edt0137")->text().isEmpty());
+    EXPECT_EQ(Ctl<QLineEdit>(edit, "edtEquipmentName")->text(), "Lobby");
+    EXPECT_EQ(Ctl<QPlainTextEdit>(edit, "meoInstallAddress")->toPlainText(), "1 Main Street, Springfield");
+    EXPECT_EQ(Ctl<QLineEdit>(edit, "edtEquipmentName")->accessibleName(), "Booster Name");
+    EXPECT_TRUE(Ctl<QLineEdit>(edit, "edt0137")->isReadOnly());
     EXPECT_LE(edit->width(), 1366);
     // The window's values went to it, not to the page.
     EXPECT_EQ(frm->Relay().SinkBooster(TSinkOrder::EditWindow), QString());
@@ -163,20 +164,25 @@ TEST_F(EquipmentWindowsTest, EditShowsTheUnitsIdentityAndRenamesTheBooster)
         TDialogKind Kind;
         QWidget* Focus;
     } refusals[] = {
-        {"", "x", "Please input booster name.", TDialogKind::Information, edit->edtEquipmentName},
-        {"a*b", "x*", "Booster name cannot contain '*' char.", TDialogKind::Information, edit->edtEquipmentName},
-        {"ab", "x*", "InstallAddress cannot contain '*' char.", TDialogKind::Information, edit->meoInstallAddress},
-        {"a;@b", "x", "Booster name cannot contain ';@'.", TDialogKind::Information, edit->edtEquipmentName},
-        {"ab", "x%@%y", "InstallAddress cannot contain '%@%'.", TDialogKind::Information, edit->meoInstallAddress},
-        {"Parking Garage", "x", "Booster name already exist.", TDialogKind::Error, edit->edtEquipmentName},
+        {"", "x", "Please input booster name.", TDialogKind::Information, Ctl<QLineEdit>(edit, "edtEquipmentName")},
+        {"a*b", "x*", "Booster name cannot contain '*' char.", TDialogKind::Information,
+         Ctl<QLineEdit>(edit, "edtEquipmentName")},
+        {"ab", "x*", "InstallAddress cannot contain '*' char.", TDialogKind::Information,
+         Ctl<QPlainTextEdit>(edit, "meoInstallAddress")},
+        {"a;@b", "x", "Booster name cannot contain ';@'.", TDialogKind::Information,
+         Ctl<QLineEdit>(edit, "edtEquipmentName")},
+        {"ab", "x%@%y", "InstallAddress cannot contain '%@%'.", TDialogKind::Information,
+         Ctl<QPlainTextEdit>(edit, "meoInstallAddress")},
+        {"Parking Garage", "x", "Booster name already exist.", TDialogKind::Error,
+         Ctl<QLineEdit>(edit, "edtEquipmentName")},
     };
     for (const auto& r : refusals) {
         TDialogRecorder dialogs;
         dialogs.Expect(r.Kind, r.Box);
         edit->activateWindow();
-        edit->edtEquipmentName->setText(r.Name);
-        edit->meoInstallAddress->setPlainText(r.Address);
-        edit->btnModify->click();
+        Ctl<QLineEdit>(edit, "edtEquipmentName")->setText(r.Name);
+        Ctl<QPlainTextEdit>(edit, "meoInstallAddress")->setPlainText(r.Address);
+        Ctl<QPushButton>(edit, "btnModify")->click();
         ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; })) << r.Box.toStdString();
         EXPECT_EQ(dialogs.Verify(), "") << r.Box.toStdString();
         EXPECT_TRUE(edit->isVisible()) << r.Box.toStdString();
@@ -188,13 +194,15 @@ TEST_F(EquipmentWindowsTest, EditShowsTheUnitsIdentityAndRenamesTheBooster)
 
     TDialogRecorder dialogs;
     dialogs.Expect(TDialogKind::Information, "Edit Complete.");
-    edit->edtEquipmentName->setText("Bob's Lobby");
-    edit->meoInstallAddress->setPlainText("2 Main Street");
-    edit->btnModify->click();
+    Ctl<QLineEdit>(edit, "edtEquipmentName")->setText("Bob's Lobby");
+    Ctl<QPlainTextEdit>(edit, "meoInstallAddress")->setPlainText("2 Main Street");
+    Ctl<QPushButton>(edit, "btnModify")->click();
     ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; })) << server->Stderr().toStdString();
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_FALSE(edit->isVisible());
-    for (QLineEdit* e : {edit->edt0022, edit->edt0137, edit->edt000A, edit->edt0030, edit->edtEquipmentName})
+    for (QLineEdit* e :
+         {Ctl<QLineEdit>(edit, "edt0022"), Ctl<QLineEdit>(edit, "edt0137"), Ctl<QLineEdit>(edit, "edt000A"),
+          Ctl<QLineEdit>(edit, "edt0030"), Ctl<QLineEdit>(edit, "edtEquipmentName")})
         EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
     EXPECT_EQ(Public().Booster.OperateEquipmentName, "Bob's Lobby");
     EXPECT_EQ(Public().Booster.OperateInstallAddress, "2 Main Street");
@@ -217,8 +225,8 @@ TEST_F(EquipmentWindowsTest, RecycleBinRoundTrip)
     {
         TDialogRecorder dialogs;
         dialogs.Expect(TDialogKind::Information, "Edit Complete.");
-        edit->edtEquipmentName->setText("Bob's Dock");
-        edit->btnModify->click();
+        Ctl<QLineEdit>(edit, "edtEquipmentName")->setText("Bob's Dock");
+        Ctl<QPushButton>(edit, "btnModify")->click();
         ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; })) << server->Stderr().toStdString();
     }
     {
@@ -370,11 +378,11 @@ TEST_F(EquipmentWindowsTest, TheEditWindowShowsWhenTheIdentityWaitEnds)
     action("miModifyEquipment")->trigger();
     frm->Link().SetSendHook({});
     EXPECT_EQ(sent, 0);
-    ASSERT_TRUE(WaitFor([this] { return !edit->edt0137->text().isEmpty(); }, 8000)) << "replies reach the window";
+    ASSERT_TRUE(WaitFor([this] { return !Ctl<QLineEdit>(edit, "edt0137")->text().isEmpty(); }, 8000)) << "replies reach the window";
     EXPECT_FALSE(edit->isVisible());
     frm->PropertyWaitEnded();
     ASSERT_TRUE(edit->isVisible());
-    EXPECT_EQ(edit->edtEquipmentName->text(), "Dock A");
+    EXPECT_EQ(Ctl<QLineEdit>(edit, "edtEquipmentName")->text(), "Dock A");
     edit->reject();
 
     // The selection moved during the wait: no window.
@@ -398,21 +406,21 @@ TEST_F(EquipmentWindowsTest, EditWithoutAnAnswerFromTheUnit)
     RunEventsFor(500);
     EXPECT_FALSE(edit->isVisible()) << "the wait is 1200 ms";
     ASSERT_TRUE(WaitFor([&] { return edit->isVisible(); }));
-    EXPECT_EQ(edit->edt0022->text(), Public().Booster.OperateEquipmentCode);
-    EXPECT_TRUE(edit->edt000A->text().isEmpty());
-    EXPECT_TRUE(edit->edt0137->text().isEmpty());
-    EXPECT_EQ(edit->edtEquipmentName->text(), "Rooftop");
-    EXPECT_EQ(edit->meoInstallAddress->toPlainText(), "1 Main Street, Roof");
+    EXPECT_EQ(Ctl<QLineEdit>(edit, "edt0022")->text(), Public().Booster.OperateEquipmentCode);
+    EXPECT_TRUE(Ctl<QLineEdit>(edit, "edt000A")->text().isEmpty());
+    EXPECT_TRUE(Ctl<QLineEdit>(edit, "edt0137")->text().isEmpty());
+    EXPECT_EQ(Ctl<QLineEdit>(edit, "edtEquipmentName")->text(), "Rooftop");
+    EXPECT_EQ(Ctl<QPlainTextEdit>(edit, "meoInstallAddress")->toPlainText(), "1 Main Street, Roof");
     // The address is one line: Enter is discarded.
-    edit->meoInstallAddress->moveCursor(QTextCursor::End);
-    QTest::keyClick(edit->meoInstallAddress, Qt::Key_Return);
-    QTest::keyClick(edit->meoInstallAddress, Qt::Key_A);
-    EXPECT_EQ(edit->meoInstallAddress->toPlainText(), "1 Main Street, Roofa");
+    Ctl<QPlainTextEdit>(edit, "meoInstallAddress")->moveCursor(QTextCursor::End);
+    QTest::keyClick(Ctl<QPlainTextEdit>(edit, "meoInstallAddress"), Qt::Key_Return);
+    QTest::keyClick(Ctl<QPlainTextEdit>(edit, "meoInstallAddress"), Qt::Key_A);
+    EXPECT_EQ(Ctl<QPlainTextEdit>(edit, "meoInstallAddress")->toPlainText(), "1 Main Street, Roofa");
     // Closing empties every field.
     edit->reject();
-    EXPECT_TRUE(edit->edt0022->text().isEmpty());
-    EXPECT_TRUE(edit->edtEquipmentName->text().isEmpty());
-    EXPECT_TRUE(edit->meoInstallAddress->toPlainText().isEmpty());
+    EXPECT_TRUE(Ctl<QLineEdit>(edit, "edt0022")->text().isEmpty());
+    EXPECT_TRUE(Ctl<QLineEdit>(edit, "edtEquipmentName")->text().isEmpty());
+    EXPECT_TRUE(Ctl<QPlainTextEdit>(edit, "meoInstallAddress")->toPlainText().isEmpty());
 }
 
 // The bin's list as the server sends it: records by "##@@", fields by ";@",
@@ -437,10 +445,10 @@ TEST_F(EquipmentWindowsTest, TheEditActsOnTheBoosterTheWindowOpenedFor)
     const QString lobbyCode = TEquipmentTree::NodeCode(findNode(view(), "Lobby"));
     TDialogRecorder dialogs;
     frm->Tree().miRefreshLoadClick();  // its reply comes before the edit's
-    edit->edtEquipmentName->setText("Dock A2");
-    edit->meoInstallAddress->setPlainText("Quay 2");
+    Ctl<QLineEdit>(edit, "edtEquipmentName")->setText("Dock A2");
+    Ctl<QPlainTextEdit>(edit, "meoInstallAddress")->setPlainText("Quay 2");
     dialogs.Expect(TDialogKind::Information, "Edit Complete.");
-    edit->btnModify->click();
+    Ctl<QPushButton>(edit, "btnModify")->click();
     ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; })) << server->Stderr().toStdString();
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_NE(Public().Booster.OperateEquipmentCode, code) << "the load selected another booster";
@@ -457,9 +465,9 @@ TEST_F(EquipmentWindowsTest, TheEditActsOnTheBoosterTheWindowOpenedFor)
     frm->Tree().miRefreshLoadClick();
     ASSERT_TRUE(WaitFor([&] { return Public().Booster.OperateEquipmentCode == lobbyCode; }));
     view()->setCurrentItem(findNode(view(), "Dock A2"));  // even back on it: the window is stale
-    edit->edtEquipmentName->setText("Dock A3");
+    Ctl<QLineEdit>(edit, "edtEquipmentName")->setText("Dock A3");
     dialogs.Expect(TDialogKind::Information, "The selected booster changed; this window is for Dock A2.");
-    edit->btnModify->click();
+    Ctl<QPushButton>(edit, "btnModify")->click();
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_FALSE(frm->Link().Pending().HasPending(0x0A));
     edit->reject();
@@ -468,8 +476,8 @@ TEST_F(EquipmentWindowsTest, TheEditActsOnTheBoosterTheWindowOpenedFor)
     ASSERT_TRUE(openEdit("Dock A2"));
     // The edit is sent into a link that loses it: no answer can come.
     frm->Link().SetSendHook([](const QString&) { return true; });
-    edit->edtEquipmentName->setText("Dock A4");
-    edit->btnModify->click();
+    Ctl<QLineEdit>(edit, "edtEquipmentName")->setText("Dock A4");
+    Ctl<QPushButton>(edit, "btnModify")->click();
     frm->Link().SetSendHook({});
     ASSERT_TRUE(frm->Link().Pending().HasPending(0x0A));
     dialogs.Expect(TDialogKind::Error, NotAnsweredText);

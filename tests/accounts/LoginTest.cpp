@@ -1,5 +1,6 @@
 #include "ChannelTestSupport.h"
 #include "ClientConfig.h"
+#include "Controls.h"
 #include "DialogService.h"
 #include "FindPasswordF.h"
 #include "IniFile.h"
@@ -236,14 +237,14 @@ TEST_F(LoginWindow, RegistrationAndRecoveryNeedAnAddress)
     frm->edtUserName->setText("demo");
     frm->btnForgotPassword->click();
     ASSERT_TRUE(frm->FindPasswordWindow().isVisible()) << "no connection is made to open it";
-    EXPECT_EQ(frm->FindPasswordWindow().edtUserName->text(), "demo");
+    EXPECT_EQ(Ctl<QLineEdit>(frm->FindPasswordWindow(), "edtUserName")->text(), "demo");
     EXPECT_FALSE(link->IsConnected());
-    frm->FindPasswordWindow().edtEmail->setText("demo@example.com");
+    Ctl<QLineEdit>(frm->FindPasswordWindow(), "edtEmail")->setText("demo@example.com");
     dialogs.Expect(TDialogKind::Error, ConnectFailed);
-    frm->FindPasswordWindow().btnFind->click();
+    Ctl<QPushButton>(frm->FindPasswordWindow(), "btnFind")->click();
     ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; }));
     EXPECT_EQ(dialogs.Verify(), "");
-    EXPECT_TRUE(frm->FindPasswordWindow().btnFind->isEnabled()) << "Find again after the answer";
+    EXPECT_TRUE(Ctl<QPushButton>(frm->FindPasswordWindow(), "btnFind")->isEnabled()) << "Find again after the answer";
     EXPECT_TRUE(frm->FindPasswordWindow().isVisible());
 }
 

@@ -2,6 +2,7 @@
 // against the simulated peers: local mode on a pseudo-terminal, remote mode
 // on the demo server.
 #include "ClientAppFixture.h"
+#include "Controls.h"
 #include "DialogService.h"
 #include "FindPasswordF.h"
 #include "LocalCom.h"
@@ -218,7 +219,7 @@ TEST_F(ClientAppTest, MenusReachTheEquipmentWindows)
     main.findChild<QAction*>("miModifyEquipment")->trigger();
     main.PropertyWaitEnded();
     EXPECT_TRUE(app->ModifyEquipment().isVisible());
-    EXPECT_EQ(app->ModifyEquipment().edtEquipmentName->text(), "Lobby");
+    EXPECT_EQ(Ctl<QLineEdit>(app->ModifyEquipment(), "edtEquipmentName")->text(), "Lobby");
     app->ModifyEquipment().reject();
     QAction* recycle = main.findChild<QAction*>("miEquipmentRecycle");
     ASSERT_TRUE(recycle->isVisible());
@@ -302,13 +303,13 @@ TEST_F(ClientAppTest, ANewAccountFromRegistrationToPasswordChange)
     TfrmRegist& regist = login.RegistWindow();
     // It opens once the connection is up.
     ASSERT_TRUE(WaitFor([&] { return regist.isVisible(); })) << dialogs.Verify().toStdString();
-    regist.edtUserName->setText("installer");
-    regist.edtPassword->setText("first1");
-    regist.edtConfirmPassword->setText("first1");
-    regist.edtEmail->setText("installer@example.com");
-    regist.edtUserPhone->setText("555-0199");
+    Ctl<QLineEdit>(regist, "edtUserName")->setText("installer");
+    Ctl<QLineEdit>(regist, "edtPassword")->setText("first1");
+    Ctl<QLineEdit>(regist, "edtConfirmPassword")->setText("first1");
+    Ctl<QLineEdit>(regist, "edtEmail")->setText("installer@example.com");
+    Ctl<QLineEdit>(regist, "edtUserPhone")->setText("555-0199");
     dialogs.Expect(TDialogKind::Information, "Registered successfully.");
-    regist.btnRegister->click();
+    Ctl<QPushButton>(regist, "btnRegister")->click();
     ASSERT_TRUE(WaitFor([&] { return regist.isHidden(); })) << server.Stderr().toStdString();
     EXPECT_EQ(login.edtUserName->text(), "installer");
     EXPECT_EQ(login.focusWidget(), login.edtPassword);
@@ -317,18 +318,18 @@ TEST_F(ClientAppTest, ANewAccountFromRegistrationToPasswordChange)
     login.btnForgotPassword->click();
     TfrmFindPassword& find = login.FindPasswordWindow();
     ASSERT_TRUE(find.isVisible());
-    EXPECT_EQ(find.edtUserName->text(), "installer");
-    find.edtEmail->setText("wrong@example.com");
+    EXPECT_EQ(Ctl<QLineEdit>(find, "edtUserName")->text(), "installer");
+    Ctl<QLineEdit>(find, "edtEmail")->setText("wrong@example.com");
     dialogs.Expect(TDialogKind::Error, "Incorrect user name or E-mail.");
-    find.btnFind->click();
+    Ctl<QPushButton>(find, "btnFind")->click();
     ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; })) << server.Stderr().toStdString();
     // Another user's answer is not this window's: no box, still open.
     main.Link().RecServerPackStr.Append("*14demo%@%0*");
     main.Link().timRecPackageTimer();
     EXPECT_TRUE(find.isVisible());
-    find.edtEmail->setText("installer@example.com");
+    Ctl<QLineEdit>(find, "edtEmail")->setText("installer@example.com");
     dialogs.Expect(TDialogKind::Information, "Your user name and password will be emailed to you.");
-    find.btnFind->click();
+    Ctl<QPushButton>(find, "btnFind")->click();
     ASSERT_TRUE(WaitFor([&] { return find.isHidden(); })) << server.Stderr().toStdString();
     QFile mail(outbox);
     ASSERT_TRUE(mail.open(QIODevice::ReadOnly));
@@ -344,12 +345,12 @@ TEST_F(ClientAppTest, ANewAccountFromRegistrationToPasswordChange)
     main.findChild<QAction*>("miModifyPassword")->trigger();
     TfrmModifyPassword& modify = app->ModifyPasswordWindow();
     ASSERT_TRUE(modify.isVisible());
-    EXPECT_EQ(modify.edtUserName->text(), "installer");
-    modify.edtOldPassword->setText(sent.captured(1));
-    modify.edtNewPassword->setText("second2");
-    modify.edtConfirmPassword->setText("second2");
+    EXPECT_EQ(Ctl<QLineEdit>(modify, "edtUserName")->text(), "installer");
+    Ctl<QLineEdit>(modify, "edtOldPassword")->setText(sent.captured(1));
+    Ctl<QLineEdit>(modify, "edtNewPassword")->setText("second2");
+    Ctl<QLineEdit>(modify, "edtConfirmPassword")->setText("second2");
     dialogs.Expect(TDialogKind::Information, "Password modified successfully.");
-    modify.btnModify1->click();
+    Ctl<QPushButton>(modify, "btnModify1")->click();
     ASSERT_TRUE(WaitFor([&] { return modify.isHidden(); })) << server.Stderr().toStdString();
     EXPECT_EQ(Public().Login.OperatePassword, "second2");
     EXPECT_EQ(dialogs.Verify(), "");

@@ -3,6 +3,7 @@
 // local data file.
 #include "CheckStringGridU.h"
 #include "ClientAppFixture.h"
+#include "Controls.h"
 #include "HistoryRecorder.h"
 #include "HistorySchema.h"
 
@@ -56,23 +57,25 @@ TEST_F(HistoryAppTest, TheTreeMenuOpensItOnTheUsersBoosters)
     entry->trigger();
     TfrmHistory& w = app->HistoryWindow();
     ASSERT_TRUE(w.isVisible());
-    EXPECT_EQ(w.cboAlertCity->count(), 1);
-    EXPECT_EQ(w.cboAlertCity->currentText(), QStringLiteral("demo"));
-    w.cboAlertArea->setCurrentIndex(w.cboAlertArea->findText(folder));
-    ASSERT_EQ(w.cboAlertArea->currentText(), folder);
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboAlertCity")->count(), 1);
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboAlertCity")->currentText(), QStringLiteral("demo"));
+    Ctl<QComboBox>(w, "cboAlertArea")->setCurrentIndex(Ctl<QComboBox>(w, "cboAlertArea")->findText(folder));
+    ASSERT_EQ(Ctl<QComboBox>(w, "cboAlertArea")->currentText(), folder);
     QStringList sites;
-    for (int i = 0; i < w.cboAlertSite->count(); ++i) sites << w.cboAlertSite->itemText(i);
+    for (int i = 0; i < Ctl<QComboBox>(w, "cboAlertSite")->count(); ++i)
+        sites << Ctl<QComboBox>(w, "cboAlertSite")->itemText(i);
     EXPECT_EQ(sites, inFolder);
-    w.cboAlertArea->setCurrentIndex(w.cboAlertArea->findText(NoFolderArea));
+    Ctl<QComboBox>(w, "cboAlertArea")->setCurrentIndex(Ctl<QComboBox>(w, "cboAlertArea")->findText(NoFolderArea));
     sites.clear();
-    for (int i = 0; i < w.cboAlertSite->count(); ++i) sites << w.cboAlertSite->itemText(i);
+    for (int i = 0; i < Ctl<QComboBox>(w, "cboAlertSite")->count(); ++i)
+        sites << Ctl<QComboBox>(w, "cboAlertSite")->itemText(i);
     EXPECT_EQ(sites, unfiled);
 
-    w.cboAlertArea->setCurrentIndex(w.cboAlertArea->findText(folder));
-    w.chkReportAlertState->setChecked(true);
-    w.btnAlertSearch->click();
+    Ctl<QComboBox>(w, "cboAlertArea")->setCurrentIndex(Ctl<QComboBox>(w, "cboAlertArea")->findText(folder));
+    Ctl<QCheckBox>(w, "chkReportAlertState")->setChecked(true);
+    Ctl<QPushButton>(w, "btnAlertSearch")->click();
     EXPECT_EQ(w.AlertStatusText(), QStringLiteral("Tatol search 1 record"));
-    EXPECT_EQ(w.AlertGrid->Cell(1, 0), inFolder.first());
+    EXPECT_EQ(Ctl<TCheckStringGrid>(w, "AlertGrid")->Cell(1, 0), inFolder.first());
     w.close();
     EXPECT_EQ(dialogs.Verify(), "");
 }
@@ -96,7 +99,7 @@ TEST_F(HistoryAppTest, LocalQueriesAreFoundAndExported)
     TfrmHistory& w = app->HistoryWindow();
     auto search = [&] {
         app->HistoryRecorder().Flush();
-        w.btnQuerySearch->click();
+        Ctl<QPushButton>(w, "btnQuerySearch")->click();
         for (const auto& info : w.lstHistory())
             if (info->Body.State.contains(QStringLiteral("General Success"))) return true;
         return false;
@@ -105,20 +108,20 @@ TEST_F(HistoryAppTest, LocalQueriesAreFoundAndExported)
     ASSERT_TRUE(entry && entry->isVisible());
     entry->trigger();
     ASSERT_TRUE(w.isVisible());
-    EXPECT_EQ(w.cboQueryCity->currentText(), QStringLiteral("Local"));
-    w.cboQueryArea->setCurrentIndex(w.cboQueryArea->findText(NoFolderArea));
-    ASSERT_EQ(w.cboQuerySite->count(), 1);
-    EXPECT_EQ(w.cboQuerySite->itemText(0), QStringLiteral("DEMO0001"));
-    w.chkQuerySite->setChecked(true);
-    w.cboQuerySite->setCurrentIndex(0);
-    w.chkNormalQuery->setChecked(true);
-    w.chkReturnSuccess->setChecked(true);
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboQueryCity")->currentText(), QStringLiteral("Local"));
+    Ctl<QComboBox>(w, "cboQueryArea")->setCurrentIndex(Ctl<QComboBox>(w, "cboQueryArea")->findText(NoFolderArea));
+    ASSERT_EQ(Ctl<QComboBox>(w, "cboQuerySite")->count(), 1);
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboQuerySite")->itemText(0), QStringLiteral("DEMO0001"));
+    Ctl<QCheckBox>(w, "chkQuerySite")->setChecked(true);
+    Ctl<QComboBox>(w, "cboQuerySite")->setCurrentIndex(0);
+    Ctl<QCheckBox>(w, "chkNormalQuery")->setChecked(true);
+    Ctl<QCheckBox>(w, "chkReturnSuccess")->setChecked(true);
     ASSERT_TRUE(WaitFor(search, 10000)) << w.QueryStatusText().toStdString();
     EXPECT_EQ(w.lstHistory().front()->Body.SiteName, QStringLiteral("DEMO0001"));
 
     const QString file = dir.filePath("local.xlsx");
     dialogs.ExpectSaveFile(file);
-    w.btnHistoryOutputExcel->click();
+    Ctl<QPushButton>(w, "btnHistoryOutputExcel")->click();
     EXPECT_GT(QFileInfo(file).size(), 0);
     w.close();
     EXPECT_EQ(dialogs.Verify(), "");

@@ -1,6 +1,7 @@
 // The monthly report as the client opens it: from the Tools menu in local
 // mode, on the History.db beside the local data file, for the unit on the port.
 #include "ClientAppFixture.h"
+#include "Controls.h"
 #include "ReportSeed.h"
 
 #include <QAction>
@@ -30,7 +31,7 @@ TEST_F(ClientAppFixture, LocalModeReportShowsTheUnitsMonth)
     entry->trigger();
     TfrmReport& report = app->Report();
     ASSERT_TRUE(report.isVisible());
-    report.cboMonth->setCurrentIndex(QDate::currentDate().month() - 1);
+    Ctl<QComboBox>(report, "cboMonth")->setCurrentIndex(QDate::currentDate().month() - 1);
     const QList<QPointF> points = report.LineSeries(3, 1)->points();  // Cellular signal strength
     // Today's two half-days, counted from the 1st.
     const double day = QDate::currentDate().day();

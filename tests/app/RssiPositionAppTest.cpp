@@ -28,8 +28,8 @@ protected:
     {
         TfrmRssiPosition& tool = app->RssiPosition();
         ASSERT_TRUE(tool.isVisible());
-        ASSERT_NE(tool.ShownPanel(), nullptr);
-        EXPECT_EQ(tool.ShownPanel()->objectName(), "pnBrava5");
+        ASSERT_FALSE(tool.ShownPanelName().isEmpty());
+        EXPECT_EQ(tool.ShownPanelName(), "pnBrava5");
         const QRegularExpression dbm("^-?\\d+dBm$"), time("^\\d\\d:\\d\\d:\\d\\d$");
         for (const char* row : {"1", "2"}) {
             tool.findChild<QPushButton*>(QStringLiteral("btnAQuery") + QLatin1String(row))->click();

@@ -4,6 +4,7 @@
 // files the apply window refuses before anything is sent.
 #include "ClientAppFixture.h"
 #include "QueuedProbe.h"
+#include "Controls.h"
 #include "SettingsTransfer.h"
 #include "Widgets.h"
 
@@ -75,7 +76,7 @@ protected:
     }
     void clickApply(TfrmSettingsTable* apply)
     {
-        apply->ApplyButton()->click();
+        Ctl<QPushButton>(apply, "btnApplyTicked")->click();
         waitCommand();
     }
     void saveTo(const QString& path)
@@ -157,7 +158,7 @@ protected:
         }
         TfrmSettingsTable* compare = main().Settings().Window();
         ASSERT_TRUE(compare && compare->isVisible()) << dialogs.Verify().toStdString();
-        EXPECT_FALSE(compare->ApplyButton()->isVisible());
+        EXPECT_FALSE(Ctl<QPushButton>(compare, "btnApplyTicked")->isVisible());
         EXPECT_EQ(compare->DifferingRows(), 2);
         const QStringList firstTwo{compare->CodeAt(0), compare->CodeAt(1)};
         EXPECT_TRUE(firstTwo.contains(editCode) && firstTwo.contains(comboCode)) << firstTwo.join(',').toStdString();
@@ -482,7 +483,7 @@ TEST_F(SettingsAppTest, ApplyMovesOnBySignalsNotByWaiting)
     main().Engine().timIntervalClick().start();
     {
         TQueuedProbe probe;
-        apply->ApplyButton()->click();
+        Ctl<QPushButton>(apply, "btnApplyTicked")->click();
         EXPECT_FALSE(probe.Ran());
     }
     EXPECT_EQ(request.Step(), TSettingsRequest::TStep::Spacing);

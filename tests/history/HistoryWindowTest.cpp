@@ -2,6 +2,7 @@
 // as one table each, the groups and row details, and the export read back.
 #include "BundledDictionary.h"
 #include "CheckStringGridU.h"
+#include "Controls.h"
 #include "DialogService.h"
 #include "FrameCodec.h"
 #include "HistoryF.h"
@@ -26,6 +27,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A control of query group `g`: `prefix`, the group's stem, `suffix`.
+template <class T, class Window> T* GroupCtl(const Window& w, int g, const char* prefix, const char* suffix = "")
+{
+    return Ctl<T>(w, prefix + TfrmHistory::GroupStem(g) + suffix);
+}
 
 const QString Quoted = QStringLiteral("O'Brien @#1");
 const QString LongName = QStringLiteral("A parameter name that runs on for more than fifty characters");
@@ -88,8 +95,10 @@ struct THistoryWindow : ::testing::Test {
         };
         w->EquipmentType = [] { return QStringLiteral("01"); };
         w->FormShow();
-        for (QDateEdit* d : {w->dtpAlertStartDate, w->dtpQueryStartDate}) d->setDate(QDate(2026, 3, 1));
-        for (QDateEdit* d : {w->dtpAlertEndDate, w->dtpQueryEndDate}) d->setDate(QDate(2026, 3, 4));
+        for (const char* start : {"dtpAlertStartDate", "dtpQueryStartDate"})
+            Ctl<QDateEdit>(w, start)->setDate(QDate(2026, 3, 1));
+        for (const char* end : {"dtpAlertEndDate", "dtpQueryEndDate"})
+            Ctl<QDateEdit>(w, end)->setDate(QDate(2026, 3, 4));
     }
     void TearDown() override { w.reset(); }
 
@@ -119,30 +128,65 @@ struct THistoryWindow : ::testing::Test {
 TEST_F(THistoryWindow, TextsAndListsFromTheTree)
 {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("历史记录查询"));
-    EXPECT_EQ(w->pcHistory->tabText(0), QStringLiteral("告警记录"));
-    EXPECT_EQ(w->pcHistory->tabText(1), QStringLiteral("查询记录"));
-    EXPECT_EQ(w->btnQuerySearch->text(), QStringLiteral("查询"));
-    EXPECT_EQ(w->btnHistoryOutputExcel->text(), QStringLiteral("导出Excel表"));
-    EXPECT_EQ(w->chkReturning->text(), QStringLiteral("发送成功暂未返回"));
-    EXPECT_EQ(w->dtpQueryEndTime->time(), QTime(23, 59, 59));
-    EXPECT_EQ(w->dtpQueryStartTime->displayFormat(), QStringLiteral("HH:mm:ss"));
-    EXPECT_EQ(w->cboQueryCity->count(), 2);
-    EXPECT_EQ(w->cboQueryCity->currentText(), QStringLiteral("demo"));
-    EXPECT_EQ(w->cboQueryArea->currentText(), QString());
-    Pick(w->cboQueryArea, "North");
-    EXPECT_EQ(w->cboQueryArea->count(), 2);  // North, (no folder)
-    EXPECT_EQ(w->cboQuerySite->count(), 2);
-    EXPECT_FALSE(w->cboQuerySite->isEnabled());
-    w->chkQuerySite->setChecked(true);
-    EXPECT_TRUE(w->cboQuerySite->isEnabled());
-    Pick(w->cboQuerySite, Quoted);
-    w->chkQuerySite->setChecked(false);
-    EXPECT_EQ(w->cboQuerySite->currentText(), QString());
-    Pick(w->cboQueryCity, "field");
-    EXPECT_EQ(w->cboQueryArea->currentText(), QString());
-    EXPECT_EQ(w->cboQuerySite->count(), 0);
+    EXPECT_EQ(Ctl<QTabWidget>(w, "pcHistory")->tabText(0), QStringLiteral("告警记录"));
+    EXPECT_EQ(Ctl<QTabWidget>(w, "pcHistory")->tabText(1), QStringLiteral("查询记录"));
+    EXPECT_EQ(Ctl<QPushButton>(w, "btnQuerySearch")->text(), QStringLiteral("查询"));
+    EXPECT_EQ(Ctl<QPushButton>(w, "btnHistoryOutputExcel")->text(), QStringLiteral("导出Excel表"));
+    EXPECT_EQ(Ctl<QCheckBox>(w, "chkReturning")->text(), QStringLiteral("发送成功暂未返回"));
+    EXPECT_EQ(Ctl<QTimeEdit>(w, "dtpQueryEndTime")->time(), QTime(23, 59, 59));
+    EXPECT_EQ(Ctl<QTimeEdit>(w, "dtpQueryStartTime")->displayFormat(), QStringLiteral("HH:mm:ss"));
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboQueryCity")->count(), 2);
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboQueryCity")->currentText(), QStringLiteral("demo"));
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboQueryArea")->currentText(), QString());
+    Pick(Ctl<QComboBox>(w, "cboQueryArea"), "North");
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboQueryArea")->count(), 2);  // North, (no folder)
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboQuerySite")->count(), 2);
+    EXPECT_FALSE(Ctl<QComboBox>(w, "cboQuerySite")->isEnabled());
+    Ctl<QCheckBox>(w, "chkQuerySite")->setChecked(true);
+    EXPECT_TRUE(Ctl<QComboBox>(w, "cboQuerySite")->isEnabled());
+    Pick(Ctl<QComboBox>(w, "cboQuerySite"), Quoted);
+    Ctl<QCheckBox>(w, "chkQuerySite")->setChecked(false);
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboQuerySite")->currentText(), QString());
+    Pick(Ctl<QComboBox>(w, "cboQueryCity"), "field");
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboQueryArea")->currentText(), QString());
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboQuerySite")->count(), 0);
 
     EXPECT_TRUE(HistorySitesFromTree(nullptr, false, "x").isEmpty());
+}
+
+// Both tabs' filters: named by their labels, walked by Tab in their rows,
+// then the tab's own conditions and buttons.
+TEST_F(THistoryWindow, FilterBarsNamedAndWalkedInOrder)
+{
+    const auto walk = [&](const char* from, int steps) {
+        QStringList names;
+        QWidget* at = Ctl<QWidget>(w, from);
+        for (int i = 0; i < steps; ++i, at = at->nextInFocusChain()) {
+            // Qt's own parts (a picker's inner edit) are not stops of their own.
+            while (at->focusPolicy() == Qt::NoFocus || at->objectName().startsWith("qt_")) at = at->nextInFocusChain();
+            names << at->objectName();
+        }
+        return names;
+    };
+    EXPECT_EQ(walk("cboAlertCity", 12),
+              (QStringList{"cboAlertCity", "cboAlertArea", "chkAlertSite", "cboAlertSite", "dtpAlertStartDate",
+                           "dtpAlertStartTime", "dtpAlertEndDate", "dtpAlertEndTime", "chkReportAlertState",
+                           "chkReportNormalState", "btnAlertSearch", "btnAlertExcel"}));
+    EXPECT_EQ(walk("cboQueryCity", 16),
+              (QStringList{"cboQueryCity", "cboQueryArea", "chkQuerySite", "cboQuerySite", "dtpQueryStartDate",
+                           "dtpQueryStartTime", "dtpQueryEndDate", "dtpQueryEndTime", "chkNormalQuery",
+                           "chkCircleQuery", "chkReturnSuccess", "chkNoReturn", "chkReturning", "chkSendFail",
+                           "btnQuerySearch", "btnHistoryOutputExcel"}));
+    for (const QString tab : {"Alert", "Query"}) {
+        SCOPED_TRACE(tab.toStdString());
+        const QStringList names{"City", "Area", "站点", "From", "From time", "To", "To time"};
+        const QStringList controls{"cbo" + tab + "City", "cbo" + tab + "Area", "cbo" + tab + "Site",
+                                   "dtp" + tab + "StartDate", "dtp" + tab + "StartTime", "dtp" + tab + "EndDate",
+                                   "dtp" + tab + "EndTime"};
+        for (int i = 0; i < names.size(); ++i)
+            EXPECT_EQ(Ctl<QWidget>(w, controls[i])->accessibleName(), names[i]) << controls[i].toStdString();
+        EXPECT_EQ(Ctl<QCheckBox>(w, "chk" + tab + "Site")->text(), QStringLiteral("站点"));
+    }
 }
 
 TEST_F(THistoryWindow, AlertFiltersAsATable)
@@ -174,24 +218,29 @@ TEST_F(THistoryWindow, AlertFiltersAsATable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Status);
-        w->cboAlertArea->setCurrentIndex(w->cboAlertArea->findText(QString::fromUtf8(c.Area)));
-        w->chkAlertSite->setChecked(c.Tick);
-        if (c.Tick) w->cboAlertSite->setCurrentIndex(w->cboAlertSite->findText(QString::fromUtf8(c.Site)));
-        w->chkReportAlertState->setChecked(c.Alert);
-        w->chkReportNormalState->setChecked(c.Normal);
-        w->dtpAlertStartTime->setTime(QTime::fromString(c.From, "HH:mm:ss"));
-        QTest::mouseClick(w->btnAlertSearch, Qt::LeftButton);
+        Ctl<QComboBox>(w, "cboAlertArea")
+            ->setCurrentIndex(Ctl<QComboBox>(w, "cboAlertArea")->findText(QString::fromUtf8(c.Area)));
+        Ctl<QCheckBox>(w, "chkAlertSite")->setChecked(c.Tick);
+        if (c.Tick)
+            Ctl<QComboBox>(w, "cboAlertSite")
+                ->setCurrentIndex(Ctl<QComboBox>(w, "cboAlertSite")->findText(QString::fromUtf8(c.Site)));
+        Ctl<QCheckBox>(w, "chkReportAlertState")->setChecked(c.Alert);
+        Ctl<QCheckBox>(w, "chkReportNormalState")->setChecked(c.Normal);
+        Ctl<QTimeEdit>(w, "dtpAlertStartTime")->setTime(QTime::fromString(c.From, "HH:mm:ss"));
+        QTest::mouseClick(Ctl<QPushButton>(w, "btnAlertSearch"), Qt::LeftButton);
         EXPECT_EQ(w->AlertStatusText(), QString::fromUtf8(c.Status));
         QStringList rows;
-        for (int r = 0; r < w->AlertGrid->rowCount(); ++r)
-            if (!w->AlertGrid->Cell(1, r).isEmpty())
-                rows << w->AlertGrid->Cell(1, r) + "|" + w->AlertGrid->Cell(3, r) + "|" + w->AlertGrid->Cell(4, r);
+        for (int r = 0; r < Ctl<TCheckStringGrid>(w, "AlertGrid")->rowCount(); ++r)
+            if (!Ctl<TCheckStringGrid>(w, "AlertGrid")->Cell(1, r).isEmpty())
+                rows << Ctl<TCheckStringGrid>(w, "AlertGrid")->Cell(1, r) + "|" +
+                            Ctl<TCheckStringGrid>(w, "AlertGrid")->Cell(3, r) + "|" +
+                            Ctl<TCheckStringGrid>(w, "AlertGrid")->Cell(4, r);
         EXPECT_EQ(rows, c.Rows);
         // Any filter change empties the result.
-        w->chkReportAlertState->toggle();
+        Ctl<QCheckBox>(w, "chkReportAlertState")->toggle();
         EXPECT_EQ(w->AlertStatusText(), QString());
-        EXPECT_EQ(w->AlertGrid->rowCount(), 1);
-        EXPECT_EQ(w->AlertGrid->Cell(1, 0), QString());
+        EXPECT_EQ(Ctl<TCheckStringGrid>(w, "AlertGrid")->rowCount(), 1);
+        EXPECT_EQ(Ctl<TCheckStringGrid>(w, "AlertGrid")->Cell(1, 0), QString());
     }
 }
 
@@ -232,18 +281,20 @@ TEST_F(THistoryWindow, QueryFiltersAsATable)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Status) + " " + c.Found.join(";").toStdString());
-        w->cboQueryArea->setCurrentIndex(w->cboQueryArea->findText(QString::fromUtf8(c.Area)));
-        w->chkQuerySite->setChecked(c.Tick);
-        if (c.Tick) w->cboQuerySite->setCurrentIndex(w->cboQuerySite->findText(c.Site));
-        w->chkNormalQuery->setChecked(c.General);
-        w->chkCircleQuery->setChecked(c.Poll);
-        w->chkReturnSuccess->setChecked(c.Returned);
-        w->chkNoReturn->setChecked(c.NoReturn);
-        w->chkReturning->setChecked(c.NotYet);
-        w->chkSendFail->setChecked(c.SendFail);
-        QTest::mouseClick(w->btnQuerySearch, Qt::LeftButton);
+        Ctl<QComboBox>(w, "cboQueryArea")
+            ->setCurrentIndex(Ctl<QComboBox>(w, "cboQueryArea")->findText(QString::fromUtf8(c.Area)));
+        Ctl<QCheckBox>(w, "chkQuerySite")->setChecked(c.Tick);
+        if (c.Tick)
+            Ctl<QComboBox>(w, "cboQuerySite")->setCurrentIndex(Ctl<QComboBox>(w, "cboQuerySite")->findText(c.Site));
+        Ctl<QCheckBox>(w, "chkNormalQuery")->setChecked(c.General);
+        Ctl<QCheckBox>(w, "chkCircleQuery")->setChecked(c.Poll);
+        Ctl<QCheckBox>(w, "chkReturnSuccess")->setChecked(c.Returned);
+        Ctl<QCheckBox>(w, "chkNoReturn")->setChecked(c.NoReturn);
+        Ctl<QCheckBox>(w, "chkReturning")->setChecked(c.NotYet);
+        Ctl<QCheckBox>(w, "chkSendFail")->setChecked(c.SendFail);
+        QTest::mouseClick(Ctl<QPushButton>(w, "btnQuerySearch"), Qt::LeftButton);
         EXPECT_EQ(w->QueryStatusText(), QString::fromUtf8(c.Status));
-        EXPECT_TRUE(w->btnQuerySearch->isEnabled());
+        EXPECT_TRUE(Ctl<QPushButton>(w, "btnQuerySearch")->isEnabled());
         if (QString::fromUtf8(c.Status) == "Query finish") {
             EXPECT_EQ(Found(), c.Found);
         }
@@ -252,19 +303,21 @@ TEST_F(THistoryWindow, QueryFiltersAsATable)
 
 TEST_F(THistoryWindow, GroupsRowDetailsAndTheAccordion)
 {
-    w->pcHistory->setCurrentIndex(1);
+    Ctl<QTabWidget>(w, "pcHistory")->setCurrentIndex(1);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    Pick(w->cboQueryArea, "North");
-    for (QCheckBox* c : {w->chkNormalQuery, w->chkCircleQuery, w->chkReturnSuccess, w->chkNoReturn, w->chkSendFail})
+    Pick(Ctl<QComboBox>(w, "cboQueryArea"), "North");
+    for (QCheckBox* c :
+         {Ctl<QCheckBox>(w, "chkNormalQuery"), Ctl<QCheckBox>(w, "chkCircleQuery"),
+          Ctl<QCheckBox>(w, "chkReturnSuccess"), Ctl<QCheckBox>(w, "chkNoReturn"), Ctl<QCheckBox>(w, "chkSendFail")})
         c->setChecked(true);
-    QTest::mouseClick(w->btnQuerySearch, Qt::LeftButton);
+    QTest::mouseClick(Ctl<QPushButton>(w, "btnQuerySearch"), Qt::LeftButton);
     ASSERT_EQ(w->QueryStatusText(), QStringLiteral("Query finish"));
-    TCheckStringGrid* device = w->QueryGrid[0];
-    EXPECT_EQ(w->lblGroupCount[0]->text(), QStringLiteral("2 Parameter"));
-    EXPECT_EQ(w->lblGroupCount[6]->text(), QStringLiteral("1 Parameter"));
-    EXPECT_EQ(w->lblGroupCount[1]->text(), QStringLiteral("0 Parameter"));
-    EXPECT_EQ(w->QueryGrid[6]->Cell(2, 0), QStringLiteral("0x0401"));
+    TCheckStringGrid* device = GroupCtl<TCheckStringGrid>(w, 0, "pn", "Grid");
+    EXPECT_EQ(GroupCtl<QLabel>(w, 0, "lbl", "Count")->text(), QStringLiteral("2 Parameter"));
+    EXPECT_EQ(GroupCtl<QLabel>(w, 6, "lbl", "Count")->text(), QStringLiteral("1 Parameter"));
+    EXPECT_EQ(GroupCtl<QLabel>(w, 1, "lbl", "Count")->text(), QStringLiteral("0 Parameter"));
+    EXPECT_EQ(GroupCtl<TCheckStringGrid>(w, 6, "pn", "Grid")->Cell(2, 0), QStringLiteral("0x0401"));
     EXPECT_EQ(device->Cell(1, 0), Quoted);
     EXPECT_EQ(device->Cell(4, 1), QStringLiteral("3"));
     EXPECT_EQ(device->Cell(8, 1), QStringLiteral("General Success"));
@@ -312,25 +365,25 @@ TEST_F(THistoryWindow, GroupsRowDetailsAndTheAccordion)
     EXPECT_EQ(device->Cell(5, 1), QStringLiteral("2026-03-01 09:00:00"));
 
     // The accordion: the groups around the chosen one keep only their bar.
-    QTest::mouseClick(w->btnGroup[5], Qt::LeftButton);
+    QTest::mouseClick(GroupCtl<QPushButton>(w, 5, "btn"), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(w->ExpandedGroup(), 5);
-    EXPECT_EQ(w->btnGroup[5]->text(), QStringLiteral("-"));
-    EXPECT_EQ(w->btnGroup[0]->text(), QStringLiteral("+"));
+    EXPECT_EQ(GroupCtl<QPushButton>(w, 5, "btn")->text(), QStringLiteral("-"));
+    EXPECT_EQ(GroupCtl<QPushButton>(w, 0, "btn")->text(), QStringLiteral("+"));
     for (int g = 0; g < TfrmHistory::GroupCount; ++g)
         if (g != 5) {
-            EXPECT_EQ(w->pnGroup[g]->height(), 22) << g;
+            EXPECT_EQ(GroupCtl<QFrame>(w, g, "pn")->height(), 22) << g;
         }
-    EXPECT_GT(w->pnGroup[5]->height(), 100);
-    EXPECT_LT(w->pnGroup[4]->y(), w->pnGroup[5]->y());
-    EXPECT_GT(w->pnGroup[6]->y(), w->pnGroup[5]->y() + 100);
-    QTest::mouseDClick(w->pnGroupBar[1], Qt::LeftButton);
+    EXPECT_GT(GroupCtl<QFrame>(w, 5, "pn")->height(), 100);
+    EXPECT_LT(GroupCtl<QFrame>(w, 4, "pn")->y(), GroupCtl<QFrame>(w, 5, "pn")->y());
+    EXPECT_GT(GroupCtl<QFrame>(w, 6, "pn")->y(), GroupCtl<QFrame>(w, 5, "pn")->y() + 100);
+    QTest::mouseDClick(GroupCtl<QFrame>(w, 1, "pn", "Bar"), Qt::LeftButton);
     EXPECT_EQ(w->ExpandedGroup(), 1);
 
     // A query-tab filter change clears both tabs.
-    w->chkSendFail->setChecked(false);
+    Ctl<QCheckBox>(w, "chkSendFail")->setChecked(false);
     EXPECT_EQ(device->Cell(1, 0), QString());
-    EXPECT_EQ(w->lblGroupCount[0]->text(), QString());
+    EXPECT_EQ(GroupCtl<QLabel>(w, 0, "lbl", "Count")->text(), QString());
     EXPECT_EQ(w->QueryStatusText(), QString());
     QTest::keyClick(w.get(), Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
@@ -345,10 +398,14 @@ QByteArray FileBytes(const QString& path)
 // Both tabs ticked for a search of the whole area.
 void TickEverything(TfrmHistory& w)
 {
-    w.cboAlertArea->setCurrentIndex(w.cboAlertArea->findText(QStringLiteral("North")));
-    w.cboQueryArea->setCurrentIndex(w.cboQueryArea->findText(QStringLiteral("North")));
-    for (QCheckBox* c : {w.chkReportAlertState, w.chkReportNormalState, w.chkNormalQuery, w.chkCircleQuery,
-                         w.chkReturnSuccess, w.chkNoReturn, w.chkReturning, w.chkSendFail})
+    Ctl<QComboBox>(w, "cboAlertArea")
+        ->setCurrentIndex(Ctl<QComboBox>(w, "cboAlertArea")->findText(QStringLiteral("North")));
+    Ctl<QComboBox>(w, "cboQueryArea")
+        ->setCurrentIndex(Ctl<QComboBox>(w, "cboQueryArea")->findText(QStringLiteral("North")));
+    for (QCheckBox* c : {Ctl<QCheckBox>(w, "chkReportAlertState"), Ctl<QCheckBox>(w, "chkReportNormalState"),
+                         Ctl<QCheckBox>(w, "chkNormalQuery"), Ctl<QCheckBox>(w, "chkCircleQuery"),
+                         Ctl<QCheckBox>(w, "chkReturnSuccess"), Ctl<QCheckBox>(w, "chkNoReturn"),
+                         Ctl<QCheckBox>(w, "chkReturning"), Ctl<QCheckBox>(w, "chkSendFail")})
         c->setChecked(true);
 }
 
@@ -374,13 +431,13 @@ TEST_F(THistoryWindow, AFileThatCannotBeSearchedFailsWithTheReason)
             f.write(c.Content);
         }
         w->SetHistoryFile(path);
-        QTest::mouseClick(w->btnQuerySearch, Qt::LeftButton);
+        QTest::mouseClick(Ctl<QPushButton>(w, "btnQuerySearch"), Qt::LeftButton);
         EXPECT_TRUE(w->QueryStatusText().startsWith(QStringLiteral("Query fail: "))) << w->QueryStatusText().toStdString();
         EXPECT_TRUE(w->QueryStatusText().contains(QString::fromLatin1(c.Reason))) << w->QueryStatusText().toStdString();
         EXPECT_TRUE(w->lstHistory().empty());
-        EXPECT_EQ(w->lblGroupCount[0]->text(), QString());
-        EXPECT_TRUE(w->btnQuerySearch->isEnabled());
-        QTest::mouseClick(w->btnAlertSearch, Qt::LeftButton);
+        EXPECT_EQ(GroupCtl<QLabel>(w, 0, "lbl", "Count")->text(), QString());
+        EXPECT_TRUE(Ctl<QPushButton>(w, "btnQuerySearch")->isEnabled());
+        QTest::mouseClick(Ctl<QPushButton>(w, "btnAlertSearch"), Qt::LeftButton);
         EXPECT_TRUE(w->AlertStatusText().startsWith(QStringLiteral("Query fail: ")));
         EXPECT_TRUE(w->AlertStatusText().contains(QString::fromLatin1(c.Reason))) << w->AlertStatusText().toStdString();
         EXPECT_EQ(FileBytes(path), c.Content);
@@ -419,15 +476,15 @@ TEST_F(THistoryWindow, AFileWithOnlyTheRecordedColumnsIsRead)
     const QByteArray before = FileBytes(path);
     w->SetHistoryFile(path);
     TickEverything(*w);
-    QTest::mouseClick(w->btnQuerySearch, Qt::LeftButton);
+    QTest::mouseClick(Ctl<QPushButton>(w, "btnQuerySearch"), Qt::LeftButton);
     EXPECT_EQ(w->QueryStatusText(), QStringLiteral("Query finish"));
     ASSERT_EQ(w->lstHistory().size(), 1u);
     const TParamRecord& b = w->lstHistory().front()->Body;
     EXPECT_EQ(b.Flag, 1);
     EXPECT_EQ(b.Value, (QStringList{"", "first", "last"}));
     EXPECT_EQ(b.State, (QStringList{"General Send Fail", "General Success", "General Success"}));
-    EXPECT_EQ(w->lblGroupCount[1]->text(), QStringLiteral("1 Parameter"));
-    QTest::mouseClick(w->btnAlertSearch, Qt::LeftButton);
+    EXPECT_EQ(GroupCtl<QLabel>(w, 1, "lbl", "Count")->text(), QStringLiteral("1 Parameter"));
+    QTest::mouseClick(Ctl<QPushButton>(w, "btnAlertSearch"), Qt::LeftButton);
     EXPECT_EQ(w->AlertStatusText(), QStringLiteral("Tatol search 1 record"));
     EXPECT_EQ(FileBytes(path), before) << "no index, table or journal mode added";
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
@@ -439,19 +496,21 @@ TEST_F(THistoryWindow, AReversedRangeIsSaidToBeSo)
 {
     TickEverything(*w);
     TDialogRecorder dialogs;
-    for (QPushButton* search : {w->btnAlertSearch, w->btnQuerySearch}) {
-        const bool alert = search == w->btnAlertSearch;
+    for (QPushButton* search : {Ctl<QPushButton>(w, "btnAlertSearch"), Ctl<QPushButton>(w, "btnQuerySearch")}) {
+        const bool alert = search == Ctl<QPushButton>(w, "btnAlertSearch");
         SCOPED_TRACE(alert ? "alert" : "query");
-        (alert ? w->dtpAlertEndDate : w->dtpQueryEndDate)->setDate(QDate(2026, 3, 1));
-        (alert ? w->dtpAlertStartTime : w->dtpQueryStartTime)->setTime(QTime(10, 0, 1));
-        (alert ? w->dtpAlertEndTime : w->dtpQueryEndTime)->setTime(QTime(10, 0, 0));
+        (alert ? Ctl<QDateEdit>(w, "dtpAlertEndDate") : Ctl<QDateEdit>(w, "dtpQueryEndDate"))
+            ->setDate(QDate(2026, 3, 1));
+        (alert ? Ctl<QTimeEdit>(w, "dtpAlertStartTime") : Ctl<QTimeEdit>(w, "dtpQueryStartTime"))
+            ->setTime(QTime(10, 0, 1));
+        (alert ? Ctl<QTimeEdit>(w, "dtpAlertEndTime") : Ctl<QTimeEdit>(w, "dtpQueryEndTime"))->setTime(QTime(10, 0, 0));
         dialogs.Expect(TDialogKind::Information, QStringLiteral("The time range is reversed: it starts at 2026-03-01 "
                                                                 "10:00:01, after its end at 2026-03-01 10:00:00. "
                                                                 "Choose a start before the end."));
         QTest::mouseClick(search, Qt::LeftButton);
         ASSERT_EQ(dialogs.Verify(), QString());
         EXPECT_EQ(alert ? w->AlertStatusText() : w->QueryStatusText(), QString());
-        (alert ? w->dtpAlertEndTime : w->dtpQueryEndTime)->setTime(QTime(10, 0, 1));
+        (alert ? Ctl<QTimeEdit>(w, "dtpAlertEndTime") : Ctl<QTimeEdit>(w, "dtpQueryEndTime"))->setTime(QTime(10, 0, 1));
         QTest::mouseClick(search, Qt::LeftButton);
         EXPECT_EQ(dialogs.Verify(), QString());
         EXPECT_EQ(alert ? w->AlertStatusText() : w->QueryStatusText(),
@@ -461,15 +520,17 @@ TEST_F(THistoryWindow, AReversedRangeIsSaidToBeSo)
 
 TEST_F(THistoryWindow, ExportsReadBackAsNumbersDatesAndTexts)
 {
-    Pick(w->cboQueryArea, "North");
-    for (QCheckBox* c : {w->chkNormalQuery, w->chkCircleQuery, w->chkReturnSuccess, w->chkNoReturn, w->chkSendFail})
+    Pick(Ctl<QComboBox>(w, "cboQueryArea"), "North");
+    for (QCheckBox* c :
+         {Ctl<QCheckBox>(w, "chkNormalQuery"), Ctl<QCheckBox>(w, "chkCircleQuery"),
+          Ctl<QCheckBox>(w, "chkReturnSuccess"), Ctl<QCheckBox>(w, "chkNoReturn"), Ctl<QCheckBox>(w, "chkSendFail")})
         c->setChecked(true);
-    QTest::mouseClick(w->btnQuerySearch, Qt::LeftButton);
+    QTest::mouseClick(Ctl<QPushButton>(w, "btnQuerySearch"), Qt::LeftButton);
     TDialogRecorder dialogs;
     // A name typed without the suffix gets it.
     const QString path = dir.filePath(QStringLiteral("query.xlsx"));
     dialogs.ExpectSaveFile(dir.filePath(QStringLiteral("query")));
-    QTest::mouseClick(w->btnHistoryOutputExcel, Qt::LeftButton);
+    QTest::mouseClick(Ctl<QPushButton>(w, "btnHistoryOutputExcel"), Qt::LeftButton);
     ASSERT_EQ(dialogs.Verify(), QString());
     EXPECT_EQ(dialogs.Shown().value(0).Text, QStringLiteral("History.xlsx"));
     QHash<QString, TSheetCell> cells = ReadSheet(path);
@@ -493,12 +554,12 @@ TEST_F(THistoryWindow, ExportsReadBackAsNumbersDatesAndTexts)
     EXPECT_EQ(cells["H5"].Value, QStringLiteral("-3"));
     EXPECT_FALSE(cells.contains("A6"));
 
-    Pick(w->cboAlertArea, "North");
-    w->chkReportAlertState->setChecked(true);
-    QTest::mouseClick(w->btnAlertSearch, Qt::LeftButton);
+    Pick(Ctl<QComboBox>(w, "cboAlertArea"), "North");
+    Ctl<QCheckBox>(w, "chkReportAlertState")->setChecked(true);
+    QTest::mouseClick(Ctl<QPushButton>(w, "btnAlertSearch"), Qt::LeftButton);
     const QString alerts = dir.filePath(QStringLiteral("alerts.xlsx"));
     dialogs.ExpectSaveFile(alerts);
-    QTest::mouseClick(w->btnAlertExcel, Qt::LeftButton);
+    QTest::mouseClick(Ctl<QPushButton>(w, "btnAlertExcel"), Qt::LeftButton);
     cells = ReadSheet(alerts);
     EXPECT_EQ(cells["A1"].Value, QStringLiteral("Site Name"));
     EXPECT_EQ(cells["C2"].Value, QStringLiteral("Alert"));
@@ -508,19 +569,19 @@ TEST_F(THistoryWindow, ExportsReadBackAsNumbersDatesAndTexts)
     // A file that cannot be written shows why; a cancelled dialog writes nothing.
     dialogs.ExpectSaveFile(dir.filePath(QStringLiteral("missing/folder/x.xlsx")));
     dialogs.Expect(TDialogKind::Error);
-    QTest::mouseClick(w->btnAlertExcel, Qt::LeftButton);
+    QTest::mouseClick(Ctl<QPushButton>(w, "btnAlertExcel"), Qt::LeftButton);
     dialogs.ExpectSaveFile(QString());
-    QTest::mouseClick(w->btnAlertExcel, Qt::LeftButton);
+    QTest::mouseClick(Ctl<QPushButton>(w, "btnAlertExcel"), Qt::LeftButton);
     EXPECT_EQ(dialogs.Verify(), QString());
     EXPECT_TRUE(dialogs.Shown().value(3).Text.contains(QStringLiteral("missing/folder/x.xlsx")));
 
     // A cell the sheet cannot hold fails the export, naming the cell; the
     // file it would have replaced is kept and no part of it is left.
     const QByteArray before = FileBytes(alerts);
-    w->AlertGrid->SetCell(2, 1, QString(40000, QLatin1Char('x')));
+    Ctl<TCheckStringGrid>(w, "AlertGrid")->SetCell(2, 1, QString(40000, QLatin1Char('x')));
     dialogs.ExpectSaveFile(alerts);
     dialogs.Expect(TDialogKind::Error);
-    QTest::mouseClick(w->btnAlertExcel, Qt::LeftButton);
+    QTest::mouseClick(Ctl<QPushButton>(w, "btnAlertExcel"), Qt::LeftButton);
     ASSERT_EQ(dialogs.Verify(), QString());
     const QString shown = dialogs.Shown().constLast().Text;
     EXPECT_TRUE(shown.startsWith(alerts + QStringLiteral(": cell B3: "))) << shown.toStdString();

@@ -1,5 +1,6 @@
 // The monthly report: the month data lines built from a seeded History.db,
 // and the window that parses and charts them.
+#include "Controls.h"
 #include "DialogService.h"
 #include "ReportSeed.h"
 #include "PublicU.h"
@@ -152,7 +153,7 @@ protected:
     QStringList rows(int t) const
     {
         QStringList out;
-        QTableWidget* g = frm->StringGrid(t);
+        QTableWidget* g = Ctl<QTableWidget>(frm, QStringLiteral("StringGrid%1").arg(t));
         for (int r = 0; r < g->rowCount(); ++r) {
             QStringList cells;
             for (int c = 0; c < 4; ++c) cells << (g->item(r, c) ? g->item(r, c)->text() : QString());
@@ -168,18 +169,19 @@ TEST_F(ReportWindow, LayoutOfTheFiveBands)
 {
     EXPECT_EQ(frm->windowTitle(), "Report");
     QStringList months;
-    for (int i = 0; i < frm->cboMonth->count(); ++i) months << frm->cboMonth->itemText(i);
+    for (int i = 0; i < Ctl<QComboBox>(frm, "cboMonth")->count(); ++i)
+        months << Ctl<QComboBox>(frm, "cboMonth")->itemText(i);
     EXPECT_EQ(months, (QStringList{"January", "February", "march", "April", "may", "June", "July", "August",
                                    "September", "October", "November", "December"}));
-    EXPECT_EQ(frm->cboMonth->currentIndex(), -1);
-    ASSERT_EQ(frm->PageControl1->count(), 5);
+    EXPECT_EQ(Ctl<QComboBox>(frm, "cboMonth")->currentIndex(), -1);
+    ASSERT_EQ(Ctl<QTabWidget>(frm, "PageControl1")->count(), 5);
     const QStringList tabs = {"LTE-A", "LTE-V", "Cellular", "PCS", "AWS"};
     const QStringList captions = {"Signal Strength (dBm)", "Output Power (dBm)", "Uplink Gain (dB)",
                                   "Downlink Gain (dB)", "State"};
     const double maxima[] = {-10, 30, 80, 80};
     for (int t = 1; t <= 5; ++t) {
-        EXPECT_EQ(frm->PageControl1->tabText(t - 1), tabs[t - 1]);
-        QTableWidget* g = frm->StringGrid(t);
+        EXPECT_EQ(Ctl<QTabWidget>(frm, "PageControl1")->tabText(t - 1), tabs[t - 1]);
+        QTableWidget* g = Ctl<QTableWidget>(frm, QStringLiteral("StringGrid%1").arg(t));
         EXPECT_EQ(g->objectName(), QStringLiteral("StringGrid%1").arg(t));
         ASSERT_EQ(g->columnCount(), 4);
         EXPECT_EQ(g->rowCount(), 1) << "the header and one empty row";
@@ -209,7 +211,7 @@ TEST_F(ReportWindow, LayoutOfTheFiveBands)
     }
     // The lamp key beside each pie.
     QStringList key;
-    for (TShape* lamp : frm->StringGrid(1)->parentWidget()->findChildren<TShape*>())
+    for (TShape* lamp : Ctl<QTableWidget>(frm, "StringGrid1")->parentWidget()->findChildren<TShape*>())
         key << lamp->accessibleName() + QStringLiteral("=%1").arg(lamp->BrushColor(), 6, 16, QLatin1Char('0'));
     EXPECT_EQ(key, (QStringList{"Normal=008000", "Alert=0000ff", "Oscillation=800080"}));
 }
@@ -270,11 +272,12 @@ TEST_F(ReportWindow, MonthChangeDrawsTheBoosterMonth)
         Public().Booster.OperateEquipmentName = remote ? Site : QStringLiteral("Shed");
         Public().Booster.OperateEquipmentCode = remote ? QStringLiteral("OBL1") : Site;
         frm->FormShow();
-        EXPECT_EQ(frm->lblName->text(),
+        EXPECT_EQ(Ctl<QLabel>(frm, "lblName")->text(),
                   "User Name:demo    Booster:" + Public().Booster.OperateEquipmentName);
         // A screen reader hears the user and booster shown, not a fixed caption.
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(frm->lblName)->text(QAccessible::Name), frm->lblName->text());
-        frm->cboMonth->setCurrentIndex(2);  // "march" of this year
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(Ctl<QLabel>(frm, "lblName"))->text(QAccessible::Name),
+                  Ctl<QLabel>(frm, "lblName")->text());
+        Ctl<QComboBox>(frm, "cboMonth")->setCurrentIndex(2);  // "march" of this year
         EXPECT_EQ(points(1, 1), (QList<QPointF>{{1.5, -66}, {2, -70}, {2.5, -70}, {3, -80}})) << remote;
         EXPECT_EQ(rows(1).size(), 4 + 1 + 1 + 2);
         EXPECT_EQ(rows(1).at(4), "5|Output Power|31|127dBm");
@@ -292,14 +295,14 @@ TEST_F(ReportWindow, MonthChangeDrawsTheBoosterMonth)
         for (int t = 2; t <= 5; ++t) EXPECT_EQ(frm->Pie(t)->count(), 0);
 
         // A month without data clears everything but draws the two slices again.
-        frm->cboMonth->setCurrentIndex(4);
+        Ctl<QComboBox>(frm, "cboMonth")->setCurrentIndex(4);
         for (int t = 1; t <= 5; ++t) {
             EXPECT_EQ(rows(t), QStringList{"|||"});
             for (int k = 1; k <= 4; ++k) EXPECT_TRUE(points(t, k).isEmpty());
         }
         EXPECT_TRUE(frm->PointLabels(1, 1).isEmpty());
         EXPECT_EQ(pie->count(), 2);
-        frm->cboMonth->setCurrentIndex(-1);
+        Ctl<QComboBox>(frm, "cboMonth")->setCurrentIndex(-1);
     }
 }
 
@@ -317,7 +320,7 @@ TEST_F(ReportWindow, AMonthIsItsLatestOccurrenceAndKeepsItsDays)
     Public().Booster.OperateEquipmentName = Site;
     frm->Today = [] { return QDate(2027, 1, 10); };
     frm->FormShow();
-    EXPECT_EQ(frm->lblYear->text(), QString());
+    EXPECT_EQ(Ctl<QLabel>(frm, "lblYear")->text(), QString());
     const struct {
         int Month;  // index of the item
         const char* Year;
@@ -332,9 +335,9 @@ TEST_F(ReportWindow, AMonthIsItsLatestOccurrenceAndKeepsItsDays)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Year);
-        frm->cboMonth->setCurrentIndex(c.Month);
-        EXPECT_EQ(frm->lblYear->text(), c.Year);
-        EXPECT_EQ(frm->lblYear->accessibleName(), QStringLiteral("Year: ") + c.Year);
+        Ctl<QComboBox>(frm, "cboMonth")->setCurrentIndex(c.Month);
+        EXPECT_EQ(Ctl<QLabel>(frm, "lblYear")->text(), c.Year);
+        EXPECT_EQ(Ctl<QLabel>(frm, "lblYear")->accessibleName(), QStringLiteral("Year: ") + c.Year);
         EXPECT_EQ(frm->ChosenYear(), QString::fromLatin1(c.Year).toInt());
         EXPECT_EQ(points(c.Tab, 1), c.Signal);
         EXPECT_EQ(points(3, 2), c.Output);
@@ -342,8 +345,8 @@ TEST_F(ReportWindow, AMonthIsItsLatestOccurrenceAndKeepsItsDays)
         EXPECT_EQ(frm->LineSeries(c.Tab, 1)->pointsVisible(), c.Signal.size() == 1);
         EXPECT_EQ(frm->LineSeries(3, 2)->pointsVisible(), c.Output.size() == 1);
     }
-    frm->cboMonth->setCurrentIndex(-1);
-    EXPECT_EQ(frm->lblYear->text(), QString());
+    Ctl<QComboBox>(frm, "cboMonth")->setCurrentIndex(-1);
+    EXPECT_EQ(Ctl<QLabel>(frm, "lblYear")->text(), QString());
 }
 
 TEST_F(ReportWindow, ShowingAgainReadsTheNewBooster)
@@ -351,7 +354,7 @@ TEST_F(ReportWindow, ShowingAgainReadsTheNewBooster)
     Public().Login.RemoteMode = true;
     Public().Booster.OperateEquipmentName = Site;
     frm->FormShow();
-    frm->cboMonth->setCurrentIndex(2);
+    Ctl<QComboBox>(frm, "cboMonth")->setCurrentIndex(2);
     ASSERT_EQ(points(1, 1).size(), 4);
     // Another booster selected, the window opened again: not the last one's month.
     Public().Booster.OperateEquipmentName = "O'Brien #2";
@@ -371,7 +374,7 @@ TEST_F(ReportWindow, AnUnreadableHistoryIsShown)
     f.close();
     TDialogRecorder dialogs;
     dialogs.Expect(TDialogKind::Error);
-    frm->cboMonth->setCurrentIndex(0);
+    Ctl<QComboBox>(frm, "cboMonth")->setCurrentIndex(0);
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_EQ(frm->Pie(1)->count(), 2);
 }

@@ -1,6 +1,7 @@
 // RouterFile.txt and the router list window, with a stand-in for the web
 // view: the file's lines and code page, and every check and state of the
 // list's add, modify, delete and Select Host.
+#include "Controls.h"
 #include "DialogService.h"
 #include "RouterManagementF.h"
 
@@ -215,26 +216,32 @@ protected:
     QStringList items() const
     {
         QStringList texts;
-        for (int i = 0; i < frm->lstRouter->count(); ++i) texts << frm->lstRouter->item(i)->text();
+        for (int i = 0; i < Ctl<QListWidget>(frm, "lstRouter")->count(); ++i)
+            texts << Ctl<QListWidget>(frm, "lstRouter")->item(i)->text();
         return texts;
     }
-    QStringList fields() const { return {frm->edtName->text(), frm->edtHost->text(), frm->edtDescribe->text()}; }
+    QStringList fields() const
+    {
+        return {Ctl<QLineEdit>(frm, "edtName")->text(), Ctl<QLineEdit>(frm, "edtHost")->text(),
+                Ctl<QLineEdit>(frm, "edtDescribe")->text()};
+    }
     void type(const QString& name, const QString& host, const QString& describe = QString())
     {
-        frm->edtName->setText(name);
-        frm->edtHost->setText(host);
-        frm->edtDescribe->setText(describe);
+        Ctl<QLineEdit>(frm, "edtName")->setText(name);
+        Ctl<QLineEdit>(frm, "edtHost")->setText(host);
+        Ctl<QLineEdit>(frm, "edtDescribe")->setText(describe);
     }
     void clickItem(int row)
     {
-        QListWidget* list = frm->lstRouter;
+        QListWidget* list = Ctl<QListWidget>(frm, "lstRouter");
         const QRect r = list->visualItemRect(list->item(row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
     }
     bool browsing() const
     {
-        return frm->pnList->isEnabled() && !frm->pnEdit->isEnabled() && frm->btnSave->isHidden() &&
-               frm->btnModify->isHidden() && frm->btnCancel->isHidden();
+        return Ctl<QFrame>(frm, "pnList")->isEnabled() && !Ctl<QFrame>(frm, "pnEdit")->isEnabled() &&
+               Ctl<QPushButton>(frm, "btnSave")->isHidden() && Ctl<QPushButton>(frm, "btnModify")->isHidden() &&
+               Ctl<QPushButton>(frm, "btnCancel")->isHidden();
     }
 
     QTemporaryDir dir;
@@ -250,23 +257,24 @@ TEST_F(RouterListWindow, ShowListsTheFileWithTheCurrentHostMarked)
     open(kTwo);
     EXPECT_EQ(frm->windowTitle(), "Router Configuration");
     EXPECT_EQ(items(), (QStringList{"Office", QString::fromUtf8("Lab √")}));
-    EXPECT_EQ(frm->lstRouter->currentRow(), 0);
+    EXPECT_EQ(Ctl<QListWidget>(frm, "lstRouter")->currentRow(), 0);
     EXPECT_EQ(fields(), (QStringList{"Office", "192.168.1.1", "Upstairs"}));
     EXPECT_TRUE(browsing());
-    EXPECT_EQ(frm->lstRouter->visualItemRect(frm->lstRouter->item(0)).height(), 18);
+    EXPECT_EQ(Ctl<QListWidget>(frm, "lstRouter")->visualItemRect(Ctl<QListWidget>(frm, "lstRouter")->item(0)).height(),
+              18);
 
     clickItem(1);
     EXPECT_EQ(fields(), (QStringList{"Lab", "10.0.0.1", "Bench"}));
-    QTest::keyClick(frm->lstRouter, Qt::Key_Up);
+    QTest::keyClick(Ctl<QListWidget>(frm, "lstRouter"), Qt::Key_Up);
     EXPECT_EQ(fields(), (QStringList{"Office", "192.168.1.1", "Upstairs"}));
-    QTest::keyClick(frm->lstRouter, Qt::Key_Down);
+    QTest::keyClick(Ctl<QListWidget>(frm, "lstRouter"), Qt::Key_Down);
     frm->PopupMenu1Popup();
-    EXPECT_TRUE(frm->miDelete->isVisible());
-    frm->lstRouter->clearSelection();
+    EXPECT_TRUE(Ctl<QAction>(frm, "miDelete")->isVisible());
+    Ctl<QListWidget>(frm, "lstRouter")->clearSelection();
     frm->PopupMenu1Popup();
-    EXPECT_FALSE(frm->miSelectHost->isVisible());
-    EXPECT_FALSE(frm->miModify->isVisible());
-    EXPECT_FALSE(frm->miDelete->isVisible());
+    EXPECT_FALSE(Ctl<QAction>(frm, "miSelectHost")->isVisible());
+    EXPECT_FALSE(Ctl<QAction>(frm, "miModify")->isVisible());
+    EXPECT_FALSE(Ctl<QAction>(frm, "miDelete")->isVisible());
     EXPECT_EQ(dialogs.Verify(), QString());
 }
 
@@ -275,12 +283,12 @@ TEST_F(RouterListWindow, AddWithoutAFileCreatesIt)
     open();
     EXPECT_TRUE(items().isEmpty());
     EXPECT_EQ(fields(), (QStringList{"", "", ""}));
-    QTest::mouseClick(frm->btnAdd, Qt::LeftButton);
-    EXPECT_TRUE(frm->pnEdit->isEnabled());
-    EXPECT_FALSE(frm->pnList->isEnabled());
-    EXPECT_FALSE(frm->btnSave->isHidden());
-    EXPECT_FALSE(frm->btnCancel->isHidden());
-    EXPECT_TRUE(frm->btnModify->isHidden());
+    QTest::mouseClick(Ctl<QPushButton>(frm, "btnAdd"), Qt::LeftButton);
+    EXPECT_TRUE(Ctl<QFrame>(frm, "pnEdit")->isEnabled());
+    EXPECT_FALSE(Ctl<QFrame>(frm, "pnList")->isEnabled());
+    EXPECT_FALSE(Ctl<QPushButton>(frm, "btnSave")->isHidden());
+    EXPECT_FALSE(Ctl<QPushButton>(frm, "btnCancel")->isHidden());
+    EXPECT_TRUE(Ctl<QPushButton>(frm, "btnModify")->isHidden());
 
     dialogs.Expect(TDialogKind::Information, "Please enter name.");
     dialogs.Expect(TDialogKind::Information, "Please enter host.");
@@ -292,7 +300,7 @@ TEST_F(RouterListWindow, AddWithoutAFileCreatesIt)
     EXPECT_FALSE(QFile::exists(path()));
     type("Lab", "10.0.0.1", "Bench");
     const mode_t old = ::umask(022);
-    QTest::mouseClick(frm->btnSave, Qt::LeftButton);
+    QTest::mouseClick(Ctl<QPushButton>(frm, "btnSave"), Qt::LeftButton);
     ::umask(old);
     EXPECT_EQ(dialogs.Verify(), QString());
     EXPECT_EQ(readBytes(path()), QByteArray("0Lab#@*&10.0.0.1#@*%Bench\r\n"));
@@ -302,7 +310,7 @@ TEST_F(RouterListWindow, AddWithoutAFileCreatesIt)
     EXPECT_EQ(QFile::permissions(path()) & others, QFileDevice::Permissions());
     EXPECT_TRUE(QFile::permissions(path()) & QFileDevice::ReadOwner);
     EXPECT_EQ(items(), QStringList{"Lab"});
-    EXPECT_EQ(frm->lstRouter->currentRow(), 0);
+    EXPECT_EQ(Ctl<QListWidget>(frm, "lstRouter")->currentRow(), 0);
     EXPECT_TRUE(browsing());
 }
 
@@ -315,10 +323,10 @@ TEST_F(RouterListWindow, AddRefusesDuplicatesAndSeparators)
         const char* describe;
         TDialogKind kind;
         const char* message;
-        QLineEdit* TfrmRouterManagement::*focus;
+        const char* focus;  // the field that takes the focus, if any
     } cases[] = {
-        {"Lab", "10.9.9.9", "", TDialogKind::Error, "Exist same name.", &TfrmRouterManagement::edtName},
-        {"New", "192.168.1.1", "", TDialogKind::Error, "Exist same host.", &TfrmRouterManagement::edtHost},
+        {"Lab", "10.9.9.9", "", TDialogKind::Error, "Exist same name.", "edtName"},
+        {"New", "192.168.1.1", "", TDialogKind::Error, "Exist same host.", "edtHost"},
         {"A#@*&B", "10.9.9.9", "", TDialogKind::Error,
          "Name, host and description cannot contain #@*&, #@*% or line breaks.", nullptr},
         {"New", "10.9.9.9", "two\nlines", TDialogKind::Error,
@@ -333,7 +341,7 @@ TEST_F(RouterListWindow, AddRefusesDuplicatesAndSeparators)
         frm->btnSaveClick();
         EXPECT_EQ(dialogs.Verify(), QString());
         if (c.focus) {
-            EXPECT_EQ(frm->focusWidget(), frm.get()->*c.focus);
+            EXPECT_EQ(frm->focusWidget(), Ctl<QLineEdit>(frm, c.focus));
         }
         dialogs.Clear();
         frm->btnCancelClick();
@@ -371,16 +379,16 @@ TEST_F(RouterListWindow, ModifyTheCurrentHostKeepsItsFlagAndMark)
     open(kTwo);
     clickItem(1);
     frm->miModifyClick();
-    EXPECT_FALSE(frm->btnModify->isHidden());
-    EXPECT_TRUE(frm->btnSave->isHidden());
-    EXPECT_FALSE(frm->pnList->isEnabled());
+    EXPECT_FALSE(Ctl<QPushButton>(frm, "btnModify")->isHidden());
+    EXPECT_TRUE(Ctl<QPushButton>(frm, "btnSave")->isHidden());
+    EXPECT_FALSE(Ctl<QFrame>(frm, "pnList")->isEnabled());
     // The router's own name and host are no duplicates; the other's are.
     dialogs.Expect(TDialogKind::Error, "Exist same host.");
     type("Lab", "192.168.1.1");
     frm->btnModifyClick();
     dialogs.Expect(TDialogKind::Information, "Modify successfully.");
     type("Bench lab", "10.0.0.1", "Moved");
-    QTest::mouseClick(frm->btnModify, Qt::LeftButton);
+    QTest::mouseClick(Ctl<QPushButton>(frm, "btnModify"), Qt::LeftButton);
     EXPECT_EQ(dialogs.Verify(), QString());
     EXPECT_EQ(readBytes(path()),
               QByteArray("0Office#@*&192.168.1.1#@*%Upstairs\r\n1Bench lab#@*&10.0.0.1#@*%Moved\r\n"));
@@ -419,7 +427,7 @@ TEST_F(RouterListWindow, DeleteTheCurrentHostMakesTheFirstCurrent)
     frm->miDeleteClick();
     EXPECT_EQ(dialogs.Verify(), QString());
     EXPECT_EQ(items(), (QStringList{QString::fromUtf8("A √"), "C"}));
-    EXPECT_EQ(frm->lstRouter->currentRow(), 0);
+    EXPECT_EQ(Ctl<QListWidget>(frm, "lstRouter")->currentRow(), 0);
     EXPECT_EQ(fields(), (QStringList{"A", "a", ""}));
     EXPECT_EQ(readBytes(path()), QByteArray("1A#@*&a#@*%\r\n0C#@*&c#@*%\r\n"));
     EXPECT_EQ(view.Shown, QStringList{"a | Name:A   Host:a   Describe:"});
@@ -442,7 +450,7 @@ TEST_F(RouterListWindow, SelectHostByDoubleClickMovesTheFlagAndCloses)
 {
     open("0Office#@*&192.168.1.1#@*%Upstairs\r\n1Lab#@*&10.0.0.1#@*%Bench\r\n0Foreign line\r\n");
     EXPECT_EQ(items().value(2), "Foreign line");
-    QListWidget* list = frm->lstRouter;
+    QListWidget* list = Ctl<QListWidget>(frm, "lstRouter");
     const QPoint at = list->visualItemRect(list->item(0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);

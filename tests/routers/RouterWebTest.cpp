@@ -5,6 +5,7 @@
 // the plain build only: under AddressSanitizer Qt WebEngine's own library
 // aborts when a page closes (a new/delete size mismatch inside Chromium,
 // not in our code). The router list is tested in every build (test_routers).
+#include "Controls.h"
 #include "DialogService.h"
 #include "QtGTest.h"
 #include "RouterOperateF.h"
@@ -73,14 +74,14 @@ protected:
         frm->ModalManagement = false;
         frm->resize(800, 600);
     }
-    QString title() const { return frm->WebBrowser1->title(); }
-    QUrl url() const { return frm->WebBrowser1->url(); }
+    QString title() const { return Ctl<QWebEngineView>(frm, "WebBrowser1")->title(); }
+    QUrl url() const { return Ctl<QWebEngineView>(frm, "WebBrowser1")->url(); }
     // Waits for the page with this title to be shown.
     bool waitTitle(const char* expected)
     {
         return WaitFor([&] { return title() == QLatin1String(expected); }, kLoadMs);
     }
-    QWidget* surface() const { return frm->WebBrowser1->focusProxy(); }
+    QWidget* surface() const { return Ctl<QWebEngineView>(frm, "WebBrowser1")->focusProxy(); }
 
     QTemporaryDir dir;
     TDialogRecorder dialogs;
@@ -89,11 +90,11 @@ protected:
 
 TEST_F(RouterWeb, OpensTheCurrentHostFollowsANewWindowLinkInPlaceAndWalksHistory)
 {
-    QSignalSpy loads(frm->WebBrowser1, &QWebEngineView::loadFinished);
+    QSignalSpy loads(Ctl<QWebEngineView>(frm, "WebBrowser1"), &QWebEngineView::loadFinished);
     frm->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frm.get()));
     EXPECT_EQ(frm->windowTitle(), "Router Operate");
-    EXPECT_EQ(frm->lblRouterInfo->text(),
+    EXPECT_EQ(Ctl<QLabel>(frm, "lblRouterInfo")->text(),
               "Name:Lab   Host:" + QUrl::fromLocalFile(dir.filePath("a.html")).toString() + "   Describe:Bench");
     ASSERT_TRUE(waitTitle("Page A"));
     ASSERT_TRUE(WaitFor([&] { return !loads.isEmpty(); }, kLoadMs));
@@ -115,12 +116,12 @@ TEST_F(RouterWeb, OpensTheCurrentHostFollowsANewWindowLinkInPlaceAndWalksHistory
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->isVisible() && w != frm.get()) << w->metaObject()->className();
 
-    QTest::mouseClick(frm->btnBack, Qt::LeftButton);
+    QTest::mouseClick(Ctl<QPushButton>(frm, "btnBack"), Qt::LeftButton);
     ASSERT_TRUE(waitTitle("Page A"));
-    QTest::mouseClick(frm->btnForward, Qt::LeftButton);
+    QTest::mouseClick(Ctl<QPushButton>(frm, "btnForward"), Qt::LeftButton);
     ASSERT_TRUE(waitTitle("Page B"));
     const qsizetype before = loads.size();
-    QTest::mouseClick(frm->btnRefresh, Qt::LeftButton);
+    QTest::mouseClick(Ctl<QPushButton>(frm, "btnRefresh"), Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return loads.size() > before; }, kLoadMs));
     EXPECT_EQ(title(), "Page B");
     EXPECT_EQ(dialogs.Verify(), QString());
@@ -132,14 +133,14 @@ TEST_F(RouterWeb, TheListChoosesTheHostTheViewShows)
     ASSERT_TRUE(waitTitle("Page A"));
     // "+": the list; choosing "Other" moves the view there, deleting every
     // router blanks it.
-    QTest::mouseClick(frm->btnAdd, Qt::LeftButton);
+    QTest::mouseClick(Ctl<QPushButton>(frm, "btnAdd"), Qt::LeftButton);
     TfrmRouterManagement& list = frm->Management();
     ASSERT_TRUE(list.isVisible());
-    list.lstRouter->setCurrentRow(0);
+    Ctl<QListWidget>(list, "lstRouter")->setCurrentRow(0);
     list.miSelectHostClick();
     EXPECT_FALSE(list.isVisible());
     EXPECT_TRUE(WaitFor([&] { return url() == QUrl("http://127.0.0.1:9/"); }, kLoadMs)) << url().toString().toStdString();
-    EXPECT_EQ(frm->lblRouterInfo->text(), "Name:Other   Host:http://127.0.0.1:9/   Describe:");
+    EXPECT_EQ(Ctl<QLabel>(frm, "lblRouterInfo")->text(), "Name:Other   Host:http://127.0.0.1:9/   Describe:");
 
     list.open();
     for (int i = 0; i < 2; ++i) {
@@ -148,7 +149,7 @@ TEST_F(RouterWeb, TheListChoosesTheHostTheViewShows)
         list.miDeleteClick();
     }
     EXPECT_TRUE(WaitFor([&] { return url() == QUrl("about:blank"); }, kLoadMs)) << url().toString().toStdString();
-    EXPECT_EQ(frm->lblRouterInfo->text(), QString());
+    EXPECT_EQ(Ctl<QLabel>(frm, "lblRouterInfo")->text(), QString());
     EXPECT_EQ(dialogs.Verify(), QString());
 }
 

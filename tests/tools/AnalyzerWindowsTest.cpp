@@ -4,6 +4,7 @@
 // the analyzer with the selection.
 #include "BundledDictionary.h"
 #include "CommLog.h"
+#include "Controls.h"
 #include "DialogService.h"
 #include "FrameCodec.h"
 #include "MapDataResolveF.h"
@@ -75,11 +76,11 @@ TEST_F(AnalyzerWindows, PropertyQueryTreeAndTexts)
 {
     resolve->ShowFor("  " + QString::fromLatin1(EquipmentPropertyQuery) + "\n");
     EXPECT_EQ(resolve->windowTitle(), "Agreements Analyzing");
-    EXPECT_EQ(resolve->btnResolvePack->text(), "Analysis");
-    EXPECT_EQ(resolve->btnMapPack->text(), "DataBody");
+    EXPECT_EQ(Ctl<QPushButton>(resolve, "btnResolvePack")->text(), "Analysis");
+    EXPECT_EQ(Ctl<QPushButton>(resolve, "btnMapPack")->text(), "DataBody");
     // Analysed at once; "Analysis" again gives the same tree.
-    resolve->btnResolvePack->click();
-    QTreeWidget* tree = resolve->TreeView;
+    Ctl<QPushButton>(resolve, "btnResolvePack")->click();
+    QTreeWidget* tree = Ctl<QTreeWidget>(resolve, "TreeView");
     ASSERT_EQ(tree->topLevelItemCount(), 3);
     const QStringList roots{"Access layer(AP)", "Network layer(NP)", "Application Layer(MAP)"};
     for (int i = 0; i < 3; ++i) {
@@ -98,7 +99,7 @@ TEST_F(AnalyzerWindows, PropertyQueryTreeAndTexts)
     EXPECT_EQ(lastChild(serial), "Results: OK");
     EXPECT_EQ(lastChild(findNode(tree, "NP signs of interaction: ")), "Results: Normal Command Request");
     EXPECT_EQ(findNode(tree, "Start signs: ")->child(0)->text(0), "Lenght: 1");
-    EXPECT_TRUE(resolve->btnMapPack->isEnabled());
+    EXPECT_TRUE(Ctl<QPushButton>(resolve, "btnMapPack")->isEnabled());
     EXPECT_EQ(dialogs.Verify(), "");
 
     pressEsc(resolve);
@@ -111,7 +112,7 @@ TEST_F(AnalyzerWindows, BadFramesVerdictsAndErrors)
     QString crc = QString::fromLatin1(EquipmentPropertyQuery);
     crc.replace(112, 2, "49");
     analyse(crc);
-    QTreeWidgetItem* check = findNode(resolve->TreeView, "Check unit: ");
+    QTreeWidgetItem* check = findNode(Ctl<QTreeWidget>(resolve, "TreeView"), "Check unit: ");
     ASSERT_TRUE(check);
     EXPECT_TRUE(check->isExpanded());
     EXPECT_EQ(lastChild(check), "Results: Error(Reference value 8048)");
@@ -123,7 +124,7 @@ TEST_F(AnalyzerWindows, BadFramesVerdictsAndErrors)
     QString report = BuildFrame(addr, "02", "04030005", 0x0123);
     report.replace(24, 2, "01");
     analyse(report);
-    QTreeWidgetItem* serial = findNode(resolve->TreeView, " Package serial number:0123");
+    QTreeWidgetItem* serial = findNode(Ctl<QTreeWidget>(resolve, "TreeView"), " Package serial number:0123");
     ASSERT_TRUE(serial);
     EXPECT_TRUE(serial->isExpanded());
     EXPECT_EQ(lastChild(serial), "Results: Error");
@@ -135,46 +136,47 @@ TEST_F(AnalyzerWindows, BadFramesVerdictsAndErrors)
     const QString escaped = SendTransFormatBuf(truly, buf);
     ASSERT_NE(escaped, truly);
     analyse(truly);
-    EXPECT_EQ(lastChild(findNode(resolve->TreeView, "Check unit: ")), "Results: OK");
+    EXPECT_EQ(lastChild(findNode(Ctl<QTreeWidget>(resolve, "TreeView"), "Check unit: ")), "Results: OK");
     analyse(escaped);
-    EXPECT_TRUE(lastChild(findNode(resolve->TreeView, "Check unit: ")).startsWith("Results: Error(Reference value "));
+    EXPECT_TRUE(lastChild(findNode(Ctl<QTreeWidget>(resolve, "TreeView"), "Check unit: "))
+                    .startsWith("Results: Error(Reference value "));
     EXPECT_EQ(dialogs.Verify(), "");
 
     // A good frame first, so the button was on: a refused frame turns it
     // off and leaves the tree empty.
     analyse(QString::fromLatin1(EquipmentPropertyQuery));
-    ASSERT_TRUE(resolve->btnMapPack->isEnabled());
+    ASSERT_TRUE(Ctl<QPushButton>(resolve, "btnMapPack")->isEnabled());
     dialogs.Expect(TDialogKind::Error,
                    "Error command string,resolve fail,please check command string start and end mark.");
     // In the same showing: a new text, "Analysis" again.
-    resolve->mmoResolvePack->setPlainText("7F0301");
-    resolve->btnResolvePack->click();
-    EXPECT_EQ(resolve->TreeView->topLevelItemCount(), 0);
-    EXPECT_FALSE(resolve->btnMapPack->isEnabled());
+    Ctl<QPlainTextEdit>(resolve, "mmoResolvePack")->setPlainText("7F0301");
+    Ctl<QPushButton>(resolve, "btnResolvePack")->click();
+    EXPECT_EQ(Ctl<QTreeWidget>(resolve, "TreeView")->topLevelItemCount(), 0);
+    EXPECT_FALSE(Ctl<QPushButton>(resolve, "btnMapPack")->isEnabled());
 
     // A site number that is not hex: the access layer stays.
     QString site = QString::fromLatin1(EquipmentPropertyQuery);
     site.replace(6, 2, "XY");
     analyse(QString::fromLatin1(EquipmentPropertyQuery));
     dialogs.Expect(TDialogKind::Error, "Resolution protocol packet failure.");
-    resolve->mmoResolvePack->setPlainText(site);
-    resolve->btnResolvePack->click();
-    EXPECT_EQ(resolve->TreeView->topLevelItem(0)->childCount(), 6);
-    EXPECT_FALSE(resolve->btnMapPack->isEnabled());
+    Ctl<QPlainTextEdit>(resolve, "mmoResolvePack")->setPlainText(site);
+    Ctl<QPushButton>(resolve, "btnResolvePack")->click();
+    EXPECT_EQ(Ctl<QTreeWidget>(resolve, "TreeView")->topLevelItem(0)->childCount(), 6);
+    EXPECT_FALSE(Ctl<QPushButton>(resolve, "btnMapPack")->isEnabled());
     EXPECT_EQ(dialogs.Verify(), "");
 }
 
 TEST_F(AnalyzerWindows, DataBodyGridOrdersAndExplanation)
 {
     analyse(threeCodeFrame());
-    ASSERT_TRUE(resolve->btnMapPack->isEnabled());
-    resolve->btnMapPack->click();
-    TfrmMapDataResolve* map = resolve->frmMapDataResolve;
+    ASSERT_TRUE(Ctl<QPushButton>(resolve, "btnMapPack")->isEnabled());
+    Ctl<QPushButton>(resolve, "btnMapPack")->click();
+    TfrmMapDataResolve* map = Ctl<TfrmMapDataResolve>(resolve, "frmMapDataResolve");
     ASSERT_TRUE(map->isVisible());
     EXPECT_EQ(map->windowTitle(), "Analysis DataBody");
-    EXPECT_EQ(map->TeThemeButton1->text(), "Analysis");
-    EXPECT_EQ(map->mmoMapPack->toPlainText(), "04020105" "0403000A" "07010112345600");
-    QTableWidget* grid = map->StringGrid;
+    EXPECT_EQ(Ctl<QPushButton>(map, "TeThemeButton1")->text(), "Analysis");
+    EXPECT_EQ(Ctl<QPlainTextEdit>(map, "mmoMapPack")->toPlainText(), "04020105" "0403000A" "07010112345600");
+    QTableWidget* grid = Ctl<QTableWidget>(map, "StringGrid");
     EXPECT_EQ(grid->rowCount(), 2);
     const QStringList header{"        Monitor Object", "Length", " Code", "    Parameter Name", "      Content"};
     const int widths[] = {200, 52, 55, 160, 150};
@@ -190,16 +192,16 @@ TEST_F(AnalyzerWindows, DataBodyGridOrdersAndExplanation)
         for (int r = 1; r + 1 < grid->rowCount(); ++r) out << cell(grid, r, 3);
         return out;
     };
-    map->TeThemeButton1->click();
+    Ctl<QPushButton>(map, "TeThemeButton1")->click();
     EXPECT_EQ(codes(), (QStringList{"0x0102", "0x0003", "0x0101"}));
     EXPECT_EQ(cell(grid, 1, 1), "04020105");
     EXPECT_EQ(cell(grid, 1, 2), "4");
     EXPECT_EQ(cell(grid, 1, 4), "Equipment Number");
     EXPECT_EQ(cell(grid, 4, 1), "Count:3");
-    map->miParameterCode->trigger();
+    Ctl<QAction>(map, "miParameterCode")->trigger();
     EXPECT_EQ(codes(), (QStringList{"0x0003", "0x0101", "0x0102"}));
     EXPECT_EQ(cell(grid, 4, 1), "Count:3");
-    map->miDefault->trigger();
+    Ctl<QAction>(map, "miDefault")->trigger();
     EXPECT_EQ(codes(), (QStringList{"0x0102", "0x0003", "0x0101"}));
 
     // The header and the count row explain nothing; a parameter row does.
@@ -216,7 +218,7 @@ TEST_F(AnalyzerWindows, DataBodyGridOrdersAndExplanation)
 
     pressEsc(map);
     EXPECT_FALSE(map->isVisible());
-    EXPECT_TRUE(map->mmoMapPack->toPlainText().isEmpty());
+    EXPECT_TRUE(Ctl<QPlainTextEdit>(map, "mmoMapPack")->toPlainText().isEmpty());
 }
 
 TEST(ObjectOrder, ParameterCodeSortIsStable)
@@ -261,16 +263,16 @@ TEST_F(AnalyzerWindows, LogMenuOpensTheAnalyzerWithTheSelection)
     action->trigger();
     ASSERT_TRUE(log.Analyzer());
     EXPECT_TRUE(log.Analyzer()->isVisible());
-    EXPECT_EQ(log.Analyzer()->mmoResolvePack->toPlainText(), frame);
+    EXPECT_EQ(Ctl<QPlainTextEdit>(log.Analyzer(), "mmoResolvePack")->toPlainText(), frame);
     // Analysed at once, while the log goes on.
-    EXPECT_EQ(log.Analyzer()->TreeView->topLevelItemCount(), 3);
-    EXPECT_TRUE(findNode(log.Analyzer()->TreeView, "Check unit: 8048"));
+    EXPECT_EQ(Ctl<QTreeWidget>(log.Analyzer(), "TreeView")->topLevelItemCount(), 3);
+    EXPECT_TRUE(findNode(Ctl<QTreeWidget>(log.Analyzer(), "TreeView"), "Check unit: 8048"));
     log.Hint("Receive: 7E0302FF7E", 0);
     log.Analyzer()->close();
     // Asked again: the same selection, the same frame.
     action->trigger();
-    EXPECT_EQ(log.Analyzer()->mmoResolvePack->toPlainText(), frame);
-    EXPECT_TRUE(findNode(log.Analyzer()->TreeView, "Check unit: 8048"));
+    EXPECT_EQ(Ctl<QPlainTextEdit>(log.Analyzer(), "mmoResolvePack")->toPlainText(), frame);
+    EXPECT_TRUE(findNode(Ctl<QTreeWidget>(log.Analyzer(), "TreeView"), "Check unit: 8048"));
     log.Analyzer()->close();
     EXPECT_EQ(dialogs.Verify(), "");
     Public().Settings.DictateTest = false;

@@ -1,6 +1,7 @@
 // The antenna position window: its panel per equipment type, measuring a
 // row, the values of the replies, clearing, and the comparison's texts and
 // colours.
+#include "Controls.h"
 #include "DialogService.h"
 #include "PublicU.h"
 #include "QtGTest.h"
@@ -80,11 +81,11 @@ TEST_F(RssiPositionTest, EachTypeShowsItsPanelCleared)
         openFor(c.Type);
         EXPECT_EQ(text(QStringLiteral("lbl") + letter + c.Codes[0] + QStringLiteral("1")), QString());
         EXPECT_EQ(text(QStringLiteral("lblEquipmentName")), QStringLiteral("Lobby"));
-        ASSERT_NE(window.ShownPanel(), nullptr);
-        EXPECT_EQ(window.ShownPanel()->objectName(), QString::fromLatin1(c.Panel));
+        ASSERT_FALSE(window.ShownPanelName().isEmpty());
+        EXPECT_EQ(window.ShownPanelName(), QString::fromLatin1(c.Panel));
         EXPECT_EQ(window.width(), c.Width);
         EXPECT_EQ(window.height(), TfrmRssiPosition::WindowHeight);
-        EXPECT_TRUE(window.lblNoPanel->isHidden());
+        EXPECT_TRUE(Ctl<QLabel>(window, "lblNoPanel")->isHidden());
         for (int p = 1; p <= 5; ++p) {
             const QString d = QString::number(p);
             auto* button = find<QPushButton>(QStringLiteral("btn") + letter + QStringLiteral("Query") + d);
@@ -114,9 +115,10 @@ TEST_F(RssiPositionTest, TypesWithoutPanelShowTheHeaderAndSayIt)
     for (const char* type : {"0B", "11", "13", "00"}) {
         SCOPED_TRACE(type);
         openFor(type, "Garage");
-        EXPECT_EQ(window.ShownPanel(), nullptr);
-        EXPECT_FALSE(window.lblNoPanel->isHidden());
-        EXPECT_EQ(window.lblNoPanel->text(), QStringLiteral("No measurement panel for this booster type."));
+        EXPECT_EQ(window.ShownPanelName(), QString());
+        EXPECT_FALSE(Ctl<QLabel>(window, "lblNoPanel")->isHidden());
+        EXPECT_EQ(Ctl<QLabel>(window, "lblNoPanel")->text(),
+                  QStringLiteral("No measurement panel for this booster type."));
         EXPECT_EQ(text(QStringLiteral("lblEquipmentName")), QStringLiteral("Garage"));
         // A reply while no panel shows changes nothing.
         window.ResolveParameter(QStringLiteral("0562"), QStringLiteral("-71"));
