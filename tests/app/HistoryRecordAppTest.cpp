@@ -165,8 +165,10 @@ TEST_F(HistoryRecordAppTest, QueriesAndReportsOfTheUnitOnTheSerialPort)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("History.db"))) << "beside LocalData.mdb";
     History::THistoryRecorder& rec = app->HistoryRecorder();
     pressQuery();
-    ASSERT_TRUE(WaitFor([&] { return rec.Waiting() == 0 && !outcomes().isEmpty(); }, 15000))
-        << unit->Stderr().toStdString();
+    // Every chunk answered: the relay sends a query's chunks one gap apart.
+    ASSERT_TRUE(WaitFor([&] {
+        return rec.Waiting() == 0 && app->Main().Relay().LocalChunksWaiting() == 0 && !outcomes().isEmpty();
+    }, 15000)) << unit->Stderr().toStdString();
     EXPECT_EQ(outcomes(), QStringList{"DEMO0001|General|0|1|1"});
     EXPECT_EQ(rows("SELECT count(*) FROM TempHistory"), QStringList{"0"});
     // A parameter of the page, in its group's table, with the value the page shows.
@@ -359,7 +361,9 @@ TEST_F(HistoryRecordAppTest, ALockedHistoryFileIsShownAndWrittenOnceFree)
     }
     pressQuery();
     const QString locked = "History is not being recorded: History.db: database is locked";
-    ASSERT_TRUE(WaitFor([&] { return rec.Waiting() == 0 && rec.Queued() > 0; }, 15000)) << unit->Stderr().toStdString();
+    ASSERT_TRUE(WaitFor([&] {
+        return rec.Waiting() == 0 && app->Main().Relay().LocalChunksWaiting() == 0 && rec.Queued() > 0;
+    }, 15000)) << unit->Stderr().toStdString();
     EXPECT_EQ(app->Main().HistoryStateText(), locked);
     EXPECT_FALSE(label->isHidden());
     EXPECT_EQ(label->accessibleName(), locked);
