@@ -1,30 +1,12 @@
 #include "MainF.h"
 
-#include "FindPasswordTarget.h"
-#include "ServerText.h"
-#include "CommLog.h"
-#include "FleetDock.h"
 #include "DialogService.h"
-#include "LocalCom.h"
-#include "OrbelError.h"
 #include "PublicU.h"
 #include "ServerMessages.h"
-#include "SettingsTransfer.h"
-#include "TestParamPanel.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QBoxLayout>
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QFrame>
-#include <QScopedValueRollback>
-#include <QLabel>
-#include <QMenuBar>
-#include <QSplitter>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 void TfrmMain::PopupMenu1Popup()
 {
