@@ -5,28 +5,22 @@
 #include "CommLog.h"
 #include "FleetDock.h"
 #include "DialogService.h"
-#include "FindPasswordTarget.h"
 #include "LocalCom.h"
 #include "OrbelError.h"
 #include "PublicU.h"
-#include "ServerMessages.h"
-#include "ServerText.h"
 #include "SettingsTransfer.h"
 #include "TestParamPanel.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFrame>
-#include <QScopedValueRollback>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -121,280 +115,11 @@ TfrmMain::~TfrmMain()
     m_typeForms.reset();
 }
 
-void TfrmMain::miIntervalTimeClick()
-{
-    bool ok = false;
-    const QString text = Dialogs().InputBox(QString(), QStringLiteral("Please input interval time(seconds):"),
-                                            QString(), ok);
-    if (!ok) return;
-    bool number = false;
-    const int seconds = text.trimmed().toInt(&number);
-    if (!number || seconds <= 2) return;
-    m_engine->timRepeatQuery().setInterval(seconds * 1000);
-    miIntervalTime->setText(QString::number(seconds) + QStringLiteral(" seconds"));
-}
-
-void TfrmMain::PopupMenu1Popup()
-{
-    const TTreeMenuState state = m_tree->PopupMenuState();
-    miTestParameter->setVisible(state.TestParameterVisible);
-    miTestParameter->setEnabled(state.TestParameterEnabled);
-    miAddEquipment->setVisible(state.AddBooster);
-    miCreateFolder->setVisible(state.CreateFolder);
-    miDelFolder->setVisible(state.DeleteFolder);
-    miModifyEquipment->setVisible(state.EditBooster);
-    miEquipmentRecycle2->setVisible(state.RecycleBin);
-    miDelEquipment->setVisible(state.DeleteBooster);
-    miMoveUp->setVisible(state.MoveUp);
-    miMoveDown->setVisible(state.MoveDown);
-    miOutofFolder->setVisible(state.MoveOutOfFolder);
-    miIntoFolder->setVisible(state.MoveIntoFolder);
-    miSearchSite->setVisible(state.Search);
-    miRefreshLoad->setVisible(state.Refresh);
-    miSuspend->setVisible(state.Suspend);
-    miSuspend->setChecked(state.SuspendChecked);
-    miRssiPosition->setVisible(state.AntennaVisible);
-    miRssiPosition->setEnabled(state.AntennaEnabled);
-    miReport->setVisible(state.EditBooster);  // any booster: its history is here, online or not
-    miReboot->setVisible(state.RebootVisible);
-    miReboot->setEnabled(state.RebootEnabled);
-    miRestoreDefault->setVisible(state.RestoreVisible);
-    miRestoreDefault->setEnabled(state.RestoreEnabled);
-}
-
-void TfrmMain::miAddEquipmentClick()
-{
-    emit addBoosterRequested();
-    if (TreeView->topLevelItemCount() == 0) return;
-    QTreeWidgetItem* node = TreeView->currentItem();
-    if (node && TEquipmentTree::IsBooster(node)) pnSite->show();
-    else pnSite->hide();
-}
-
-void TfrmMain::miSetEquipmentPropertyClick()
-{
-    // Both never hold the port at once.
-    auto* channel = dynamic_cast<TLocalCom*>(LocalChannel());
-    if (channel) channel->CloseCom();
-    emit addBoosterRequested();
-    if (channel) channel->OpenCom(m_localPort);  // the login window's COM box text
-}
-
-void TfrmMain::miChangeUserClick()
-{
-    if (Dialogs().Confirm(QString(), QStringLiteral("Do you want to quit of the current user and log in again?"),
-                          TConfirmButtons::YesNo) != TDialogAnswer::Yes)
-        return;
-    pnSite->hide();
-    hide();
-    show();  // the show steps again
-    emit changeUserRequested();
-}
-
-void TfrmMain::miSuspendClick()
-{
-    if (!Public().Login.SuperUser) return;
-    QTreeWidgetItem* node = TreeView->currentItem();
-    if (!node || TEquipmentTree::NodeLevel(node) != 0) return;
-    const QString user = node->text(0);
-    const int icon = TEquipmentTree::NodeIcon(node);
-    const bool suspend = icon != TEquipmentTree::IconUserSuspended;
-    const ServerMessage::TMessage message = ServerMessage::UserUseState(suspend, user);
-    if (message.Refused()) {
-        Dialogs().Information(QString(), message.Refusal);
-        return;
-    }
-    if (!suspend) {
-        // The icon follows only a message that went out.
-        if (m_link->Send(message.Text))
-            m_tree->SetNodeIcon(node, TEquipmentTree::IconUser, TEquipmentTree::IconUser);
-        return;
-    }
-    if (icon != TEquipmentTree::IconUser) return;
-    if (Dialogs().Confirm(QString(), QStringLiteral("Do you want to suspend this user?"), TConfirmButtons::YesNo) !=
-        TDialogAnswer::Yes)
-        return;
-    // Replies handled while the question was open may have reloaded the tree.
-    node = TreeView->currentItem();
-    if (!node || TEquipmentTree::NodeLevel(node) != 0 || node->text(0) != user ||
-        TEquipmentTree::NodeIcon(node) != TEquipmentTree::IconUser)
-        return;
-    if (m_link->Send(message.Text))
-        m_tree->SetNodeIcon(node, TEquipmentTree::IconUserSuspended, TEquipmentTree::IconUserSuspended);
-}
-
-void TfrmMain::confirmAndSet(const QString& question, const QString& dataUnit)
-{
-    if (Dialogs().Confirm(QString(), question, TConfirmButtons::YesNo) != TDialogAnswer::Yes) return;
-    // Without a current booster the request would go to no one.
-    if (Public().Login.RemoteMode && Public().Booster.OperateEquipmentCode.isEmpty()) return;
-    // A command the user asked for: it does not wait for the request spacing.
-    SendDataToAdd(QStringLiteral("03"), dataUnit);
-}
-
-void TfrmMain::miRebootClick()
-{
-    confirmAndSet(QStringLiteral("Do you want to Reboot Orbel?"), QStringLiteral("04800101"));
-}
-
-void TfrmMain::miRestoreDefaultClick()
-{
-    confirmAndSet(QStringLiteral("Do you want to Restore Default Settings?"), QStringLiteral("04810101"));
-}
-
-void TfrmMain::miModifyEquipmentClick()
-{
-    // Without a current booster the query would go to no one.
-    if (Public().Booster.OperateEquipmentCode.isEmpty()) return;
-    if (m_propertyWait.isActive()) return;  // the window is about to show
-    // The booster the identity query goes to; the window is filled from it,
-    // and takes its values (modal in the program) until the wait has ended.
-    m_equipmentPropertyCode = Public().Booster.OperateEquipmentCode;
-    m_relay->JoinSinks({TSinkOrder::EditWindow, m_equipmentPropertyCode, this, [this](const TCommPackInfo& item) {
-                            emit editBoosterValue(item.ParamCode, item.DestContent);
-                            return true;
-                        }});
-    SendDataToAdd(QStringLiteral("02"),
-                  QStringLiteral("170A0000000000000000000000000000000000000000001B2200000000000000000000000000000000"
-                                 "0000000000000000001730000000000000000000000000000000000000000000093701000000000000"));
-    m_propertyWait.start();
-}
-
-void TfrmMain::PropertyWaitEnded()
-{
-    m_propertyWait.stop();
-    if (m_equipmentPropertyCode.isEmpty()) return;
-    // Another booster selected meanwhile: the window would show its name
-    // with the identity of the one asked, so it does not open. Otherwise the
-    // replies keep coming to it while it is open (modal in the program).
-    if (Public().Booster.OperateEquipmentCode == m_equipmentPropertyCode) emit editBoosterRequested();
-    m_relay->LeaveSinks(TSinkOrder::EditWindow);
-    m_equipmentPropertyCode.clear();
-}
-
-void TfrmMain::miRssiPositionClick()
-{
-    // Without a current booster its measurements would go to no one.
-    if (Public().Login.RemoteMode && Public().Booster.OperateEquipmentCode.isEmpty()) return;
-    // The tool is bound to the booster it opens for (it shows that one).
-    emit antennaToolRequested();
-}
-
-void TfrmMain::miReportClick()
-{
-    // Without a current booster there is no month to show.
-    if (!Public().Booster.OperateEquipmentCode.isEmpty()) emit reportRequested();
-}
-
-void TfrmMain::BoosterEdited(const QString& code, const QString& name, const QString& address)
-{
-    m_tree->RenameBooster(code, name, address);
-    // The header and the current booster follow only when it is that booster.
-    auto& booster = Public().Booster;
-    if (booster.OperateEquipmentCode != code) return;
-    booster.OperateEquipmentName = name;
-    booster.OperateInstallAddress = address;
-    setHeader(booster.OperateEquipmentType, QStringLiteral("   Name: ") + booster.OperateEquipmentName +
-                                                QStringLiteral("   Address: ") + booster.OperateInstallAddress);
-}
-
-void TfrmMain::miTestParameterClick()
-{
-    pnParam1->hide();
-    m_testPanel->Open(Public().Booster);
-    // Its booster's values are its own while it shows; its query goes out
-    // with the trimmed code, and its reply is matched the same way.
-    m_relay->JoinSinks({TSinkOrder::TestPanel, m_testPanel->Booster().OperateEquipmentCode, m_testPanel,
-                        [this](const TCommPackInfo& item) {
-                            if (!TestPanelVisible()) return false;
-                            if (item.ParamCode == m_testPanel->Code().trimmed())
-                                m_testPanel->SetValue(item.DestContent + QStringLiteral("  ") + item.ErrorHint);
-                            return true;
-                        }});
-}
-
-void TfrmMain::lblShowRestartDblClick()
-{
-    if (++m_showRestartCount > 5) {
-        miRestartComputer->setVisible(true);
-        m_showRestartCount = 0;
-    }
-}
-
-void TfrmMain::miRestartComputerClick()
-{
-    m_link->SendRequest(ServerMessage::RestartServerComputer(), TRequestRecord::For(0x50, 0x50, this));
-    miRestartComputer->setVisible(false);
-    m_showRestartCount = 0;
-}
-
 void TfrmMain::MainWindowTextDisplay()
 {
     // The application title: captionless message boxes are titled with it.
     QGuiApplication::setApplicationDisplayName(kTitle);
     setWindowTitle(kTitle + QLatin1Char('(') + Public().Settings.SoftWareVerNumber + QLatin1Char(')'));
-}
-
-QList<QWidget*> TfrmMain::pagePanels() const
-{
-    QList<QWidget*> panels;
-    for (TDevicePage* page : m_typeForms->BuiltPages())
-        if (page->pnParam1() && !panels.contains(page->pnParam1())) panels << page->pnParam1();
-    return panels;
-}
-
-void TfrmMain::mountPage(TDevicePage* page)
-{
-    QWidget* p = page->pnParam1();
-    if (!p) return;
-    p->hide();
-    if (p->parentWidget() != pnPages) {
-        p->setParent(pnPages);
-        // The page takes the whole area, so its scroll box grows with the window.
-        static_cast<QBoxLayout*>(pnPages->layout())->addWidget(p, 1);
-        m_settings->AddPageButtons(page);
-    }
-}
-
-void TfrmMain::mountPages()
-{
-    // Pages are built when a type first asks for one; each is mounted and
-    // styled as it comes.
-    const QFont pageFont = pnParam1->font();
-    m_typeForms->Prepare(&pageFont, [this](TDevicePage* page) {
-        mountPage(page);
-        if (page->pnParam1()) m_engine->InterfaceStyle({page->pnParam1()}, Public().Settings.StyleFlag);
-    });
-    for (TDevicePage* page : m_typeForms->BuiltPages()) mountPage(page);
-    m_engine->InterfaceStyle(pagePanels(), Public().Settings.StyleFlag);
-}
-
-void TfrmMain::miAlarmFlashClick(bool checked)
-{
-    m_engine->SetAlarmFlashing(checked, pagePanels());
-    if (m_config.FParamIni) {
-        try {
-            TClientConfig(*m_config.FParamIni).WriteAlarmFlash(checked);
-        } catch (const TAppError& e) {
-            Dialogs().Error(QString(), e.Message());
-        }
-    }
-}
-
-void TfrmMain::miStyleClick(QAction* item)
-{
-    const int flag = item->data().toInt();
-    m_engine->InterfaceStyle(pagePanels(), flag);
-    miStyle1->setChecked(item == miStyle1);
-    miStyle2->setChecked(item == miStyle2);
-    Public().Settings.StyleFlag = flag;
-    if (m_config.FParamIni) {
-        try {
-            TClientConfig(*m_config.FParamIni).WriteStyleFlag(flag);
-        } catch (const TAppError& e) {
-            Dialogs().Error(QString(), e.Message());
-        }
-    }
 }
 
 void TfrmMain::FormShow()
@@ -485,9 +210,13 @@ void TfrmMain::SwitchCommLog()
 void TfrmMain::CommInfoHint(const QString& s, quint32 color) { m_log->Hint(s, color); }
 
 QString TfrmMain::HeaderText() const { return lblEquipmenAddress->text(); }
+
 QString TfrmMain::HeaderState() const { return lblDataState->text(); }
+
 QString TfrmMain::StatusText() const { return lblStatus->text(); }
+
 void TfrmMain::SetFilesHint(const QString& text) { lblStatus->setToolTip(text); }
+
 QString TfrmMain::FilesHint() const { return lblStatus->toolTip(); }
 
 void TfrmMain::SetHistoryState(const QString& text)
@@ -498,8 +227,6 @@ void TfrmMain::SetHistoryState(const QString& text)
 }
 
 QString TfrmMain::HistoryStateText() const { return lblHistoryState->text(); }
-
-TDevicePage* TfrmMain::PageOf(const QString& equipmentType) const { return m_typeForms->PageOfType(equipmentType); }
 
 void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
 {
@@ -599,179 +326,6 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
 }
 
-QString TfrmMain::typeName(const QString& type) const
-{
-    quint8 alert = 0;
-    try {
-        return FromAscToNormal(QStringLiteral("0003"), type, TDataType::EquipmentType, QStringLiteral("00"), alert);
-    } catch (const TAppError&) {
-        return QString();
-    }
-}
-
-void TfrmMain::setHeader(const QString& type, const QString& tail)
-{
-    lblEquipmenAddress->setText(QStringLiteral("   Type: ") + typeName(type) + tail);
-}
-
-void TfrmMain::setSearchingHeader()
-{
-    m_dataState.Clear();
-    lblEquipmenAddress->setText(QStringLiteral("Searching for the Orbel unit on ") + m_localPort +
-                                QStringLiteral("\u2026"));
-}
-
-void TfrmMain::pageReplied(const QString& flag)
-{
-    if (PageAreaVisible() && PageOfCurrentType()) m_dataState.Reply(flag, m_relay->Clock().time());
-}
-
-void TfrmMain::hideAllPages()
-{
-    for (TDevicePage* page : m_typeForms->BuiltPages())
-        if (page->pnParam1()) page->pnParam1()->hide();
-}
-
-void TfrmMain::setPageButtons(TDevicePage* page, bool enabled)
-{
-    if (!page) return;
-    for (const char* name : {"btnQuery2", "btnSet2", "btnSaveSettings", "btnCompareSettings", "btnApplySettings"})
-        if (QWidget* b = page->Find(QString::fromLatin1(name))) b->setEnabled(enabled);
-}
-
-void TfrmMain::takePageFor(TDevicePage* page, const QString& equipmentCode)
-{
-    QWidget* p = page->pnParam1();
-    const auto it = m_pageBooster.constFind(p);
-    if (it != m_pageBooster.cend() && *it == equipmentCode) return;
-    // Another booster's values: the ones every refresh keeps (tag 11) go too.
-    m_engine->ClearKeptValues(p);
-    m_pageBooster.insert(p, equipmentCode);
-}
-
-TDevicePage* TfrmMain::showPage(const QString& type, bool online, const QString& equipmentCode)
-{
-    TDevicePage* page = PageOf(type);
-    if (!page || !page->pnParam1()) return nullptr;
-    takePageFor(page, equipmentCode);
-    page->pnParam1()->show();
-    m_engine->UsualTextClear(page->pnParam1(), false);
-    setPageButtons(page, online);
-    return page;
-}
-
-void TfrmMain::restartRepeatQuery(bool online)
-{
-    m_engine->timRepeatQuery().stop();
-    if (online) m_engine->timRepeatQuery().start();
-}
-
-void TfrmMain::BoosterSelected(const TBoosterSelection& booster)
-{
-    try {
-        pnSite->show();
-        setHeader(booster.Type,
-                  QStringLiteral("   Name: ") + booster.Name + QStringLiteral("   Address: ") + booster.Address);
-        hideAllPages();
-        m_dataState.Clear();
-        TDevicePage* page = showPage(booster.Type, booster.Online, booster.Code);
-        m_heldSelectionQuery.clear();
-        if (!booster.Online) {
-            // Already offline: nothing it sent before it went is shown as
-            // its values now, as when it goes offline while shown.
-            if (page) m_engine->ClearAllValues(page->pnParam1());
-            m_dataState.Offline(offlineSince(booster.Code));
-            m_testPanel->SetCommandsEnabled(false);
-            restartRepeatQuery(false);
-            return;
-        }
-        const TCacheReplay replay = m_relay->ReplayCache(booster.Code);
-        if (replay.Entries > 0) m_dataState.Replayed(replay.Arrived.time());
-        // Cached alarm reports alone leave the page nearly empty: only a
-        // cached query reply spares the query.
-        if (!replay.QueryReply && PageAreaVisible() && page) {
-            // Within the request spacing the query would be dropped and the
-            // page left empty until the next refresh: it waits for the end
-            // of the spacing instead.
-            if (m_engine->timIntervalClick().isActive()) {
-                m_heldSelectionQuery = booster.Code;
-                m_dataState.Sent(QStringLiteral("02"), 1);
-            } else {
-                PressQueryButton(page->pnParam1());
-            }
-        }
-        m_testPanel->SetCommandsEnabled(booster.Online);
-        restartRepeatQuery(booster.Online);
-    } catch (...) {
-        // A selection that fails leaves the window as it is.
-    }
-}
-
-QTime TfrmMain::offlineSince(const QString& equipmentCode) const
-{
-    const TFleetBooster* b = m_fleet->State().Find(equipmentCode);
-    if (!b || b->Line != TFleetLine::Offline || b->LineSince == TFleetBooster::BeforeLogin) return {};
-    return QDateTime::fromMSecsSinceEpoch(b->LineSince).time();
-}
-
-void TfrmMain::CurrentBoosterState(const QString& type, bool online, bool query)
-{
-    // A type that selects no page leaves every page hidden.
-    hideAllPages();
-    TDevicePage* page = PageOf(type);
-    if (page && !page->pnParam1()) page = nullptr;
-    if (page) {
-        takePageFor(page, Public().Booster.OperateEquipmentCode);
-        page->pnParam1()->show();
-        if (online && m_dataState.IsOffline()) m_dataState.Clear();
-        if (query) {
-            const QScopedValueRollback automatic(m_automaticPress, true);
-            m_engine->OperateQueryParameter(page->pnParam1());
-        } else if (!online) {
-            // Nothing on the page is the booster's any more, not even what
-            // every refresh keeps; the header says since when.
-            m_engine->ClearAllValues(page->pnParam1());
-            m_dataState.Offline(m_relay->Clock().time());
-        }
-        setPageButtons(page, online);
-    }
-    m_testPanel->SetCommandsEnabled(online);
-    const auto& b = Public().Booster;
-    setHeader(type, QStringLiteral("   Name: ") + b.OperateEquipmentName + QStringLiteral("   Address: ") +
-              b.OperateInstallAddress);
-    restartRepeatQuery(online && page);
-}
-
-void TfrmMain::HideSite()
-{
-    pnSite->hide();
-    m_heldSelectionQuery.clear();
-    m_dataState.Clear();
-}
-
-void TfrmMain::OnShowEquipmentWin(const QString& equipmentType, const QString& equipmentCode)
-{
-    m_dataState.Clear();
-    // "00": the unit went away and discovery runs again.
-    if (equipmentType == QLatin1String("00") && equipmentCode.isEmpty() && !Public().Login.RemoteMode)
-        setSearchingHeader();
-    else
-        setHeader(equipmentType, QStringLiteral("   Orbel ID Code: ") + equipmentCode);
-    hideAllPages();
-    m_engine->timRepeatQuery().stop();
-    if (showPage(equipmentType, true, equipmentCode)) m_engine->timRepeatQuery().start();
-    m_fleet->LocalUnit(equipmentType, equipmentCode);
-}
-
-void TfrmMain::OnRecQueryPack(const QString& equipmentCode, const TCommPackList& lst, int serial)
-{
-    // The unit numbers its reply as the request it answers.
-    m_relay->LocalReply(equipmentCode, lst, serial);
-    m_fleet->LocalReply(lst);
-    // The serial channel does not say whether it was a query's or a set's reply.
-    pageReplied(QString());
-}
-
 void TfrmMain::LinkOutage()
 {
     m_tree->MarkAllOffline();
@@ -799,89 +353,10 @@ void TfrmMain::LinkRestored()
     if (TDevicePage* page = PageOf(Public().Booster.OperateEquipmentType)) setPageButtons(page, true);
 }
 
-void TfrmMain::SendDataToAdd(const QString& operateFlag, const QString& dictate)
-{
-    // Said before the send: in local mode the replies come during it.
-    m_dataState.Sent(operateFlag, int(TRelay::SplitDictate(dictate, Public().Counters.MaxPackageLen).size()));
-    m_relay->SendDataToAdd(operateFlag, dictate);
-}
-
 void TfrmMain::RestartKeepConnect() { m_link->RestartKeepAlive(); }
 
 TLocalBase* TfrmMain::LocalChannel() { return LocalChannelSource ? LocalChannelSource() : nullptr; }
 
-QWidget* TfrmMain::CurrentPage() { return PageAreaVisible() ? PageOfCurrentType() : nullptr; }
-
-bool TfrmMain::AutoRefreshOn() { return miOpenQuery->isChecked(); }
-
-void TfrmMain::PressQueryButton(QWidget* page)
-{
-    const QScopedValueRollback automatic(m_automaticPress, true);
-    for (TDevicePage* p : m_typeForms->BuiltPages())
-        if (p->pnParam1() == page) {
-            p->QueryClick();
-            return;
-        }
-}
-
-void TfrmMain::RequestRefusedBySpacing()
-{
-    // Only a press of the user's own goes unanswered; the window's presses
-    // (selection, refresh, read-back) have their own ways.
-    if (!m_automaticPress) m_dataState.Busy();
-}
-
-void TfrmMain::RelayReplyHandled(const QString& equipmentCode, const QString& flag)
-{
-    if (equipmentCode == Public().Booster.OperateEquipmentCode) pageReplied(flag);
-}
-
 bool TfrmMain::SendServerMessage(const QString& message) { return m_link->Send(message); }
-
-QWidget* TfrmMain::PageOfCurrentType() { return PageOfType(Public().Booster.OperateEquipmentType); }
-
-QWidget* TfrmMain::PageOfType(const QString& equipmentType)
-{
-    TDevicePage* page = PageOf(equipmentType);
-    return page ? page->pnParam1() : nullptr;
-}
-
-QString TfrmMain::BoosterType(const QString& equipmentCode)
-{
-    for (QTreeWidgetItemIterator it(TreeView); *it; ++it)
-        if (TEquipmentTree::IsBooster(*it) && TEquipmentTree::NodeCode(*it) == equipmentCode)
-            return TEquipmentTree::NodeData(*it).section(QLatin1Char('@'), 1).left(2);
-    return QString();
-}
-
-bool TfrmMain::PageAreaVisible() { return !pnSite->isHidden() && !pnParam1->isHidden(); }
-
-void TfrmMain::StopIntervalClick()
-{
-    m_engine->timIntervalClick().stop();
-    m_dataState.SpacingEnded();
-    RunHeldSelectionQuery();
-}
-
-void TfrmMain::RunHeldSelectionQuery()
-{
-    const QString code = m_heldSelectionQuery;
-    m_heldSelectionQuery.clear();
-    // Only for the booster still selected, with its page still shown.
-    if (code.isEmpty() || code != Public().Booster.OperateEquipmentCode || !PageAreaVisible()) return;
-    if (QWidget* page = PageOfCurrentType(); page && !page->isHidden()) PressQueryButton(page);
-}
-
-void TfrmMain::AlarmReading(const QString& equipmentCode, const QString& codeContent, bool report)
-{
-    m_tree->TreeIconCheckShow(equipmentCode, codeContent, report);
-}
-
-bool TfrmMain::TestPanelVisible() const { return !pnSite->isHidden() && !m_testPanel->isHidden(); }
-
-QString TfrmMain::TestPanelBooster() const
-{
-    return TestPanelVisible() ? m_testPanel->Booster().OperateEquipmentCode : QString();
-}
 
 void TfrmMain::SendMessage(const QString& message) { m_link->Send(message); }

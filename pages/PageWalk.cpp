@@ -1,4 +1,5 @@
 #include "PageWalk.h"
+#include "PageControls.h"
 #include "PublicU.h"
 #include "Widgets.h"
 #include <QAbstractButton>
