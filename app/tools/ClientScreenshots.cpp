@@ -196,7 +196,7 @@ void equipmentWindows(TClientApp& app, QTreeWidgetItem* node)
     WaitFor([] { return false; }, 500);
     emit main.recycleBinRequested();
     TfrmRecycleEquipment& bin = app.RecycleEquipment();
-    if (!WaitFor([&] { return bin.ListView1->topLevelItemCount() > 0; }, 8000)) return fail("the recycle bin stayed empty");
+    if (!WaitFor([&] { return bin.DeletedBoosterCount() > 0; }, 8000)) return fail("the recycle bin stayed empty");
     save(&bin, QStringLiteral("recycle-bin.png"));
     bin.reject();
 }
