@@ -402,7 +402,7 @@ bool startUnit(TPeerProcess& unit, const QString& pty, const QString& type, cons
 
 void waitAndSaveProperties(TfrmAddEquipment& w, const QString& name)
 {
-    if (!WaitFor([&] { return !w.edtMacAddress->text().isEmpty(); }, 8000))
+    if (!WaitFor([&] { return !w.MacAddress().isEmpty(); }, 8000))
         return fail("the add-booster window got no reply");
     save(&w, name);
 }
@@ -457,10 +457,8 @@ void addBoosterRemote(const QString& db, QTemporaryDir& tmp, quint16 port)
     if (!WaitFor([&] { return app->Login().isHidden(); }, 8000)) return fail("the remote login did not finish");
     TfrmAddEquipment& w = app->AddEquipment();
     w.show();
-    w.cboCom->setCurrentIndex(w.cboCom->findText(pty));
-    w.cboComChange();
-    w.edtEquipmentName->setText(QStringLiteral("Dock C"));
-    w.meoInstallAddress->setPlainText(QStringLiteral("12 Harbour Road, Dock C"));
+    w.PickPort(pty);
+    w.SetBoosterDetails(QStringLiteral("Dock C"), QStringLiteral("12 Harbour Road, Dock C"));
     waitAndSaveProperties(w, QStringLiteral("add-booster-remote.png"));
     w.close();
 }
