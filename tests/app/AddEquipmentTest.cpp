@@ -70,8 +70,8 @@ protected:
         ASSERT_TRUE(StartDemoServer(server, port, serverDb)) << server.Stderr().toStdString();
         start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(port) +
               "\nUserName=demo\nExtraComPorts=" + pty + "\n");
-        app->Login().edtPassword->setText("demo1234");
-        app->Login().btnLogin->click();
+        Ctl<QLineEdit>(app->Login(), "edtPassword")->setText("demo1234");
+        Ctl<QPushButton>(app->Login(), "btnLogin")->click();
         ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 8000)) << dialogs.Verify().toStdString();
         ASSERT_TRUE(WaitFor([&] { return app->Main().Tree().TreeView()->topLevelItemCount() > 0; }, 8000));
     }
@@ -443,7 +443,7 @@ TEST_F(AddEquipment, LocalOrbelPropertyClosesAndReopensTheChannel)
 {
     startUnit("OBL059001");
     start("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
-    app->Login().btnLogin->click();
+    Ctl<QPushButton>(app->Login(), "btnLogin")->click();
     ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 5000)) << dialogs.Verify().toStdString();
     TfrmMain& main = app->Main();
     QAction* item = main.findChild<QAction*>("miSetEquipmentProperty");
