@@ -97,9 +97,6 @@ public:
     void AskUserNameFirst();
     // The label of logo slot 1 or 2, for the logo editor.
     QLabel* LogoSlot(int slot) const;
-    QTimer timLoginReply;
-    TfrmRegist* frmRegist = nullptr;
-    TfrmFindPassword* frmFindPassword = nullptr;
 
 signals:
     // The serial channel of local mode was made (the first local login),
@@ -169,6 +166,9 @@ private:
     QPushButton* btnForgotPassword = nullptr;
     QLabel* lblLoadHint = nullptr;
     QLabel* lblVersion = nullptr;
+    QTimer timLoginReply;
+    TfrmRegist* frmRegist = nullptr;
+    TfrmFindPassword* frmFindPassword = nullptr;
     TServerLink& m_link;
     TdmNet& m_dmNet;
     const TClientConfigState& m_config;
