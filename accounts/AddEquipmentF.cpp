@@ -126,6 +126,7 @@ void TfrmAddEquipment::BuildControls()
 
     auto* comRow = new QHBoxLayout;
     lblCom = new QLabel(QStringLiteral("Com Port"), this);
+    lblCom->setObjectName(QStringLiteral("lblCom"));
     cboCom = new TComComboBox(this);
     cboCom->setObjectName(QStringLiteral("cboCom"));
     lblCom->setBuddy(cboCom);
@@ -141,7 +142,9 @@ void TfrmAddEquipment::BuildControls()
     grid->setContentsMargins(0, 0, 0, 0);
     int row = 0;
     rdoIp = new QRadioButton(QStringLiteral("IP Mode"), Panel2);
+    rdoIp->setObjectName(QStringLiteral("rdoIp"));
     rdoDomainName = new QRadioButton(QStringLiteral("Domain name Mode"), Panel2);
+    rdoDomainName->setObjectName(QStringLiteral("rdoDomainName"));
     rdoIp->setChecked(true);
     grid->addWidget(rdoIp, row, 0);
     grid->addWidget(rdoDomainName, row++, 1);
@@ -155,11 +158,13 @@ void TfrmAddEquipment::BuildControls()
         field->setAccessibleName(label->text());
     };
     lblServerIp = new QLabel(QStringLiteral("Server IP"), Panel2);
+    lblServerIp->setObjectName(QStringLiteral("lblServerIp"));
     cboServerIp = new QComboBox(Panel2);
     cboServerIp->setObjectName(QStringLiteral("cboServerIp"));
     cboServerIp->setEditable(true);
     addRow(lblServerIp, cboServerIp);
     lblServerPort = new QLabel(QStringLiteral("Server Port"), Panel2);
+    lblServerPort->setObjectName(QStringLiteral("lblServerPort"));
     cboServerPort = new QComboBox(Panel2);
     cboServerPort->setObjectName(QStringLiteral("cboServerPort"));
     // Picked from the list, typing discarded; a port the unit reports shows
@@ -347,6 +352,20 @@ void TfrmAddEquipment::OpenPort(const QString& name)
     }
     btnQueryClick();
     if (ini) TClientConfig(*ini).WriteBaudRate(baud);
+}
+
+QString TfrmAddEquipment::MacAddress() const { return edtMacAddress->text(); }
+
+void TfrmAddEquipment::PickPort(const QString& name)
+{
+    cboCom->setCurrentIndex(cboCom->findText(name));
+    cboComChange();
+}
+
+void TfrmAddEquipment::SetBoosterDetails(const QString& name, const QString& installAddress)
+{
+    edtEquipmentName->setText(name);
+    meoInstallAddress->setPlainText(installAddress);
 }
 
 void TfrmAddEquipment::cboComChange()

@@ -65,30 +65,12 @@ public:
     // White MAC field: written to the unit at the next Apply.
     bool MacMarkedForWriting() const { return m_macWrite; }
 
-    TComComboBox* cboCom = nullptr;
-    QLabel* lblCom = nullptr;
-    QFrame* Panel2 = nullptr;
-    QRadioButton* rdoIp = nullptr;
-    QRadioButton* rdoDomainName = nullptr;
-    QLabel* lblServerIp = nullptr;
-    QComboBox* cboServerIp = nullptr;
-    QLabel* lblServerPort = nullptr;
-    QComboBox* cboServerPort = nullptr;
-    QCheckBox* chkAutoIp = nullptr;
-    QFrame* Panel3 = nullptr;
-    QLineEdit* edtEquipmentIp = nullptr;
-    QLineEdit* edtSubnetMask = nullptr;
-    QLineEdit* edtDefaultGateway = nullptr;
-    QLineEdit* edtMacAddress = nullptr;
-    QFrame* Panel1 = nullptr;
-    QToolButton* btnGetMac = nullptr;
-    QPushButton* btnQuery = nullptr;
-    QPushButton* btnSet = nullptr;
-    QFrame* pnRegister = nullptr;
-    QLineEdit* edtEquipmentCode = nullptr;
-    QLineEdit* edtEquipmentName = nullptr;
-    QPlainTextEdit* meoInstallAddress = nullptr;
-    QPushButton* btnAdd = nullptr;
+    // The unit's MAC address as the last reply showed it.
+    QString MacAddress() const;
+    // Picks a listed port as the user would and talks to the unit on it.
+    void PickPort(const QString& name);
+    // The name and install address the booster is registered with.
+    void SetBoosterDetails(const QString& name, const QString& installAddress);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -114,6 +96,30 @@ private:
     // not convert.
     QString SetBody();
 
+    TComComboBox* cboCom = nullptr;
+    QLabel* lblCom = nullptr;
+    QFrame* Panel2 = nullptr;
+    QRadioButton* rdoIp = nullptr;
+    QRadioButton* rdoDomainName = nullptr;
+    QLabel* lblServerIp = nullptr;
+    QComboBox* cboServerIp = nullptr;
+    QLabel* lblServerPort = nullptr;
+    QComboBox* cboServerPort = nullptr;
+    QCheckBox* chkAutoIp = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLineEdit* edtEquipmentIp = nullptr;
+    QLineEdit* edtSubnetMask = nullptr;
+    QLineEdit* edtDefaultGateway = nullptr;
+    QLineEdit* edtMacAddress = nullptr;
+    QFrame* Panel1 = nullptr;
+    QToolButton* btnGetMac = nullptr;
+    QPushButton* btnQuery = nullptr;
+    QPushButton* btnSet = nullptr;
+    QFrame* pnRegister = nullptr;
+    QLineEdit* edtEquipmentCode = nullptr;
+    QLineEdit* edtEquipmentName = nullptr;
+    QPlainTextEdit* meoInstallAddress = nullptr;
+    QPushButton* btnAdd = nullptr;
     TServerLink& m_link;
     TEquipmentTree* m_tree;
     const TClientConfigState& m_config;

@@ -379,6 +379,16 @@ void TfrmLogin::ControlShowHide()
     }
 }
 
+QString TfrmLogin::ServerAddress() const { return edtServerIp->text().trimmed(); }
+
+QString TfrmLogin::ComPortText() const { return cboCom->currentText(); }
+
+void TfrmLogin::EnterPassword(const QString& password) { edtPassword->setText(password); }
+
+void TfrmLogin::AskUserNameFirst() { SetTag(lblUserName, 1); }
+
+QLabel* TfrmLogin::LogoSlot(int slot) const { return slot == 1 ? imgLogoPic1 : imgLogoPic2; }
+
 void TfrmLogin::rdoLocalClick()
 {
     Public().Login.RemoteMode = false;

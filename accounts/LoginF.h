@@ -88,32 +88,15 @@ public:
     // The logo slots' unlock, sizing and storage.
     TLogoEditor& LogoEditor() const { return *m_logo; }
 
-    QLabel* Image1 = nullptr;
-    QLabel* lblSoftWareName1 = nullptr;
-    QLabel* imgLogoPic1 = nullptr;
-    QLabel* imgLogoPic2 = nullptr;
-    QLabel* lblUserName = nullptr;
-    QLineEdit* edtUserName = nullptr;
-    QLabel* lblPassword = nullptr;
-    QLineEdit* edtPassword = nullptr;
-    QFrame* Panel2 = nullptr;
-    QToolButton* sbShowPassword = nullptr;
-    QLabel* lblCom = nullptr;
-    TComComboBox* cboCom = nullptr;
-    QPushButton* btnLogin = nullptr;
-    QPushButton* btnExit = nullptr;
-    QPushButton* btnConfig = nullptr;
-    QRadioButton* rdoRemote = nullptr;
-    QRadioButton* rdoLocal = nullptr;
-    QLabel* lblServerIp = nullptr;
-    QLineEdit* edtServerIp = nullptr;
-    QPushButton* btnUserRegist = nullptr;
-    QPushButton* btnForgotPassword = nullptr;
-    QLabel* lblLoadHint = nullptr;
-    QLabel* lblVersion = nullptr;
-    QTimer timLoginReply;
-    TfrmRegist* frmRegist = nullptr;
-    TfrmFindPassword* frmFindPassword = nullptr;
+    // The server address as typed, trimmed, and the picked COM box text.
+    QString ServerAddress() const;
+    QString ComPortText() const;
+    // The password as the user would type it.
+    void EnterPassword(const QString& password);
+    // The next showing puts the user name field first ("Change User").
+    void AskUserNameFirst();
+    // The label of logo slot 1 or 2, for the logo editor.
+    QLabel* LogoSlot(int slot) const;
 
 signals:
     // The serial channel of local mode was made (the first local login),
@@ -160,6 +143,32 @@ private:
     // The logo slot the settings show (CanvasSelect 1 or 2), or nullptr.
     QLabel* shownLogo() const;
 
+    QLabel* Image1 = nullptr;
+    QLabel* lblSoftWareName1 = nullptr;
+    QLabel* imgLogoPic1 = nullptr;
+    QLabel* imgLogoPic2 = nullptr;
+    QLabel* lblUserName = nullptr;
+    QLineEdit* edtUserName = nullptr;
+    QLabel* lblPassword = nullptr;
+    QLineEdit* edtPassword = nullptr;
+    QFrame* Panel2 = nullptr;
+    QToolButton* sbShowPassword = nullptr;
+    QLabel* lblCom = nullptr;
+    TComComboBox* cboCom = nullptr;
+    QPushButton* btnLogin = nullptr;
+    QPushButton* btnExit = nullptr;
+    QPushButton* btnConfig = nullptr;
+    QRadioButton* rdoRemote = nullptr;
+    QRadioButton* rdoLocal = nullptr;
+    QLabel* lblServerIp = nullptr;
+    QLineEdit* edtServerIp = nullptr;
+    QPushButton* btnUserRegist = nullptr;
+    QPushButton* btnForgotPassword = nullptr;
+    QLabel* lblLoadHint = nullptr;
+    QLabel* lblVersion = nullptr;
+    QTimer timLoginReply;
+    TfrmRegist* frmRegist = nullptr;
+    TfrmFindPassword* frmFindPassword = nullptr;
     TServerLink& m_link;
     TdmNet& m_dmNet;
     const TClientConfigState& m_config;

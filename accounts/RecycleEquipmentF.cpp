@@ -99,6 +99,8 @@ void TfrmRecycleEquipment::ServerCdsEquipmentRecycleBin(const QString& s)
     }
 }
 
+int TfrmRecycleEquipment::DeletedBoosterCount() const { return ListView1->topLevelItemCount(); }
+
 void TfrmRecycleEquipment::PopupMenu1Popup()
 {
     const bool selected = ListView1->currentItem() && ListView1->currentItem()->isSelected();

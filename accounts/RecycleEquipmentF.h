@@ -36,10 +36,8 @@ public:
     // A restore is waiting for its reload.
     bool RestorePending() const { return !m_restores.isEmpty(); }
 
-    QTreeWidget* ListView1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* miRestore = nullptr;
-    QAction* miDel = nullptr;
+    // The rows the bin shows.
+    int DeletedBoosterCount() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -54,6 +52,10 @@ private:
         QString User;
         QString Code;
     };
+    QTreeWidget* ListView1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* miRestore = nullptr;
+    QAction* miDel = nullptr;
     TfrmMain& m_main;
     // Restores in the order they went out; each one waits its full time.
     QList<TRestore> m_restores;

@@ -125,16 +125,16 @@ void TClientApp::connectLogin()
     });
     QObject::connect(login, &TfrmLogin::loginSucceeded, main, [main, login](bool remote) {
         if (remote)
-            main->RemoteLoginSucceeded(login->edtServerIp->text().trimmed());
+            main->RemoteLoginSucceeded(login->ServerAddress());
         else
-            main->LocalLoginSucceeded(login->cboCom->currentText());
+            main->LocalLoginSucceeded(login->ComPortText());
     });
     QObject::connect(login, &TfrmLogin::exitRequested, main, [this] {
         if (OnExit) OnExit();
     });
     // "Change User": the login window opens again with the user name field first.
     QObject::connect(main, &TfrmMain::changeUserRequested, login, [this] {
-        SetTag(m_login->lblUserName, 1);
+        m_login->AskUserNameFirst();
         showLogin();
     });
 }
@@ -148,8 +148,8 @@ void TClientApp::connectEquipmentWindows()
     QObject::connect(m_main.get(), &TfrmMain::editBoosterValue, m_modifyEquipment.get(),
                      &TfrmModifyEquipment::ResolveParameter);
     m_addEquipment = std::make_unique<TfrmAddEquipment>(m_main->Link(), &m_main->Tree(), m_main->Config(), m_main.get());
-    m_addEquipment->LoginServerAddress = [this] { return m_login->edtServerIp->text().trimmed(); };
-    m_addEquipment->LoginComText = [this] { return m_login->cboCom->currentText(); };
+    m_addEquipment->LoginServerAddress = [this] { return m_login->ServerAddress(); };
+    m_addEquipment->LoginComText = [this] { return m_login->ComPortText(); };
     QObject::connect(m_main.get(), &TfrmMain::addBoosterRequested, m_addEquipment.get(),
                      [this] { m_addEquipment->exec(); });
     m_rssiPosition = std::make_unique<TfrmRssiPosition>();

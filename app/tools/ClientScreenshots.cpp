@@ -196,7 +196,7 @@ void equipmentWindows(TClientApp& app, QTreeWidgetItem* node)
     WaitFor([] { return false; }, 500);
     emit main.recycleBinRequested();
     TfrmRecycleEquipment& bin = app.RecycleEquipment();
-    if (!WaitFor([&] { return bin.ListView1->topLevelItemCount() > 0; }, 8000)) return fail("the recycle bin stayed empty");
+    if (!WaitFor([&] { return bin.DeletedBoosterCount() > 0; }, 8000)) return fail("the recycle bin stayed empty");
     save(&bin, QStringLiteral("recycle-bin.png"));
     bin.reject();
 }
@@ -205,8 +205,8 @@ void equipmentWindows(TClientApp& app, QTreeWidgetItem* node)
 // as a new user would before pressing their buttons.
 void loginAccountWindows(TfrmLogin& login)
 {
-    login.btnConfig->click();
-    login.btnUserRegist->click();
+    login.btnConfigClick();
+    login.btnUserRegistClick();
     TfrmRegist& regist = login.RegistWindow();
     if (!WaitFor([&] { return regist.isVisible(); })) return fail("the registration window did not open");
     regist.findChild<QLineEdit*>(QStringLiteral("edtUserName"))->setText(QStringLiteral("installer"));
@@ -218,7 +218,7 @@ void loginAccountWindows(TfrmLogin& login)
     regist.findChild<QLineEdit*>(QStringLiteral("edtPurchased"))->setText(QStringLiteral("Northside Radio"));
     save(&regist, QStringLiteral("account-registration.png"));
     regist.reject();
-    login.btnForgotPassword->click();
+    login.btnForgotPasswordClick();
     TfrmFindPassword& find = login.FindPasswordWindow();
     find.findChild<QLineEdit*>(QStringLiteral("edtEmail"))->setText(QStringLiteral("demo@example.com"));
     save(&find, QStringLiteral("account-find-password.png"));
@@ -330,12 +330,12 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
                       .arg(port)
                       .arg(user));
     auto app = startClient(db, tmp.path());
-    app->Login().edtPassword->setText(password);
+    app->Login().EnterPassword(password);
     if (pictures) {
         save(&app->Login(), QStringLiteral("login-remote.png"));
         loginAccountWindows(app->Login());
     }
-    app->Login().btnLogin->click();
+    app->Login().btnLoginClick();
     if (!WaitFor([&] { return app->Login().isHidden(); }, 8000)) return fail("the remote login did not finish");
     QTreeWidget* tree = app->Main().Tree().TreeView();
     auto firstOnline = [&]() -> QTreeWidgetItem* {
@@ -402,7 +402,7 @@ bool startUnit(TPeerProcess& unit, const QString& pty, const QString& type, cons
 
 void waitAndSaveProperties(TfrmAddEquipment& w, const QString& name)
 {
-    if (!WaitFor([&] { return !w.edtMacAddress->text().isEmpty(); }, 8000))
+    if (!WaitFor([&] { return !w.MacAddress().isEmpty(); }, 8000))
         return fail("the add-booster window got no reply");
     save(&w, name);
 }
@@ -417,7 +417,7 @@ void local(const QString& db, QTemporaryDir& tmp)
     writeIni(dir, QStringLiteral("[Set]\nRemoteMode=0\nExtraComPorts=%1\nComName=%1\n").arg(pty));
     auto app = startClient(db, tmp.path());
     save(&app->Login(), QStringLiteral("login-local.png"));
-    app->Login().btnLogin->click();
+    app->Login().btnLoginClick();
     TDevicePage* page = app->Main().PageOf(QStringLiteral("11"));
     if (!page || !WaitFor([&] { return !page->pnParam1()->isHidden(); }, 10000))
         return fail("the unit was not discovered");
@@ -452,15 +452,13 @@ void addBoosterRemote(const QString& db, QTemporaryDir& tmp, quint16 port)
                       .arg(port)
                       .arg(pty));
     auto app = startClient(db, tmp.path());
-    app->Login().edtPassword->setText(QStringLiteral("demo1234"));
-    app->Login().btnLogin->click();
+    app->Login().EnterPassword(QStringLiteral("demo1234"));
+    app->Login().btnLoginClick();
     if (!WaitFor([&] { return app->Login().isHidden(); }, 8000)) return fail("the remote login did not finish");
     TfrmAddEquipment& w = app->AddEquipment();
     w.show();
-    w.cboCom->setCurrentIndex(w.cboCom->findText(pty));
-    w.cboComChange();
-    w.edtEquipmentName->setText(QStringLiteral("Dock C"));
-    w.meoInstallAddress->setPlainText(QStringLiteral("12 Harbour Road, Dock C"));
+    w.PickPort(pty);
+    w.SetBoosterDetails(QStringLiteral("Dock C"), QStringLiteral("12 Harbour Road, Dock C"));
     waitAndSaveProperties(w, QStringLiteral("add-booster-remote.png"));
     w.close();
 }
@@ -481,7 +479,7 @@ void localHeaderStates(const QString& db, QTemporaryDir& tmp)
         if (!WaitFor([&] { return QFileInfo::exists(pty); })) return fail("the unit did not start");
         writeIni(dir, QStringLiteral("[Set]\nRemoteMode=0\nExtraComPorts=%1\nComName=%1\n").arg(pty));
         auto app = startClient(db, tmp.path());
-        app->Login().btnLogin->click();
+        app->Login().btnLoginClick();
         TfrmMain& main = app->Main();
         if (!discovered) {
             saveHeader(main, QStringLiteral("header-searching.png"));
@@ -510,7 +508,7 @@ void antennaTool(const QString& db, QTemporaryDir& tmp, const QString& type, con
     if (!startUnit(unit, pty, type, QStringLiteral("DEMO00") + type)) return fail("the unit did not start");
     writeIni(dir, QStringLiteral("[Set]\nRemoteMode=0\nExtraComPorts=%1\nComName=%1\n").arg(pty));
     auto app = startClient(db, tmp.path());
-    app->Login().btnLogin->click();
+    app->Login().btnLoginClick();
     if (!WaitFor([&] { return Public().Booster.OperateEquipmentType == type; }, 10000))
         return fail("the antenna unit was not discovered");
     app->Main().Engine().timIntervalClick().stop();
@@ -617,10 +615,10 @@ void loginLogo(const QString& db, QTemporaryDir& tmp)
     // What the unlock and the file dialog would have done.
     logo.CanModifyLogo = true;
     if (logo.File().Save(customerLogo(dir)).isNull()) return fail("the logo was not stored");
-    logo.LoadLogoPic(login.imgLogoPic1);
-    login.imgLogoPic1->setGeometry(24, 16, 120, 48);
+    logo.LoadLogoPic(login.LogoSlot(1));
+    login.LogoSlot(1)->setGeometry(24, 16, 120, 48);
     login.activateWindow();
-    logo.imgLogoPic1MouseDown(login.imgLogoPic1);
+    logo.imgLogoPic1MouseDown(login.LogoSlot(1));
     if (!logo.Sizer()) return fail("no sizing frame");
     save(&login, QStringLiteral("login-logo.png"));
     QFile::remove(logo.File().CurrentPath());

@@ -13,6 +13,7 @@
 #include "QueuedProbe.h"
 #include "RecycleEquipmentF.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -116,9 +117,9 @@ protected:
     QStringList binRows() const
     {
         QStringList rows;
-        for (int i = 0; i < bin->ListView1->topLevelItemCount(); ++i) {
+        for (int i = 0; i < Ctl<QTreeWidget>(bin, "ListView1")->topLevelItemCount(); ++i) {
             QStringList cells;
-            for (int c = 0; c < 6; ++c) cells << bin->ListView1->topLevelItem(i)->text(c);
+            for (int c = 0; c < 6; ++c) cells << Ctl<QTreeWidget>(bin, "ListView1")->topLevelItem(i)->text(c);
             rows << cells.join('|');
         }
         return rows;
@@ -128,7 +129,7 @@ protected:
     {
         bin->hide();
         action("miEquipmentRecycle")->trigger();
-        return WaitFor([&] { return bin->ListView1->topLevelItemCount() == rows; }) && bin->isVisible();
+        return WaitFor([&] { return Ctl<QTreeWidget>(bin, "ListView1")->topLevelItemCount() == rows; }) && bin->isVisible();
     }
 
     QTemporaryDir dir;
@@ -245,18 +246,18 @@ TEST_F(EquipmentWindowsTest, RecycleBinRoundTrip)
     EXPECT_TRUE(row.startsWith("Bob's Dock|" + code + "|Warehouse|12 Harbour Road, Dock A|")) << row.toStdString();
     EXPECT_TRUE(row.endsWith("|" + type)) << row.toStdString();
     const int widths[] = {135, 185, 90, 200, 140, 95};
-    for (int c = 0; c < 6; ++c) EXPECT_EQ(bin->ListView1->columnWidth(c), widths[c]);
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(Ctl<QTreeWidget>(bin, "ListView1")->columnWidth(c), widths[c]);
 
     // Restore and Delete show only with a row selected.
-    bin->ListView1->clearSelection();
-    bin->ListView1->setCurrentItem(nullptr);
+    Ctl<QTreeWidget>(bin, "ListView1")->clearSelection();
+    Ctl<QTreeWidget>(bin, "ListView1")->setCurrentItem(nullptr);
     bin->PopupMenu1Popup();
-    EXPECT_FALSE(bin->miRestore->isVisible());
-    bin->ListView1->setCurrentItem(bin->ListView1->topLevelItem(0));
+    EXPECT_FALSE(Ctl<QAction>(bin, "miRestore")->isVisible());
+    Ctl<QTreeWidget>(bin, "ListView1")->setCurrentItem(Ctl<QTreeWidget>(bin, "ListView1")->topLevelItem(0));
     bin->PopupMenu1Popup();
-    ASSERT_TRUE(bin->miRestore->isVisible());
-    EXPECT_TRUE(bin->miDel->isVisible());
-    bin->miRestore->trigger();
+    ASSERT_TRUE(Ctl<QAction>(bin, "miRestore")->isVisible());
+    EXPECT_TRUE(Ctl<QAction>(bin, "miDel")->isVisible());
+    Ctl<QAction>(bin, "miRestore")->trigger();
     // Back in its folder, the bin empty.
     ASSERT_TRUE(WaitFor([&] { return findNode(view(), "Bob's Dock") != nullptr; })) << server->Stderr().toStdString();
     QTreeWidgetItem* back = findNode(view(), "Bob's Dock");
@@ -264,7 +265,7 @@ TEST_F(EquipmentWindowsTest, RecycleBinRoundTrip)
     EXPECT_EQ(back->parent()->text(0), "Warehouse");
     EXPECT_EQ(serverColumn("UserEquipment", "FolderClassify", code), "Warehouse");
     EXPECT_TRUE(serverColumn("RecycleUserEquipment", "EquipmentCode", code).isEmpty());
-    EXPECT_TRUE(WaitFor([&] { return bin->ListView1->topLevelItemCount() == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return Ctl<QTreeWidget>(bin, "ListView1")->topLevelItemCount() == 0; }));
 
     // Deleted again and purged from the bin: gone for good.
     view()->setCurrentItem(back);
@@ -274,17 +275,17 @@ TEST_F(EquipmentWindowsTest, RecycleBinRoundTrip)
         frm->Tree().miDelEquipmentClick();
     }
     ASSERT_TRUE(openBin(1));
-    bin->ListView1->setCurrentItem(bin->ListView1->topLevelItem(0));
+    Ctl<QTreeWidget>(bin, "ListView1")->setCurrentItem(Ctl<QTreeWidget>(bin, "ListView1")->topLevelItem(0));
     {
         TDialogRecorder dialogs;
         dialogs.ExpectConfirm(TDialogAnswer::No, "Do you want to delete Bob's Dock?");
-        bin->miDel->trigger();
-        EXPECT_EQ(bin->ListView1->topLevelItemCount(), 1);
+        Ctl<QAction>(bin, "miDel")->trigger();
+        EXPECT_EQ(Ctl<QTreeWidget>(bin, "ListView1")->topLevelItemCount(), 1);
         dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to delete Bob's Dock?");
-        bin->miDel->trigger();
+        Ctl<QAction>(bin, "miDel")->trigger();
         EXPECT_EQ(dialogs.Verify(), "");
     }
-    EXPECT_EQ(bin->ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(Ctl<QTreeWidget>(bin, "ListView1")->topLevelItemCount(), 0);
     ASSERT_TRUE(WaitFor([&] { return serverColumn("RecycleUserEquipment", "EquipmentCode", code).isEmpty(); }));
     ASSERT_TRUE(openBin(0));
     EXPECT_TRUE(serverColumn("UserEquipment", "EquipmentCode", code).isEmpty());
@@ -311,11 +312,11 @@ TEST_F(EquipmentWindowsTest, AFailedRestoreKeepsTheBoosterInTheBin)
     ASSERT_EQ(added, "00");
 
     ASSERT_TRUE(openBin(1));
-    bin->ListView1->setCurrentItem(bin->ListView1->topLevelItem(0));
-    bin->miRestore->trigger();
+    Ctl<QTreeWidget>(bin, "ListView1")->setCurrentItem(Ctl<QTreeWidget>(bin, "ListView1")->topLevelItem(0));
+    Ctl<QAction>(bin, "miRestore")->trigger();
     // The bin asks the server again and still lists it.
     ASSERT_TRUE(WaitFor([&] { return !bin->RestorePending(); }));
-    ASSERT_TRUE(WaitFor([&] { return bin->ListView1->topLevelItemCount() == 1; })) << server->Stderr().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return Ctl<QTreeWidget>(bin, "ListView1")->topLevelItemCount() == 1; })) << server->Stderr().toStdString();
     EXPECT_TRUE(binRows().value(0).startsWith("Floor 1|" + code + "|Office|")) << binRows().value(0).toStdString();
     EXPECT_EQ(serverColumn("RecycleUserEquipment", "EquipmentName", code), "Floor 1");
     EXPECT_EQ(serverColumn("UserEquipment", "EquipmentName", code), "Floor 1 again");
@@ -338,22 +339,22 @@ TEST_F(EquipmentWindowsTest, RestoreReloadsWhenItsWaitEnds)
     ASSERT_TRUE(openBin(2));
     bin->SetRestoreWaitMs(600000);
     for (int i = 0; i < 2; ++i) {
-        bin->ListView1->setCurrentItem(bin->ListView1->topLevelItem(i));
+        Ctl<QTreeWidget>(bin, "ListView1")->setCurrentItem(Ctl<QTreeWidget>(bin, "ListView1")->topLevelItem(i));
         TQueuedProbe probe;
-        bin->miRestore->trigger();
+        Ctl<QAction>(bin, "miRestore")->trigger();
         EXPECT_FALSE(probe.Ran()) << i;
     }
     EXPECT_TRUE(bin->RestorePending());
     EXPECT_FALSE(frm->Link().Pending().HasPending(0x10)) << "the tree waits for the server";
     ASSERT_TRUE(WaitFor([&] { return !serverColumn("UserEquipment", "EquipmentCode", codes[1]).isEmpty(); }));
-    EXPECT_EQ(bin->ListView1->topLevelItemCount(), 2);
+    EXPECT_EQ(Ctl<QTreeWidget>(bin, "ListView1")->topLevelItemCount(), 2);
     EXPECT_EQ(findNode(view(), "Floor 1"), nullptr);
 
     bin->RestoreWaitEnded();
     EXPECT_TRUE(frm->Link().Pending().HasPending(0x10));
     EXPECT_TRUE(bin->RestorePending());
     ASSERT_TRUE(WaitFor([&] { return findNode(view(), "Floor 1") && findNode(view(), "Rooftop"); }));
-    ASSERT_TRUE(WaitFor([&] { return bin->ListView1->topLevelItemCount() == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return Ctl<QTreeWidget>(bin, "ListView1")->topLevelItemCount() == 0; }));
     bin->RestoreWaitEnded();
     EXPECT_FALSE(bin->RestorePending());
 }

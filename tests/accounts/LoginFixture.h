@@ -2,6 +2,7 @@
 // The login window's test fixture: a window on a real ClientConfig.ini, a
 // copy of the bundled dictionary and a server link, in a temporary folder
 // that is also the program's folder.
+#include "Controls.h"
 #include "ClientConfig.h"
 #include "DialogService.h"
 #include "IniFile.h"
@@ -89,7 +90,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     bool shown(QWidget* w) const { return w->isVisibleTo(frm.get()); }
-    bool idle() const { return frm->btnLogin->isEnabled() && frm->btnExit->isEnabled() && frm->lblLoadHint->text().isEmpty(); }
+    bool idle() const { return Ctl<QPushButton>(frm, "btnLogin")->isEnabled() && Ctl<QPushButton>(frm, "btnExit")->isEnabled() && Ctl<QLabel>(frm, "lblLoadHint")->text().isEmpty(); }
 
     TDialogRecorder dialogs;
     THost host;

@@ -46,39 +46,39 @@ TEST_F(LoginWindow, TextsShowPasswordAndExit)
     frm->show();
     EXPECT_EQ(frm->windowTitle(), "Login");
     EXPECT_EQ(Public().Login.SoftWareNameEnglish, "Orbel Remote Monitoring and Control System");
-    EXPECT_EQ(frm->lblSoftWareName1->text(), "Orbel Remote Monitoring and Control System");
+    EXPECT_EQ(Ctl<QLabel>(frm, "lblSoftWareName1")->text(), "Orbel Remote Monitoring and Control System");
     EXPECT_FALSE(Public().Settings.SoftWareVerNumber.isEmpty());
-    EXPECT_EQ(frm->lblVersion->text(), "(Version:" + Public().Settings.SoftWareVerNumber + ")");
-    const QStringList texts{frm->lblUserName->text(), frm->lblPassword->text(), frm->lblCom->text(),
-                            frm->btnLogin->text(),    frm->btnExit->text(),     frm->btnConfig->text(),
-                            frm->rdoRemote->text(),   frm->rdoLocal->text(),    frm->lblServerIp->text()};
+    EXPECT_EQ(Ctl<QLabel>(frm, "lblVersion")->text(), "(Version:" + Public().Settings.SoftWareVerNumber + ")");
+    const QStringList texts{Ctl<QLabel>(frm, "lblUserName")->text(), Ctl<QLabel>(frm, "lblPassword")->text(), Ctl<QLabel>(frm, "lblCom")->text(),
+                            Ctl<QPushButton>(frm, "btnLogin")->text(),    Ctl<QPushButton>(frm, "btnExit")->text(),     Ctl<QPushButton>(frm, "btnConfig")->text(),
+                            Ctl<QRadioButton>(frm, "rdoRemote")->text(),   Ctl<QRadioButton>(frm, "rdoLocal")->text(),    Ctl<QLabel>(frm, "lblServerIp")->text()};
     EXPECT_EQ(texts, (QStringList{"Username", "Password", "Serial Port", "Login", "Exit", "Config", "Remote", "Local",
                                   "Server Address"}));
     EXPECT_EQ(frm->size(), QSize(688, 389));
     EXPECT_FALSE(frm->windowFlags() & Qt::WindowCloseButtonHint);
 
     // The show-password button lives only while there is a password.
-    EXPECT_FALSE(shown(frm->Panel2));
-    frm->edtPassword->setText("secret");
-    EXPECT_TRUE(shown(frm->Panel2));
-    emit frm->sbShowPassword->pressed();
-    EXPECT_EQ(frm->edtPassword->echoMode(), QLineEdit::Normal);
-    EXPECT_EQ(frm->edtPassword->cursorPosition(), 6);
-    emit frm->sbShowPassword->released();
-    EXPECT_EQ(frm->edtPassword->echoMode(), QLineEdit::Password);
-    frm->edtPassword->clear();
-    EXPECT_FALSE(shown(frm->Panel2));
+    EXPECT_FALSE(shown(Ctl<QFrame>(frm, "Panel2")));
+    Ctl<QLineEdit>(frm, "edtPassword")->setText("secret");
+    EXPECT_TRUE(shown(Ctl<QFrame>(frm, "Panel2")));
+    emit Ctl<QToolButton>(frm, "sbShowPassword")->pressed();
+    EXPECT_EQ(Ctl<QLineEdit>(frm, "edtPassword")->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(Ctl<QLineEdit>(frm, "edtPassword")->cursorPosition(), 6);
+    emit Ctl<QToolButton>(frm, "sbShowPassword")->released();
+    EXPECT_EQ(Ctl<QLineEdit>(frm, "edtPassword")->echoMode(), QLineEdit::Password);
+    Ctl<QLineEdit>(frm, "edtPassword")->clear();
+    EXPECT_FALSE(shown(Ctl<QFrame>(frm, "Panel2")));
 
     // Escape and the title bar are no way out; Exit asks first.
-    QTest::keyClick(frm->edtUserName, Qt::Key_Escape);
+    QTest::keyClick(Ctl<QLineEdit>(frm, "edtUserName"), Qt::Key_Escape);
     frm->close();
     EXPECT_TRUE(frm->isVisible());
     dialogs.ExpectConfirm(TDialogAnswer::No, "Exit Software?");
-    frm->btnExit->click();
+    Ctl<QPushButton>(frm, "btnExit")->click();
     EXPECT_EQ(host.exits, 0);
     EXPECT_TRUE(frm->isVisible());
     dialogs.ExpectConfirm(TDialogAnswer::Yes, "Exit Software?");
-    frm->btnExit->click();
+    Ctl<QPushButton>(frm, "btnExit")->click();
     EXPECT_EQ(host.exits, 1);
     EXPECT_EQ(dialogs.Verify(), "");
 }
@@ -90,17 +90,17 @@ TEST_F(LoginWindow, FieldsAreNamedByTheirLabels)
     writeIni("[Set]\nServerIp=127.0.0.1\nUserName=demo\n");
     create();
     frm->show();
-    const std::pair<QLabel*, QWidget*> fields[] = {{frm->lblUserName, frm->edtUserName},
-                                                   {frm->lblPassword, frm->edtPassword},
-                                                   {frm->lblCom, frm->cboCom},
-                                                   {frm->lblServerIp, frm->edtServerIp}};
+    const std::pair<QLabel*, QWidget*> fields[] = {{Ctl<QLabel>(frm, "lblUserName"), Ctl<QLineEdit>(frm, "edtUserName")},
+                                                   {Ctl<QLabel>(frm, "lblPassword"), Ctl<QLineEdit>(frm, "edtPassword")},
+                                                   {Ctl<QLabel>(frm, "lblCom"), Ctl<QComboBox>(frm, "cboCom")},
+                                                   {Ctl<QLabel>(frm, "lblServerIp"), Ctl<QLineEdit>(frm, "edtServerIp")}};
     for (const auto& [label, field] : fields) {
         EXPECT_EQ(label->buddy(), field) << field->objectName().toStdString();
         EXPECT_FALSE(label->text().isEmpty());
         EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), label->text())
                 << field->objectName().toStdString();
     }
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(frm->sbShowPassword)->text(QAccessible::Name), "Show password");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Ctl<QToolButton>(frm, "sbShowPassword"))->text(QAccessible::Name), "Show password");
 }
 
 TEST_F(LoginWindow, FocusOnShow)
@@ -120,7 +120,7 @@ TEST_F(LoginWindow, FocusOnShow)
         frm.reset();
         writeIni(c.ini);
         create();
-        SetTag(frm->lblUserName, c.tag);
+        SetTag(Ctl<QLabel>(frm, "lblUserName"), c.tag);
         frm->show();
         ASSERT_NE(frm->focusWidget(), nullptr) << c.ini;
         EXPECT_EQ(frm->focusWidget()->objectName(), c.focus) << c.ini;
@@ -134,25 +134,25 @@ TEST_F(LoginWindow, ModeSwitchAndConfigControls)
     EXPECT_EQ(setting("RemoteMode"), "1") << "the creation writes the mode back";
     EXPECT_TRUE(Public().Login.RemoteMode);
     EXPECT_TRUE(link->timRecPackage.isActive());
-    for (QWidget* w : {(QWidget*)frm->rdoRemote, (QWidget*)frm->rdoLocal, (QWidget*)frm->lblServerIp,
-                       (QWidget*)frm->edtServerIp, (QWidget*)frm->btnUserRegist, (QWidget*)frm->btnForgotPassword})
+    for (QWidget* w : {(QWidget*)Ctl<QRadioButton>(frm, "rdoRemote"), (QWidget*)Ctl<QRadioButton>(frm, "rdoLocal"), (QWidget*)Ctl<QLabel>(frm, "lblServerIp"),
+                       (QWidget*)Ctl<QLineEdit>(frm, "edtServerIp"), (QWidget*)Ctl<QPushButton>(frm, "btnUserRegist"), (QWidget*)Ctl<QPushButton>(frm, "btnForgotPassword")})
         EXPECT_TRUE(shown(w)) << w->objectName().toStdString();
-    EXPECT_FALSE(shown(frm->lblCom));
+    EXPECT_FALSE(shown(Ctl<QLabel>(frm, "lblCom")));
 
-    frm->rdoLocal->click();
+    Ctl<QRadioButton>(frm, "rdoLocal")->click();
     EXPECT_EQ(setting("RemoteMode"), "0");
     EXPECT_FALSE(Public().Login.RemoteMode);
     EXPECT_FALSE(link->timRecPackage.isActive());
-    EXPECT_TRUE(shown(frm->cboCom) && shown(frm->lblCom));
-    EXPECT_FALSE(shown(frm->edtUserName) || shown(frm->edtPassword) || shown(frm->edtServerIp) ||
-                 shown(frm->btnUserRegist) || shown(frm->btnForgotPassword));
-    EXPECT_TRUE(shown(frm->rdoRemote)) << "the radio buttons keep their visibility";
+    EXPECT_TRUE(shown(Ctl<QComboBox>(frm, "cboCom")) && shown(Ctl<QLabel>(frm, "lblCom")));
+    EXPECT_FALSE(shown(Ctl<QLineEdit>(frm, "edtUserName")) || shown(Ctl<QLineEdit>(frm, "edtPassword")) || shown(Ctl<QLineEdit>(frm, "edtServerIp")) ||
+                 shown(Ctl<QPushButton>(frm, "btnUserRegist")) || shown(Ctl<QPushButton>(frm, "btnForgotPassword")));
+    EXPECT_TRUE(shown(Ctl<QRadioButton>(frm, "rdoRemote"))) << "the radio buttons keep their visibility";
 
-    frm->rdoRemote->click();
+    Ctl<QRadioButton>(frm, "rdoRemote")->click();
     EXPECT_EQ(setting("RemoteMode"), "1");
     EXPECT_TRUE(link->timRecPackage.isActive());
-    EXPECT_TRUE(shown(frm->edtServerIp) && shown(frm->edtUserName));
-    EXPECT_FALSE(shown(frm->cboCom));
+    EXPECT_TRUE(shown(Ctl<QLineEdit>(frm, "edtServerIp")) && shown(Ctl<QLineEdit>(frm, "edtUserName")));
+    EXPECT_FALSE(shown(Ctl<QComboBox>(frm, "cboCom")));
 
     // With an address saved, the configuration stays closed until Config.
     frm.reset();
@@ -160,13 +160,13 @@ TEST_F(LoginWindow, ModeSwitchAndConfigControls)
     create();
     EXPECT_FALSE(Public().Login.RemoteMode);
     EXPECT_EQ(setting("RemoteMode"), "0");
-    EXPECT_FALSE(shown(frm->rdoRemote) || shown(frm->edtServerIp));
-    frm->btnConfig->click();
-    EXPECT_TRUE(shown(frm->rdoRemote) && shown(frm->rdoLocal));
-    EXPECT_FALSE(shown(frm->edtServerIp)) << "local mode selected";
-    EXPECT_FALSE(shown(frm->btnUserRegist));
-    frm->rdoRemote->click();
-    EXPECT_TRUE(shown(frm->edtServerIp) && shown(frm->btnUserRegist) && shown(frm->btnForgotPassword));
+    EXPECT_FALSE(shown(Ctl<QRadioButton>(frm, "rdoRemote")) || shown(Ctl<QLineEdit>(frm, "edtServerIp")));
+    Ctl<QPushButton>(frm, "btnConfig")->click();
+    EXPECT_TRUE(shown(Ctl<QRadioButton>(frm, "rdoRemote")) && shown(Ctl<QRadioButton>(frm, "rdoLocal")));
+    EXPECT_FALSE(shown(Ctl<QLineEdit>(frm, "edtServerIp"))) << "local mode selected";
+    EXPECT_FALSE(shown(Ctl<QPushButton>(frm, "btnUserRegist")));
+    Ctl<QRadioButton>(frm, "rdoRemote")->click();
+    EXPECT_TRUE(shown(Ctl<QLineEdit>(frm, "edtServerIp")) && shown(Ctl<QPushButton>(frm, "btnUserRegist")) && shown(Ctl<QPushButton>(frm, "btnForgotPassword")));
 }
 
 TEST_F(LoginWindow, RefusesBeforeConnecting)
@@ -175,38 +175,38 @@ TEST_F(LoginWindow, RefusesBeforeConnecting)
     create();
     frm->show();
     dialogs.Expect(TDialogKind::Information, "Please enter the user name.");
-    frm->btnLogin->click();
-    EXPECT_EQ(frm->focusWidget(), frm->edtUserName);
+    Ctl<QPushButton>(frm, "btnLogin")->click();
+    EXPECT_EQ(frm->focusWidget(), Ctl<QLineEdit>(frm, "edtUserName"));
     // A "*" would end the message and start another.
-    frm->edtUserName->setText("demo");
-    frm->edtPassword->setText("x*05DELETE FROM UserEquipment");
+    Ctl<QLineEdit>(frm, "edtUserName")->setText("demo");
+    Ctl<QLineEdit>(frm, "edtPassword")->setText("x*05DELETE FROM UserEquipment");
     dialogs.Expect(TDialogKind::Information, "Password cannot contain '*' char.");
-    frm->btnLogin->click();
+    Ctl<QPushButton>(frm, "btnLogin")->click();
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_FALSE(link->IsConnected());
     EXPECT_TRUE(idle());
     // ";@" would split the login's fields.
-    frm->edtPassword->setText("x;@y");
+    Ctl<QLineEdit>(frm, "edtPassword")->setText("x;@y");
     dialogs.Expect(TDialogKind::Information, "Password cannot contain ';@'.");
-    frm->btnLogin->click();
-    frm->edtUserName->setText("de;@mo");
+    Ctl<QPushButton>(frm, "btnLogin")->click();
+    Ctl<QLineEdit>(frm, "edtUserName")->setText("de;@mo");
     dialogs.Expect(TDialogKind::Information, "User name cannot contain ';@'.");
-    frm->btnLogin->click();
+    Ctl<QPushButton>(frm, "btnLogin")->click();
     EXPECT_EQ(dialogs.Verify(), "");
-    EXPECT_EQ(frm->focusWidget(), frm->edtUserName);
+    EXPECT_EQ(frm->focusWidget(), Ctl<QLineEdit>(frm, "edtUserName"));
     EXPECT_FALSE(link->IsConnected());
-    frm->edtUserName->setText("demo");
+    Ctl<QLineEdit>(frm, "edtUserName")->setText("demo");
 
     // Nobody listening: the connection fails at once.
     Public().Settings.ServerPort = FreePort();
     link->SetConnectWaitMs(60);
-    frm->edtPassword->setText("demo1234");
+    Ctl<QLineEdit>(frm, "edtPassword")->setText("demo1234");
     dialogs.Expect(TDialogKind::Error, ConnectFailed);
-    frm->btnLogin->click();
+    Ctl<QPushButton>(frm, "btnLogin")->click();
     ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; }));
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_TRUE(idle());
-    EXPECT_TRUE(frm->lblLoadHint->text().isEmpty());
+    EXPECT_TRUE(Ctl<QLabel>(frm, "lblLoadHint")->text().isEmpty());
     EXPECT_TRUE(host.logins.isEmpty());
 }
 
@@ -217,25 +217,25 @@ TEST_F(LoginWindow, RegistrationAndRecoveryNeedAnAddress)
     create();
     frm->show();
     const QString enterServer = "Please enter the server IP or Domain name.";
-    for (QPushButton* b : {frm->btnUserRegist, frm->btnForgotPassword}) {
+    for (QPushButton* b : {Ctl<QPushButton>(frm, "btnUserRegist"), Ctl<QPushButton>(frm, "btnForgotPassword")}) {
         dialogs.Expect(TDialogKind::Information, enterServer);
         b->click();
         EXPECT_EQ(dialogs.Verify(), "") << b->objectName().toStdString();
-        EXPECT_EQ(frm->focusWidget(), frm->edtServerIp);
+        EXPECT_EQ(frm->focusWidget(), Ctl<QLineEdit>(frm, "edtServerIp"));
     }
     EXPECT_FALSE(frm->RegistWindow().isVisible() || frm->FindPasswordWindow().isVisible());
 
-    frm->edtServerIp->setText("127.0.0.1");
+    Ctl<QLineEdit>(frm, "edtServerIp")->setText("127.0.0.1");
     Public().Settings.ServerPort = FreePort();
     link->SetConnectWaitMs(60);
     dialogs.Expect(TDialogKind::Error, ConnectFailed);
-    frm->btnUserRegist->click();
+    Ctl<QPushButton>(frm, "btnUserRegist")->click();
     ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; }));
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_FALSE(frm->RegistWindow().isVisible());
 
-    frm->edtUserName->setText("demo");
-    frm->btnForgotPassword->click();
+    Ctl<QLineEdit>(frm, "edtUserName")->setText("demo");
+    Ctl<QPushButton>(frm, "btnForgotPassword")->click();
     ASSERT_TRUE(frm->FindPasswordWindow().isVisible()) << "no connection is made to open it";
     EXPECT_EQ(Ctl<QLineEdit>(frm->FindPasswordWindow(), "edtUserName")->text(), "demo");
     EXPECT_FALSE(link->IsConnected());
@@ -268,22 +268,22 @@ protected:
     void login(const QString& password, const QByteArray& expected)
     {
         got.clear();
-        frm->edtPassword->setText(password);
+        Ctl<QLineEdit>(frm, "edtPassword")->setText(password);
         const bool wasUp = link->IsConnected();
-        frm->btnLogin->click();
-        EXPECT_FALSE(frm->btnLogin->isEnabled() || frm->btnExit->isEnabled());
+        Ctl<QPushButton>(frm, "btnLogin")->click();
+        EXPECT_FALSE(Ctl<QPushButton>(frm, "btnLogin")->isEnabled() || Ctl<QPushButton>(frm, "btnExit")->isEnabled());
         if (!wasUp) {
             // The window says what it waits for, and a second press (Enter,
             // Register) meanwhile starts nothing: one connection, one login.
             EXPECT_TRUE(frm->Connecting());
-            EXPECT_EQ(frm->lblLoadHint->text(), "Connecting to 127.0.0.1\u2026");
+            EXPECT_EQ(Ctl<QLabel>(frm, "lblLoadHint")->text(), "Connecting to 127.0.0.1\u2026");
             const int before = connections;
             frm->btnLoginClick();
             frm->btnUserRegistClick();
             ASSERT_TRUE(WaitFor([&] { return connections > before; }));
         }
         ASSERT_TRUE(WaitFor([&] { return got == expected; })) << got.toStdString();
-        EXPECT_EQ(frm->lblLoadHint->text(), "Please wait,login...");
+        EXPECT_EQ(Ctl<QLabel>(frm, "lblLoadHint")->text(), "Please wait,login...");
         EXPECT_FALSE(frm->RegistWindow().isVisible());
     }
     void reply(const QByteArray& bytes)
@@ -334,12 +334,12 @@ TEST_F(ScriptedServer, EveryStatusAndItsMessage)
         ASSERT_TRUE(WaitFor([&] { return !dialogs.Shown().isEmpty(); })) << c.status;
         EXPECT_EQ(dialogs.Verify(), "") << c.status;
         EXPECT_TRUE(idle()) << c.status;
-        EXPECT_EQ(frm->edtPassword->text(), "pw") << "fields keep their text";
+        EXPECT_EQ(Ctl<QLineEdit>(frm, "edtPassword")->text(), "pw") << "fields keep their text";
         EXPECT_TRUE(frm->isVisible());
     }
-    EXPECT_EQ(frm->focusWidget(), frm->edtUserName) << "after 01";
-    EXPECT_TRUE(shown(frm->rdoRemote) && shown(frm->edtServerIp)) << "after 02";
-    EXPECT_TRUE(shown(frm->btnUserRegist)) << "after 02";
+    EXPECT_EQ(frm->focusWidget(), Ctl<QLineEdit>(frm, "edtUserName")) << "after 01";
+    EXPECT_TRUE(shown(Ctl<QRadioButton>(frm, "rdoRemote")) && shown(Ctl<QLineEdit>(frm, "edtServerIp"))) << "after 02";
+    EXPECT_TRUE(shown(Ctl<QPushButton>(frm, "btnUserRegist"))) << "after 02";
     EXPECT_TRUE(host.logins.isEmpty());
     EXPECT_EQ(setting("UserName"), "demo");
 
@@ -365,9 +365,9 @@ TEST_F(ScriptedServer, ChangeUserWhileTheLinkIsDownKeepsOneConnection)
 
     // "Change User" before the reconnect timer fires: the new login's
     // connection is the only one, and nobody logs in again behind it.
-    SetTag(frm->lblUserName, 1);
+    SetTag(Ctl<QLabel>(frm, "lblUserName"), 1);
     frm->show();
-    frm->edtUserName->setText("field");
+    Ctl<QLineEdit>(frm, "edtUserName")->setText("field");
     login("pw2", "*09field;@pw2*");
     EXPECT_FALSE(link->timTryConnect.isActive());
     reply("*0900*");
@@ -398,18 +398,18 @@ TEST_F(LoginToServer, SuperUserThenOrdinaryUser)
     writeIni("[Set]\nServerIp=127.0.0.1\nUserName=super\nServerPort=5212\n");
     create();
     frm->show();
-    ASSERT_EQ(frm->focusWidget(), frm->edtPassword);
-    frm->edtPassword->setText("super1234");
-    QTest::keyClick(frm->edtPassword, Qt::Key_Return);
-    EXPECT_FALSE(frm->btnLogin->isEnabled());
-    EXPECT_EQ(frm->lblLoadHint->text(), "Connecting to 127.0.0.1\u2026");
+    ASSERT_EQ(frm->focusWidget(), Ctl<QLineEdit>(frm, "edtPassword"));
+    Ctl<QLineEdit>(frm, "edtPassword")->setText("super1234");
+    QTest::keyClick(Ctl<QLineEdit>(frm, "edtPassword"), Qt::Key_Return);
+    EXPECT_FALSE(Ctl<QPushButton>(frm, "btnLogin")->isEnabled());
+    EXPECT_EQ(Ctl<QLabel>(frm, "lblLoadHint")->text(), "Connecting to 127.0.0.1\u2026");
     ASSERT_TRUE(WaitFor([&] { return !host.logins.isEmpty(); })) << server.Stderr().toStdString();
 
     EXPECT_EQ(host.logins, QList<bool>{true});
     EXPECT_TRUE(frm->isHidden());
     EXPECT_EQ(frm->result(), QDialog::Accepted);
     EXPECT_TRUE(idle());
-    EXPECT_TRUE(frm->edtPassword->text().isEmpty());
+    EXPECT_TRUE(Ctl<QLineEdit>(frm, "edtPassword")->text().isEmpty());
     const TLoginState& login = Public().Login;
     EXPECT_TRUE(login.SuperUser);
     EXPECT_EQ(login.OperateUserName, "super");
@@ -424,13 +424,13 @@ TEST_F(LoginToServer, SuperUserThenOrdinaryUser)
 
     // "Change User": the same window again, over the link that is still open.
     Public().Dict.Clear();
-    SetTag(frm->lblUserName, 1);
+    SetTag(Ctl<QLabel>(frm, "lblUserName"), 1);
     frm->show();
-    EXPECT_EQ(frm->focusWidget(), frm->edtUserName);
-    frm->edtUserName->setText("demo");
-    frm->edtServerIp->setText("192.0.2.1");  // not used: the link is open
-    frm->edtPassword->setText("demo1234");
-    frm->btnLogin->click();
+    EXPECT_EQ(frm->focusWidget(), Ctl<QLineEdit>(frm, "edtUserName"));
+    Ctl<QLineEdit>(frm, "edtUserName")->setText("demo");
+    Ctl<QLineEdit>(frm, "edtServerIp")->setText("192.0.2.1");  // not used: the link is open
+    Ctl<QLineEdit>(frm, "edtPassword")->setText("demo1234");
+    Ctl<QPushButton>(frm, "btnLogin")->click();
     ASSERT_TRUE(WaitFor([&] { return host.logins.size() == 2; })) << server.Stderr().toStdString();
     EXPECT_FALSE(login.SuperUser);
     EXPECT_EQ(login.OperateUserName, "demo");
@@ -458,9 +458,9 @@ TEST_F(LoginToServer, WrongPasswordAndUnknownUser)
     for (const TCase& c : cases) {
         dialogs.Clear();
         dialogs.Expect(TDialogKind::Error, c.text);
-        frm->edtUserName->setText(c.user);
-        frm->edtPassword->setText(c.password);
-        frm->btnLogin->click();
+        Ctl<QLineEdit>(frm, "edtUserName")->setText(c.user);
+        Ctl<QLineEdit>(frm, "edtPassword")->setText(c.password);
+        Ctl<QPushButton>(frm, "btnLogin")->click();
         ASSERT_TRUE(WaitFor([&] { return !dialogs.Shown().isEmpty(); })) << server.Stderr().toStdString();
         EXPECT_EQ(dialogs.Verify(), "") << c.user;
         EXPECT_TRUE(idle());
@@ -498,17 +498,17 @@ TEST_F(LocalLogin, OpensThePortAndDiscoversTheUnit)
     writeIni("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
     create();
     frm->show();
-    EXPECT_EQ(frm->cboCom->currentText(), pty) << "the saved port is still there";
-    EXPECT_EQ(frm->cboCom->itemText(frm->cboCom->count() - 1), "Close");
+    EXPECT_EQ(Ctl<QComboBox>(frm, "cboCom")->currentText(), pty) << "the saved port is still there";
+    EXPECT_EQ(Ctl<QComboBox>(frm, "cboCom")->itemText(Ctl<QComboBox>(frm, "cboCom")->count() - 1), "Close");
     ASSERT_EQ(Public().Settings.CanvasSelect, 1);
-    frm->imgLogoPic1->setGeometry(21, 22, 90, 45);
+    Ctl<QLabel>(frm, "imgLogoPic1")->setGeometry(21, 22, 90, 45);
     TQueuedProbe probe;
-    frm->btnLogin->click();
+    Ctl<QPushButton>(frm, "btnLogin")->click();
     EXPECT_FALSE(probe.Ran()) << "the hint paints without other handlers running first";
     EXPECT_EQ(host.logins, QList<bool>{false});
     EXPECT_EQ(ReadSettingsRow(db->qryLocal(), "LogoPosition"), QString("90 45 22 21")) << "the logo's place is stored";
     EXPECT_TRUE(frm->isHidden());
-    EXPECT_TRUE(frm->lblLoadHint->text().isEmpty());
+    EXPECT_TRUE(Ctl<QLabel>(frm, "lblLoadHint")->text().isEmpty());
     EXPECT_EQ(setting("ComName"), pty);
     EXPECT_FALSE(Public().Dict.lstParamProperty.isEmpty()) << "loaded before the channel";
     ASSERT_NE(frm->LocalChannel(), nullptr);
@@ -519,10 +519,10 @@ TEST_F(LocalLogin, OpensThePortAndDiscoversTheUnit)
 
     // A remote login attempt closes the port; the channel is kept.
     TLocalCom* com = frm->LocalChannel();
-    frm->rdoRemote->click();
-    frm->edtUserName->clear();
+    Ctl<QRadioButton>(frm, "rdoRemote")->click();
+    Ctl<QLineEdit>(frm, "edtUserName")->clear();
     dialogs.Expect(TDialogKind::Information, "Please enter the user name.");
-    frm->btnLogin->click();
+    Ctl<QPushButton>(frm, "btnLogin")->click();
     EXPECT_FALSE(com->Comm().IsOpen());
     EXPECT_EQ(frm->LocalChannel(), com);
 }
@@ -538,19 +538,19 @@ TEST_F(LocalLogin, ComListIsAsWideAsItsLongestPath)
     writeIni("[Set]\nRemoteMode=0\nExtraComPorts=" + port + "\n");
     create();
     frm->show();
-    const int item = frm->cboCom->findText(port);
+    const int item = Ctl<QComboBox>(frm, "cboCom")->findText(port);
     ASSERT_GE(item, 0);
-    const int textWidth = QFontMetrics(frm->cboCom->view()->font()).horizontalAdvance(port);
-    ASSERT_GT(textWidth, frm->cboCom->width()) << "the case needs a path wider than the box";
+    const int textWidth = QFontMetrics(Ctl<QComboBox>(frm, "cboCom")->view()->font()).horizontalAdvance(port);
+    ASSERT_GT(textWidth, Ctl<QComboBox>(frm, "cboCom")->width()) << "the case needs a path wider than the box";
     for (int round = 0; round < 2; ++round) {  // as shown, and rebuilt by a drop-down
-        EXPECT_GT(frm->cboCom->view()->minimumWidth(), textWidth) << round;
-        EXPECT_EQ(frm->cboCom->itemData(frm->cboCom->findText(port), Qt::ToolTipRole).toString(), port) << round;
-        frm->cboCom->showPopup();
-        EXPECT_GT(frm->cboCom->view()->window()->width(), textWidth) << "the open list, " << round;
-        frm->cboCom->hidePopup();
+        EXPECT_GT(Ctl<QComboBox>(frm, "cboCom")->view()->minimumWidth(), textWidth) << round;
+        EXPECT_EQ(Ctl<QComboBox>(frm, "cboCom")->itemData(Ctl<QComboBox>(frm, "cboCom")->findText(port), Qt::ToolTipRole).toString(), port) << round;
+        Ctl<QComboBox>(frm, "cboCom")->showPopup();
+        EXPECT_GT(Ctl<QComboBox>(frm, "cboCom")->view()->window()->width(), textWidth) << "the open list, " << round;
+        Ctl<QComboBox>(frm, "cboCom")->hidePopup();
     }
-    frm->cboCom->setCurrentIndex(frm->cboCom->findText(port));
-    EXPECT_EQ(frm->cboCom->toolTip(), port);
+    Ctl<QComboBox>(frm, "cboCom")->setCurrentIndex(Ctl<QComboBox>(frm, "cboCom")->findText(port));
+    EXPECT_EQ(Ctl<QComboBox>(frm, "cboCom")->toolTip(), port);
 }
 
 TEST_F(LocalLogin, MissingPortAndClose)
@@ -558,26 +558,26 @@ TEST_F(LocalLogin, MissingPortAndClose)
     writeIni("[Set]\nRemoteMode=0\nComName=/dev/no-such-port\n");
     create();
     frm->show();
-    EXPECT_TRUE(frm->cboCom->currentText().isEmpty());
-    EXPECT_EQ(frm->focusWidget(), frm->cboCom);
+    EXPECT_TRUE(Ctl<QComboBox>(frm, "cboCom")->currentText().isEmpty());
+    EXPECT_EQ(frm->focusWidget(), Ctl<QComboBox>(frm, "cboCom"));
     dialogs.Expect(TDialogKind::Information, "Please select a serial port.");
-    QTest::keyClick(frm->cboCom, Qt::Key_Return);
+    QTest::keyClick(Ctl<QComboBox>(frm, "cboCom"), Qt::Key_Return);
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_EQ(frm->LocalChannel(), nullptr);
 
     // Typed characters are discarded; each drop-down rebuilds the list.
-    QTest::keyClicks(frm->cboCom, "Cl");
-    EXPECT_TRUE(frm->cboCom->currentText().isEmpty());
-    frm->cboCom->clear();
-    frm->cboCom->showPopup();
-    frm->cboCom->hidePopup();
-    ASSERT_GE(frm->cboCom->count(), 1);
-    EXPECT_EQ(frm->cboCom->itemText(frm->cboCom->count() - 1), "Close");
+    QTest::keyClicks(Ctl<QComboBox>(frm, "cboCom"), "Cl");
+    EXPECT_TRUE(Ctl<QComboBox>(frm, "cboCom")->currentText().isEmpty());
+    Ctl<QComboBox>(frm, "cboCom")->clear();
+    Ctl<QComboBox>(frm, "cboCom")->showPopup();
+    Ctl<QComboBox>(frm, "cboCom")->hidePopup();
+    ASSERT_GE(Ctl<QComboBox>(frm, "cboCom")->count(), 1);
+    EXPECT_EQ(Ctl<QComboBox>(frm, "cboCom")->itemText(Ctl<QComboBox>(frm, "cboCom")->count() - 1), "Close");
 
     // "Close" is tried as a port name, and fails.
-    frm->cboCom->setCurrentIndex(frm->cboCom->count() - 1);
+    Ctl<QComboBox>(frm, "cboCom")->setCurrentIndex(Ctl<QComboBox>(frm, "cboCom")->count() - 1);
     dialogs.Expect(TDialogKind::Error, "Open Com Fail");
-    frm->btnLogin->click();
+    Ctl<QPushButton>(frm, "btnLogin")->click();
     EXPECT_EQ(dialogs.Verify(), "");
     EXPECT_TRUE(frm->isVisible());
     EXPECT_TRUE(host.logins.isEmpty());

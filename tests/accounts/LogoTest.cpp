@@ -1,5 +1,6 @@
 // The login logo: its scrambled file, its position row, the unlock by access
 // code and the sizing frame.
+#include "Controls.h"
 #include "LoginFixture.h"
 #include "LogoCode.h"
 #include "LogoPicture.h"
@@ -227,7 +228,7 @@ protected:
         LogoCode::Store(db->qryLocal(), "Orbel-Logo", 1000);
         dialogs.ExpectPassword("Orbel-Logo", true, TLogoEditor::CodePrompt);
         dialogs.ExpectOpenFile(picture);
-        doubleClicks(frm->imgLogoPic1, 4);
+        doubleClicks(Ctl<QLabel>(frm, "imgLogoPic1"), 4);
         ASSERT_TRUE(frm->LogoEditor().CanModifyLogo);
         ASSERT_EQ(dialogs.Verify(), "");
     }
@@ -241,10 +242,10 @@ TEST_F(LoginLogo, ShownSlotTakesTheStoredPictureAndPosition)
     WriteBytes(dir.filePath("loginlogo.png"),
                TLogoFile::Scramble(storetest::ReadBytes(MakePicture(pictures, "p.png")), Public().Settings.LogoKey));
     showWindow();
-    EXPECT_TRUE(frm->imgLogoPic1->isVisible());
-    EXPECT_FALSE(frm->imgLogoPic2->isVisible());
-    EXPECT_EQ(frm->imgLogoPic1->geometry(), QRect(200, 100, 80, 40));
-    EXPECT_EQ(frm->imgLogoPic1->pixmap().size(), QSize(24, 16));
+    EXPECT_TRUE(Ctl<QLabel>(frm, "imgLogoPic1")->isVisible());
+    EXPECT_FALSE(Ctl<QLabel>(frm, "imgLogoPic2")->isVisible());
+    EXPECT_EQ(Ctl<QLabel>(frm, "imgLogoPic1")->geometry(), QRect(200, 100, 80, 40));
+    EXPECT_EQ(Ctl<QLabel>(frm, "imgLogoPic1")->pixmap().size(), QSize(24, 16));
     EXPECT_EQ(frm->LogoEditor().File().FileExtName, ".png");
 }
 
@@ -264,7 +265,7 @@ TEST_F(LoginLogo, AChangedLogoKeyKeepsTheLogoFileAndSaysWhyOnce)
                                            "choose the picture again.");
     showWindow();
     EXPECT_EQ(dialogs.Verify(), "");
-    EXPECT_EQ(frm->imgLogoPic1->pixmap().size(), QSize(120, 60));  // the built-in picture
+    EXPECT_EQ(Ctl<QLabel>(frm, "imgLogoPic1")->pixmap().size(), QSize(120, 60));  // the built-in picture
     EXPECT_EQ(storetest::ReadBytes(path), stored);
     // The login window shows again (a change of user): no second box.
     frm->hide();
@@ -276,7 +277,7 @@ TEST_F(LoginLogo, AChangedLogoKeyKeepsTheLogoFileAndSaysWhyOnce)
     frm.reset();
     Public().Settings.LogoKey = storedWith;
     showWindow();
-    EXPECT_EQ(frm->imgLogoPic1->pixmap().size(), QSize(24, 16));
+    EXPECT_EQ(Ctl<QLabel>(frm, "imgLogoPic1")->pixmap().size(), QSize(24, 16));
 }
 
 TEST_F(LoginLogo, MissingOrBadRowAndNoFileKeepTheDesignedLogo)
@@ -292,17 +293,17 @@ TEST_F(LoginLogo, MissingOrBadRowAndNoFileKeepTheDesignedLogo)
         showWindow();
         EXPECT_EQ(dialogs.Verify(), "");
         dialogs.Clear();
-        EXPECT_TRUE(frm->imgLogoPic2->isVisible());
-        EXPECT_EQ(frm->imgLogoPic2->geometry(), QRect(10, 10, 120, 60));
-        EXPECT_EQ(frm->imgLogoPic2->pixmap().size(), QSize(120, 60));  // the built-in picture
+        EXPECT_TRUE(Ctl<QLabel>(frm, "imgLogoPic2")->isVisible());
+        EXPECT_EQ(Ctl<QLabel>(frm, "imgLogoPic2")->geometry(), QRect(10, 10, 120, 60));
+        EXPECT_EQ(Ctl<QLabel>(frm, "imgLogoPic2")->pixmap().size(), QSize(120, 60));  // the built-in picture
         EXPECT_EQ(LogoFiles(dir.path()), QStringList{"loginlogo.jpg"});
         frm.reset();
     }
     // No slot chosen: no logo, nothing loaded.
     Public().Settings.CanvasSelect = 0;
     showWindow();
-    EXPECT_FALSE(frm->imgLogoPic1->isVisible());
-    EXPECT_FALSE(frm->imgLogoPic2->isVisible());
+    EXPECT_FALSE(Ctl<QLabel>(frm, "imgLogoPic1")->isVisible());
+    EXPECT_FALSE(Ctl<QLabel>(frm, "imgLogoPic2")->isVisible());
 }
 
 TEST_F(LoginLogo, ExitStoresThePositionBeforeItAsks)
@@ -310,13 +311,13 @@ TEST_F(LoginLogo, ExitStoresThePositionBeforeItAsks)
     Public().Settings.CanvasSelect = 1;
     storetest::RunOn(dbPath, {{"delete from NormalParam where SetItem='LogoPosition'", {}}});
     showWindow();
-    frm->imgLogoPic1->setGeometry(33, 44, 55, 66);
+    Ctl<QLabel>(frm, "imgLogoPic1")->setGeometry(33, 44, 55, 66);
     dialogs.ExpectConfirm(TDialogAnswer::No, "Exit Software?");
-    frm->btnExit->click();
+    Ctl<QPushButton>(frm, "btnExit")->click();
     EXPECT_EQ(positionRow(), QString("55 66 44 33"));  // appended
-    frm->imgLogoPic1->setGeometry(1, 2, 30, 40);
+    Ctl<QLabel>(frm, "imgLogoPic1")->setGeometry(1, 2, 30, 40);
     dialogs.ExpectConfirm(TDialogAnswer::No, "Exit Software?");
-    frm->btnExit->click();
+    Ctl<QPushButton>(frm, "btnExit")->click();
     EXPECT_EQ(positionRow(), QString("30 40 2 1"));  // edited
     EXPECT_EQ(storetest::RowsOf(dbPath, "select SetValue from NormalParam where SetItem='LogoPosition'"), QStringList{"30 40 2 1"});
     EXPECT_EQ(host.exits, 0);
@@ -328,10 +329,10 @@ TEST_F(LoginLogo, UnlockNeedsFourDoubleClicksAndTheRightCode)
     Public().Settings.CanvasSelect = 1;
     showWindow();
     // No code stored: the fourth double click says so, once.
-    doubleClicks(frm->imgLogoPic1, 3);
+    doubleClicks(Ctl<QLabel>(frm, "imgLogoPic1"), 3);
     EXPECT_TRUE(dialogs.Shown().isEmpty());
     dialogs.Expect(TDialogKind::Information, TLogoEditor::CodeNotSetText);
-    doubleClicks(frm->imgLogoPic1, 1);
+    doubleClicks(Ctl<QLabel>(frm, "imgLogoPic1"), 1);
     ASSERT_EQ(dialogs.Verify(), "");
 
     LogoCode::Store(db->qryLocal(), "Orbel-Logo", 1000);
@@ -339,27 +340,27 @@ TEST_F(LoginLogo, UnlockNeedsFourDoubleClicksAndTheRightCode)
     // A wrong code, and the right one cancelled: still locked.
     for (auto [entry, ok] : {std::pair<const char*, bool>{"orbel-logo", true}, {"Orbel-Logo", false}}) {
         dialogs.ExpectPassword(entry, ok, TLogoEditor::CodePrompt);
-        doubleClicks(frm->imgLogoPic1, 4);
+        doubleClicks(Ctl<QLabel>(frm, "imgLogoPic1"), 4);
         EXPECT_FALSE(frm->LogoEditor().CanModifyLogo);
         ASSERT_EQ(dialogs.Verify(), "");
     }
     // The counter restarted: three more do not ask, the fourth does.
-    doubleClicks(frm->imgLogoPic1, 3);
+    doubleClicks(Ctl<QLabel>(frm, "imgLogoPic1"), 3);
     ASSERT_EQ(dialogs.Verify(), "");
     dialogs.ExpectPassword("wrong-code", true, TLogoEditor::CodePrompt);
-    doubleClicks(frm->imgLogoPic1, 1);
+    doubleClicks(Ctl<QLabel>(frm, "imgLogoPic1"), 1);
     ASSERT_EQ(dialogs.Verify(), "");
     dialogs.Clear();
     // Still locked: a mouse down makes no frame.
-    QTest::mousePress(frm->imgLogoPic1, Qt::LeftButton);
+    QTest::mousePress(Ctl<QLabel>(frm, "imgLogoPic1"), Qt::LeftButton);
     EXPECT_EQ(frm->LogoEditor().Sizer(), nullptr);
 
     const QString picture = MakePicture(pictures, "New.PNG");
     unlock(picture);
     EXPECT_EQ(LogoFiles(dir.path()), QStringList{"loginlogo.png"});
-    EXPECT_EQ(frm->imgLogoPic1->pixmap().size(), QSize(24, 16));
+    EXPECT_EQ(Ctl<QLabel>(frm, "imgLogoPic1")->pixmap().size(), QSize(24, 16));
     // The slot held a picture: it keeps its place.
-    EXPECT_EQ(frm->imgLogoPic1->geometry(), QRect(10, 10, 120, 60));
+    EXPECT_EQ(Ctl<QLabel>(frm, "imgLogoPic1")->geometry(), QRect(10, 10, 120, 60));
 }
 
 TEST_F(LoginLogo, ACancelledPictureChangesNothing)
@@ -369,10 +370,10 @@ TEST_F(LoginLogo, ACancelledPictureChangesNothing)
     LogoCode::Store(db->qryLocal(), "Orbel-Logo", 1000);
     dialogs.ExpectPassword("Orbel-Logo", true, TLogoEditor::CodePrompt);
     dialogs.ExpectOpenFile(QString());
-    doubleClicks(frm->imgLogoPic1, 4);
+    doubleClicks(Ctl<QLabel>(frm, "imgLogoPic1"), 4);
     EXPECT_TRUE(frm->LogoEditor().CanModifyLogo);
     EXPECT_TRUE(LogoFiles(dir.path()).isEmpty());
-    EXPECT_EQ(frm->imgLogoPic1->pixmap().size(), QSize(120, 60));
+    EXPECT_EQ(Ctl<QLabel>(frm, "imgLogoPic1")->pixmap().size(), QSize(120, 60));
     EXPECT_EQ(dialogs.Verify(), "");
 }
 
@@ -397,7 +398,7 @@ TEST_F(LoginLogo, TheFrameMovesAndResizesThePicture)
     WriteSettingsRow(db->qryLocal(), "LogoPosition", "100 60 100 200");
     showWindow();
     unlock(MakePicture(pictures, "p.bmp"));
-    QLabel* logo = frm->imgLogoPic1;
+    QLabel* logo = Ctl<QLabel>(frm, "imgLogoPic1");
     QTest::mousePress(logo, Qt::LeftButton, {}, QPoint(10, 10));
     QPointer<TSizerControl> frame = frm->LogoEditor().Sizer();
     ASSERT_TRUE(frame);
@@ -441,11 +442,11 @@ TEST_F(LoginLogo, TheFrameMovesAndResizesThePicture)
     // The place is what a local login or Exit stores.
     logo->setGeometry(40, 30, 80, 50);
     dialogs.ExpectConfirm(TDialogAnswer::No, "Exit Software?");
-    frm->btnExit->click();
+    Ctl<QPushButton>(frm, "btnExit")->click();
     EXPECT_EQ(positionRow(), QString("80 50 30 40"));
 
     // Losing the focus ends the frame.
-    frm->edtUserName->setFocus();
+    Ctl<QLineEdit>(frm, "edtUserName")->setFocus();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isNull());
     EXPECT_EQ(dialogs.Verify(), "");

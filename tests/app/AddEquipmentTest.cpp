@@ -1,6 +1,7 @@
 // The add-booster window in both uses, against `orbelsim unit` on a
 // pseudo-terminal and, for adding, `orbelsim server --seed demo`.
 #include "ClientAppFixture.h"
+#include "Controls.h"
 #include "DialogService.h"
 #include "FrameCodec.h"
 #include "LocalCom.h"
@@ -69,8 +70,8 @@ protected:
         ASSERT_TRUE(StartDemoServer(server, port, serverDb)) << server.Stderr().toStdString();
         start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(port) +
               "\nUserName=demo\nExtraComPorts=" + pty + "\n");
-        app->Login().edtPassword->setText("demo1234");
-        app->Login().btnLogin->click();
+        Ctl<QLineEdit>(app->Login(), "edtPassword")->setText("demo1234");
+        Ctl<QPushButton>(app->Login(), "btnLogin")->click();
         ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 8000)) << dialogs.Verify().toStdString();
         ASSERT_TRUE(WaitFor([&] { return app->Main().Tree().TreeView()->topLevelItemCount() > 0; }, 8000));
     }
@@ -78,22 +79,22 @@ protected:
     void pick(const QString& text)
     {
         TfrmAddEquipment& w = app->AddEquipment();
-        const int i = w.cboCom->findText(text);
+        const int i = Ctl<QComboBox>(w, "cboCom")->findText(text);
         ASSERT_GE(i, 0) << text.toStdString();
-        w.cboCom->setCurrentIndex(i);
-        emit w.cboCom->activated(i);
+        Ctl<QComboBox>(w, "cboCom")->setCurrentIndex(i);
+        emit Ctl<QComboBox>(w, "cboCom")->activated(i);
     }
-    bool filled() { return !app->AddEquipment().edtMacAddress->text().isEmpty(); }
+    bool filled() { return !Ctl<QLineEdit>(app->AddEquipment(), "edtMacAddress")->text().isEmpty(); }
     // Refresh and wait until the unit's reply has filled the fields.
     void refresh()
     {
-        app->AddEquipment().btnQuery->click();
+        Ctl<QPushButton>(app->AddEquipment(), "btnQuery")->click();
         ASSERT_TRUE(WaitFor([&] { return filled(); }, 5000)) << unit.Stderr().toStdString();
     }
     void applyAndWait()
     {
         dialogs.Expect(TDialogKind::Information, "Settings Applied.");
-        app->AddEquipment().btnSet->click();
+        Ctl<QPushButton>(app->AddEquipment(), "btnSet")->click();
         ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; }, 5000)) << unit.Stderr().toStdString();
     }
     QTreeWidgetItem* node(const QString& text)
@@ -149,10 +150,10 @@ TEST_F(AddEquipment, RemoteUseConfiguresTheUnitAndAddsTheBooster)
     EXPECT_TRUE(site->isHidden());
     EXPECT_EQ(w.windowTitle(), "Add Booster (one booster per Orbel)");
     EXPECT_EQ(w.height(), TfrmAddEquipment::RemoteHeight);
-    EXPECT_EQ(w.cboCom->itemText(w.cboCom->count() - 1), "Close");
-    EXPECT_TRUE(w.cboCom->currentText().isEmpty());
-    EXPECT_EQ(w.cboServerIp->itemText(0), "127.0.0.1") << "the login window's server address";
-    EXPECT_EQ(w.edtEquipmentName->accessibleName(), "Booster Name");
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboCom")->itemText(Ctl<QComboBox>(w, "cboCom")->count() - 1), "Close");
+    EXPECT_TRUE(Ctl<QComboBox>(w, "cboCom")->currentText().isEmpty());
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboServerIp")->itemText(0), "127.0.0.1") << "the login window's server address";
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edtEquipmentName")->accessibleName(), "Booster Name");
     for (QWidget* field : w.findChildren<QWidget*>()) {
         const bool edits = qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) ||
                            qobject_cast<QPlainTextEdit*>(field);
@@ -163,11 +164,11 @@ TEST_F(AddEquipment, RemoteUseConfiguresTheUnitAndAddsTheBooster)
 
     // Nothing talks to the unit before a port is picked; "Close" opens none.
     dialogs.Expect(TDialogKind::Information, "Open a Com Port.");
-    w.btnQuery->click();
+    Ctl<QPushButton>(w, "btnQuery")->click();
     pick("Close");
     EXPECT_FALSE(w.Comm().IsOpen());
     dialogs.Expect(TDialogKind::Information, "Open a Com Port.");
-    w.btnSet->click();
+    Ctl<QPushButton>(w, "btnSet")->click();
     EXPECT_EQ(dialogs.Verify(), "");
 
     {
@@ -176,79 +177,79 @@ TEST_F(AddEquipment, RemoteUseConfiguresTheUnitAndAddsTheBooster)
         EXPECT_FALSE(probe.Ran()) << "opening the port queries without running other handlers first";
     }
     ASSERT_TRUE(WaitFor([&] { return filled(); }, 5000)) << unit.Stderr().toStdString();
-    EXPECT_EQ(w.edtEquipmentCode->text(), "OBL059001");
-    EXPECT_EQ(w.cboServerIp->currentText(), "127.0.0.1");
-    EXPECT_TRUE(w.rdoIp->isChecked());
-    EXPECT_EQ(w.cboServerPort->currentText(), "5212");
-    EXPECT_TRUE(w.chkAutoIp->isChecked()) << "the unit starts with automatic IP";
-    EXPECT_FALSE(w.Panel3->isEnabled());
-    EXPECT_EQ(w.edtEquipmentIp->text(), "192.168.1.101");
-    EXPECT_EQ(w.edtSubnetMask->text(), "255.255.255.0");
-    EXPECT_EQ(w.edtDefaultGateway->text(), "192.168.1.1");
-    EXPECT_TRUE(w.edtMacAddress->text().startsWith("02-4F-52-")) << w.edtMacAddress->text().toStdString();
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edtEquipmentCode")->text(), "OBL059001");
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboServerIp")->currentText(), "127.0.0.1");
+    EXPECT_TRUE(Ctl<QRadioButton>(w, "rdoIp")->isChecked());
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboServerPort")->currentText(), "5212");
+    EXPECT_TRUE(Ctl<QCheckBox>(w, "chkAutoIp")->isChecked()) << "the unit starts with automatic IP";
+    EXPECT_FALSE(Ctl<QFrame>(w, "Panel3")->isEnabled());
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edtEquipmentIp")->text(), "192.168.1.101");
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edtSubnetMask")->text(), "255.255.255.0");
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edtDefaultGateway")->text(), "192.168.1.1");
+    EXPECT_TRUE(Ctl<QLineEdit>(w, "edtMacAddress")->text().startsWith("02-4F-52-")) << Ctl<QLineEdit>(w, "edtMacAddress")->text().toStdString();
     EXPECT_FALSE(w.MacMarkedForWriting());
     EXPECT_EQ(w.SiteNum(), "EFCDAB00");
-    const QString unitMac = w.edtMacAddress->text();
+    const QString unitMac = Ctl<QLineEdit>(w, "edtMacAddress")->text();
 
     // IP mode: the unit keeps what was written, and a new site number.
-    w.cboServerIp->setEditText("10.1.2.3");
-    QTest::keyClicks(w.cboServerPort, "77");
-    EXPECT_EQ(w.cboServerPort->currentText(), "5212") << "typing is discarded";
-    w.cboServerPort->setEditText("6000");
-    w.chkAutoIp->click();
-    EXPECT_TRUE(w.Panel3->isEnabled());
-    w.edtEquipmentIp->setText("172.16.0.20");
-    w.edtSubnetMask->setText("255.255.0.0");
-    w.edtDefaultGateway->setText("172.16.0.1");
+    Ctl<QComboBox>(w, "cboServerIp")->setEditText("10.1.2.3");
+    QTest::keyClicks(Ctl<QComboBox>(w, "cboServerPort"), "77");
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboServerPort")->currentText(), "5212") << "typing is discarded";
+    Ctl<QComboBox>(w, "cboServerPort")->setEditText("6000");
+    Ctl<QCheckBox>(w, "chkAutoIp")->click();
+    EXPECT_TRUE(Ctl<QFrame>(w, "Panel3")->isEnabled());
+    Ctl<QLineEdit>(w, "edtEquipmentIp")->setText("172.16.0.20");
+    Ctl<QLineEdit>(w, "edtSubnetMask")->setText("255.255.0.0");
+    Ctl<QLineEdit>(w, "edtDefaultGateway")->setText("172.16.0.1");
     applyAndWait();
     refresh();
-    EXPECT_EQ(w.cboServerIp->currentText(), "10.1.2.3");
-    EXPECT_EQ(w.cboServerPort->currentText(), "6000");
-    EXPECT_EQ(w.edtEquipmentIp->text(), "172.16.0.20");
-    EXPECT_EQ(w.edtSubnetMask->text(), "255.255.0.0");
-    EXPECT_EQ(w.edtDefaultGateway->text(), "172.16.0.1");
-    EXPECT_FALSE(w.chkAutoIp->isChecked());
-    EXPECT_EQ(w.edtMacAddress->text(), unitMac) << "an address the unit had is not written";
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboServerIp")->currentText(), "10.1.2.3");
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboServerPort")->currentText(), "6000");
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edtEquipmentIp")->text(), "172.16.0.20");
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edtSubnetMask")->text(), "255.255.0.0");
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edtDefaultGateway")->text(), "172.16.0.1");
+    EXPECT_FALSE(Ctl<QCheckBox>(w, "chkAutoIp")->isChecked());
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edtMacAddress")->text(), unitMac) << "an address the unit had is not written";
     EXPECT_TRUE(QRegularExpression("^[0-3]\\d[0-2]\\d[0-5]\\d[0-5]\\d$").match(w.SiteNum()).hasMatch())
         << w.SiteNum().toStdString();
 
     // Domain mode with automatic IP; the hint keeps the IP the unit reports.
-    w.rdoDomainName->click();
-    EXPECT_EQ(w.lblServerIp->text(), "Domain Name");
-    w.cboServerIp->setEditText("monitor.example.org");
-    w.chkAutoIp->click();
-    EXPECT_FALSE(w.Panel3->isEnabled());
+    Ctl<QRadioButton>(w, "rdoDomainName")->click();
+    EXPECT_EQ(Ctl<QLabel>(w, "lblServerIp")->text(), "Domain Name");
+    Ctl<QComboBox>(w, "cboServerIp")->setEditText("monitor.example.org");
+    Ctl<QCheckBox>(w, "chkAutoIp")->click();
+    EXPECT_FALSE(Ctl<QFrame>(w, "Panel3")->isEnabled());
     applyAndWait();
     refresh();
-    EXPECT_TRUE(w.rdoDomainName->isChecked());
-    EXPECT_EQ(w.cboServerIp->currentText(), "monitor.example.org");
-    EXPECT_EQ(w.cboServerIp->toolTip(), "IP: 10.1.2.3");
-    EXPECT_TRUE(w.chkAutoIp->isChecked());
-    EXPECT_FALSE(w.Panel3->isEnabled());
+    EXPECT_TRUE(Ctl<QRadioButton>(w, "rdoDomainName")->isChecked());
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboServerIp")->currentText(), "monitor.example.org");
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboServerIp")->toolTip(), "IP: 10.1.2.3");
+    EXPECT_TRUE(Ctl<QCheckBox>(w, "chkAutoIp")->isChecked());
+    EXPECT_FALSE(Ctl<QFrame>(w, "Panel3")->isEnabled());
 
     // Get MAC: the button shows over its panel; a "12-" address is written,
     // and made anew at each Apply.
-    EXPECT_FALSE(w.btnGetMac->isVisible());
+    EXPECT_FALSE(Ctl<QToolButton>(w, "btnGetMac")->isVisible());
     QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(w.Panel1, &enter);
-    EXPECT_TRUE(w.btnGetMac->isVisible());
+    QCoreApplication::sendEvent(Ctl<QFrame>(w, "Panel1"), &enter);
+    EXPECT_TRUE(Ctl<QToolButton>(w, "btnGetMac")->isVisible());
     QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(w.btnGetMac, &leave);
-    EXPECT_FALSE(w.btnGetMac->isVisible());
+    QCoreApplication::sendEvent(Ctl<QToolButton>(w, "btnGetMac"), &leave);
+    EXPECT_FALSE(Ctl<QToolButton>(w, "btnGetMac")->isVisible());
     dialogs.ExpectConfirm(TDialogAnswer::No, "Fill in new MAC address?");
     w.btnGetMacClick();
-    EXPECT_EQ(w.edtMacAddress->text(), unitMac);
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edtMacAddress")->text(), unitMac);
     dialogs.ExpectConfirm(TDialogAnswer::Yes, "Fill in new MAC address?");
     w.btnGetMacClick();
     EXPECT_TRUE(w.MacMarkedForWriting());
-    const QString made = w.edtMacAddress->text();
+    const QString made = Ctl<QLineEdit>(w, "edtMacAddress")->text();
     EXPECT_TRUE(QRegularExpression("^12(-\\d\\d){5}$").match(made).hasMatch()) << made.toStdString();
     applyAndWait();
     refresh();
-    EXPECT_TRUE(w.edtMacAddress->text().startsWith("12-"));
+    EXPECT_TRUE(Ctl<QLineEdit>(w, "edtMacAddress")->text().startsWith("12-"));
     EXPECT_FALSE(w.MacMarkedForWriting());
     dialogs.Expect(TDialogKind::Information, "Settings Applied.");
-    w.btnSet->click();
+    Ctl<QPushButton>(w, "btnSet")->click();
     EXPECT_TRUE(w.MacMarkedForWriting()) << "a \"12\" address is regenerated at each Apply";
     ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; }, 5000));
     EXPECT_FALSE(w.MacMarkedForWriting()) << "the reply carries the address back";
@@ -265,19 +266,19 @@ TEST_F(AddEquipment, RemoteUseConfiguresTheUnitAndAddsTheBooster)
         {"ok", "x%@%y", "InstallAddress cannot contain '%@%'."},
     };
     for (const TCase& c : refusals) {
-        w.edtEquipmentName->setText(c.name);
-        w.meoInstallAddress->setPlainText(c.address);
+        Ctl<QLineEdit>(w, "edtEquipmentName")->setText(c.name);
+        Ctl<QPlainTextEdit>(w, "meoInstallAddress")->setPlainText(c.address);
         dialogs.Expect(TDialogKind::Information, c.message);
-        w.btnAdd->click();
+        Ctl<QPushButton>(w, "btnAdd")->click();
         EXPECT_EQ(dialogs.Verify(), "") << c.message.toStdString();
     }
     QTreeWidgetItem* warehouse = node("Warehouse");
     ASSERT_NE(warehouse, nullptr);
     main.Tree().TreeView()->setCurrentItem(warehouse);
-    w.edtEquipmentName->setText("O'Hara's Dock");
-    w.meoInstallAddress->setPlainText("Pier 4");
+    Ctl<QLineEdit>(w, "edtEquipmentName")->setText("O'Hara's Dock");
+    Ctl<QPlainTextEdit>(w, "meoInstallAddress")->setPlainText("Pier 4");
     dialogs.Expect(TDialogKind::Information, "Booster Added.");
-    w.btnAdd->click();
+    Ctl<QPushButton>(w, "btnAdd")->click();
     ASSERT_TRUE(WaitFor([&] { return node("O'Hara's Dock") != nullptr; }, 5000)) << server.Stderr().toStdString();
     QTreeWidgetItem* added = node("O'Hara's Dock");
     EXPECT_EQ(added->parent(), warehouse);
@@ -285,8 +286,8 @@ TEST_F(AddEquipment, RemoteUseConfiguresTheUnitAndAddsTheBooster)
     // Type "00" until the online states asked for again bring the unit's own.
     EXPECT_TRUE(WaitFor([&] { return TEquipmentTree::NodeData(added) == "OBL059001@05Pier 4"; }, 5000))
         << TEquipmentTree::NodeData(added).toStdString();
-    EXPECT_TRUE(w.edtEquipmentCode->text().isEmpty());
-    EXPECT_TRUE(w.edtEquipmentName->text().isEmpty());
+    EXPECT_TRUE(Ctl<QLineEdit>(w, "edtEquipmentCode")->text().isEmpty());
+    EXPECT_TRUE(Ctl<QLineEdit>(w, "edtEquipmentName")->text().isEmpty());
     EXPECT_EQ(dialogs.Verify(), "");
     {
         QSqlDatabase sdb = QSqlDatabase::addDatabase("QSQLITE", "addeq-check");
@@ -304,12 +305,12 @@ TEST_F(AddEquipment, RemoteUseConfiguresTheUnitAndAddsTheBooster)
 
     // Added from a booster selected: at the top level; this unit is bound now.
     dialogs.Expect(TDialogKind::Information, "Please use Refresh to get Orbel ID Code.");
-    w.btnAdd->click();
-    EXPECT_EQ(w.focusWidget(), w.btnQuery);
+    Ctl<QPushButton>(w, "btnAdd")->click();
+    EXPECT_EQ(w.focusWidget(), Ctl<QPushButton>(w, "btnQuery"));
     refresh();
-    w.edtEquipmentName->setText("Second");
+    Ctl<QLineEdit>(w, "edtEquipmentName")->setText("Second");
     dialogs.Expect(TDialogKind::Error, "Limit one booster per Orbel(O'Hara's Dock).");
-    w.btnAdd->click();
+    Ctl<QPushButton>(w, "btnAdd")->click();
     ASSERT_TRUE(WaitFor([&] { return dialogs.PendingCount() == 0; }, 5000));
     EXPECT_EQ(dialogs.Verify(), "");
 
@@ -317,8 +318,8 @@ TEST_F(AddEquipment, RemoteUseConfiguresTheUnitAndAddsTheBooster)
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_TRUE(w.isHidden());
     EXPECT_FALSE(w.Comm().IsOpen());
-    EXPECT_TRUE(w.edtMacAddress->text().isEmpty());
-    EXPECT_TRUE(w.edtEquipmentName->text().isEmpty());
+    EXPECT_TRUE(Ctl<QLineEdit>(w, "edtMacAddress")->text().isEmpty());
+    EXPECT_TRUE(Ctl<QLineEdit>(w, "edtEquipmentName")->text().isEmpty());
 }
 
 // The add reply lands after the window closed and another node was
@@ -336,8 +337,8 @@ TEST_F(AddEquipment, TheReplyAfterTheWindowClosedAddsWhatWasAsked)
     QTreeWidgetItem* warehouse = node("Warehouse");
     ASSERT_NE(warehouse, nullptr);
     main.Tree().TreeView()->setCurrentItem(warehouse);
-    w.edtEquipmentName->setText("Late Dock");
-    w.meoInstallAddress->setPlainText("Pier 9");
+    Ctl<QLineEdit>(w, "edtEquipmentName")->setText("Late Dock");
+    Ctl<QPlainTextEdit>(w, "meoInstallAddress")->setPlainText("Pier 9");
     // A booster in alarm before the add stays shown in alarm after it.
     QTreeWidgetItem* alarming = nullptr;
     for (QTreeWidgetItemIterator it(main.Tree().TreeView()); *it && !alarming; ++it)
@@ -349,7 +350,7 @@ TEST_F(AddEquipment, TheReplyAfterTheWindowClosedAddsWhatWasAsked)
     main.Tree().TreeIconCheckShow(alarmingCode, alarmCodes.left(4) + ":1;");
     ASSERT_EQ(TEquipmentTree::NodeIcon(alarming), 4);
     dialogs.Expect(TDialogKind::Information, "Booster Added.");
-    w.btnAdd->click();
+    Ctl<QPushButton>(w, "btnAdd")->click();
     QTest::keyClick(&w, Qt::Key_Escape);  // closed before the reply: its fields are empty
     ASSERT_TRUE(w.isHidden());
     main.Tree().TreeView()->setCurrentItem(node("Lobby"));
@@ -398,9 +399,9 @@ TEST_F(AddEquipment, ReplySplitOverChunksFillsEveryField)
     w.show();
     pick(pty);
     ASSERT_TRUE(WaitFor([&] { return filled(); }, 5000)) << unit.Stderr().toStdString();
-    EXPECT_EQ(w.edtEquipmentCode->text(), "OBL059001");
-    EXPECT_EQ(w.cboServerPort->currentText(), "5212");
-    EXPECT_EQ(w.edtEquipmentIp->text(), "192.168.1.101");
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edtEquipmentCode")->text(), "OBL059001");
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboServerPort")->currentText(), "5212");
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edtEquipmentIp")->text(), "192.168.1.101");
     EXPECT_EQ(w.SiteNum(), "EFCDAB00");
     EXPECT_EQ(dialogs.Verify(), "");
 }
@@ -415,14 +416,14 @@ TEST_F(AddEquipment, ReceivePathChecksEachFrame)
     const QString port = replyFrame("0531018C14");  // 5260
     const QByteArray a = bytes(code);
     w.Comm1ReceiveData(a.left(10));
-    EXPECT_TRUE(w.edtEquipmentCode->text().isEmpty());
+    EXPECT_TRUE(Ctl<QLineEdit>(w, "edtEquipmentCode")->text().isEmpty());
     w.Comm1ReceiveData(a.mid(10) + bytes(port));
-    EXPECT_EQ(w.edtEquipmentCode->text(), "ABC123");
-    EXPECT_EQ(w.cboServerPort->currentText(), "5260");
+    EXPECT_EQ(Ctl<QLineEdit>(w, "edtEquipmentCode")->text(), "ABC123");
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboServerPort")->currentText(), "5260");
 
     // The mode object with an error digit still chooses the mode.
     w.Comm1ReceiveData(bytes(replyFrame("0730017F000001" "063A01616263" "04391101")));
-    EXPECT_TRUE(w.rdoDomainName->isChecked());
+    EXPECT_TRUE(Ctl<QRadioButton>(w, "rdoDomainName")->isChecked());
 
     QString bad = replyFrame("0531018C14");
     bad[bad.size() - 4] = bad[bad.size() - 4] == '0' ? '1' : '0';
@@ -432,7 +433,7 @@ TEST_F(AddEquipment, ReceivePathChecksEachFrame)
     w.Comm1ReceiveData(bytes(replyFrame("0531018C14", "01")));
     // A report of the unit (80, command 01) is taken.
     w.Comm1ReceiveData(bytes(replyFrame("053101B80B", "80", "01")));
-    EXPECT_EQ(w.cboServerPort->currentText(), "3000");
+    EXPECT_EQ(Ctl<QComboBox>(w, "cboServerPort")->currentText(), "3000");
     EXPECT_EQ(dialogs.Verify(), "");
 }
 
@@ -442,7 +443,7 @@ TEST_F(AddEquipment, LocalOrbelPropertyClosesAndReopensTheChannel)
 {
     startUnit("OBL059001");
     start("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
-    app->Login().btnLogin->click();
+    Ctl<QPushButton>(app->Login(), "btnLogin")->click();
     ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 5000)) << dialogs.Verify().toStdString();
     TfrmMain& main = app->Main();
     QAction* item = main.findChild<QAction*>("miSetEquipmentProperty");
@@ -461,10 +462,10 @@ TEST_F(AddEquipment, LocalOrbelPropertyClosesAndReopensTheChannel)
         w.show();  // a modal loop in the program; the test drives it
         EXPECT_EQ(w.windowTitle(), "Orbel Property");
         EXPECT_EQ(w.height(), TfrmAddEquipment::LocalHeight);
-        EXPECT_FALSE(w.cboCom->isVisibleTo(&w));
-        EXPECT_FALSE(w.btnAdd->isVisibleTo(&w));
+        EXPECT_FALSE(Ctl<QComboBox>(w, "cboCom")->isVisibleTo(&w));
+        EXPECT_FALSE(Ctl<QPushButton>(w, "btnAdd")->isVisibleTo(&w));
         EXPECT_TRUE(w.Comm().IsOpen());
-        if (WaitFor([&] { return filled(); }, 5000)) code = w.edtEquipmentCode->text();
+        if (WaitFor([&] { return filled(); }, 5000)) code = Ctl<QLineEdit>(w, "edtEquipmentCode")->text();
         w.close();
     });
     item->trigger();

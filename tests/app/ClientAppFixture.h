@@ -2,6 +2,7 @@
 // The whole client as FM_Client starts it, on a copy of the bundled data
 // file and a ClientConfig.ini the test writes, with the login window shown
 // (not modal, so the test drives it) and every box declared by the test.
+#include "Controls.h"
 #include "ChannelTestSupport.h"
 #include "ClientApp.h"
 #include "DialogService.h"
@@ -57,8 +58,8 @@ protected:
             << server.Stderr().toStdString();
         start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(port) + "\nUserName=demo\n");
         if (beforeLogin) beforeLogin();
-        app->Login().edtPassword->setText("demo1234");
-        app->Login().btnLogin->click();
+        Ctl<QLineEdit>(app->Login(), "edtPassword")->setText("demo1234");
+        Ctl<QPushButton>(app->Login(), "btnLogin")->click();
         ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 8000)) << dialogs.Verify().toStdString();
     }
     // The client logged in locally to a Brava5 `orbelsim unit` with ID code
@@ -70,7 +71,7 @@ protected:
                                 "--equip", "1", "--db", ORBEL_LOCALDATA_PATH}));
         ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(pty); })) << unit.Stderr().toStdString();
         start("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
-        app->Login().btnLogin->click();
+        Ctl<QPushButton>(app->Login(), "btnLogin")->click();
         ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
         ASSERT_TRUE(WaitFor([&] { return Public().Booster.OperateEquipmentCode == "DEMO0001"; }, 10000))
             << unit.Stderr().toStdString();

@@ -78,7 +78,7 @@ TEST_F(ClientAppTest, LocalModeFollowsTheUnitOnTheSerialPort)
     startUnit();
     start("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
     TfrmMain& main = app->Main();
-    app->Login().btnLogin->click();
+    Ctl<QPushButton>(app->Login(), "btnLogin")->click();
     ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
     EXPECT_TRUE(main.StatusText().startsWith(" Local:" + pty)) << main.StatusText().toStdString();
     EXPECT_TRUE(main.Tree().TreeView()->isHidden());
@@ -125,7 +125,7 @@ TEST_F(ClientAppTest, LocalLoginOnAPortWithoutAUnit)
     startUnit(mute, empty, {"--silent-after", "0"});
     start("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + ";" + empty + "\nComName=" + pty + "\n");
     TfrmMain& main = app->Main();
-    app->Login().btnLogin->click();
+    Ctl<QPushButton>(app->Login(), "btnLogin")->click();
     ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
     TDevicePage* page = main.PageOf("01");
     ASSERT_TRUE(WaitFor([&] { return !page->pnParam1()->isHidden(); }, 10000)) << unit->Stderr().toStdString();
@@ -143,10 +143,10 @@ TEST_F(ClientAppTest, LocalLoginOnAPortWithoutAUnit)
     dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to quit of the current user and log in again?");
     main.findChild<QAction*>("miChangeUser")->trigger();
     ASSERT_TRUE(WaitFor([&] { return app->Login().isVisible(); }));
-    const int index = app->Login().cboCom->findText(empty);
+    const int index = Ctl<QComboBox>(app->Login(), "cboCom")->findText(empty);
     ASSERT_GE(index, 0);
-    app->Login().cboCom->setCurrentIndex(index);
-    app->Login().btnLogin->click();
+    Ctl<QComboBox>(app->Login(), "cboCom")->setCurrentIndex(index);
+    Ctl<QPushButton>(app->Login(), "btnLogin")->click();
     ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
     EXPECT_EQ(main.HeaderText(), "Searching for the Orbel unit on " + empty + "\u2026");
     EXPECT_EQ(main.HeaderState(), "");
@@ -176,8 +176,8 @@ TEST_F(ClientAppTest, RemoteModeLogsInAndSurvivesAServerRestart)
     ASSERT_TRUE(StartDemoServer(*server, port, serverDb)) << server->Stderr().toStdString();
     start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(port) + "\nUserName=demo\n");
     TfrmMain& main = app->Main();
-    app->Login().edtPassword->setText("demo1234");
-    app->Login().btnLogin->click();
+    Ctl<QLineEdit>(app->Login(), "edtPassword")->setText("demo1234");
+    Ctl<QPushButton>(app->Login(), "btnLogin")->click();
     ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 8000)) << dialogs.Verify().toStdString();
     EXPECT_TRUE(main.StatusText().startsWith(" Server Address:127.0.0.1   UserName:demo   LoginTime:"))
         << main.StatusText().toStdString();
@@ -298,8 +298,8 @@ TEST_F(ClientAppTest, ANewAccountFromRegistrationToPasswordChange)
     QAction* accounts = main.findChild<QMenu*>("miRegisterOperate")->menuAction();
     EXPECT_FALSE(accounts->isVisible()) << "before a login";
 
-    login.btnConfig->click();
-    login.btnUserRegist->click();
+    Ctl<QPushButton>(login, "btnConfig")->click();
+    Ctl<QPushButton>(login, "btnUserRegist")->click();
     TfrmRegist& regist = login.RegistWindow();
     // It opens once the connection is up.
     ASSERT_TRUE(WaitFor([&] { return regist.isVisible(); })) << dialogs.Verify().toStdString();
@@ -311,11 +311,11 @@ TEST_F(ClientAppTest, ANewAccountFromRegistrationToPasswordChange)
     dialogs.Expect(TDialogKind::Information, "Registered successfully.");
     Ctl<QPushButton>(regist, "btnRegister")->click();
     ASSERT_TRUE(WaitFor([&] { return regist.isHidden(); })) << server.Stderr().toStdString();
-    EXPECT_EQ(login.edtUserName->text(), "installer");
-    EXPECT_EQ(login.focusWidget(), login.edtPassword);
+    EXPECT_EQ(Ctl<QLineEdit>(login, "edtUserName")->text(), "installer");
+    EXPECT_EQ(login.focusWidget(), Ctl<QLineEdit>(login, "edtPassword"));
 
     // The password is lost: the recovery mails a new one.
-    login.btnForgotPassword->click();
+    Ctl<QPushButton>(login, "btnForgotPassword")->click();
     TfrmFindPassword& find = login.FindPasswordWindow();
     ASSERT_TRUE(find.isVisible());
     EXPECT_EQ(Ctl<QLineEdit>(find, "edtUserName")->text(), "installer");
@@ -337,8 +337,8 @@ TEST_F(ClientAppTest, ANewAccountFromRegistrationToPasswordChange)
         QRegularExpression("Password: (\\S+)").match(QString::fromUtf8(mail.readAll()));
     ASSERT_TRUE(sent.hasMatch());
 
-    login.edtPassword->setText(sent.captured(1));
-    login.btnLogin->click();
+    Ctl<QLineEdit>(login, "edtPassword")->setText(sent.captured(1));
+    Ctl<QPushButton>(login, "btnLogin")->click();
     ASSERT_TRUE(WaitFor([&] { return login.isHidden(); })) << dialogs.Verify().toStdString();
     EXPECT_TRUE(accounts->isVisible()) << "an ordinary user";
 
@@ -373,28 +373,28 @@ TEST_F(ClientAppTest, TheLogoIsReplacedMovedAndKeptAcrossARestart)
     const QString ini = "[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nUserName=demo\n";
     start(ini);
     TfrmLogin& login = app->Login();
-    ASSERT_TRUE(login.imgLogoPic1->isVisible());
+    ASSERT_TRUE(Ctl<QLabel>(login, "imgLogoPic1")->isVisible());
     dialogs.ExpectPassword("Orbel-Logo", true, "Change the Logo verification password:");
     dialogs.ExpectOpenFile(chosen);
-    for (int i = 0; i < 4; ++i) QTest::mouseDClick(login.imgLogoPic1, Qt::LeftButton, {}, QPoint(3, 3));
+    for (int i = 0; i < 4; ++i) QTest::mouseDClick(Ctl<QLabel>(login, "imgLogoPic1"), Qt::LeftButton, {}, QPoint(3, 3));
     ASSERT_EQ(dialogs.Verify(), "");
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("loginlogo.bmp")));
 
     login.activateWindow();
-    QTest::mousePress(login.imgLogoPic1, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mousePress(Ctl<QLabel>(login, "imgLogoPic1"), Qt::LeftButton, {}, QPoint(3, 3));
     TSizerControl* frame = login.LogoEditor().Sizer();
     ASSERT_NE(frame, nullptr);
     frame->setGeometry(QRect(300, 20, 150, 50).adjusted(-2, -2, 2, 2));
-    EXPECT_EQ(login.imgLogoPic1->geometry(), QRect(300, 20, 150, 50));
+    EXPECT_EQ(Ctl<QLabel>(login, "imgLogoPic1")->geometry(), QRect(300, 20, 150, 50));
     dialogs.ExpectConfirm(TDialogAnswer::No, "Exit Software?");
-    login.btnExit->click();
+    Ctl<QPushButton>(login, "btnExit")->click();
     ASSERT_EQ(dialogs.Verify(), "");
 
     app.reset();
     ResetPublicState();
     start(ini);
-    EXPECT_EQ(app->Login().imgLogoPic1->geometry(), QRect(300, 20, 150, 50));
-    EXPECT_EQ(app->Login().imgLogoPic1->pixmap().size(), QSize(90, 30));
+    EXPECT_EQ(Ctl<QLabel>(app->Login(), "imgLogoPic1")->geometry(), QRect(300, 20, 150, 50));
+    EXPECT_EQ(Ctl<QLabel>(app->Login(), "imgLogoPic1")->pixmap().size(), QSize(90, 30));
     EXPECT_FALSE(app->Login().LogoEditor().CanModifyLogo) << "locked again at the start";
 }
 
@@ -429,8 +429,8 @@ TEST_F(UnaskedReplies, ChangeNothingAndTheSessionSurvivesADrop)
     start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(server.serverPort()) +
           "\nUserName=demo\n");
     TfrmMain& main = app->Main();
-    app->Login().edtPassword->setText("demo1234");
-    app->Login().btnLogin->click();
+    Ctl<QLineEdit>(app->Login(), "edtPassword")->setText("demo1234");
+    Ctl<QPushButton>(app->Login(), "btnLogin")->click();
     ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); })) << dialogs.Verify().toStdString();
     QTreeWidget* tree = main.Tree().TreeView();
     ASSERT_TRUE(WaitFor([&] { return tree->topLevelItemCount() == 1; }));

@@ -90,7 +90,7 @@ TEST_F(HistoryAppTest, LocalQueriesAreFoundAndExported)
                             "1", "--db", ORBEL_LOCALDATA_PATH}));
     ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(pty); })) << unit.Stderr().toStdString();
     start("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
-    app->Login().btnLogin->click();
+    Ctl<QPushButton>(app->Login(), "btnLogin")->click();
     ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
     TDevicePage* page = app->Main().PageOf("01");
     ASSERT_TRUE(WaitFor([&] { return !page->pnParam1()->isHidden(); }, 10000)) << unit.Stderr().toStdString();

@@ -3,6 +3,7 @@
 // alarm reports, a unit that stops answering, a History.db held by another
 // process, and queries through the demo server, answered, held back, and
 // lost with a dropped link.
+#include "Controls.h"
 #include "ClientAppFixture.h"
 #include "EquipmentTree.h"
 #include "HistoryRecorder.h"
@@ -117,7 +118,7 @@ protected:
     {
         startUnit(faults);
         start("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
-        app->Login().btnLogin->click();
+        Ctl<QPushButton>(app->Login(), "btnLogin")->click();
         ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
         page = app->Main().PageOf("01");
         ASSERT_TRUE(WaitFor([&] { return !page->pnParam1()->isHidden(); }, 10000)) << unit->Stderr().toStdString();
@@ -279,8 +280,8 @@ TEST_F(HistoryRecordRemoteTest, AReplyTheServerHoldsTooLongIsNotReturned)
         << server.Stderr().toStdString();
     start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(port) + "\nUserName=demo\n");
     app->HistoryRecorder().SetNoReplyMs(150);
-    app->Login().edtPassword->setText("demo1234");
-    app->Login().btnLogin->click();
+    Ctl<QLineEdit>(app->Login(), "edtPassword")->setText("demo1234");
+    Ctl<QPushButton>(app->Login(), "btnLogin")->click();
     ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 15000)) << dialogs.Verify().toStdString();
     const QString name = selectOnlineBooster();
     ASSERT_FALSE(name.isEmpty());
@@ -305,8 +306,8 @@ TEST_F(HistoryRecordRemoteTest, ARequestLostWithTheLinkIsNotReturnedAndTheNextIs
     History::THistoryRecorder& rec = app->HistoryRecorder();
     QDateTime now(QDate(2026, 5, 4), QTime(9, 0, 0));
     rec.Clock = [&] { return now; };
-    app->Login().edtPassword->setText("demo1234");
-    app->Login().btnLogin->click();
+    Ctl<QLineEdit>(app->Login(), "edtPassword")->setText("demo1234");
+    Ctl<QPushButton>(app->Login(), "btnLogin")->click();
     ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 15000)) << dialogs.Verify().toStdString();
     ASSERT_FALSE(selectOnlineBooster().isEmpty());
     ASSERT_TRUE(WaitFor([&] { return !outcomes().isEmpty() && rec.Waiting() == 0; }, 15000));

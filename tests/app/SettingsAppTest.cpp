@@ -64,7 +64,7 @@ protected:
                                 "--equip", "1", "--db", ORBEL_LOCALDATA_PATH}));
         ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(pty); })) << unit.Stderr().toStdString();
         start("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
-        app->Login().btnLogin->click();
+        Ctl<QPushButton>(app->Login(), "btnLogin")->click();
         ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
         ASSERT_TRUE(WaitFor([&] { return page() && !page()->isHidden(); }, 10000)) << unit.Stderr().toStdString();
         ASSERT_NO_FATAL_FAILURE(refresh());
@@ -522,8 +522,8 @@ TEST_F(SettingsAppTest, EveryModelsSavedSettingsPassThePreviewCheck)
     quint16 port = 0;
     ASSERT_TRUE(StartDemoServer(server, port, dir.filePath("server.db"))) << server.Stderr().toStdString();
     start("[Set]\nRemoteMode=1\nServerIp=127.0.0.1\nServerPort=" + QString::number(port) + "\nUserName=super\n");
-    app->Login().edtPassword->setText("super1234");
-    app->Login().btnLogin->click();
+    Ctl<QLineEdit>(app->Login(), "edtPassword")->setText("super1234");
+    Ctl<QPushButton>(app->Login(), "btnLogin")->click();
     ASSERT_TRUE(WaitFor([&] { return app->Login().isHidden(); }, 8000)) << dialogs.Verify().toStdString();
     QTreeWidget* tree = main().Tree().TreeView();
     ASSERT_TRUE(WaitFor([&] { return selectOnlineBooster("13") != nullptr; }, 8000));
