@@ -103,6 +103,20 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
+    // Saves the booster's settings to `path`, changes two values on the page
+    // and opens the Apply preview of the saved file: the window and the
+    // changed edit's code.
+    void previewChanged(const QString& path, QString& editCode, TfrmSettingsTable*& apply)
+    {
+        ASSERT_NO_FATAL_FAILURE(saveTo(path));
+        QString comboCode;
+        ASSERT_NO_FATAL_FAILURE(changeTwo(editCode, comboCode));
+        dialogs.ExpectOpenFile(path);
+        ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
+        ASSERT_NO_FATAL_FAILURE(waitCommand());
+        apply = main().Settings().Window();
+        ASSERT_TRUE(apply) << dialogs.Verify().toStdString();
+    }
     // Two values changed on the page and set: the first settable edit and
     // the first settable combo.
     void changeTwo(QString& editCode, QString& comboCode)
@@ -360,14 +374,9 @@ TEST_F(SettingsAppTest, ApplyAfterSelectingAnotherBoosterSendsNothing)
     waitSettled();
     ASSERT_EQ(Public().Booster.OperateEquipmentType, "09");
     const QString path = dir.filePath("floor2.orbset");
-    ASSERT_NO_FATAL_FAILURE(saveTo(path));
-    QString editCode, comboCode;
-    ASSERT_NO_FATAL_FAILURE(changeTwo(editCode, comboCode));
-    dialogs.ExpectOpenFile(path);
-    ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
-    ASSERT_NO_FATAL_FAILURE(waitCommand());
-    TfrmSettingsTable* apply = main().Settings().Window();
-    ASSERT_TRUE(apply) << dialogs.Verify().toStdString();
+    QString editCode;
+    TfrmSettingsTable* apply = nullptr;
+    ASSERT_NO_FATAL_FAILURE(previewChanged(path, editCode, apply));
     ASSERT_EQ(apply->Ticked().size(), 2);
 
     // Reception is a type 0B, shown on the same page object as type 09.
@@ -400,14 +409,9 @@ TEST_F(SettingsAppTest, ApplyAfterATreeReloadSendsNothing)
     const QString lobby = Public().Booster.OperateEquipmentCode;
     ASSERT_EQ(tree->currentItem(), tree->topLevelItem(0)) << "the node a reload selects";
     const QString path = dir.filePath("lobby.orbset");
-    ASSERT_NO_FATAL_FAILURE(saveTo(path));
-    QString editCode, comboCode;
-    ASSERT_NO_FATAL_FAILURE(changeTwo(editCode, comboCode));
-    dialogs.ExpectOpenFile(path);
-    ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
-    ASSERT_NO_FATAL_FAILURE(waitCommand());
-    TfrmSettingsTable* apply = main().Settings().Window();
-    ASSERT_TRUE(apply) << dialogs.Verify().toStdString();
+    QString editCode;
+    TfrmSettingsTable* apply = nullptr;
+    ASSERT_NO_FATAL_FAILURE(previewChanged(path, editCode, apply));
 
     int loads = 0;
     const QMetaObject::Connection counting =
@@ -441,14 +445,9 @@ TEST_F(SettingsAppTest, ApplyMovesOnBySignalsNotByWaiting)
     ASSERT_TRUE(WaitFor([&] { return selectOnlineBooster("01") != nullptr; }, 8000)) << server.Stderr().toStdString();
     waitSettled();
     const QString path = dir.filePath("lobby.orbset");
-    ASSERT_NO_FATAL_FAILURE(saveTo(path));
-    QString editCode, comboCode;
-    ASSERT_NO_FATAL_FAILURE(changeTwo(editCode, comboCode));
-    dialogs.ExpectOpenFile(path);
-    ASSERT_NO_FATAL_FAILURE(press("btnApplySettings"));
-    ASSERT_NO_FATAL_FAILURE(waitCommand());
-    TfrmSettingsTable* apply = main().Settings().Window();
-    ASSERT_TRUE(apply) << dialogs.Verify().toStdString();
+    QString editCode;
+    TfrmSettingsTable* apply = nullptr;
+    ASSERT_NO_FATAL_FAILURE(previewChanged(path, editCode, apply));
     ASSERT_EQ(apply->Ticked().size(), 2);
     TSettingsRequest& request = main().Settings().Request();
     // Only the queued calls for the request: no reply is read meanwhile.
