@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -28,12 +29,23 @@ protected:
     QTemporaryDir dir;
     QString at(const char* s) const
     {
-        QString t = QString::fromLatin1(s);
-        t.replace(QLatin1Char('@'), dir.path());
-        t.replace(QLatin1String("CFG"), dir.filePath(QStringLiteral("cfg/orbel-client")));
-        t.replace(QLatin1String("DATA"), dir.filePath(QStringLiteral("data/orbel-client/LocalData.mdb")));
-        t.replace(QLatin1String("WD"), dir.filePath(QStringLiteral("wd/LocalData.mdb")));
-        return t;
+        // One pass over the pattern: the temporary folder's random name may
+        // itself hold "WD" or "CFG", which a later replace would expand.
+        const QString pattern = QString::fromLatin1(s);
+        static const QRegularExpression tokens(QStringLiteral("@|CFG|DATA|WD"));
+        QString t;
+        qsizetype from = 0;
+        for (QRegularExpressionMatchIterator it = tokens.globalMatch(pattern); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            t += pattern.mid(from, m.capturedStart() - from);
+            const QString token = m.captured();
+            t += token == QLatin1String("@")     ? dir.path()
+                 : token == QLatin1String("CFG") ? dir.filePath(QStringLiteral("cfg/orbel-client"))
+                 : token == QLatin1String("DATA") ? dir.filePath(QStringLiteral("data/orbel-client/LocalData.mdb"))
+                                                  : dir.filePath(QStringLiteral("wd/LocalData.mdb"));
+            from = m.capturedEnd();
+        }
+        return t + pattern.mid(from);
     }
 };
 
