@@ -1,10 +1,10 @@
-#include "AccountInput.h"
+#include "accounts/AccountInput.h"
 
-#include "DialogService.h"
-#include "ServerLink.h"
-#include "ServerMessages.h"
-#include "ServerText.h"
-#include "Widgets.h"
+#include "widgets/DialogService.h"
+#include "channels/ServerLink.h"
+#include "channels/ServerMessages.h"
+#include "channels/ServerText.h"
+#include "widgets/Widgets.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -4,9 +4,9 @@
 // mode, registers the booster carrying the unit for the logged-in user ("*08").
 // In local mode it is the "Orbel Property" window on the login window's port,
 // with only the property part shown.
-#include "Comm.h"
-#include "FrameAssembler.h"
-#include "PendingRequests.h"
+#include "channels/Comm.h"
+#include "channels/FrameAssembler.h"
+#include "channels/PendingRequests.h"
 
 #include <QDialog>
 #include <functional>

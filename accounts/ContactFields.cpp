@@ -1,7 +1,7 @@
-#include "ContactFields.h"
+#include "accounts/ContactFields.h"
 
-#include "AccountInput.h"
-#include "Widgets.h"
+#include "accounts/AccountInput.h"
+#include "widgets/Widgets.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
-#include "FindPasswordF.h"
+#include "accounts/FindPasswordF.h"
 
-#include "AccountInput.h"
-#include "DialogService.h"
-#include "ServerLink.h"
-#include "ServerMessages.h"
+#include "accounts/AccountInput.h"
+#include "widgets/DialogService.h"
+#include "channels/ServerLink.h"
+#include "channels/ServerMessages.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // The password recovery window: asks the server ("*04") to mail the user's
 // name and password to the registered address. The answer ("14") reaches it
 // through the main window's handler.
-#include "FindPasswordTarget.h"
+#include "mainwindow/FindPasswordTarget.h"
 
 #include <QDialog>
 #include <functional>

@@ -6,7 +6,7 @@
 // user in to the monitoring server ("*09"); local mode opens the serial
 // channel on the chosen port. Its only ways out are a successful login, an
 // opened port and Exit.
-#include "ValueFormat.h"
+#include "protocol/ValueFormat.h"
 
 #include <QComboBox>
 #include <QDialog>

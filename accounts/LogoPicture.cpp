@@ -1,13 +1,13 @@
-#include "LogoPicture.h"
+#include "accounts/LogoPicture.h"
 
-#include "DialogService.h"
-#include "LogoCode.h"
-#include "ClientPaths.h"
-#include "NetD.h"
-#include "OrbelError.h"
-#include "PublicU.h"
-#include "SettingsRow.h"
-#include "Widgets.h"
+#include "widgets/DialogService.h"
+#include "store/LogoCode.h"
+#include "store/ClientPaths.h"
+#include "store/NetD.h"
+#include "protocol/OrbelError.h"
+#include "protocol/PublicU.h"
+#include "store/SettingsRow.h"
+#include "widgets/Widgets.h"
 
 #include <QDir>
 #include <QEvent>

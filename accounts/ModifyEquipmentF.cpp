@@ -1,12 +1,12 @@
-#include "ModifyEquipmentF.h"
-#include "BoundBooster.h"
-#include "AccountInput.h"
-#include "DialogService.h"
-#include "EquipmentTree.h"
-#include "MainF.h"
-#include "ServerLink.h"
-#include "PublicU.h"
-#include "ServerMessages.h"
+#include "accounts/ModifyEquipmentF.h"
+#include "widgets/BoundBooster.h"
+#include "accounts/AccountInput.h"
+#include "widgets/DialogService.h"
+#include "mainwindow/EquipmentTree.h"
+#include "mainwindow/MainF.h"
+#include "channels/ServerLink.h"
+#include "protocol/PublicU.h"
+#include "channels/ServerMessages.h"
 
 #include <QFormLayout>
 #include <QFrame>

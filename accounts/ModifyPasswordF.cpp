@@ -1,11 +1,11 @@
-#include "ModifyPasswordF.h"
+#include "accounts/ModifyPasswordF.h"
 
-#include "AccountInput.h"
-#include "DialogService.h"
-#include "PublicU.h"
-#include "ServerLink.h"
-#include "ServerMessages.h"
-#include "Widgets.h"
+#include "accounts/AccountInput.h"
+#include "widgets/DialogService.h"
+#include "protocol/PublicU.h"
+#include "channels/ServerLink.h"
+#include "channels/ServerMessages.h"
+#include "widgets/Widgets.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 // group, the e-mail address, phone and purchased-from details ("*0C") in the
 // other, each with its own Modify button. The main window's "Modify User
 // Information" opens it.
-#include "ContactFields.h"
+#include "accounts/ContactFields.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
-#include "RecycleEquipmentF.h"
-#include "DialogService.h"
-#include "MainF.h"
-#include "PublicU.h"
-#include "ServerLink.h"
-#include "ServerMessages.h"
-#include "TreeMessages.h"
+#include "accounts/RecycleEquipmentF.h"
+#include "widgets/DialogService.h"
+#include "mainwindow/MainF.h"
+#include "protocol/PublicU.h"
+#include "channels/ServerLink.h"
+#include "channels/ServerMessages.h"
+#include "channels/TreeMessages.h"
 
 #include <QAction>
 #include <QHeaderView>

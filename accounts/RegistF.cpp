@@ -1,10 +1,10 @@
-#include "RegistF.h"
+#include "accounts/RegistF.h"
 
-#include "AccountInput.h"
-#include "DialogService.h"
-#include "ServerLink.h"
-#include "ServerMessages.h"
-#include "Widgets.h"
+#include "accounts/AccountInput.h"
+#include "widgets/DialogService.h"
+#include "channels/ServerLink.h"
+#include "channels/ServerMessages.h"
+#include "widgets/Widgets.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // The registration window: a new account on the monitoring server ("*0E").
 // The login window opens it once the server link is up and learns the new
 // user name when the server has registered it.
-#include "ContactFields.h"
+#include "accounts/ContactFields.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,12 +1,12 @@
-#include "ClientApp.h"
-#include "AccountInput.h"
-#include "ClientPaths.h"
-#include "DialogService.h"
-#include "FindPasswordF.h"
-#include "LocalCom.h"
-#include "ModifyPasswordF.h"
-#include "PublicU.h"
-#include "Widgets.h"
+#include "app/ClientApp.h"
+#include "accounts/AccountInput.h"
+#include "store/ClientPaths.h"
+#include "widgets/DialogService.h"
+#include "accounts/FindPasswordF.h"
+#include "channels/LocalCom.h"
+#include "accounts/ModifyPasswordF.h"
+#include "protocol/PublicU.h"
+#include "widgets/Widgets.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,18 +4,18 @@
 // The client's start-up: the data module, then every window once, in the
 // order the program needs them, wired together. FM_Client runs one of these;
 // tests run one against the simulated peers.
-#include "AddEquipmentF.h"
-#include "LoginF.h"
-#include "MainF.h"
-#include "ModifyEquipmentF.h"
-#include "RecycleEquipmentF.h"
-#include "ReportF.h"
-#include "RssiPositionF.h"
-#include "HistoryF.h"
-#include "HistoryRecorder.h"
-#include "TrendF.h"
-#include "TrendMenu.h"
-#include "NetD.h"
+#include "accounts/AddEquipmentF.h"
+#include "accounts/LoginF.h"
+#include "mainwindow/MainF.h"
+#include "accounts/ModifyEquipmentF.h"
+#include "accounts/RecycleEquipmentF.h"
+#include "historywin/ReportF.h"
+#include "tools/RssiPositionF.h"
+#include "historywin/HistoryF.h"
+#include "history/HistoryRecorder.h"
+#include "historywin/TrendF.h"
+#include "historywin/TrendMenu.h"
+#include "store/NetD.h"
 
 #include <memory>
 

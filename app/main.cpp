@@ -6,10 +6,10 @@
 // the start-up check of the benchmarks and the smoke test.
 // --routers shows only the router window, for installers: the main window's
 // "Router Operate" item is never visible.
-#include "ClientApp.h"
-#include "ClientPaths.h"
-#include "DialogService.h"
-#include "RouterWindowModule.h"
+#include "app/ClientApp.h"
+#include "store/ClientPaths.h"
+#include "widgets/DialogService.h"
+#include "routers/RouterWindowModule.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

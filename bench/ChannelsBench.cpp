@@ -2,13 +2,13 @@
 // the server stream into payloads against one tight pass over its "*"s,
 // and the serial receive path on 10,000 frames against splitting the same
 // bytes at 7E. run.sh prints the ratios.
-#include "FakeQuery.h"
-#include "FrameAssembler.h"
-#include "FrameCodec.h"
-#include "HexText.h"
-#include "LocalCom.h"
-#include "MessageFraming.h"
-#include "PublicU.h"
+#include "tests/protocol/FakeQuery.h"
+#include "channels/FrameAssembler.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/HexText.h"
+#include "channels/LocalCom.h"
+#include "channels/MessageFraming.h"
+#include "protocol/PublicU.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
 

@@ -2,12 +2,12 @@
 // request into the group tables), against the floor: a bare prepared insert
 // of the same rows in one transaction. Also the seeding of a year of a
 // 50-booster fleet, timed once. run.sh prints the ratio.
-#include "HistoryRecorder.h"
-#include "HistorySchema.h"
-#include "HistorySeed.h"
-#include "NetD.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
+#include "history/HistoryRecorder.h"
+#include "history/HistorySchema.h"
+#include "history/HistorySeed.h"
+#include "store/NetD.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

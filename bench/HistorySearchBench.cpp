@@ -2,12 +2,12 @@
 // (1,000,000 group-table rows), against the bare SELECT statements it runs:
 // the same statements on the same connection, each row stepped and its
 // columns read, nothing kept.
-#include "HistorySchema.h"
-#include "HistorySearch.h"
-#include "HistorySeed.h"
-#include "NetD.h"
-#include "OrbelError.h"
-#include "PublicU.h"
+#include "history/HistorySchema.h"
+#include "history/HistorySearch.h"
+#include "history/HistorySeed.h"
+#include "store/NetD.h"
+#include "protocol/OrbelError.h"
+#include "protocol/PublicU.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>

@@ -5,15 +5,15 @@
 // same widgets directly, and the whole-page walk per value beside them. The
 // events the writes post (layout, repaint) are delivered after every reply,
 // in the figures and the floors alike, as the client's event loop would.
-#include "HexText.h"
-#include "NetD.h"
-#include "PageBuilder.h"
-#include "PageDef.h"
-#include "PageEngine.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
-#include "ValueFormat.h"
-#include "Widgets.h"
+#include "protocol/HexText.h"
+#include "store/NetD.h"
+#include "pages/PageBuilder.h"
+#include "pages/PageDef.h"
+#include "mainwindow/PageEngine.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
+#include "protocol/ValueFormat.h"
+#include "widgets/Widgets.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>

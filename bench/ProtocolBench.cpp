@@ -2,13 +2,13 @@
 // 10, 60 and 600 objects resolve on the bundled dictionary; their floor is
 // one pass that takes each object into a reserved vector of what its readers
 // use. The frame's floor is its bare hex decoding. run.sh prints the ratios.
-#include "FrameCodec.h"
-#include "HexText.h"
-#include "NetD.h"
-#include "OrbelError.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
-#include "ValueFormat.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/HexText.h"
+#include "store/NetD.h"
+#include "protocol/OrbelError.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
+#include "protocol/ValueFormat.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>

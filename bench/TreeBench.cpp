@@ -5,11 +5,11 @@
 // doing the same to a bare QTreeWidget directly. The 10,000-booster rows are
 // the figures; the rows at 1,000 and 50,000 show how the cost grows. The
 // resident memory with the tree loaded is reported beside the load.
-#include "EquipmentTree.h"
-#include "FleetDock.h"
-#include "NetD.h"
-#include "PublicU.h"
-#include "ValueFormat.h"
+#include "mainwindow/EquipmentTree.h"
+#include "mainwindow/FleetDock.h"
+#include "store/NetD.h"
+#include "protocol/PublicU.h"
+#include "protocol/ValueFormat.h"
 #include <QApplication>
 #include <QFile>
 #include <QPainter>

@@ -2,13 +2,13 @@
 // (1,000,000 group-table rows): the query alone and the query drawn in the
 // trend window (the chart rendered), against the bare SELECT of those rows,
 // each row stepped and its columns read.
-#include "HistorySchema.h"
-#include "HistorySeed.h"
-#include "NetD.h"
-#include "OrbelError.h"
-#include "PublicU.h"
-#include "TrendF.h"
-#include "TrendQuery.h"
+#include "history/HistorySchema.h"
+#include "history/HistorySeed.h"
+#include "store/NetD.h"
+#include "protocol/OrbelError.h"
+#include "protocol/PublicU.h"
+#include "historywin/TrendF.h"
+#include "history/TrendQuery.h"
 
 #include <QApplication>
 #include <QChartView>

@@ -1,4 +1,4 @@
-#include "CodePage.h"
+#include "channels/CodePage.h"
 
 #include <QStringEncoder>
 

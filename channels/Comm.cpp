@@ -1,4 +1,4 @@
-#include "Comm.h"
+#include "channels/Comm.h"
 
 TComm::TComm(QObject* parent) : QObject(parent)
 {

@@ -1,4 +1,4 @@
-#include "FrameAssembler.h"
+#include "channels/FrameAssembler.h"
 #include <cstring>
 
 QList<QByteArray> TFrameAssembler::Feed(const QByteArray& chunk)

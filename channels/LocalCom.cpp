@@ -1,8 +1,8 @@
-#include "LocalCom.h"
-#include "HexText.h"
-#include "OrbelError.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
+#include "channels/LocalCom.h"
+#include "protocol/HexText.h"
+#include "protocol/OrbelError.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QThread>

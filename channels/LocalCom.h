@@ -3,10 +3,10 @@
 // attached unit with the fixed equipment-property query, sends the relay's
 // requests, acknowledges the unit's reports and tells what happens through
 // its signals, which the application connects.
-#include "Comm.h"
-#include "FrameAssembler.h"
-#include "FrameCodec.h"
-#include "ValueFormat.h"
+#include "channels/Comm.h"
+#include "channels/FrameAssembler.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/ValueFormat.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "MessageFraming.h"
-#include "HexText.h"
+#include "channels/MessageFraming.h"
+#include "protocol/HexText.h"
 
 QString TrimControls(QStringView text)
 {

@@ -1,4 +1,4 @@
-#include "PendingRequests.h"
+#include "channels/PendingRequests.h"
 
 std::optional<TRequestRecord> TPendingRequests::TakeOldest(int replyCode, const TMatch& match)
 {

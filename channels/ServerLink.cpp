@@ -1,8 +1,8 @@
-#include "ServerLink.h"
-#include "MessageFraming.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
-#include "ServerMessages.h"
+#include "channels/ServerLink.h"
+#include "channels/MessageFraming.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
+#include "channels/ServerMessages.h"
 #include <QElapsedTimer>
 #include <utility>
 #include <exception>

@@ -15,9 +15,9 @@
 // of its code is logged and dropped; the handler never sees it. When the
 // connection ends, every request pending on it ends unanswered
 // (RequestEnded, once per request) and nothing sent before is answered.
-#include "CodePage.h"
-#include "MessageFraming.h"
-#include "PendingRequests.h"
+#include "channels/CodePage.h"
+#include "channels/MessageFraming.h"
+#include "channels/PendingRequests.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "ServerMessages.h"
+#include "channels/ServerMessages.h"
 
 namespace ServerMessage {
 

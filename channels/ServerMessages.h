@@ -3,7 +3,7 @@
 // message code: each takes the fields, refuses a field that holds a
 // separator (ServerText) and returns the whole text from "*" to "*". Every
 // sender builds its messages here and sends nothing that was refused.
-#include "ServerText.h"
+#include "channels/ServerText.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ServerText.h"
+#include "channels/ServerText.h"
 
 namespace ServerText {
 

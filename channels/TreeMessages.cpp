@@ -1,4 +1,4 @@
-#include "TreeMessages.h"
+#include "channels/TreeMessages.h"
 
 #include <QVarLengthArray>
 

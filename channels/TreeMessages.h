@@ -4,7 +4,7 @@
 // ("12"), and the statements of the tree's edits ("05", "06"). The main
 // window's tree builds its nodes from these; they are tested without a
 // display.
-#include "ServerMessages.h"
+#include "channels/ServerMessages.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "FmTool.h"
-#include "FmToolCommands.h"
-#include "HexText.h"
+#include "cli/FmTool.h"
+#include "cli/FmToolCommands.h"
+#include "protocol/HexText.h"
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>

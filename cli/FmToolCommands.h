@@ -1,9 +1,9 @@
 #pragma once
 // The sub-commands of fmtool, one function each, and what they share; the
 // command line and the items from standard input are FmTool.cpp's.
-#include "FmTool.h"
-#include "NetD.h"
-#include "OrbelError.h"
+#include "cli/FmTool.h"
+#include "store/NetD.h"
+#include "protocol/OrbelError.h"
 #include <QString>
 #include <QStringList>
 #include <functional>

@@ -1,11 +1,11 @@
-#include "LegacyImport.h"
-#include "CodePage.h"
-#include "LegacyRows.h"
-#include "LocalCatalogue.h"
-#include "NetD.h"
-#include "OrbelError.h"
-#include "ParamDictionary.h"
-#include "Printable.h"
+#include "cli/LegacyImport.h"
+#include "channels/CodePage.h"
+#include "cli/LegacyRows.h"
+#include "store/LocalCatalogue.h"
+#include "store/NetD.h"
+#include "protocol/OrbelError.h"
+#include "protocol/ParamDictionary.h"
+#include "cli/Printable.h"
 
 #include <QFile>
 #include <QFileInfo>

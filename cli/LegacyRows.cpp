@@ -1,7 +1,7 @@
-#include "LegacyRows.h"
-#include "HexText.h"
-#include "LocalCatalogue.h"
-#include "Printable.h"
+#include "cli/LegacyRows.h"
+#include "protocol/HexText.h"
+#include "store/LocalCatalogue.h"
+#include "cli/Printable.h"
 
 #include <cstring>
 

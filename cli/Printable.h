@@ -1,7 +1,7 @@
 #pragma once
 // A value as one printable field: control characters (a line break or tab
 // in a stored text) would break the line or field structure scripts rely on.
-#include "HexText.h"
+#include "protocol/HexText.h"
 #include <QString>
 
 inline QString Printable(const QString& text)

@@ -1,4 +1,4 @@
-#include "FmTool.h"
+#include "cli/FmTool.h"
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>

@@ -23,18 +23,18 @@
 // the super user only, as the server sends it. After every
 // step the tree must have the shape of its kind and the alarm list its form;
 // a request must be cut into chunks that add up to what was asked.
-#include "DialogService.h"
-#include "EquipmentTree.h"
-#include "FrameCodec.h"
-#include "MessageFraming.h"
-#include "NetD.h"
-#include "PageBuilder.h"
-#include "PageEngine.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
-#include "Relay.h"
-#include "ServerLink.h"
-#include "TypeForms.h"
+#include "widgets/DialogService.h"
+#include "mainwindow/EquipmentTree.h"
+#include "protocol/FrameCodec.h"
+#include "channels/MessageFraming.h"
+#include "store/NetD.h"
+#include "pages/PageBuilder.h"
+#include "mainwindow/PageEngine.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
+#include "mainwindow/Relay.h"
+#include "channels/ServerLink.h"
+#include "mainwindow/TypeForms.h"
 
 #include <QApplication>
 #include <QTreeWidget>

@@ -1,9 +1,9 @@
 #pragma once
 // Turning fuzzer bytes into the texts the parsers take.
-#include "FakeQuery.h"
-#include "HexText.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
+#include "tests/protocol/FakeQuery.h"
+#include "protocol/HexText.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
 #include <QByteArray>
 #include <QString>
 #include <cstddef>

@@ -4,9 +4,9 @@
 // value written must read back after the file is opened again, and writing
 // one key must leave the others as they were. A file that is no settings
 // text is never written.
-#include "ClientConfig.h"
-#include "OrbelError.h"
-#include "PublicU.h"
+#include "store/ClientConfig.h"
+#include "protocol/OrbelError.h"
+#include "protocol/PublicU.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // the user's "Create Folder" requests and selections in between and tree
 // loads that replace the tree under a pending request. A folder may only
 // appear where folders belong.
-#include "ClientFuzz.h"
+#include "fuzz/ClientFuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

@@ -1,11 +1,11 @@
 // Reply data units resolved against the sample dictionary. A reply comes
 // from outside, so resolving it must never throw: an escaping exception is a
 // finding.
-#include "FakeQuery.h"
-#include "FuzzInput.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
-#include "ValueFormat.h"
+#include "tests/protocol/FakeQuery.h"
+#include "fuzz/FuzzInput.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
+#include "protocol/ValueFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

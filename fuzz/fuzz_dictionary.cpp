@@ -5,13 +5,13 @@
 // are loaded, and whatever got loaded is then asked what the windows ask:
 // names, conversions of values both ways, replies, range rules. Nothing may
 // crash; a refused load must name the file and the table.
-#include "NetD.h"
-#include "OrbelError.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
-#include "ValueFormat.h"
-#include "HexText.h"
-#include "LocalCatalogue.h"
+#include "store/NetD.h"
+#include "protocol/OrbelError.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
+#include "protocol/ValueFormat.h"
+#include "protocol/HexText.h"
+#include "store/LocalCatalogue.h"
 #include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>

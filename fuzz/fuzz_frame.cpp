@@ -1,12 +1,12 @@
 // Received frames: unescaping, splitting, the CRC and flag checks and the
 // frame analyzer. These run on whatever a unit or the server sends, so none
 // of them may throw: an escaping exception is a finding.
-#include "FakeQuery.h"
-#include "FrameAnalysis.h"
-#include "FrameCodec.h"
-#include "FuzzInput.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
+#include "tests/protocol/FakeQuery.h"
+#include "protocol/FrameAnalysis.h"
+#include "protocol/FrameCodec.h"
+#include "fuzz/FuzzInput.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
 #include <cstdlib>
 
 namespace {

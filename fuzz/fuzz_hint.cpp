@@ -1,9 +1,9 @@
 // Value-range rules: the code range expansion of a rule's code list and the
 // check of a typed value against it. Rules come from the dictionary and values
 // from the user; a bad number is reported as TAppError, which is caught here.
-#include "FuzzInput.h"
-#include "OrbelError.h"
-#include "ParamDictionary.h"
+#include "fuzz/FuzzInput.h"
+#include "protocol/OrbelError.h"
+#include "protocol/ParamDictionary.h"
 #include <QStringList>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

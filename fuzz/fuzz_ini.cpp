@@ -2,7 +2,7 @@
 // looked up, one value written and the file read again. The written value
 // must read back, and keys elsewhere must keep their values. Bytes that are
 // no settings text read as the defaults and are never written.
-#include "IniFile.h"
+#include "store/IniFile.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>

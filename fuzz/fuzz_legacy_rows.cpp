@@ -4,9 +4,9 @@
 // taken as sound bears what the checks promise (every catalogue table in
 // order, each row with its table's cells, codes of four hex digits); written
 // again it reads back the same; and no cut of it is sound.
-#include "HexText.h"
-#include "LegacyRows.h"
-#include "LocalCatalogue.h"
+#include "protocol/HexText.h"
+#include "cli/LegacyRows.h"
+#include "store/LocalCatalogue.h"
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -2,8 +2,8 @@
 // to the receive buffer in pieces, taken off one message at a time. Every
 // step that takes something must shorten the buffer, and a buffer without a
 // complete message must stay as it is.
-#include "CodePage.h"
-#include "MessageFraming.h"
+#include "channels/CodePage.h"
+#include "channels/MessageFraming.h"
 #include <cstdint>
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 // alarm lists, and further loads. A state change of the current booster
 // queries its page, so each package size a "12" names is used to cut a
 // real request.
-#include "ClientFuzz.h"
+#include "fuzz/ClientFuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

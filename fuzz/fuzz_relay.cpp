@@ -2,7 +2,7 @@
 // the flags, the values routed into the real page of the current booster,
 // the reply cache, the next chunk of a request), requests of any data unit
 // cut at the package size that "12" messages set.
-#include "ClientFuzz.h"
+#include "fuzz/ClientFuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

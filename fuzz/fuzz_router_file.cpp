@@ -3,7 +3,7 @@
 // give the same routers, and a line of fields the list accepts must come
 // back exactly as it was stored. A text with bytes no router list holds is
 // refused when the file is read, and the file is never replaced.
-#include "RouterFile.h"
+#include "routers/RouterFile.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>

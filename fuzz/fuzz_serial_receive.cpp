@@ -1,14 +1,14 @@
 // The serial channel's receive path: byte chunks cut into frames, each frame
 // handled as in discovery or as a reply, with the sample dictionary. Nothing
 // a unit sends may throw or crash.
-#include "FakeQuery.h"
-#include "FuzzInput.h"
-#include "FrameAssembler.h"
-#include "FrameCodec.h"
-#include "HexText.h"
-#include "LocalCom.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
+#include "tests/protocol/FakeQuery.h"
+#include "fuzz/FuzzInput.h"
+#include "channels/FrameAssembler.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/HexText.h"
+#include "channels/LocalCom.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
 #include <cstdint>
 
 namespace {

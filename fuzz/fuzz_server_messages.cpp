@@ -7,13 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include "MailOutbox.h"
-#include "ServerDatabase.h"
-#include "ServerMessage.h"
-#include "ServerSession.h"
-#include "StatementGuard.h"
-#include "UnitHost.h"
-#include "WireText.h"
+#include "peers/server/MailOutbox.h"
+#include "peers/server/ServerDatabase.h"
+#include "peers/server/ServerMessage.h"
+#include "peers/server/ServerSession.h"
+#include "peers/server/StatementGuard.h"
+#include "peers/server/UnitHost.h"
+#include "peers/server/WireText.h"
 
 namespace {
 

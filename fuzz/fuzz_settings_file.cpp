@@ -1,6 +1,6 @@
 // A settings file as a user may pick it: any bytes. A file that is read
 // must write back to one that reads the same, and compares equal to itself.
-#include "SettingsFile.h"
+#include "pages/SettingsFile.h"
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -3,7 +3,7 @@
 // "02" (every user's rows, then the users' top-level items). Whatever the
 // rows, the tree keeps the shape of its kind. The script and message forms
 // are in ClientFuzz.h.
-#include "ClientFuzz.h"
+#include "fuzz/ClientFuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

@@ -1,9 +1,9 @@
-#include "HistoryRecorder.h"
-#include "HistorySchema.h"
+#include "history/HistoryRecorder.h"
+#include "history/HistorySchema.h"
 
-#include "FrameCodec.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
 
 #include <QFileInfo>
 #include <QSqlError>

@@ -12,7 +12,7 @@
 // most QueueLimit replies; past that the oldest are dropped and counted.
 #pragma once
 
-#include "ValueFormat.h"
+#include "protocol/ValueFormat.h"
 
 #include <QDateTime>
 #include <QHash>

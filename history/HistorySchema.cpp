@@ -1,6 +1,6 @@
-#include "HistorySchema.h"
+#include "history/HistorySchema.h"
 
-#include "PublicU.h"
+#include "protocol/PublicU.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "HistorySearch.h"
-#include "HistorySchema.h"
+#include "history/HistorySearch.h"
+#include "history/HistorySchema.h"
 
-#include "FrameCodec.h"
-#include "PublicU.h"
-#include "ValueFormat.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/PublicU.h"
+#include "protocol/ValueFormat.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,7 +1,7 @@
-#include "HistorySeed.h"
-#include "HistorySchema.h"
+#include "history/HistorySeed.h"
+#include "history/HistorySchema.h"
 
-#include "FrameCodec.h"
+#include "protocol/FrameCodec.h"
 
 #include <QRandomGenerator>
 #include <QSqlError>

@@ -1,6 +1,6 @@
-#include "ReportMonth.h"
+#include "history/ReportMonth.h"
 
-#include "HistorySchema.h"
+#include "history/HistorySchema.h"
 
 #include <QDate>
 #include <QFileInfo>

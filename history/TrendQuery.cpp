@@ -1,8 +1,8 @@
-#include "TrendQuery.h"
-#include "HistorySchema.h"
+#include "history/TrendQuery.h"
+#include "history/HistorySchema.h"
 
-#include "DataType.h"
-#include "PublicU.h"
+#include "protocol/DataType.h"
+#include "protocol/PublicU.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
-#include "CommLog.h"
-#include "LocalCom.h"
-#include "PublicU.h"
-#include "ResolveF.h"
-#include "Widgets.h"
+#include "mainwindow/CommLog.h"
+#include "channels/LocalCom.h"
+#include "protocol/PublicU.h"
+#include "tools/ResolveF.h"
+#include "widgets/Widgets.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,8 +1,8 @@
-#include "EquipmentTree.h"
+#include "mainwindow/EquipmentTree.h"
 
-#include "DialogService.h"
-#include "PublicU.h"
-#include "ServerLink.h"
+#include "widgets/DialogService.h"
+#include "protocol/PublicU.h"
+#include "channels/ServerLink.h"
 
 #include <QApplication>
 #include <QBrush>

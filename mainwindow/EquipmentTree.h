@@ -5,8 +5,8 @@
 // in channels/TreeMessages; this class keeps the view.
 // The tree widget is owned by the caller's layout; the main window supplies
 // what the tree needs through TEquipmentTreeHost.
-#include "PendingRequests.h"
-#include "TreeMessages.h"
+#include "channels/PendingRequests.h"
+#include "channels/TreeMessages.h"
 
 #include <QIcon>
 #include <QList>

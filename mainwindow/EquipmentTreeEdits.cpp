@@ -1,9 +1,9 @@
 // The tree's edits (folders, moves, deletions, search, reload) and its
 // context menu, keys and selection; loads and states are in EquipmentTree.cpp.
-#include "EquipmentTree.h"
+#include "mainwindow/EquipmentTree.h"
 
-#include "DialogService.h"
-#include "PublicU.h"
+#include "widgets/DialogService.h"
+#include "protocol/PublicU.h"
 
 #include <QDateTime>
 #include <QKeyEvent>

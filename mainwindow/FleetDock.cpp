@@ -1,9 +1,9 @@
-#include "FleetDock.h"
+#include "mainwindow/FleetDock.h"
 
-#include "ClientConfig.h"
-#include "DialogService.h"
-#include "OrbelError.h"
-#include "PublicU.h"
+#include "store/ClientConfig.h"
+#include "widgets/DialogService.h"
+#include "protocol/OrbelError.h"
+#include "protocol/PublicU.h"
 
 #include <QAbstractTableModel>
 #include <QAction>

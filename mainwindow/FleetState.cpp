@@ -1,4 +1,4 @@
-#include "FleetState.h"
+#include "mainwindow/FleetState.h"
 
 #include <QDateTime>
 #include <algorithm>

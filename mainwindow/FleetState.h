@@ -3,7 +3,7 @@
 // its line and alarm state and since when, the counts, and the boosters that
 // are offline or in alarm, sorted by state then since. Fed from the tree's
 // signals; an online-state message costs one lookup per item.
-#include "EquipmentTree.h"
+#include "mainwindow/EquipmentTree.h"
 
 #include <QHash>
 #include <QList>

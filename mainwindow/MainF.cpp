@@ -1,15 +1,15 @@
-#include "MainF.h"
+#include "mainwindow/MainF.h"
 
-#include "FindPasswordTarget.h"
-#include "ServerText.h"
-#include "CommLog.h"
-#include "FleetDock.h"
-#include "DialogService.h"
-#include "LocalCom.h"
-#include "OrbelError.h"
-#include "PublicU.h"
-#include "SettingsTransfer.h"
-#include "TestParamPanel.h"
+#include "mainwindow/FindPasswordTarget.h"
+#include "channels/ServerText.h"
+#include "mainwindow/CommLog.h"
+#include "mainwindow/FleetDock.h"
+#include "widgets/DialogService.h"
+#include "channels/LocalCom.h"
+#include "protocol/OrbelError.h"
+#include "protocol/PublicU.h"
+#include "mainwindow/SettingsTransfer.h"
+#include "mainwindow/TestParamPanel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,14 +10,14 @@
 // status line. It owns the server link, the page engine, the pages, the relay
 // and the tree, and answers what each of them asks of the window through
 // their host interfaces. Its controls are its own: tests find them by name.
-#include "ClientConfig.h"
-#include "EquipmentTree.h"
-#include "PageDataState.h"
-#include "PageEngine.h"
-#include "Relay.h"
-#include "ServerLink.h"
-#include "TypeForms.h"
-#include "ValueFormat.h"
+#include "store/ClientConfig.h"
+#include "mainwindow/EquipmentTree.h"
+#include "mainwindow/PageDataState.h"
+#include "mainwindow/PageEngine.h"
+#include "mainwindow/Relay.h"
+#include "channels/ServerLink.h"
+#include "mainwindow/TypeForms.h"
+#include "protocol/ValueFormat.h"
 
 #include <QMainWindow>
 #include <QTimer>

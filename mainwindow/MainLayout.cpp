@@ -1,10 +1,10 @@
 // How the main window is built: its controls, in the order that is also
 // the tab order, its menus and the connections to their handlers. What the
 // window does with them is in MainF.cpp.
-#include "MainF.h"
-#include "CommLog.h"
-#include "SettingsTransfer.h"
-#include "TestParamPanel.h"
+#include "mainwindow/MainF.h"
+#include "mainwindow/CommLog.h"
+#include "mainwindow/SettingsTransfer.h"
+#include "mainwindow/TestParamPanel.h"
 
 #include <QAction>
 #include <QFrame>

@@ -1,10 +1,10 @@
-#include "MainF.h"
+#include "mainwindow/MainF.h"
 
-#include "DialogService.h"
-#include "LocalCom.h"
-#include "OrbelError.h"
-#include "PublicU.h"
-#include "ServerMessages.h"
+#include "widgets/DialogService.h"
+#include "channels/LocalCom.h"
+#include "protocol/OrbelError.h"
+#include "protocol/PublicU.h"
+#include "channels/ServerMessages.h"
 
 #include <QAction>
 

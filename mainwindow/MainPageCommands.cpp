@@ -1,10 +1,10 @@
-#include "MainF.h"
+#include "mainwindow/MainF.h"
 
-#include "FleetDock.h"
-#include "OrbelError.h"
-#include "PublicU.h"
-#include "SettingsTransfer.h"
-#include "TestParamPanel.h"
+#include "mainwindow/FleetDock.h"
+#include "protocol/OrbelError.h"
+#include "protocol/PublicU.h"
+#include "mainwindow/SettingsTransfer.h"
+#include "mainwindow/TestParamPanel.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -1,8 +1,8 @@
-#include "MainF.h"
+#include "mainwindow/MainF.h"
 
-#include "DialogService.h"
-#include "PublicU.h"
-#include "ServerMessages.h"
+#include "widgets/DialogService.h"
+#include "protocol/PublicU.h"
+#include "channels/ServerMessages.h"
 
 #include <QAction>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "PageDataState.h"
+#include "mainwindow/PageDataState.h"
 
 namespace {
 const QString kQuerying = QStringLiteral("Querying\u2026");

@@ -3,7 +3,7 @@
 // named after parameter codes, to build query and set requests, writes reply
 // values back into them, clears them and arranges the page layout. The pages
 // hold no such logic of their own.
-#include "PageEngineInterface.h"
+#include "pages/PageEngineInterface.h"
 #include <QHash>
 #include <QObject>
 #include <QPointer>

@@ -2,9 +2,9 @@
 // styles, the band selector, the offset rows and the split between the band
 // grid and the query/set panel. The walks, the code index and the timers are
 // in PageEngine.cpp.
-#include "PageEngine.h"
-#include "PageWalk.h"
-#include "Widgets.h"
+#include "mainwindow/PageEngine.h"
+#include "pages/PageWalk.h"
+#include "widgets/Widgets.h"
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QLayout>

@@ -4,8 +4,8 @@
 // port or through the server, one chunk per reply; relayed replies are
 // checked, logged, cached per booster and routed to whichever window waits
 // for their values.
-#include "PublicU.h"
-#include "ValueFormat.h"
+#include "protocol/PublicU.h"
+#include "protocol/ValueFormat.h"
 #include <QDateTime>
 #include <QHash>
 #include <QObject>

@@ -1,5 +1,5 @@
-#include "SettingsTableF.h"
-#include "BoundBooster.h"
+#include "mainwindow/SettingsTableF.h"
+#include "widgets/BoundBooster.h"
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>

@@ -5,7 +5,7 @@
 // the set the column "Now Reported" shows what the booster reports. Values
 // compare as Apply sends them; a row whose shown value and value bytes
 // disagree is flagged. The window is for the booster it was opened for.
-#include "SettingsFile.h"
+#include "pages/SettingsFile.h"
 #include <QDialog>
 #include <QSet>
 

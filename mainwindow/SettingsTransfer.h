@@ -5,8 +5,8 @@
 // values the user ticks as one set of the page under the page's own rules,
 // so the page's checks and the relay's chunks apply as to any set. The
 // file format is in pages/SettingsFile.h.
-#include "PageEngine.h"
-#include "SettingsTableF.h"
+#include "mainwindow/PageEngine.h"
+#include "mainwindow/SettingsTableF.h"
 #include <QHash>
 #include <QObject>
 #include <QPointer>

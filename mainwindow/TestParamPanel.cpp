@@ -1,10 +1,10 @@
-#include "TestParamPanel.h"
-#include "DataType.h"
-#include "DialogService.h"
-#include "OrbelError.h"
-#include "PageEngine.h"
-#include "PublicU.h"
-#include "Relay.h"
+#include "mainwindow/TestParamPanel.h"
+#include "protocol/DataType.h"
+#include "widgets/DialogService.h"
+#include "protocol/OrbelError.h"
+#include "mainwindow/PageEngine.h"
+#include "protocol/PublicU.h"
+#include "mainwindow/Relay.h"
 
 #include <QComboBox>
 #include <QEvent>

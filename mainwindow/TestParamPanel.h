@@ -4,7 +4,7 @@
 // four characters loads the value box for it; Query and Set send one object
 // of that code through the relay, its reply lands in the value label. It is
 // bound to the booster it was opened for.
-#include "BoundBooster.h"
+#include "widgets/BoundBooster.h"
 
 #include <QFrame>
 

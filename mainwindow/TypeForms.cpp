@@ -1,5 +1,5 @@
-#include "TypeForms.h"
-#include "PageDef.h"
+#include "mainwindow/TypeForms.h"
+#include "pages/PageDef.h"
 
 void TTypeForms::Prepare(const QFont* font, std::function<void(TDevicePage*)> built)
 {

@@ -4,7 +4,7 @@
 // the first time its type is asked for: most runs show a few models of the
 // nineteen, and building them all made the start-up wait for thousands of
 // controls no one would see.
-#include "PageBuilder.h"
+#include "pages/PageBuilder.h"
 #include <QFont>
 #include <QList>
 #include <functional>

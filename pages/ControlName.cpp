@@ -1,4 +1,4 @@
-#include "ControlName.h"
+#include "pages/ControlName.h"
 
 #include <QAbstractButton>
 #include <QVariant>

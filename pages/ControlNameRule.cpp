@@ -1,6 +1,6 @@
 // The naming rule of page controls, on plain names: the page descriptions
 // (Qt Core only) and the engine's walks over built pages read it alike.
-#include "ControlName.h"
+#include "pages/ControlName.h"
 
 TControlName ParseControlName(QStringView name, TNameOf of)
 {

@@ -4,7 +4,7 @@
 // from the code-name dictionary, the hidden DIF State and offset switches,
 // and the grey-but-unlocked input levels of the 800 MHz tab. The page
 // description names it; it registers itself under its class name.
-#include "DevicePage.h"
+#include "pages/DevicePage.h"
 #include <QString>
 
 class IPageEngine;

@@ -1,6 +1,6 @@
-#include "DevicePage.h"
-#include "PageDef.h"
-#include "PageEngineInterface.h"
+#include "pages/DevicePage.h"
+#include "pages/PageDef.h"
+#include "pages/PageEngineInterface.h"
 #include <QCheckBox>
 #include <QEvent>
 #include <QHash>

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "PageDef.h"
+#include "pages/PageDef.h"
 
 class IPageEngine;
 class TDevicePage;

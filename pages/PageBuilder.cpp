@@ -1,8 +1,8 @@
-#include "PageBuilder.h"
-#include "ControlName.h"
-#include "PageControls.h"
-#include "PageEngineInterface.h"
-#include "Widgets.h"
+#include "pages/PageBuilder.h"
+#include "pages/ControlName.h"
+#include "pages/PageControls.h"
+#include "pages/PageEngineInterface.h"
+#include "widgets/Widgets.h"
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QFrame>

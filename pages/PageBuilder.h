@@ -2,9 +2,9 @@
 // Turns a page description (a TControlDef tree) into the page window with
 // its widgets, wires the page handlers to the page engine, and gives the
 // page the behaviour its description names.
-#include "DevicePage.h"
-#include "PageControls.h"  // the controls a built page is made of, for those who look into it
-#include "PageDef.h"
+#include "pages/DevicePage.h"
+#include "pages/PageControls.h"  // the controls a built page is made of, for those who look into it
+#include "pages/PageDef.h"
 #include <QFont>
 #include <memory>
 #include <optional>

@@ -1,8 +1,8 @@
 // The model pages as data: the descriptions (PageDescriptions.cpp) expanded
 // into control trees, and the DI page. CodeOf() is the one place that knows
 // the band code plan.
-#include "PageDescription.h"
-#include "HexText.h"
+#include "pages/PageDescription.h"
+#include "protocol/HexText.h"
 
 #include <initializer_list>
 #include <utility>

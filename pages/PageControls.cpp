@@ -1,6 +1,6 @@
-#include "PageControls.h"
-#include "ControlName.h"
-#include "Widgets.h"
+#include "pages/PageControls.h"
+#include "pages/ControlName.h"
+#include "widgets/Widgets.h"
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // the selector. Written with field names, so a page reads like its entry in
 // the catalogue. Private to pages/: the catalogue expands them into control
 // trees (PageCatalogue.cpp); the descriptions live in PageDescriptions.cpp.
-#include "PageDef.h"
+#include "pages/PageDef.h"
 
 #include <QList>
 #include <QString>

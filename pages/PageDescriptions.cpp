@@ -1,6 +1,6 @@
 // The descriptions of the model pages, one short block each, with the
 // helpers their rows are written with.
-#include "PageDescription.h"
+#include "pages/PageDescription.h"
 
 namespace PageDescription {
 

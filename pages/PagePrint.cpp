@@ -1,6 +1,6 @@
 // The control tree as text, so a reader can check a page against the
 // catalogue line by line.
-#include "PageDef.h"
+#include "pages/PageDef.h"
 
 QString KindName(TControlKind kind)
 {

@@ -1,7 +1,7 @@
-#include "PageWalk.h"
-#include "PageControls.h"
-#include "PublicU.h"
-#include "Widgets.h"
+#include "pages/PageWalk.h"
+#include "pages/PageControls.h"
+#include "protocol/PublicU.h"
+#include "widgets/Widgets.h"
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>

@@ -4,7 +4,7 @@
 // meets is by its name and kind. The engine's query, set, display, clearing
 // and flashing walks, its code index, the page layout and the settings
 // commands all see a page through this.
-#include "ControlName.h"
+#include "pages/ControlName.h"
 #include <QFlags>
 #include <QList>
 #include <functional>

@@ -1,7 +1,7 @@
 // orbelsim: the monitoring server and the Orbel units the client is tested
 // and demonstrated against. Not part of the client.
-#include "ServerCommand.h"
-#include "UnitCommand.h"
+#include "peers/server/ServerCommand.h"
+#include "peers/unit/UnitCommand.h"
 #include <QCoreApplication>
 #include <cstdio>
 

@@ -1,9 +1,9 @@
-#include "DataType.h"
-#include "HexText.h"
-#include "OrbelError.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
-#include "ValueFormat.h"
+#include "protocol/DataType.h"
+#include "protocol/HexText.h"
+#include "protocol/OrbelError.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
+#include "protocol/ValueFormat.h"
 #include <array>
 #include <cmath>
 #include <limits>

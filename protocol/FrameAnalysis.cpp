@@ -1,9 +1,9 @@
-#include "FrameAnalysis.h"
-#include "FrameCodec.h"
-#include "HexText.h"
-#include "OrbelError.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
+#include "protocol/FrameAnalysis.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/HexText.h"
+#include "protocol/OrbelError.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
 
 #include <algorithm>
 

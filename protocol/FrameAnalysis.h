@@ -2,7 +2,7 @@
 // The frame analyzer: one received frame taken apart layer by layer, one
 // node per field with its value, its length and a verdict. The analyzer
 // window shows this tree; fmtool prints it.
-#include "ValueFormat.h"
+#include "protocol/ValueFormat.h"
 #include <QList>
 #include <QString>
 

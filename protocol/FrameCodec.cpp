@@ -1,8 +1,8 @@
-#include "FrameCodec.h"
-#include "HexText.h"
-#include "OrbelError.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/HexText.h"
+#include "protocol/OrbelError.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
 #include <algorithm>
 #ifdef __SSE2__
 #include <emmintrin.h>

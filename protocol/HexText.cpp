@@ -1,5 +1,5 @@
-#include "HexText.h"
-#include "OrbelError.h"
+#include "protocol/HexText.h"
+#include "protocol/OrbelError.h"
 #include <QLocale>
 #include <algorithm>
 #include <array>

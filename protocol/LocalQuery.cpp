@@ -1,5 +1,5 @@
-#include "LocalQuery.h"
-#include "OrbelError.h"
+#include "protocol/LocalQuery.h"
+#include "protocol/OrbelError.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ParamDictionary.h"
+#include "protocol/ParamDictionary.h"
 #include <algorithm>
-#include "HexText.h"
-#include "LocalQuery.h"
-#include "OrbelError.h"
-#include "ValueFormat.h"
+#include "protocol/HexText.h"
+#include "protocol/LocalQuery.h"
+#include "protocol/OrbelError.h"
+#include "protocol/ValueFormat.h"
 #include <QRegularExpression>
 
 QString TParameterRecord::NameForType(const QString& equipmentType) const

@@ -5,7 +5,7 @@
 // names, and the value-range rules checked before a set. It reads the local
 // database through TLocalQuery and no global state; the client keeps its one
 // instance in PublicU. Qt Core only.
-#include "DataType.h"
+#include "protocol/DataType.h"
 #include <QHash>
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "PublicU.h"
+#include "protocol/PublicU.h"
 
 namespace {
 TPublicState& state()

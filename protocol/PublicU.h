@@ -8,7 +8,7 @@
 // here, grouped by what it holds; ResetPublicState() puts it all back to its
 // start values (tests call it between cases). It names nothing outside
 // protocol/: the objects that own files, channels and the database keep them.
-#include "ParamDictionary.h"
+#include "protocol/ParamDictionary.h"
 #include <QString>
 
 struct TLoginState {

@@ -1,8 +1,8 @@
-#include "ValueFormat.h"
-#include "HexText.h"
-#include "OrbelError.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
+#include "protocol/ValueFormat.h"
+#include "protocol/HexText.h"
+#include "protocol/OrbelError.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
 #include <array>
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
 // becomes a list of named, displayable parameters; a typed text becomes the
 // value bytes of a set. The parameter's data type chooses the conversion
 // (its row in DataType.h); its unit-and-scale code the scaling.
-#include "DataType.h"
+#include "protocol/DataType.h"
 #include <QList>
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "ClientConfig.h"
+#include "store/ClientConfig.h"
 
-#include "OrbelError.h"
-#include "PublicU.h"
+#include "protocol/OrbelError.h"
+#include "protocol/PublicU.h"
 
 #include <QDir>
 

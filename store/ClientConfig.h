@@ -2,7 +2,7 @@
 // ClientConfig.ini next to the program: the keys of section "Set" with their
 // defaults (one table, below), named accessors for the windows that use them,
 // and the main window's start-up reading of the file.
-#include "IniFile.h"
+#include "store/IniFile.h"
 #include <QString>
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "ClientPaths.h"
+#include "store/ClientPaths.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>

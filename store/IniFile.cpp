@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "store/IniFile.h"
 
-#include "ClientPaths.h"
-#include "OrbelError.h"
+#include "store/ClientPaths.h"
+#include "protocol/OrbelError.h"
 
 #include <QFile>
 #include <QFileInfo>

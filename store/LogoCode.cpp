@@ -1,5 +1,5 @@
-#include "LogoCode.h"
-#include "SettingsRow.h"
+#include "store/LogoCode.h"
+#include "store/SettingsRow.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>

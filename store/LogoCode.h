@@ -3,7 +3,7 @@
 // (PBKDF2-SHA256), one text "pbkdf2$iterations$salt$hash" with the salt and
 // hash as hex, under the item "LogoAccessCode". The program holds no code of
 // its own: without a stored hash the logo cannot be unlocked.
-#include "LocalQuery.h"
+#include "protocol/LocalQuery.h"
 #include <QString>
 
 namespace LogoCode {

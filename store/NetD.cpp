@@ -1,8 +1,8 @@
-#include "NetD.h"
+#include "store/NetD.h"
 
-#include "HexText.h"
-#include "OrbelError.h"
-#include "PublicU.h"
+#include "protocol/HexText.h"
+#include "protocol/OrbelError.h"
+#include "protocol/PublicU.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

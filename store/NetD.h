@@ -5,7 +5,7 @@
 // The data module: the one connection to LocalData.mdb (SQLite) in the
 // working directory, its shared query, and the settings table loaded at
 // creation.
-#include "LocalQuery.h"
+#include "protocol/LocalQuery.h"
 #include <QString>
 #include <functional>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "SettingsRow.h"
-#include "OrbelError.h"
+#include "store/SettingsRow.h"
+#include "protocol/OrbelError.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One row of the settings table NormalParam, found by its item: read its
 // value, or store one at once (the row edited, or appended when missing).
-#include "LocalQuery.h"
+#include "protocol/LocalQuery.h"
 #include <QString>
 #include <optional>
 

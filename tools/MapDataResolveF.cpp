@@ -1,7 +1,7 @@
-#include "MapDataResolveF.h"
-#include "DialogService.h"
-#include "ToolWindow.h"
-#include "PublicU.h"
+#include "tools/MapDataResolveF.h"
+#include "widgets/DialogService.h"
+#include "tools/ToolWindow.h"
+#include "protocol/PublicU.h"
 
 #include <QAction>
 #include <QCloseEvent>

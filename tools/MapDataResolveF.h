@@ -2,7 +2,7 @@
 // The data-unit analyzer: the monitoring objects of one data unit in a grid,
 // named for the current equipment type, and a parameter's dictionary entry
 // explained on a double click.
-#include "FrameAnalysis.h"
+#include "protocol/FrameAnalysis.h"
 #include <QDialog>
 
 class QPlainTextEdit;

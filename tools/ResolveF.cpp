@@ -1,8 +1,8 @@
-#include "ResolveF.h"
-#include "DialogService.h"
-#include "ToolWindow.h"
-#include "FrameAnalysis.h"
-#include "MapDataResolveF.h"
+#include "tools/ResolveF.h"
+#include "widgets/DialogService.h"
+#include "tools/ToolWindow.h"
+#include "protocol/FrameAnalysis.h"
+#include "tools/MapDataResolveF.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

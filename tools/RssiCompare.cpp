@@ -1,4 +1,4 @@
-#include "RssiCompare.h"
+#include "tools/RssiCompare.h"
 
 #include <algorithm>
 

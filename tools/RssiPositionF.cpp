@@ -1,7 +1,7 @@
-#include "RssiPositionF.h"
+#include "tools/RssiPositionF.h"
 
-#include "PublicU.h"
-#include "Widgets.h"
+#include "protocol/PublicU.h"
+#include "widgets/Widgets.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -8,8 +8,8 @@
 // tool name the best position. One panel per group of equipment types; the
 // controls are found by name and Tag, as the main window's routing and the
 // comparison expect.
-#include "BoundBooster.h"
-#include "RssiCompare.h"
+#include "widgets/BoundBooster.h"
+#include "tools/RssiCompare.h"
 
 #include <QDateTime>
 #include <QDialog>

@@ -1,5 +1,5 @@
-#include "BoundBooster.h"
-#include "DialogService.h"
+#include "widgets/BoundBooster.h"
+#include "widgets/DialogService.h"
 
 bool TBoundBooster::StillCurrent() const
 {

@@ -3,7 +3,7 @@
 // it keeps the booster it was opened for, sends its requests to that one,
 // and refuses to act once the selection has moved to another booster or
 // the tree has been reloaded without it.
-#include "PublicU.h"
+#include "protocol/PublicU.h"
 
 class TBoundBooster {
 public:

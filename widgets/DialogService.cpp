@@ -1,4 +1,4 @@
-#include "DialogService.h"
+#include "widgets/DialogService.h"
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>

@@ -1,8 +1,8 @@
 // The router window on a local page and its router list, photographed on a
 // real X server (scripts/screenshots runs this under xvfb-run): the web view
 // has nothing to draw with on the offscreen platform.
-#include "DialogService.h"
-#include "RouterOperateF.h"
+#include "widgets/DialogService.h"
+#include "routers/RouterOperateF.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,9 +1,9 @@
 // Renders every page of the catalogue with sample values to PNG files, so a
 // reviewer can look at the layouts: page_screenshots DIR
-#include "ControlName.h"
-#include "PageBuilder.h"
-#include "PageControls.h"
-#include "Widgets.h"
+#include "pages/ControlName.h"
+#include "pages/PageBuilder.h"
+#include "pages/PageControls.h"
+#include "widgets/Widgets.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "PeerCommand.h"
-#include "NetD.h"
-#include "OrbelError.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
+#include "peers/common/PeerCommand.h"
+#include "store/NetD.h"
+#include "protocol/OrbelError.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
 #include <QCoreApplication>
 
 TPeerCommand::TPeerCommand(const char* mode, QString synopsis, QString notes)

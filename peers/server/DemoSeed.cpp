@@ -1,6 +1,6 @@
-#include "DemoSeed.h"
+#include "peers/server/DemoSeed.h"
 #include <QSqlDatabase>
-#include "ServerDatabase.h"
+#include "peers/server/ServerDatabase.h"
 
 namespace {
 

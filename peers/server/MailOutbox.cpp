@@ -1,6 +1,6 @@
-#include "MailOutbox.h"
+#include "peers/server/MailOutbox.h"
 #include <QFile>
-#include "ServerDatabase.h"
+#include "peers/server/ServerDatabase.h"
 
 bool TMailOutbox::Deliver(const QString& to, const QString& subject, const QString& body) const
 {

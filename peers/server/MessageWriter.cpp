@@ -1,5 +1,5 @@
-#include "MessageWriter.h"
-#include "WireText.h"
+#include "peers/server/MessageWriter.h"
+#include "peers/server/WireText.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
-#include "ServerOptions.h"
+#include "peers/server/ServerOptions.h"
 
 class TMessageWriter : public QObject {
     Q_OBJECT

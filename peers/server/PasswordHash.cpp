@@ -1,4 +1,4 @@
-#include "PasswordHash.h"
+#include "peers/server/PasswordHash.h"
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>

@@ -1,13 +1,13 @@
-#include "ServerCommand.h"
+#include "peers/server/ServerCommand.h"
 #include <QCoreApplication>
 #include <cstdio>
-#include "DemoSeed.h"
-#include "MailOutbox.h"
-#include "PeerCommand.h"
-#include "ServerDatabase.h"
-#include "SimServer.h"
-#include "StatementGuard.h"
-#include "UnitHost.h"
+#include "peers/server/DemoSeed.h"
+#include "peers/server/MailOutbox.h"
+#include "peers/common/PeerCommand.h"
+#include "peers/server/ServerDatabase.h"
+#include "peers/server/SimServer.h"
+#include "peers/server/StatementGuard.h"
+#include "peers/server/UnitHost.h"
 
 int RunServerCommand(const QStringList& args)
 {

@@ -1,4 +1,4 @@
-#include "ServerDatabase.h"
+#include "peers/server/ServerDatabase.h"
 #include <QAtomicInteger>
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -6,7 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-#include "PasswordHash.h"
+#include "peers/server/PasswordHash.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
-#include "PasswordHash.h"
+#include "peers/server/PasswordHash.h"
 
 struct sqlite3;
 

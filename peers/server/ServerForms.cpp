@@ -1,4 +1,4 @@
-#include "ServerForms.h"
+#include "peers/server/ServerForms.h"
 
 namespace ServerForms {
 

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include "ServerDatabase.h"
+#include "peers/server/ServerDatabase.h"
 
 struct TOnlineItem {
     QString EquipmentCode;

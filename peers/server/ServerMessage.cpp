@@ -1,5 +1,5 @@
-#include "ServerMessage.h"
-#include "HexText.h"
+#include "peers/server/ServerMessage.h"
+#include "protocol/HexText.h"
 
 bool IsBlankChar(QChar c)
 {

@@ -1,5 +1,5 @@
-#include "ServerOptions.h"
-#include "PeerCommand.h"
+#include "peers/server/ServerOptions.h"
+#include "peers/common/PeerCommand.h"
 #include <QDir>
 #include <QFileInfo>
 

@@ -1,13 +1,13 @@
-#include "ServerSession.h"
+#include "peers/server/ServerSession.h"
 #include <QHash>
-#include "FrameCodec.h"
-#include "HexText.h"
-#include "MailOutbox.h"
-#include "PasswordHash.h"
-#include "ServerDatabase.h"
-#include "ServerForms.h"
-#include "StatementGuard.h"
-#include "UnitHost.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/HexText.h"
+#include "peers/server/MailOutbox.h"
+#include "peers/server/PasswordHash.h"
+#include "peers/server/ServerDatabase.h"
+#include "peers/server/ServerForms.h"
+#include "peers/server/StatementGuard.h"
+#include "peers/server/UnitHost.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include "ServerMessage.h"
-#include "ServerOptions.h"
+#include "peers/server/ServerMessage.h"
+#include "peers/server/ServerOptions.h"
 
 class TServerDatabase;
 class TStatementGuard;

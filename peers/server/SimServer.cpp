@@ -1,14 +1,14 @@
-#include "SimServer.h"
+#include "peers/server/SimServer.h"
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTime>
-#include "FrameCodec.h"
-#include "MessageWriter.h"
-#include "ServerDatabase.h"
-#include "ServerForms.h"
-#include "UnitHost.h"
-#include "WireText.h"
+#include "protocol/FrameCodec.h"
+#include "peers/server/MessageWriter.h"
+#include "peers/server/ServerDatabase.h"
+#include "peers/server/ServerForms.h"
+#include "peers/server/UnitHost.h"
+#include "peers/server/WireText.h"
 
 // One client connection: bytes in through the framing to the session,
 // answers out through the writer.

@@ -8,7 +8,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <memory>
-#include "ServerSession.h"
+#include "peers/server/ServerSession.h"
 
 class QTcpServer;
 class QTcpSocket;

@@ -1,8 +1,8 @@
-#include "StatementGuard.h"
+#include "peers/server/StatementGuard.h"
 #include <sqlite3.h>
 #include <QSet>
-#include "ServerDatabase.h"
-#include "ServerMessage.h"
+#include "peers/server/ServerDatabase.h"
+#include "peers/server/ServerMessage.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "UnitHost.h"
-#include "FrameCodec.h"
-#include "HexText.h"
-#include "OrbelError.h"
-#include "SimUnit.h"
+#include "peers/server/UnitHost.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/HexText.h"
+#include "protocol/OrbelError.h"
+#include "peers/unit/SimUnit.h"
 
 namespace {
 

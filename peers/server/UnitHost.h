@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <map>
 #include <memory>
-#include "ServerDatabase.h"
+#include "peers/server/ServerDatabase.h"
 
 class TSimUnit;
 

@@ -1,4 +1,4 @@
-#include "WireText.h"
+#include "peers/server/WireText.h"
 #include <QStringDecoder>
 #include <QStringEncoder>
 

@@ -1,7 +1,7 @@
-#include "PtyLink.h"
-#include "FrameCodec.h"
-#include "HexText.h"
-#include "OrbelError.h"
+#include "peers/unit/PtyLink.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/HexText.h"
+#include "protocol/OrbelError.h"
 #include <QFile>
 #include <QSocketNotifier>
 #include <algorithm>

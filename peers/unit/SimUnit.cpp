@@ -1,10 +1,10 @@
-#include "SimUnit.h"
-#include "FrameCodec.h"
-#include "HexText.h"
-#include "OrbelError.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
-#include "ValueFormat.h"
+#include "peers/unit/SimUnit.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/HexText.h"
+#include "protocol/OrbelError.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
+#include "protocol/ValueFormat.h"
 #include <algorithm>
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "UnitCommand.h"
-#include "HexText.h"
-#include "ParamDictionary.h"
-#include "PeerCommand.h"
-#include "PtyLink.h"
-#include "PublicU.h"
-#include "SimUnit.h"
+#include "peers/unit/UnitCommand.h"
+#include "protocol/HexText.h"
+#include "protocol/ParamDictionary.h"
+#include "peers/common/PeerCommand.h"
+#include "peers/unit/PtyLink.h"
+#include "protocol/PublicU.h"
+#include "peers/unit/SimUnit.h"
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>

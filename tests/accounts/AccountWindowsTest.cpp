@@ -1,17 +1,17 @@
 // The registration and account windows: their checks in order, the
 // purchased-extension box, and their requests answered by `orbelsim server`.
-#include "ChannelTestSupport.h"
-#include "Controls.h"
-#include "DialogService.h"
-#include "FindPasswordF.h"
-#include "ModifyPasswordF.h"
-#include "PendingRequests.h"
-#include "PublicU.h"
-#include "QtGTest.h"
-#include "RegistF.h"
-#include "ServerLink.h"
-#include "ServerMessages.h"
-#include "Widgets.h"
+#include "tests/channels/ChannelTestSupport.h"
+#include "tests/common/Controls.h"
+#include "widgets/DialogService.h"
+#include "accounts/FindPasswordF.h"
+#include "accounts/ModifyPasswordF.h"
+#include "channels/PendingRequests.h"
+#include "protocol/PublicU.h"
+#include "tests/common/QtGTest.h"
+#include "accounts/RegistF.h"
+#include "channels/ServerLink.h"
+#include "channels/ServerMessages.h"
+#include "widgets/Widgets.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,17 +1,17 @@
 // The edit-booster and recycle-bin windows against `orbelsim server --seed
 // demo`: rename, delete from the tree, restore into the folder it had, purge.
-#include "ChannelTestSupport.h"
-#include "AccountInput.h"
-#include "Controls.h"
-#include "DialogService.h"
-#include "EquipmentTree.h"
-#include "ServerLink.h"
-#include "MainF.h"
-#include "ModifyEquipmentF.h"
-#include "NetD.h"
-#include "PublicU.h"
-#include "QueuedProbe.h"
-#include "RecycleEquipmentF.h"
+#include "tests/channels/ChannelTestSupport.h"
+#include "accounts/AccountInput.h"
+#include "tests/common/Controls.h"
+#include "widgets/DialogService.h"
+#include "mainwindow/EquipmentTree.h"
+#include "channels/ServerLink.h"
+#include "mainwindow/MainF.h"
+#include "accounts/ModifyEquipmentF.h"
+#include "store/NetD.h"
+#include "protocol/PublicU.h"
+#include "tests/common/QueuedProbe.h"
+#include "accounts/RecycleEquipmentF.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -2,15 +2,15 @@
 // The login window's test fixture: a window on a real ClientConfig.ini, a
 // copy of the bundled dictionary and a server link, in a temporary folder
 // that is also the program's folder.
-#include "Controls.h"
-#include "ClientConfig.h"
-#include "DialogService.h"
-#include "IniFile.h"
-#include "LocalCom.h"
-#include "LoginF.h"
-#include "NetD.h"
-#include "PublicU.h"
-#include "ServerLink.h"
+#include "tests/common/Controls.h"
+#include "store/ClientConfig.h"
+#include "widgets/DialogService.h"
+#include "store/IniFile.h"
+#include "channels/LocalCom.h"
+#include "accounts/LoginF.h"
+#include "store/NetD.h"
+#include "protocol/PublicU.h"
+#include "channels/ServerLink.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,12 +1,12 @@
 // The login logo: its scrambled file, its position row, the unlock by access
 // code and the sizing frame.
-#include "Controls.h"
-#include "LoginFixture.h"
-#include "LogoCode.h"
-#include "LogoPicture.h"
-#include "SettingsRow.h"
-#include "StoreTestUtil.h"
-#include "Widgets.h"
+#include "tests/common/Controls.h"
+#include "tests/accounts/LoginFixture.h"
+#include "store/LogoCode.h"
+#include "accounts/LogoPicture.h"
+#include "store/SettingsRow.h"
+#include "tests/store/StoreTestUtil.h"
+#include "widgets/Widgets.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,13 +1,13 @@
 // The add-booster window in both uses, against `orbelsim unit` on a
 // pseudo-terminal and, for adding, `orbelsim server --seed demo`.
-#include "ClientAppFixture.h"
-#include "Controls.h"
-#include "DialogService.h"
-#include "FrameCodec.h"
-#include "LocalCom.h"
-#include "PublicU.h"
-#include "QtGTest.h"
-#include "QueuedProbe.h"
+#include "tests/app/ClientAppFixture.h"
+#include "tests/common/Controls.h"
+#include "widgets/DialogService.h"
+#include "protocol/FrameCodec.h"
+#include "channels/LocalCom.h"
+#include "protocol/PublicU.h"
+#include "tests/common/QtGTest.h"
+#include "tests/common/QueuedProbe.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,13 +2,13 @@
 // The whole client as FM_Client starts it, on a copy of the bundled data
 // file and a ClientConfig.ini the test writes, with the login window shown
 // (not modal, so the test drives it) and every box declared by the test.
-#include "Controls.h"
-#include "ChannelTestSupport.h"
-#include "ClientApp.h"
-#include "DialogService.h"
-#include "LocalCom.h"
-#include "MainF.h"
-#include "PublicU.h"
+#include "tests/common/Controls.h"
+#include "tests/channels/ChannelTestSupport.h"
+#include "app/ClientApp.h"
+#include "widgets/DialogService.h"
+#include "channels/LocalCom.h"
+#include "mainwindow/MainF.h"
+#include "protocol/PublicU.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,18 +1,18 @@
 // The whole client as FM_Client starts it, driven through its windows
 // against the simulated peers: local mode on a pseudo-terminal, remote mode
 // on the demo server.
-#include "ClientAppFixture.h"
-#include "Controls.h"
-#include "DialogService.h"
-#include "FindPasswordF.h"
-#include "LocalCom.h"
-#include "LogoCode.h"
-#include "LogoPicture.h"
-#include "NetD.h"
-#include "ModifyPasswordF.h"
-#include "PublicU.h"
-#include "RegistF.h"
-#include "Widgets.h"
+#include "tests/app/ClientAppFixture.h"
+#include "tests/common/Controls.h"
+#include "widgets/DialogService.h"
+#include "accounts/FindPasswordF.h"
+#include "channels/LocalCom.h"
+#include "store/LogoCode.h"
+#include "accounts/LogoPicture.h"
+#include "store/NetD.h"
+#include "accounts/ModifyPasswordF.h"
+#include "protocol/PublicU.h"
+#include "accounts/RegistF.h"
+#include "widgets/Widgets.h"
 
 #include <QFile>
 #include <QFileInfo>

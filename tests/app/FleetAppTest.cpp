@@ -2,9 +2,9 @@
 // units raise alarms and go off and on line by themselves: the dock agrees
 // with the tree after the login and after each change, a change is told once,
 // and a double click goes to the booster in its closed folder.
-#include "ClientAppFixture.h"
-#include "FleetDock.h"
-#include "MainF.h"
+#include "tests/app/ClientAppFixture.h"
+#include "mainwindow/FleetDock.h"
+#include "mainwindow/MainF.h"
 
 #include <QLabel>
 #include <QTableView>

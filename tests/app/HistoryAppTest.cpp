@@ -1,11 +1,11 @@
 // The history window in the running client: reached from the tree's menu,
 // its lists come from the loaded tree and it reads History.db beside the
 // local data file.
-#include "CheckStringGridU.h"
-#include "ClientAppFixture.h"
-#include "Controls.h"
-#include "HistoryRecorder.h"
-#include "HistorySchema.h"
+#include "historywin/CheckStringGridU.h"
+#include "tests/app/ClientAppFixture.h"
+#include "tests/common/Controls.h"
+#include "history/HistoryRecorder.h"
+#include "history/HistorySchema.h"
 
 #include <QAction>
 #include <QFileInfo>

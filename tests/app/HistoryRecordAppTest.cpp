@@ -3,13 +3,13 @@
 // alarm reports, a unit that stops answering, a History.db held by another
 // process, and queries through the demo server, answered, held back, and
 // lost with a dropped link.
-#include "Controls.h"
-#include "ClientAppFixture.h"
-#include "EquipmentTree.h"
-#include "HistoryRecorder.h"
-#include "HistorySchema.h"
-#include "TrendF.h"
-#include "TrendMenu.h"
+#include "tests/common/Controls.h"
+#include "tests/app/ClientAppFixture.h"
+#include "mainwindow/EquipmentTree.h"
+#include "history/HistoryRecorder.h"
+#include "history/HistorySchema.h"
+#include "historywin/TrendF.h"
+#include "historywin/TrendMenu.h"
 
 #include <QAction>
 #include <QLabel>

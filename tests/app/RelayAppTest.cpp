@@ -1,11 +1,11 @@
 // Replies held back by the server while the user moves on: a set of one
 // booster answered after another booster was selected, the antenna tool and
 // the test panel left bound to a booster no longer selected.
-#include "ClientAppFixture.h"
-#include "HexText.h"
-#include "PageEngine.h"
-#include "TestParamPanel.h"
-#include "Widgets.h"
+#include "tests/app/ClientAppFixture.h"
+#include "protocol/HexText.h"
+#include "mainwindow/PageEngine.h"
+#include "mainwindow/TestParamPanel.h"
+#include "widgets/Widgets.h"
 
 #include <QLabel>
 #include <QPushButton>

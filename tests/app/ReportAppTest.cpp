@@ -1,8 +1,8 @@
 // The monthly report as the client opens it: from the Tools menu in local
 // mode, on the History.db beside the local data file, for the unit on the port.
-#include "ClientAppFixture.h"
-#include "Controls.h"
-#include "ReportSeed.h"
+#include "tests/app/ClientAppFixture.h"
+#include "tests/common/Controls.h"
+#include "tests/report/ReportSeed.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // main window for the current booster, it measures positions through the
 // serial port in local mode and through the server in remote mode, and
 // names the best one.
-#include "ClientAppFixture.h"
-#include "Widgets.h"
+#include "tests/app/ClientAppFixture.h"
+#include "widgets/Widgets.h"
 
 #include <QAccessible>
 #include <QAction>

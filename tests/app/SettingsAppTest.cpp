@@ -2,11 +2,11 @@
 // serial port (local mode) and through the simulated server (remote mode):
 // save booster A, change two values, compare, apply the file back; and the
 // files the apply window refuses before anything is sent.
-#include "ClientAppFixture.h"
-#include "QueuedProbe.h"
-#include "Controls.h"
-#include "SettingsTransfer.h"
-#include "Widgets.h"
+#include "tests/app/ClientAppFixture.h"
+#include "tests/common/QueuedProbe.h"
+#include "tests/common/Controls.h"
+#include "mainwindow/SettingsTransfer.h"
+#include "widgets/Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 // What the tests add to running the simulated peers (PeerProcess.h): waits
 // for something that must not happen, a free port, and a connect awaited.
-#include "PeerProcess.h"
-#include "ServerLink.h"
+#include "peers/PeerProcess.h"
+#include "channels/ServerLink.h"
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>

@@ -1,7 +1,7 @@
-#include "CodePage.h"
-#include "FrameAssembler.h"
-#include "MessageFraming.h"
-#include "QtGTest.h"
+#include "channels/CodePage.h"
+#include "channels/FrameAssembler.h"
+#include "channels/MessageFraming.h"
+#include "tests/common/QtGTest.h"
 #include <gtest/gtest.h>
 
 namespace {

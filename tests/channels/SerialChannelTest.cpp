@@ -1,10 +1,10 @@
-#include "ChannelTestSupport.h"
-#include "FrameCodec.h"
-#include "HexText.h"
-#include "LocalCom.h"
-#include "NetD.h"
-#include "PublicU.h"
-#include "QtGTest.h"
+#include "tests/channels/ChannelTestSupport.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/HexText.h"
+#include "channels/LocalCom.h"
+#include "store/NetD.h"
+#include "protocol/PublicU.h"
+#include "tests/common/QtGTest.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "ChannelTestSupport.h"
-#include "PublicU.h"
-#include "QtGTest.h"
-#include "QueuedProbe.h"
-#include "ServerLink.h"
-#include "ServerMessages.h"
+#include "tests/channels/ChannelTestSupport.h"
+#include "protocol/PublicU.h"
+#include "tests/common/QtGTest.h"
+#include "tests/common/QueuedProbe.h"
+#include "channels/ServerLink.h"
+#include "channels/ServerMessages.h"
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "QtGTest.h"
-#include "ServerMessages.h"
+#include "tests/common/QtGTest.h"
+#include "channels/ServerMessages.h"
 #include <functional>
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "QtGTest.h"
-#include "TreeMessages.h"
+#include "tests/common/QtGTest.h"
+#include "channels/TreeMessages.h"
 #include <functional>
 #include <gtest/gtest.h>
 

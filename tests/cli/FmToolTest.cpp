@@ -1,10 +1,10 @@
-#include "FmTool.h"
-#include "HistorySchema.h"
-#include "FrameCodec.h"
-#include "LogoCode.h"
-#include "NetD.h"
-#include "PublicU.h"
-#include "QtGTest.h"
+#include "cli/FmTool.h"
+#include "history/HistorySchema.h"
+#include "protocol/FrameCodec.h"
+#include "store/LogoCode.h"
+#include "store/NetD.h"
+#include "protocol/PublicU.h"
+#include "tests/common/QtGTest.h"
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>

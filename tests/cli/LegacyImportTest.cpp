@@ -1,13 +1,13 @@
 // fmtool import-mdb on the committed Access fixture (scripts/make-legacy-mdb.py
 // wrote it from the bundled dictionary): the converted file answers as the
 // bundled one, and a file that cannot be converted changes nothing.
-#include "FmTool.h"
-#include "LegacyRows.h"
-#include "LocalCatalogue.h"
-#include "NetD.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
-#include "QtGTest.h"
+#include "cli/FmTool.h"
+#include "cli/LegacyRows.h"
+#include "store/LocalCatalogue.h"
+#include "store/NetD.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
+#include "tests/common/QtGTest.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 #pragma once
 // Loads the dictionary the build produces into the shared state, through the
 // real database layer, for the tests that check it against the client.
-#include "NetD.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
+#include "store/NetD.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
 #include <QStringList>
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // dialog recorder installed, so a message box nobody expected fails the test
 // at once with its text instead of waiting for a click that never comes; a
 // test that expects boxes installs its own recorder and declares them.
-#include "DialogService.h"
+#include "widgets/DialogService.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <memory>

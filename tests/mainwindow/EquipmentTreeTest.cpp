@@ -1,10 +1,10 @@
-#include "ChannelTestSupport.h"
-#include "DialogService.h"
-#include "EquipmentTree.h"
-#include "PublicU.h"
-#include "QtGTest.h"
-#include "QueuedProbe.h"
-#include "ServerLink.h"
+#include "tests/channels/ChannelTestSupport.h"
+#include "widgets/DialogService.h"
+#include "mainwindow/EquipmentTree.h"
+#include "protocol/PublicU.h"
+#include "tests/common/QtGTest.h"
+#include "tests/common/QueuedProbe.h"
+#include "channels/ServerLink.h"
 
 #include <QHostAddress>
 #include <QKeyEvent>

@@ -1,12 +1,12 @@
 // The fleet dock on a tree fed by hand: counts, rows and since-times, the
 // notices and their grouping, the filter, the way to a booster in a closed
 // folder, and the Tools items remembered in ClientConfig.ini.
-#include "DialogService.h"
-#include "EquipmentTree.h"
-#include "FleetDock.h"
-#include "MainF.h"
-#include "PublicU.h"
-#include "QtGTest.h"
+#include "widgets/DialogService.h"
+#include "mainwindow/EquipmentTree.h"
+#include "mainwindow/FleetDock.h"
+#include "mainwindow/MainF.h"
+#include "protocol/PublicU.h"
+#include "tests/common/QtGTest.h"
 
 #include <QAccessible>
 #include <QAction>

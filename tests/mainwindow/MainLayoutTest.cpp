@@ -1,12 +1,12 @@
 // The main window on a laptop screen: every page fits or scrolls inside the
 // page area, the window keeps its size, and the tree's width is the user's.
-#include "DialogService.h"
-#include "MainF.h"
-#include "TestParamPanel.h"
-#include "NetD.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
-#include "TypeForms.h"
+#include "widgets/DialogService.h"
+#include "mainwindow/MainF.h"
+#include "mainwindow/TestParamPanel.h"
+#include "store/NetD.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
+#include "mainwindow/TypeForms.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "PageDataState.h"
-#include "QtGTest.h"
+#include "mainwindow/PageDataState.h"
+#include "tests/common/QtGTest.h"
 #include <gtest/gtest.h>
 
 namespace {

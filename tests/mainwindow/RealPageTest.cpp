@@ -1,13 +1,13 @@
 // The engine on real pages built from the catalogue by the page builder.
-#include "DialogService.h"
-#include "NetD.h"
-#include "PageBuilder.h"
-#include "PageEngine.h"
-#include "PageDef.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
-#include "QtGTest.h"
-#include "Widgets.h"
+#include "widgets/DialogService.h"
+#include "store/NetD.h"
+#include "pages/PageBuilder.h"
+#include "mainwindow/PageEngine.h"
+#include "pages/PageDef.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
+#include "tests/common/QtGTest.h"
+#include "widgets/Widgets.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>

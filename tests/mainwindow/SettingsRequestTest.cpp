@@ -1,9 +1,9 @@
 // A settings command's request moved on by the spacing's end and the data
 // state's signals, each delivered from the event loop.
-#include "PageDataState.h"
-#include "PageEngine.h"
-#include "QtGTest.h"
-#include "SettingsTransfer.h"
+#include "mainwindow/PageDataState.h"
+#include "mainwindow/PageEngine.h"
+#include "tests/common/QtGTest.h"
+#include "mainwindow/SettingsTransfer.h"
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 

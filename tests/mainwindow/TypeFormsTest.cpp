@@ -1,6 +1,6 @@
-#include "PageDef.h"
-#include "QtGTest.h"
-#include "TypeForms.h"
+#include "pages/PageDef.h"
+#include "tests/common/QtGTest.h"
+#include "mainwindow/TypeForms.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Small hand-written page trees for the builder tests.
-#include "PageDef.h"
+#include "pages/PageDef.h"
 
 struct S {
     TControlDef s;

@@ -1,9 +1,9 @@
-#include "PageBuilder.h"
-#include "PageControls.h"
-#include "QtGTest.h"
-#include "RecordingEngine.h"
-#include "DefDsl.h"
-#include "Widgets.h"
+#include "pages/PageBuilder.h"
+#include "pages/PageControls.h"
+#include "tests/common/QtGTest.h"
+#include "tests/pagebuilder/RecordingEngine.h"
+#include "tests/pagebuilder/DefDsl.h"
+#include "widgets/Widgets.h"
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QEnterEvent>

@@ -1,9 +1,9 @@
 // The one descent every walk of the engine takes: which controls of a page
 // each filter lets a visitor see, in which order, and through which
 // containers.
-#include "PageWalk.h"
-#include "PublicU.h"
-#include "Widgets.h"
+#include "pages/PageWalk.h"
+#include "protocol/PublicU.h"
+#include "widgets/Widgets.h"
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>

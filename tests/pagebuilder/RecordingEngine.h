@@ -1,5 +1,5 @@
 #pragma once
-#include "PageEngineInterface.h"
+#include "pages/PageEngineInterface.h"
 #include <QCheckBox>
 #include <QStringList>
 #include <QWidget>

@@ -1,9 +1,9 @@
 // The control-name rule on the names the pages use, and the catalogue held
 // to it: every control that stands for a parameter says so by its prefix.
-#include "BundledDictionary.h"
-#include "ControlName.h"
-#include "PageDef.h"
-#include "PublicU.h"
+#include "tests/common/BundledDictionary.h"
+#include "pages/ControlName.h"
+#include "pages/PageDef.h"
+#include "protocol/PublicU.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,14 +1,14 @@
 // The expanded pages against the catalogue tables: bands and ranges, the
 // code of every column for every band, copies and their suffixes, AGC Tags,
 // containers and handlers, and the bundled dictionary's rows for every code.
-#include "BundledDictionary.h"
-#include "HexText.h"
-#include "NetD.h"
-#include "PageDef.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
-#include "QtGTest.h"
-#include "ValueFormat.h"
+#include "tests/common/BundledDictionary.h"
+#include "protocol/HexText.h"
+#include "store/NetD.h"
+#include "pages/PageDef.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
+#include "tests/common/QtGTest.h"
+#include "protocol/ValueFormat.h"
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>

@@ -1,9 +1,9 @@
 // The settings file: what the client writes reads back the same, a faulty
 // file is refused naming its line, and two files compare differing codes
 // first.
-#include "SettingsFile.h"
-#include "BundledDictionary.h"
-#include "QtGTest.h"
+#include "pages/SettingsFile.h"
+#include "tests/common/BundledDictionary.h"
+#include "tests/common/QtGTest.h"
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 

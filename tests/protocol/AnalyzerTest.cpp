@@ -1,8 +1,8 @@
-#include "FakeQuery.h"
-#include "FrameAnalysis.h"
-#include "FrameCodec.h"
-#include "PublicU.h"
-#include "QtGTest.h"
+#include "tests/protocol/FakeQuery.h"
+#include "protocol/FrameAnalysis.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/PublicU.h"
+#include "tests/common/QtGTest.h"
 #include <gtest/gtest.h>
 
 namespace {

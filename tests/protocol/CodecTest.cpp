@@ -1,8 +1,8 @@
-#include "FrameCodec.h"
-#include "HexText.h"
-#include "OrbelError.h"
-#include "PublicU.h"
-#include "QtGTest.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/HexText.h"
+#include "protocol/OrbelError.h"
+#include "protocol/PublicU.h"
+#include "tests/common/QtGTest.h"
 #include <gtest/gtest.h>
 
 namespace {

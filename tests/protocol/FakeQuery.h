@@ -1,9 +1,9 @@
 #pragma once
 // An in-memory stand-in for the database query, so dictionary tests can
 // shape tables row by row.
-#include "HexText.h"
-#include "LocalQuery.h"
-#include "OrbelError.h"
+#include "protocol/HexText.h"
+#include "protocol/LocalQuery.h"
+#include "protocol/OrbelError.h"
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
-#include "FakeQuery.h"
-#include "OrbelError.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
-#include "ValueFormat.h"
-#include "QtGTest.h"
+#include "tests/protocol/FakeQuery.h"
+#include "protocol/OrbelError.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
+#include "protocol/ValueFormat.h"
+#include "tests/common/QtGTest.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Plain inserts into a History.db for the report's tests.
-#include "HistorySchema.h"
+#include "history/HistorySchema.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>

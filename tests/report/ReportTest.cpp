@@ -1,13 +1,13 @@
 // The monthly report: the month data lines built from a seeded History.db,
 // and the window that parses and charts them.
-#include "Controls.h"
-#include "DialogService.h"
-#include "ReportSeed.h"
-#include "PublicU.h"
-#include "QtGTest.h"
-#include "ReportF.h"
-#include "ReportMonth.h"
-#include "Widgets.h"
+#include "tests/common/Controls.h"
+#include "widgets/DialogService.h"
+#include "tests/report/ReportSeed.h"
+#include "protocol/PublicU.h"
+#include "tests/common/QtGTest.h"
+#include "historywin/ReportF.h"
+#include "history/ReportMonth.h"
+#include "widgets/Widgets.h"
 
 #include <QAccessible>
 #include <QCategoryAxis>

@@ -1,9 +1,9 @@
 // RouterFile.txt and the router list window, with a stand-in for the web
 // view: the file's lines and code page, and every check and state of the
 // list's add, modify, delete and Select Host.
-#include "Controls.h"
-#include "DialogService.h"
-#include "RouterManagementF.h"
+#include "tests/common/Controls.h"
+#include "widgets/DialogService.h"
+#include "routers/RouterManagementF.h"
 
 #include <QAction>
 #include <QDir>

@@ -5,10 +5,10 @@
 // the plain build only: under AddressSanitizer Qt WebEngine's own library
 // aborts when a page closes (a new/delete size mismatch inside Chromium,
 // not in our code). The router list is tested in every build (test_routers).
-#include "Controls.h"
-#include "DialogService.h"
-#include "QtGTest.h"
-#include "RouterOperateF.h"
+#include "tests/common/Controls.h"
+#include "widgets/DialogService.h"
+#include "tests/common/QtGTest.h"
+#include "routers/RouterOperateF.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

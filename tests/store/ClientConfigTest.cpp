@@ -1,6 +1,6 @@
-#include "ClientConfig.h"
-#include "PublicU.h"
-#include "StoreTestUtil.h"
+#include "store/ClientConfig.h"
+#include "protocol/PublicU.h"
+#include "tests/store/StoreTestUtil.h"
 
 #include <QFileInfo>
 #include <QStringEncoder>

@@ -1,5 +1,5 @@
-#include "ClientPaths.h"
-#include "StoreTestUtil.h"
+#include "store/ClientPaths.h"
+#include "tests/store/StoreTestUtil.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "IniFile.h"
-#include "OrbelError.h"
-#include "StoreTestUtil.h"
+#include "store/IniFile.h"
+#include "protocol/OrbelError.h"
+#include "tests/store/StoreTestUtil.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>

@@ -1,10 +1,10 @@
 // The logo's settings: the scrambling key read at start, the settings row
 // writer, and the access code's hash.
-#include "LogoCode.h"
-#include "NetD.h"
-#include "PublicU.h"
-#include "SettingsRow.h"
-#include "StoreTestUtil.h"
+#include "store/LogoCode.h"
+#include "store/NetD.h"
+#include "protocol/PublicU.h"
+#include "store/SettingsRow.h"
+#include "tests/store/StoreTestUtil.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

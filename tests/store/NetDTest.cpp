@@ -1,7 +1,7 @@
-#include "NetD.h"
-#include "OrbelError.h"
-#include "PublicU.h"
-#include "StoreTestUtil.h"
+#include "store/NetD.h"
+#include "protocol/OrbelError.h"
+#include "protocol/PublicU.h"
+#include "tests/store/StoreTestUtil.h"
 
 #include <QDir>
 #include <QFileInfo>

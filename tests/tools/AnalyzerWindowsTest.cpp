@@ -2,15 +2,15 @@
 // input box, "Analysis", the tree and its verdicts, "DataBody", the grid and
 // its orders, the explanation on a double click; and the log's menu opening
 // the analyzer with the selection.
-#include "BundledDictionary.h"
-#include "CommLog.h"
-#include "Controls.h"
-#include "DialogService.h"
-#include "FrameCodec.h"
-#include "MapDataResolveF.h"
-#include "PublicU.h"
-#include "QtGTest.h"
-#include "ResolveF.h"
+#include "tests/common/BundledDictionary.h"
+#include "mainwindow/CommLog.h"
+#include "tests/common/Controls.h"
+#include "widgets/DialogService.h"
+#include "protocol/FrameCodec.h"
+#include "tools/MapDataResolveF.h"
+#include "protocol/PublicU.h"
+#include "tests/common/QtGTest.h"
+#include "tools/ResolveF.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 // The comparison of antenna positions, without the window.
-#include "QtGTest.h"
-#include "RssiCompare.h"
+#include "tests/common/QtGTest.h"
+#include "tools/RssiCompare.h"
 
 #include <gtest/gtest.h>
 

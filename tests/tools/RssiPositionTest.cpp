@@ -1,12 +1,12 @@
 // The antenna position window: its panel per equipment type, measuring a
 // row, the values of the replies, clearing, and the comparison's texts and
 // colours.
-#include "Controls.h"
-#include "DialogService.h"
-#include "PublicU.h"
-#include "QtGTest.h"
-#include "RssiPositionF.h"
-#include "Widgets.h"
+#include "tests/common/Controls.h"
+#include "widgets/DialogService.h"
+#include "protocol/PublicU.h"
+#include "tests/common/QtGTest.h"
+#include "tools/RssiPositionF.h"
+#include "widgets/Widgets.h"
 
 #include <QAccessible>
 #include <QFrame>

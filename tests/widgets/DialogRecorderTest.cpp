@@ -1,5 +1,5 @@
-#include "DialogService.h"
-#include "QtGTest.h"
+#include "widgets/DialogService.h"
+#include "tests/common/QtGTest.h"
 #include <QAccessible>
 #include <QInputDialog>
 #include <QLabel>

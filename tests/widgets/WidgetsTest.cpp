@@ -1,6 +1,6 @@
-#include "DialogService.h"
-#include "QtGTest.h"
-#include "Widgets.h"
+#include "widgets/DialogService.h"
+#include "tests/common/QtGTest.h"
+#include "widgets/Widgets.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>

@@ -1,7 +1,7 @@
 // The fault switches as a client meets them, and input that must neither
 // crash the server nor change its data.
 #include <QElapsedTimer>
-#include "ServerTestClient.h"
+#include "tests/peers/server/ServerTestClient.h"
 
 using namespace servertest;
 

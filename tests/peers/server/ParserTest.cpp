@@ -1,10 +1,10 @@
 // The server's framing of the client's stream, the split of a statement
 // message, and the shaping of outgoing messages by the fault switches.
 #include <gtest/gtest.h>
-#include "MessageWriter.h"
-#include "ServerMessage.h"
-#include "ServerTestClient.h"
-#include "StatementGuard.h"
+#include "peers/server/MessageWriter.h"
+#include "peers/server/ServerMessage.h"
+#include "tests/peers/server/ServerTestClient.h"
+#include "peers/server/StatementGuard.h"
 
 using namespace servertest;
 

@@ -1,10 +1,10 @@
 // The command line of `orbelsim server` and the demo data it seeds.
 #include <QProcess>
 #include <QSet>
-#include "DemoSeed.h"
-#include "HexText.h"
-#include "ServerOptions.h"
-#include "ServerTestClient.h"
+#include "peers/server/DemoSeed.h"
+#include "protocol/HexText.h"
+#include "peers/server/ServerOptions.h"
+#include "tests/peers/server/ServerTestClient.h"
 
 using namespace servertest;
 

@@ -2,8 +2,8 @@
 // their three layouts, folders, boosters, accounts, relayed frames, reports
 // and online states.
 #include <QFile>
-#include "ServerTestClient.h"
-#include "SimUnit.h"
+#include "tests/peers/server/ServerTestClient.h"
+#include "peers/unit/SimUnit.h"
 
 using namespace servertest;
 

@@ -14,18 +14,18 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
-#include "FrameCodec.h"
-#include "MailOutbox.h"
-#include "NetD.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
-#include "QtGTest.h"
-#include "ServerDatabase.h"
-#include "ServerMessage.h"
-#include "SimServer.h"
-#include "StatementGuard.h"
-#include "UnitHost.h"
-#include "WireText.h"
+#include "protocol/FrameCodec.h"
+#include "peers/server/MailOutbox.h"
+#include "store/NetD.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
+#include "tests/common/QtGTest.h"
+#include "peers/server/ServerDatabase.h"
+#include "peers/server/ServerMessage.h"
+#include "peers/server/SimServer.h"
+#include "peers/server/StatementGuard.h"
+#include "peers/server/UnitHost.h"
+#include "peers/server/WireText.h"
 
 namespace servertest {
 

@@ -1,7 +1,7 @@
 // The statements of "05" and the sibling swaps of "06": what the client's
 // tree edits and recycle bin send reaches the database, and nothing else
 // does.
-#include "ServerTestClient.h"
+#include "tests/peers/server/ServerTestClient.h"
 
 using namespace servertest;
 

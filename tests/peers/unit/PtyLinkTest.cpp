@@ -1,8 +1,8 @@
 // The unit's end of the serial line: cutting the received stream into
 // frames, and the pseudo-terminal behind the link.
-#include "PtyLink.h"
-#include "UnitTestSupport.h"
-#include "QtGTest.h"
+#include "peers/unit/PtyLink.h"
+#include "tests/peers/unit/UnitTestSupport.h"
+#include "tests/common/QtGTest.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>

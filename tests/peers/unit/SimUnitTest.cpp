@@ -1,8 +1,8 @@
 // The simulated unit's answers, driven frame by frame and tick by tick.
-#include "SimUnit.h"
-#include "UnitTestSupport.h"
-#include "ValueFormat.h"
-#include "QtGTest.h"
+#include "peers/unit/SimUnit.h"
+#include "tests/peers/unit/UnitTestSupport.h"
+#include "protocol/ValueFormat.h"
+#include "tests/common/QtGTest.h"
 #include <QRandomGenerator>
 #include <QSet>
 #include <cstdlib>

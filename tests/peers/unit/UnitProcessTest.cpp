@@ -1,8 +1,8 @@
 // `orbelsim unit` as a client meets it: a program that puts a link to a
 // pseudo-terminal on disk and answers frames written to it.
-#include "UnitTestSupport.h"
-#include "ValueFormat.h"
-#include "QtGTest.h"
+#include "tests/peers/unit/UnitTestSupport.h"
+#include "protocol/ValueFormat.h"
+#include "tests/common/QtGTest.h"
 #include <QElapsedTimer>
 #include <algorithm>
 #include <QFileInfo>

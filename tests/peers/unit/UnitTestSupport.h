@@ -1,12 +1,12 @@
 #pragma once
 // Shared pieces of the simulated unit's tests: the bundled dictionary, frames
 // built as the client builds them, and a plain reading of data units.
-#include "FrameCodec.h"
-#include "HexText.h"
-#include "NetD.h"
-#include "OrbelError.h"
-#include "ParamDictionary.h"
-#include "PublicU.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/HexText.h"
+#include "store/NetD.h"
+#include "protocol/OrbelError.h"
+#include "protocol/ParamDictionary.h"
+#include "protocol/PublicU.h"
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -2,15 +2,15 @@
 // the line, state names on a step axis, a second unit on a second axis, the
 // statistics line, Live, both exports read back, and the value controls'
 // context menu that opens it.
-#include "BundledDictionary.h"
-#include "DialogService.h"
-#include "HistorySchema.h"
-#include "PublicU.h"
-#include "QtGTest.h"
-#include "TrendF.h"
-#include "TrendMenu.h"
-#include "Widgets.h"
-#include "XlsxSheet.h"
+#include "tests/common/BundledDictionary.h"
+#include "widgets/DialogService.h"
+#include "history/HistorySchema.h"
+#include "protocol/PublicU.h"
+#include "tests/common/QtGTest.h"
+#include "historywin/TrendF.h"
+#include "historywin/TrendMenu.h"
+#include "widgets/Widgets.h"
+#include "tests/historywin/XlsxSheet.h"
 
 #include <QCategoryAxis>
 #include <QChart>

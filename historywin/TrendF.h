@@ -5,8 +5,8 @@
 // points exported to .xlsx or the chart to PNG.
 #pragma once
 
-#include "TrendQuery.h"
-#include "ValueFormat.h"
+#include "history/TrendQuery.h"
+#include "protocol/ValueFormat.h"
 
 #include <QDateTime>
 #include <QDialog>

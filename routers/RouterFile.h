@@ -3,7 +3,7 @@
 // one per line: a flag character ("1" for the current host, "0" otherwise),
 // the name, "#@*&", the host, "#@*%", the description. Widgets-free, so the
 // fuzz target reads it the way the windows do.
-#include "CodePage.h"
+#include "channels/CodePage.h"
 
 #include <QList>
 #include <QString>

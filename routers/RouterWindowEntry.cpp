@@ -1,7 +1,7 @@
 // The entry point of liborbel_router_window.so (RouterWindowModule.h).
-#include "DialogService.h"
-#include "RouterOperateF.h"
-#include "RouterWindowModule.h"
+#include "widgets/DialogService.h"
+#include "routers/RouterOperateF.h"
+#include "routers/RouterWindowModule.h"
 
 extern "C" __attribute__((visibility("default"))) void OrbelShowRouterWindow(const QString& programDir,
                                                                             QWidget* parent)

@@ -1,6 +1,6 @@
-#include "RouterFile.h"
-#include "ClientConfig.h"
-#include "ClientPaths.h"
+#include "routers/RouterFile.h"
+#include "store/ClientConfig.h"
+#include "store/ClientPaths.h"
 
 #include <QDir>
 #include <QFile>

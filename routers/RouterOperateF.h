@@ -2,8 +2,8 @@
 // "Router Operate": the current host's web page in an embedded browser, with
 // back, forward and refresh, a line describing the router, and "+" for the
 // router list. Links that ask for a new window open in this one.
-#include "RouterManagementF.h"
-#include "RouterWindowModule.h"
+#include "routers/RouterManagementF.h"
+#include "routers/RouterWindowModule.h"
 
 #include <QDialog>
 #include <memory>

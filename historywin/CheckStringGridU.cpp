@@ -1,6 +1,6 @@
-#include "CheckStringGridU.h"
+#include "historywin/CheckStringGridU.h"
 
-#include "Widgets.h"
+#include "widgets/Widgets.h"
 
 #include <QApplication>
 #include <algorithm>

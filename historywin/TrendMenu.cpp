@@ -1,8 +1,8 @@
-#include "TrendMenu.h"
-#include "TrendF.h"
+#include "historywin/TrendMenu.h"
+#include "historywin/TrendF.h"
 
-#include "HexText.h"
-#include "PublicU.h"
+#include "protocol/HexText.h"
+#include "protocol/PublicU.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

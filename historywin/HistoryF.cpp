@@ -1,11 +1,11 @@
-#include "HistoryF.h"
+#include "historywin/HistoryF.h"
 
-#include "CheckStringGridU.h"
-#include "DialogService.h"
-#include "EquipmentTree.h"
-#include "HistorySchema.h"
-#include "Widgets.h"
-#include "XlsxExport.h"
+#include "historywin/CheckStringGridU.h"
+#include "widgets/DialogService.h"
+#include "mainwindow/EquipmentTree.h"
+#include "history/HistorySchema.h"
+#include "widgets/Widgets.h"
+#include "historywin/XlsxExport.h"
 
 #include <QCheckBox>
 #include <algorithm>

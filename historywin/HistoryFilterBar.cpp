@@ -1,4 +1,4 @@
-#include "HistoryFilterBar.h"
+#include "historywin/HistoryFilterBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>

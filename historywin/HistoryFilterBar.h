@@ -2,7 +2,7 @@
 // The city, area and site lists and the time range both tabs of the history
 // window search by. Its controls are named after the tab (cbo<Tab>City,
 // chk<Tab>Site, dtp<Tab>StartDate, ...).
-#include "HistorySearch.h"
+#include "history/HistorySearch.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,5 +1,5 @@
-#include "RouterOperateF.h"
-#include "DialogService.h"
+#include "routers/RouterOperateF.h"
+#include "widgets/DialogService.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>

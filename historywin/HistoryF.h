@@ -3,8 +3,8 @@
 // It only reads the file.
 #pragma once
 
-#include "HistoryFilterBar.h"
-#include "HistorySearch.h"
+#include "historywin/HistoryFilterBar.h"
+#include "history/HistorySearch.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,9 +1,9 @@
 // The seeded fleet history: the counts asked for, times inside the seeded
 // days, the mix of outcomes and modes, and frames the window can decode.
-#include "FrameCodec.h"
-#include "HistorySchema.h"
-#include "HistorySeed.h"
-#include "QtGTest.h"
+#include "protocol/FrameCodec.h"
+#include "history/HistorySchema.h"
+#include "history/HistorySeed.h"
+#include "tests/common/QtGTest.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
-#include "ReportF.h"
+#include "historywin/ReportF.h"
 
-#include "DialogService.h"
-#include "PublicU.h"
-#include "ReportMonth.h"
-#include "Widgets.h"
+#include "widgets/DialogService.h"
+#include "protocol/PublicU.h"
+#include "history/ReportMonth.h"
+#include "widgets/Widgets.h"
 
 #include <QChart>
 #include <QChartView>

@@ -1,9 +1,9 @@
 // The trend of one code of one site: the rows of each span, gaps where the
 // value did not come back, state names as step levels, the statistics, and
 // the reduction of a long span to each bucket's lowest and highest value.
-#include "BundledDictionary.h"
-#include "HistorySchema.h"
-#include "TrendQuery.h"
+#include "tests/common/BundledDictionary.h"
+#include "history/HistorySchema.h"
+#include "history/TrendQuery.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // "Router Configuration": the routers of RouterFile.txt in a list, with add,
 // modify, delete and "Select Host" (the router whose page the router window
 // shows). The list and the edits are enabled alternately: browsing or editing.
-#include "RouterFile.h"
+#include "routers/RouterFile.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "XlsxExport.h"
+#include "historywin/XlsxExport.h"
 
-#include "DialogService.h"
+#include "widgets/DialogService.h"
 
 #include <QDateTime>
 #include <QFile>

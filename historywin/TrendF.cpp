@@ -1,8 +1,8 @@
-#include "TrendF.h"
-#include "HistorySchema.h"
-#include "XlsxExport.h"
+#include "historywin/TrendF.h"
+#include "history/HistorySchema.h"
+#include "historywin/XlsxExport.h"
 
-#include "DialogService.h"
+#include "widgets/DialogService.h"
 
 #include <QCategoryAxis>
 #include <QChart>

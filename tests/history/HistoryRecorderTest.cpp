@@ -3,11 +3,11 @@
 // is written with its outcome, alarm reports become AlarmReport rows, writes
 // wait for the event loop, a locked or damaged file keeps the queue and says
 // so until it is written, and old rows go at start-up.
-#include "BundledDictionary.h"
-#include "FrameCodec.h"
-#include "HistoryRecorder.h"
-#include "HistorySchema.h"
-#include "QtGTest.h"
+#include "tests/common/BundledDictionary.h"
+#include "protocol/FrameCodec.h"
+#include "history/HistoryRecorder.h"
+#include "history/HistorySchema.h"
+#include "tests/common/QtGTest.h"
 
 #include <QCoreApplication>
 #include <QDir>

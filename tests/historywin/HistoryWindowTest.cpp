@@ -1,14 +1,14 @@
 // The history window against a seeded History.db: every filter of both tabs
 // as one table each, the groups and row details, and the export read back.
-#include "BundledDictionary.h"
-#include "CheckStringGridU.h"
-#include "Controls.h"
-#include "DialogService.h"
-#include "FrameCodec.h"
-#include "HistoryF.h"
-#include "HistorySchema.h"
-#include "QtGTest.h"
-#include "XlsxSheet.h"
+#include "tests/common/BundledDictionary.h"
+#include "historywin/CheckStringGridU.h"
+#include "tests/common/Controls.h"
+#include "widgets/DialogService.h"
+#include "protocol/FrameCodec.h"
+#include "historywin/HistoryF.h"
+#include "history/HistorySchema.h"
+#include "tests/common/QtGTest.h"
+#include "tests/historywin/XlsxSheet.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The check grid: which columns get the editors, the lamp dots, the check
 // column and the combo's keys.
-#include "CheckStringGridU.h"
-#include "Widgets.h"
+#include "historywin/CheckStringGridU.h"
+#include "widgets/Widgets.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

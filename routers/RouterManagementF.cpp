@@ -1,5 +1,5 @@
-#include "RouterManagementF.h"
-#include "DialogService.h"
+#include "routers/RouterManagementF.h"
+#include "widgets/DialogService.h"
 
 #include <QAction>
 #include <QBoxLayout>

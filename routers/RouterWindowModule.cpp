@@ -1,4 +1,4 @@
-#include "RouterWindowModule.h"
+#include "routers/RouterWindowModule.h"
 
 #include <QDir>
 #include <QLibrary>
