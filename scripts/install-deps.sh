@@ -10,7 +10,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth sqlite3 socat libxlsxwriter-dev fonts-wqy-microhei
-  mdbtools-dev help2man dpkg-dev
+  mdbtools-dev help2man dpkg-dev python3
 )
 
 missing=()
