@@ -2,8 +2,6 @@
 // The password recovery window: asks the server ("*04") to mail the user's
 // name and password to the registered address. The answer ("14") reaches it
 // through the main window's handler.
-#include "mainwindow/FindPasswordTarget.h"
-
 #include <QDialog>
 #include <functional>
 
@@ -12,7 +10,7 @@ class QLineEdit;
 class QPushButton;
 class TServerLink;
 
-class TfrmFindPassword : public QDialog, public TFindPasswordTarget {
+class TfrmFindPassword : public QDialog {
     Q_OBJECT
 public:
     // `serverAddress`: the login window's server field, read at each Find.
@@ -23,9 +21,10 @@ public:
     // Starts the form with the name the login window holds.
     void SetUserName(const QString& name);
 
-    // TFindPasswordTarget
-    QString FindUserName() const override;
-    void FindPasswordResult(int result) override;
+    QString FindUserName() const;
+    // The server's answer: 0 mailed, 1 the mail failed, 2 user name and
+    // e-mail do not match.
+    void FindPasswordResult(int result);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -41,7 +41,8 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
                      &TfrmMain::SetHistoryState);
     m_login = std::make_unique<TfrmLogin>(m_main->Link(), *m_dmNet, m_main->Config(), programDir);
     connectLogin();
-    m_main->FindPasswordWindow = &m_login->FindPasswordWindow();
+    QObject::connect(m_main.get(), &TfrmMain::passwordRecoveryAnswered, &m_login->FindPasswordWindow(),
+                     &TfrmFindPassword::FindPasswordResult);
     m_modifyPassword = std::make_unique<TfrmModifyPassword>(m_main->Link());
     QObject::connect(m_main.get(), &TfrmMain::modifyUserInformationRequested, m_modifyPassword.get(),
                      [this] { ShowModal(m_modifyPassword.get()); });
@@ -191,7 +192,6 @@ TClientApp::~TClientApp()
     m_report.reset();
     m_modifyEquipment.reset();
     m_modifyPassword.reset();
-    m_main->FindPasswordWindow = nullptr;
     m_login.reset();
     m_main.reset();
     m_history.reset();

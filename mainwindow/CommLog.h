@@ -30,8 +30,6 @@ public:
     // "Agreements Analyzing": the selected text, trimmed, in the frame
     // analyzer; nothing without a selection.
     void miCommResolverPackClick();
-    QTextEdit* Memo() const { return mmoCommInfo; }
-    TfrmResolve* Analyzer() const { return frmResolve; }
 
 private:
     QTextEdit* mmoCommInfo = nullptr;

@@ -1,6 +1,5 @@
 #include "mainwindow/MainF.h"
 
-#include "mainwindow/FindPasswordTarget.h"
 #include "channels/ServerText.h"
 #include "mainwindow/CommLog.h"
 #include "mainwindow/FleetDock.h"
@@ -277,10 +276,10 @@ void TfrmMain::FindUserPasswordReturn(const QString& s)
 {
     // Only the answer to a recovery of this user (the link matched it).
     const qsizetype sep = s.indexOf(ServerText::RecoverySep);
-    if (sep < 0 || !FindPasswordWindow) return;
+    if (sep < 0) return;
     bool ok = false;
     const int result = s.mid(sep + ServerText::RecoverySep.size()).trimmed().toInt(&ok);
-    if (ok) FindPasswordWindow->FindPasswordResult(result);
+    if (ok) emit passwordRecoveryAnswered(result);
 }
 
 void TfrmMain::LocalLoginSucceeded(const QString& comText)

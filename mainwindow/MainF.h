@@ -34,7 +34,6 @@ class QSplitter;
 class QTreeWidget;
 class TCommLog;
 class TFleetDock;
-class TFindPasswordTarget;
 class TLocalBase;
 class TTestParamPanel;
 class TSettingsTransfer;
@@ -66,10 +65,8 @@ public:
     // of "Restart Server Computer" (the sixth reveals it).
     int ShowRestartCount() const { return m_showRestartCount; }
 
-    // The password recovery window that the "14" handler answers; the
-    // application connects it.
-    TFindPasswordTarget* FindPasswordWindow = nullptr;
-    // The server's answer to a password recovery: user name "%@%" result.
+    // The server's answer to a password recovery: user name "%@%" result;
+    // its result goes out as passwordRecoveryAnswered.
     void FindUserPasswordReturn(const QString& s);
     void miAddEquipmentClick();
     // The serial channel lets go of the port while the property window has it.
@@ -199,6 +196,9 @@ signals:
     void historyRequested();
     // "Monthly report" of the current booster.
     void reportRequested();
+    // The server's result of a password recovery, for the recovery window:
+    // 0 mailed, 1 the mail failed, 2 user name and e-mail do not match.
+    void passwordRecoveryAnswered(int result);
 
 protected:
     void showEvent(QShowEvent* event) override;

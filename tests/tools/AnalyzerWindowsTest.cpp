@@ -233,7 +233,11 @@ TEST(ObjectOrder, ParameterCodeSortIsStable)
 
 TEST_F(AnalyzerWindows, LogMenuOpensTheAnalyzerWithTheSelection)
 {
-    TCommLog log(main.get());
+    // A window of its own: the analyzer the log opens is the only one in it.
+    QWidget host;
+    TCommLog log(&host);
+    auto* memo = Ctl<QTextEdit>(log, "mmoCommInfo");
+    auto analyzer = [&] { return host.findChild<TfrmResolve*>("frmResolve"); };
     Public().Settings.DictateTest = false;
     log.Switch();
     const QString frame = QString::fromLatin1(EquipmentPropertyQuery);
@@ -246,34 +250,34 @@ TEST_F(AnalyzerWindows, LogMenuOpensTheAnalyzerWithTheSelection)
     log.PopupMenu2Popup();
     EXPECT_FALSE(action->isVisible());
     action->trigger();
-    EXPECT_EQ(log.Analyzer(), nullptr);
+    EXPECT_EQ(analyzer(), nullptr);
 
     // The selection reaches the end of the log; the lines that arrive after
     // it stay out of it, and out of the analyzer opened from it.
-    QTextCursor cursor = log.Memo()->textCursor();
+    QTextCursor cursor = memo->textCursor();
     const qsizetype at = log.Text().indexOf(frame);
     cursor.setPosition(int(at - 1));
     cursor.setPosition(int(at + frame.size()), QTextCursor::KeepAnchor);
-    log.Memo()->setTextCursor(cursor);
-    const QString selected = log.Memo()->textCursor().selectedText();
+    memo->setTextCursor(cursor);
+    const QString selected = memo->textCursor().selectedText();
     log.Hint("Receive: 7E0301FF7E", 0);
-    EXPECT_EQ(log.Memo()->textCursor().selectedText(), selected);
+    EXPECT_EQ(memo->textCursor().selectedText(), selected);
     log.PopupMenu2Popup();
     EXPECT_TRUE(action->isVisible());
     action->trigger();
-    ASSERT_TRUE(log.Analyzer());
-    EXPECT_TRUE(log.Analyzer()->isVisible());
-    EXPECT_EQ(Ctl<QPlainTextEdit>(log.Analyzer(), "mmoResolvePack")->toPlainText(), frame);
+    ASSERT_TRUE(analyzer());
+    EXPECT_TRUE(analyzer()->isVisible());
+    EXPECT_EQ(Ctl<QPlainTextEdit>(analyzer(), "mmoResolvePack")->toPlainText(), frame);
     // Analysed at once, while the log goes on.
-    EXPECT_EQ(Ctl<QTreeWidget>(log.Analyzer(), "TreeView")->topLevelItemCount(), 3);
-    EXPECT_TRUE(findNode(Ctl<QTreeWidget>(log.Analyzer(), "TreeView"), "Check unit: 8048"));
+    EXPECT_EQ(Ctl<QTreeWidget>(analyzer(), "TreeView")->topLevelItemCount(), 3);
+    EXPECT_TRUE(findNode(Ctl<QTreeWidget>(analyzer(), "TreeView"), "Check unit: 8048"));
     log.Hint("Receive: 7E0302FF7E", 0);
-    log.Analyzer()->close();
+    analyzer()->close();
     // Asked again: the same selection, the same frame.
     action->trigger();
-    EXPECT_EQ(Ctl<QPlainTextEdit>(log.Analyzer(), "mmoResolvePack")->toPlainText(), frame);
-    EXPECT_TRUE(findNode(Ctl<QTreeWidget>(log.Analyzer(), "TreeView"), "Check unit: 8048"));
-    log.Analyzer()->close();
+    EXPECT_EQ(Ctl<QPlainTextEdit>(analyzer(), "mmoResolvePack")->toPlainText(), frame);
+    EXPECT_TRUE(findNode(Ctl<QTreeWidget>(analyzer(), "TreeView"), "Check unit: 8048"));
+    analyzer()->close();
     EXPECT_EQ(dialogs.Verify(), "");
     Public().Settings.DictateTest = false;
 }
