@@ -3,7 +3,6 @@
 #include "mainwindow/FindPasswordTarget.h"
 #include "channels/ServerText.h"
 #include "mainwindow/CommLog.h"
-#include "mainwindow/FleetDock.h"
 #include "widgets/DialogService.h"
 #include "channels/LocalCom.h"
 #include "protocol/OrbelError.h"
@@ -16,6 +15,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDockWidget>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
@@ -84,10 +84,6 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
     // Said at start, not found out from garbled names in the tree.
     if (!codePage.Known()) Dialogs().Error(kTitle, TCodePage::UnknownNameMessage(codePageName));
     m_link->SetCodePage(codePage);
-    m_fleet = new TFleetDock(*m_tree, [this] { return m_config.FParamIni.get(); }, this);
-    addDockWidget(Qt::LeftDockWidgetArea, m_fleet);
-    menuBar()->findChild<QMenu*>(QStringLiteral("miTool"))
-        ->insertActions(miRestartComputer, {m_fleet->miFleet(), m_fleet->miDesktopNotices()});
 
     connect(m_link.get(), &TServerLink::CommInfoHint, this,
             [this](const QString& s, quint32 c) { CommInfoHint(s, c); });
@@ -105,14 +101,22 @@ TfrmMain::~TfrmMain()
     Panel3->removeEventFilter(this);
     Panel5->removeEventFilter(this);
     // The tree and the relay hold this window as their host: they go first,
-    // after the dock that follows the tree.
-    delete m_fleet;
+    // after the docks that follow the tree.
+    for (const QPointer<QDockWidget>& dock : std::as_const(m_treeDocks)) delete dock.data();
+    m_offlineSince = nullptr;
     m_tree.reset();
     m_relay.reset();
     m_link.reset();
     // The pages' panels live in pnParam1 and are deleted with it; the page
     // objects keep only guarded pointers to them.
     m_typeForms.reset();
+}
+
+void TfrmMain::AddTreeDock(QDockWidget* dock, const QList<QAction*>& toolsItems)
+{
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+    m_treeDocks << dock;
+    menuBar()->findChild<QMenu*>(QStringLiteral("miTool"))->insertActions(miRestartComputer, toolsItems);
 }
 
 void TfrmMain::MainWindowTextDisplay()
@@ -261,7 +265,7 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     miEquipmentRecycle->setVisible(!login.SuperUser);
     miRegisterOperate->setVisible(!login.SuperUser);
     miModifyPassword->setVisible(!login.SuperUser);
-    m_fleet->StartSession(true);
+    emit sessionStarted(true);
     if (login.SuperUser) {
         pnAddBooster->hide();
         m_tree->LoadAllTreeView();
@@ -320,7 +324,7 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     miHistoryQuery2->setVisible(true);
     miReport2->setVisible(true);
     m_testPanel->SetCommandsEnabled(true);
-    m_fleet->StartSession(false);
+    emit sessionStarted(false);
     m_engine->SetIntervalClick(TPageEngine::IntervalClickLocalMs);
     lblStatus->setText(QStringLiteral(" Local:") + comText + QStringLiteral("   LoginTime:") +
                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
