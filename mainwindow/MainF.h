@@ -2,7 +2,7 @@
 // mainwindow/ holds the main window and its parts: the page engine, the page
 // list, the relay, the equipment tree, the communication log and the
 // test-parameter panel. It may use pages/, widgets/, channels/, store/ and
-// protocol/, and Qt Widgets; of the library folders only app/ includes it.
+// protocol/, and Qt Widgets; the window folders below it and app/ include it.
 //
 // The main window: the equipment tree on the left, the page area with the
 // header line of the current booster and the device pages (or the

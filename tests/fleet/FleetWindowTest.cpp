@@ -60,7 +60,7 @@ TEST_F(FleetWindowTest, DockAndNoticesAreToolsItemsRememberedInClientConfig)
         dialogs.ExpectConfirm(TDialogAnswer::Yes, "Exit Software?");
         frm->close();
     }
-    // The window takes its dock with it, ahead of the tree the dock reads.
+    // The window owns the dock and takes it with it.
     const QPointer<TFleetDock> old = fleet;
     frm.reset();
     EXPECT_TRUE(old.isNull());
