@@ -23,6 +23,7 @@
 // that would lend them a title.
 inline const QString ClientProductName = QStringLiteral("Orbel Remote Monitoring and Control System");
 
+class TFleetDock;
 class TfrmModifyPassword;
 
 class TClientApp {
@@ -41,6 +42,7 @@ public:
 
     TdmNet& DataModule() { return *m_dmNet; }
     TfrmMain& Main() { return *m_main; }
+    TFleetDock& Fleet() { return *m_fleet; }
     TfrmLogin& Login() { return *m_login; }
     TfrmAddEquipment& AddEquipment() { return *m_addEquipment; }
     TfrmModifyEquipment& ModifyEquipment() { return *m_modifyEquipment; }
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<History::THistoryRecorder> m_history;
     std::unique_ptr<TdmNet> m_dmNet;
     std::unique_ptr<TfrmMain> m_main;
+    TFleetDock* m_fleet = nullptr;  // beside the main window's tree, its child
     std::unique_ptr<TfrmLogin> m_login;
     std::unique_ptr<TfrmAddEquipment> m_addEquipment;
     std::unique_ptr<TfrmModifyEquipment> m_modifyEquipment;

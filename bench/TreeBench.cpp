@@ -6,7 +6,7 @@
 // the figures; the rows at 1,000 and 50,000 show how the cost grows. The
 // resident memory with the tree loaded is reported beside the load.
 #include "mainwindow/EquipmentTree.h"
-#include "mainwindow/FleetDock.h"
+#include "fleet/FleetDock.h"
 #include "store/NetD.h"
 #include "protocol/PublicU.h"
 #include "protocol/ValueFormat.h"

@@ -2,7 +2,6 @@
 
 #include "channels/ServerText.h"
 #include "mainwindow/CommLog.h"
-#include "mainwindow/FleetDock.h"
 #include "widgets/DialogService.h"
 #include "channels/LocalCom.h"
 #include "protocol/OrbelError.h"
@@ -15,6 +14,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDockWidget>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
@@ -83,10 +83,6 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
     // Said at start, not found out from garbled names in the tree.
     if (!codePage.Known()) Dialogs().Error(kTitle, TCodePage::UnknownNameMessage(codePageName));
     m_link->SetCodePage(codePage);
-    m_fleet = new TFleetDock(*m_tree, [this] { return m_config.FParamIni.get(); }, this);
-    addDockWidget(Qt::LeftDockWidgetArea, m_fleet);
-    menuBar()->findChild<QMenu*>(QStringLiteral("miTool"))
-        ->insertActions(miRestartComputer, {m_fleet->miFleet(), m_fleet->miDesktopNotices()});
 
     connect(m_link.get(), &TServerLink::CommInfoHint, this,
             [this](const QString& s, quint32 c) { CommInfoHint(s, c); });
@@ -104,14 +100,22 @@ TfrmMain::~TfrmMain()
     Panel3->removeEventFilter(this);
     Panel5->removeEventFilter(this);
     // The tree and the relay hold this window as their host: they go first,
-    // after the dock that follows the tree.
-    delete m_fleet;
+    // after the docks that follow the tree.
+    for (const QPointer<QDockWidget>& dock : std::as_const(m_treeDocks)) delete dock.data();
+    m_offlineSince = nullptr;
     m_tree.reset();
     m_relay.reset();
     m_link.reset();
     // The pages' panels live in pnParam1 and are deleted with it; the page
     // objects keep only guarded pointers to them.
     m_typeForms.reset();
+}
+
+void TfrmMain::AddTreeDock(QDockWidget* dock, const QList<QAction*>& toolsItems)
+{
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+    m_treeDocks << dock;
+    menuBar()->findChild<QMenu*>(QStringLiteral("miTool"))->insertActions(miRestartComputer, toolsItems);
 }
 
 void TfrmMain::MainWindowTextDisplay()
@@ -260,7 +264,7 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     miEquipmentRecycle->setVisible(!login.SuperUser);
     miRegisterOperate->setVisible(!login.SuperUser);
     miModifyPassword->setVisible(!login.SuperUser);
-    m_fleet->StartSession(true);
+    emit sessionStarted(true);
     if (login.SuperUser) {
         pnAddBooster->hide();
         m_tree->LoadAllTreeView();
@@ -319,7 +323,7 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     miHistoryQuery2->setVisible(true);
     miReport2->setVisible(true);
     m_testPanel->SetCommandsEnabled(true);
-    m_fleet->StartSession(false);
+    emit sessionStarted(false);
     m_engine->SetIntervalClick(TPageEngine::IntervalClickLocalMs);
     lblStatus->setText(QStringLiteral(" Local:") + comText + QStringLiteral("   LoginTime:") +
                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));

@@ -2,7 +2,7 @@
 // mainwindow/ holds the main window and its parts: the page engine, the page
 // list, the relay, the equipment tree, the communication log and the
 // test-parameter panel. It may use pages/, widgets/, channels/, store/ and
-// protocol/, and Qt Widgets; of the library folders only app/ includes it.
+// protocol/, and Qt Widgets; the window folders below it and app/ include it.
 //
 // The main window: the equipment tree on the left, the page area with the
 // header line of the current booster and the device pages (or the
@@ -20,11 +20,13 @@
 #include "protocol/ValueFormat.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
 class QAction;
+class QDockWidget;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -33,7 +35,6 @@ class QScrollArea;
 class QSplitter;
 class QTreeWidget;
 class TCommLog;
-class TFleetDock;
 class TLocalBase;
 class TTestParamPanel;
 class TSettingsTransfer;
@@ -105,7 +106,13 @@ public:
     TTypeForms& TypeForms() { return *m_typeForms; }
     TRelay& Relay() { return *m_relay; }
     TEquipmentTree& Tree() { return *m_tree; }
-    TFleetDock& Fleet() { return *m_fleet; }
+    // A dock of the application's beside the tree, its menu items in Tools
+    // before "Restart Server Computer". A dock that follows the tree goes
+    // before it: the window deletes it first.
+    void AddTreeDock(QDockWidget* dock, const QList<QAction*>& toolsItems);
+    // Since when a booster is offline, for the header; an invalid time, or
+    // no source, when that is not known.
+    void SetOfflineSince(std::function<QTime(const QString& equipmentCode)> since) { m_offlineSince = std::move(since); }
     // Save Settings, Compare With File, Apply Settings File.
     TSettingsTransfer& Settings() { return *m_settings; }
     const TClientConfigState& Config() const { return m_config; }
@@ -199,6 +206,13 @@ signals:
     // The server's result of a password recovery, for the recovery window:
     // 0 mailed, 1 the mail failed, 2 user name and e-mail do not match.
     void passwordRecoveryAnswered(int result);
+    // A login set the window up for remote or local mode; a remote one
+    // before its tree loads.
+    void sessionStarted(bool remote);
+    // Local mode: the unit the serial channel found ("00": none attached),
+    // and each resolved reply of it, once the relay has it.
+    void localUnitShown(const QString& equipmentType, const QString& equipmentCode);
+    void localReplied(const TCommPackList& lst);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -275,7 +289,8 @@ private:
     std::unique_ptr<TServerLink> m_link;
     std::unique_ptr<TRelay> m_relay;
     std::unique_ptr<TEquipmentTree> m_tree;
-    TFleetDock* m_fleet = nullptr;  // beside the tree
+    QList<QPointer<QDockWidget>> m_treeDocks;  // beside the tree
+    std::function<QTime(const QString&)> m_offlineSince;
     TSettingsTransfer* m_settings = nullptr;  // a child of the window
     int m_showRestartCount = 0;  // lblShowRestart's double clicks
     QString m_heldSelectionQuery;  // booster code

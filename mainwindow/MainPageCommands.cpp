@@ -1,6 +1,5 @@
 #include "mainwindow/MainF.h"
 
-#include "mainwindow/FleetDock.h"
 #include "protocol/OrbelError.h"
 #include "protocol/PublicU.h"
 #include "mainwindow/SettingsTransfer.h"
@@ -176,9 +175,7 @@ void TfrmMain::BoosterSelected(const TBoosterSelection& booster)
 
 QTime TfrmMain::offlineSince(const QString& equipmentCode) const
 {
-    const TFleetBooster* b = m_fleet->State().Find(equipmentCode);
-    if (!b || b->Line != TFleetLine::Offline || b->LineSince == TFleetBooster::BeforeLogin) return {};
-    return QDateTime::fromMSecsSinceEpoch(b->LineSince).time();
+    return m_offlineSince ? m_offlineSince(equipmentCode) : QTime();
 }
 
 void TfrmMain::CurrentBoosterState(const QString& type, bool online, bool query)
@@ -227,14 +224,14 @@ void TfrmMain::OnShowEquipmentWin(const QString& equipmentType, const QString& e
     hideAllPages();
     m_engine->timRepeatQuery().stop();
     if (showPage(equipmentType, true, equipmentCode)) m_engine->timRepeatQuery().start();
-    m_fleet->LocalUnit(equipmentType, equipmentCode);
+    emit localUnitShown(equipmentType, equipmentCode);
 }
 
 void TfrmMain::OnRecQueryPack(const QString& equipmentCode, const TCommPackList& lst, int serial)
 {
     // The unit numbers its reply as the request it answers.
     m_relay->LocalReply(equipmentCode, lst, serial);
-    m_fleet->LocalReply(lst);
+    emit localReplied(lst);
     // The serial channel does not say whether it was a query's or a set's reply.
     pageReplied(QString());
 }

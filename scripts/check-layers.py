@@ -22,10 +22,9 @@ LAYERS = [
     (["pages"], {"QtCore", "QtGui", "QtWidgets"}),
     (["cli", "peers"], {"QtCore", "QtNetwork", "QtSerialPort", "QtSql"}),
     (["tools"], {"QtCore", "QtGui", "QtWidgets"}),
-    (["mainwindow"], {"QtCore", "QtGui", "QtWidgets", "QtNetwork", "QtSerialPort", "QtSql", "QtDBus"}),
+    (["mainwindow"], {"QtCore", "QtGui", "QtWidgets"}),
     (["fleet", "accounts", "routers", "historywin"],
-     {"QtCore", "QtGui", "QtWidgets", "QtNetwork", "QtSql", "QtDBus", "QtCharts", "QtWebEngineWidgets",
-      "QtWebEngineCore"}),
+     {"QtCore", "QtGui", "QtWidgets", "QtSql", "QtDBus", "QtCharts", "QtWebEngineWidgets", "QtWebEngineCore"}),
     (["app"], None),
 ]
 EXEMPT = {"tests", "bench", "fuzz"}

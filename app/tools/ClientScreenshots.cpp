@@ -13,7 +13,7 @@
 // Usage: client_screenshots DIR
 #include "app/ClientApp.h"
 #include "accounts/FindPasswordF.h"
-#include "mainwindow/FleetDock.h"
+#include "fleet/FleetDock.h"
 #include "protocol/FrameCodec.h"
 #include "historywin/CheckStringGridU.h"
 #include "history/HistorySchema.h"
@@ -347,7 +347,7 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
     if (!WaitFor([&] { return firstOnline() != nullptr; }, 8000)) return fail("no booster came online");
     // The fleet dock: the ordinary user's first booster is queried and
     // shows its standing alarm; the super user's table names the users.
-    if (pictures && !WaitFor([&] { return app->Main().Fleet().State().AlarmCount() > 0; }, 8000))
+    if (pictures && !WaitFor([&] { return app->Fleet().State().AlarmCount() > 0; }, 8000))
         fail("the fleet dock shows no alarm");
     save(&app->Main(), pictures ? QStringLiteral("main-fleet-user.png") : QStringLiteral("main-fleet-super.png"));
     tree->expandAll();

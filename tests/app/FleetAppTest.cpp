@@ -3,7 +3,7 @@
 // with the tree after the login and after each change, a change is told once,
 // and a double click goes to the booster in its closed folder.
 #include "tests/app/ClientAppFixture.h"
-#include "mainwindow/FleetDock.h"
+#include "fleet/FleetDock.h"
 #include "mainwindow/MainF.h"
 
 #include <QLabel>
@@ -48,8 +48,8 @@ protected:
         beforeLogin = [this] {
             auto rec = std::make_unique<TNoticeRecorder>();
             notices = rec.get();
-            app->Main().Fleet().Notices().SetNotifier(std::move(rec));
-            app->Main().Fleet().Notices().timWindow().setInterval(50);
+            app->Fleet().Notices().SetNotifier(std::move(rec));
+            app->Fleet().Notices().timWindow().setInterval(50);
         };
         ASSERT_NO_FATAL_FAILURE(loginDemo(server, serverArgs));
     }
@@ -70,7 +70,7 @@ TEST_F(FleetAppTest, DockAgreesWithTheTreeAndTellsEachChangeOnce)
 {
     // Quiet: the login's states only.
     ASSERT_NO_FATAL_FAILURE(login({"--online-ms", "300", "--tick-ms", "0", "--toggle-ms", "0"}));
-    TFleetDock& fleet = app->Main().Fleet();
+    TFleetDock& fleet = app->Fleet();
     ASSERT_TRUE(fleet.isVisible());
     // The first booster (Lobby) is queried on selection and has an alarm standing.
     ASSERT_TRUE(WaitFor([&] { return fleet.State().AlarmCount() == 1; }, 8000)) << fleet.SummaryText().toStdString();
@@ -104,7 +104,7 @@ TEST_F(FleetAppTest, AlarmsAndOfflineBoostersOfARunningFleet)
 {
     // The units raise alarms and go off and on line by themselves.
     ASSERT_NO_FATAL_FAILURE(login({"--online-ms", "300", "--tick-ms", "100", "--toggle-ms", "400"}));
-    TFleetDock& fleet = app->Main().Fleet();
+    TFleetDock& fleet = app->Fleet();
     ASSERT_TRUE(WaitFor([&] { return fleet.State().OnlineCount() > 0; }, 8000));
     expectDockMatchesTree(fleet);
 

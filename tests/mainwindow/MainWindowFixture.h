@@ -6,7 +6,6 @@
 #include "tests/channels/ChannelTestSupport.h"
 #include "mainwindow/CommLog.h"
 #include "widgets/DialogService.h"
-#include "mainwindow/FleetDock.h"
 #include "protocol/FrameCodec.h"
 #include "protocol/HexText.h"
 #include "history/HistoryRecorder.h"
@@ -55,6 +54,15 @@ inline QList<QTreeWidgetItem*> boosters(QTreeWidget* view)
     QList<QTreeWidgetItem*> out;
     for (QTreeWidgetItemIterator it(view); *it; ++it)
         if (TEquipmentTree::IsBooster(*it)) out << *it;
+    return out;
+}
+
+// The values the page shows: the edits below its panel that hold text.
+inline QStringList filledEdits(QWidget* page)
+{
+    QStringList out;
+    for (QLineEdit* e : page->findChildren<QLineEdit*>())
+        if (e->objectName().startsWith("edt") && !e->text().isEmpty()) out << e->objectName() + "=" + e->text();
     return out;
 }
 

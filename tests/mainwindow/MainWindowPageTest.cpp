@@ -2,15 +2,6 @@
 
 namespace {
 
-// The values the page shows: the edits below its panel that hold text.
-QStringList filledEdits(QWidget* page)
-{
-    QStringList out;
-    for (QLineEdit* e : page->findChildren<QLineEdit*>())
-        if (e->objectName().startsWith("edt") && !e->text().isEmpty()) out << e->objectName() + "=" + e->text();
-    return out;
-}
-
 // The unit on the serial port picks the page; "00" (unplugged) clears it.
 TEST_F(MainWindowTest, LocalUnitShowsItsPage)
 {
@@ -334,58 +325,6 @@ TEST_F(MainWindowTest, OfflineBoosterEmptiesItsPageAndSaysSince)
     frm->Engine().timIntervalClick().stop();
     frm->Tree().SiteLineState("A1@01&01,A2@01&01,#500");
     EXPECT_FALSE(frm->Engine().timIntervalClick().isActive()) << "no query went out";
-}
-
-// A booster selected while it is offline: its page shows none of the values
-// it sent before it went (its cached reply included, and what every refresh
-// keeps), and the header says since when the online states have it
-// offline, or "Offline" alone when it was offline before the login.
-TEST_F(MainWindowTest, SelectingAnOfflineBoosterSaysSinceAndShowsNoValues)
-{
-    TdmNet db(QStringLiteral(ORBEL_LOCALDATA_PATH));
-    Public().Dict.Load(db.qryLocal());  // the cached reply resolves to values
-    frm->show();
-    Public().Login.RemoteMode = true;
-    Public().Login.OperateUserName = "demo";
-    frm->Fleet().State().Clock = [] { return QDateTime(QDate(2026, 12, 21), QTime(10, 11, 12)).toMSecsSinceEpoch(); };
-    frm->Tree().ServerCdsLoadUserEquipment(
-        "demo;@;@A1;@One;@a;@t;@01##@@demo;@;@A2;@Two;@b;@t;@01##@@demo;@;@A3;@Three;@c;@t;@01");
-    frm->Tree().SiteLineState("A1@01&01,A2@01&01,A3@01&00,#500");
-    TDevicePage* page = frm->PageOf("01");
-    ASSERT_NE(page, nullptr);
-    QWidget* root = page->pnParam1();
-    auto* agc = root->findChild<QLineEdit*>("edt058D");
-    ASSERT_TRUE(agc && Tag(agc) == 11);
-    auto select = [&](int i) {
-        frm->Engine().timIntervalClick().stop();
-        view()->setCurrentItem(view()->topLevelItem(i));
-        ASSERT_EQ(Public().Booster.OperateEquipmentCode, "A" + QString::number(i + 1));
-    };
-    // A2 answered while it was online, then went.
-    frm->Relay().AddToRecQueryPack("02^A2#0470040A" "058D0412");
-    frm->Tree().SiteLineState("A1@01&01,A2@01&00,A3@01&00,#500");
-
-    select(1);
-    EXPECT_FALSE(root->isHidden());
-    EXPECT_EQ(frm->HeaderState(), "Offline since 10:11:12");
-    EXPECT_EQ(filledEdits(root), QStringList{});
-    EXPECT_FALSE(page->Find("btnQuery2")->isEnabled());
-    EXPECT_FALSE(frm->Engine().timIntervalClick().isActive()) << "no query went out";
-    EXPECT_FALSE(frm->Engine().timRepeatQuery().isActive());
-    // Selected again, after a value the refresh keeps was put there.
-    frm->Engine().WindowValueShow(root, 1, "058D", "12", "", 0);
-    view()->setCurrentItem(nullptr);
-    select(1);
-    EXPECT_EQ(agc->text(), "");
-    EXPECT_EQ(frm->HeaderState(), "Offline since 10:11:12");
-
-    select(2);
-    EXPECT_EQ(frm->HeaderState(), "Offline");
-    EXPECT_EQ(filledEdits(root), QStringList{});
-
-    select(0);
-    EXPECT_EQ(frm->HeaderState(), "Querying\u2026");
-    EXPECT_TRUE(page->Find("btnQuery2")->isEnabled());
 }
 
 // An online state whose type selects no page hides the page and stops its

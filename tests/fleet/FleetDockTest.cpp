@@ -1,21 +1,16 @@
 // The fleet dock on a tree fed by hand: counts, rows and since-times, the
-// notices and their grouping, the filter, the way to a booster in a closed
-// folder, and the Tools items remembered in ClientConfig.ini.
-#include "widgets/DialogService.h"
+// notices and their grouping, the filter, and the way to a booster in a
+// closed folder.
 #include "mainwindow/EquipmentTree.h"
-#include "mainwindow/FleetDock.h"
-#include "mainwindow/MainF.h"
+#include "fleet/FleetDock.h"
 #include "protocol/PublicU.h"
 #include "tests/common/QtGTest.h"
 
 #include <QAccessible>
 #include <QAction>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -276,63 +271,4 @@ TEST_F(FleetDockTest, FilterAndDoubleClickOrEnterSelectTheBoosterInAClosedFolder
     tree->SiteLineState("C1@01&01,C2@04&00,C3@03&01,C4@05&00,#500");
     EXPECT_EQ(table->currentIndex().row(), 1);
     EXPECT_EQ(table->currentIndex().data().toString(), "Dock B");
-}
-
-TEST(FleetWindow, DockAndNoticesAreToolsItemsRememberedInClientConfig)
-{
-    ResetPublicState();
-    QTemporaryDir dir;
-    auto frm = std::make_unique<TfrmMain>(dir.path());
-    TFleetDock& fleet = frm->Fleet();
-    EXPECT_EQ(fleet.miFleet()->text(), "Fleet");
-    EXPECT_TRUE(fleet.miDesktopNotices()->isChecked()) << "notices are on by default";
-    frm->show();
-    fleet.StartSession(true);
-    EXPECT_TRUE(fleet.isVisible());
-    EXPECT_TRUE(fleet.Table()->isVisible());
-    EXPECT_TRUE(frm->findChild<QMenu*>("miTool")->actions().contains(fleet.miDesktopNotices()));
-    fleet.close();  // its own close button
-    fleet.miDesktopNotices()->trigger();
-    auto ini = [&] {
-        QFile f(dir.filePath("ClientConfig.ini"));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return QString::fromUtf8(f.readAll());
-    };
-    EXPECT_TRUE(ini().contains("FleetDock=0"));
-    EXPECT_TRUE(ini().contains("DesktopNotices=0"));
-    {
-        TDialogRecorder dialogs;
-        dialogs.ExpectConfirm(TDialogAnswer::Yes, "Exit Software?");
-        frm->close();
-    }
-    frm = std::make_unique<TfrmMain>(dir.path());
-    frm->show();
-    frm->Fleet().StartSession(false);
-    EXPECT_FALSE(frm->Fleet().isVisible()) << "closed by the user, it stays closed";
-    EXPECT_FALSE(frm->Fleet().miDesktopNotices()->isChecked());
-    frm->Fleet().miFleet()->trigger();
-    EXPECT_TRUE(frm->Fleet().isVisible());
-    EXPECT_TRUE(ini().contains("FleetDock=1"));
-    // Local mode: the unit's line only.
-    EXPECT_FALSE(frm->Fleet().Table()->isVisible());
-    EXPECT_EQ(frm->Fleet().SummaryText(), "No unit attached");
-    frm->Fleet().LocalUnit("01", "DEMO0001");
-    EXPECT_EQ(frm->Fleet().SummaryText(), "Unit DEMO0001: online");
-    Public().Dict.lstTypeParameterString.insert("01", "0354:0358:;00");
-    TCommPackInfo alarm;
-    alarm.ParamCode = "0358";
-    alarm.AlertLevel = 1;
-    TCommPackInfo other = alarm;
-    other.ParamCode = "0470";  // not an alarm code of the type
-    frm->Fleet().LocalReply({other});
-    EXPECT_EQ(frm->Fleet().SummaryText(), "Unit DEMO0001: online");
-    frm->Fleet().LocalReply({alarm});
-    EXPECT_EQ(frm->Fleet().SummaryText(), "Unit DEMO0001: online \u00B7 in alarm");
-    alarm.AlertLevel = 0;
-    frm->Fleet().LocalReply({alarm});
-    EXPECT_EQ(frm->Fleet().SummaryText(), "Unit DEMO0001: online");
-    frm->Fleet().LocalUnit("00", "");
-    EXPECT_EQ(frm->Fleet().SummaryText(), "No unit attached");
-    frm.reset();
-    ResetPublicState();
 }

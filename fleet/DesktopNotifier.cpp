@@ -1,4 +1,4 @@
-#include "mainwindow/DesktopNotifier.h"
+#include "fleet/DesktopNotifier.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "mainwindow/FleetState.h"
+#include "fleet/FleetState.h"
 
 #include <QDateTime>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "mainwindow/FleetDock.h"
+#include "fleet/FleetDock.h"
 
 #include "store/ClientConfig.h"
 #include "widgets/DialogService.h"

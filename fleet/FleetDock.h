@@ -3,8 +3,8 @@
 // offline and in alarm, and a table of those offline or in alarm (remote
 // mode), kept from the tree's signals; desktop notices of changes. In local
 // mode only the attached unit's state shows.
-#include "mainwindow/DesktopNotifier.h"
-#include "mainwindow/FleetState.h"
+#include "fleet/DesktopNotifier.h"
+#include "fleet/FleetState.h"
 #include "protocol/ValueFormat.h"
 
 #include <QDockWidget>

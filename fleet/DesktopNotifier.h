@@ -3,7 +3,7 @@
 // message, the freedesktop notification service over D-Bus where there is no
 // tray, and a recorder for tests; and the grouping that sends at most one
 // notice per window of time.
-#include "mainwindow/FleetState.h"
+#include "fleet/FleetState.h"
 
 #include <QObject>
 #include <QStringList>
