@@ -50,8 +50,8 @@ protected:
         frm->Link().SetIntervals(5, 100000, 8000);
         frm->show();
         // As the application connects them, without waiting in modal loops.
-        edit = std::make_unique<TfrmModifyEquipment>(*frm);
-        bin = std::make_unique<TfrmRecycleEquipment>(*frm);
+        edit = std::make_unique<TfrmModifyEquipment>(frm->Link(), *frm, frm.get());
+        bin = std::make_unique<TfrmRecycleEquipment>(frm->Link(), *frm, frm.get());
         QObject::connect(frm.get(), &TfrmMain::editBoosterRequested, edit.get(),
                          [this] { edit->ShowForCurrentBooster(false); });
         QObject::connect(frm.get(), &TfrmMain::editBoosterValue, edit.get(), &TfrmModifyEquipment::ResolveParameter);
