@@ -90,7 +90,7 @@ void TfrmModifyEquipment::ShowForCurrentBooster(bool modal)
     edtEquipmentName->setText(booster.OperateEquipmentName);
     meoInstallAddress->setPlainText(booster.OperateInstallAddress);
     adjustSize();
-    // Centred on the main window.
+    // Centred on the window it stands over (the main window).
     if (const QWidget* over = parentWidget()) move(over->geometry().center() - rect().center());
     if (modal)
         exec();
