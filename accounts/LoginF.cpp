@@ -1,38 +1,27 @@
 #include "accounts/LoginF.h"
 
-#include "accounts/AccountInput.h"
 #include "store/ClientConfig.h"
 #include "widgets/DialogService.h"
 #include "accounts/FindPasswordF.h"
 #include "channels/LocalCom.h"
 #include "accounts/LogoPicture.h"
-#include "store/NetD.h"
 #include "protocol/OrbelError.h"
 #include "protocol/PublicU.h"
 #include "accounts/RegistF.h"
 #include "channels/ServerLink.h"
-#include "channels/ServerMessages.h"
 #include "widgets/Widgets.h"
 
-#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
-
-const QString ConnectFailedText =
-        QStringLiteral("Connection to server failed, Please verify the Server Address is correct.");
-
-const QString EnterServerText = QStringLiteral("Please enter the server IP or Domain name.");
 
 QPixmap BackgroundPicture()
 {
@@ -78,23 +67,6 @@ QIcon EyeGlyph()
 }
 
 }  // namespace
-
-void TComComboBox::showPopup()
-{
-    if (OnDropDown) OnDropDown();
-    QComboBox::showPopup();
-}
-
-void TComComboBox::keyPressEvent(QKeyEvent* event)
-{
-    // Typed characters are discarded; the space bar and keys without text
-    // still open the list and move in it.
-    if (event->key() != Qt::Key_Space && !event->text().isEmpty() && event->text().at(0).isPrint()) {
-        event->accept();
-        return;
-    }
-    QComboBox::keyPressEvent(event);
-}
 
 TfrmLogin::TfrmLogin(TServerLink& link, TdmNet& dmNet, const TClientConfigState& config, const QString& programDir,
                      QWidget* parent)
@@ -240,12 +212,6 @@ void TfrmLogin::WriteSetting(const std::function<void(const TClientConfig&)>& wr
     } catch (const TAppError& e) {
         Dialogs().Error(QString(), e.Message());
     }
-}
-
-QStringList TfrmLogin::ComPorts() const
-{
-    TIniFile* ini = m_config.FParamIni.get();
-    return GetComPortList(ini ? TClientConfig(*ini).ExtraComPorts() : QString());
 }
 
 void TfrmLogin::FormCreate()
@@ -415,31 +381,6 @@ void TfrmLogin::edtPasswordChange()
     Panel2->setVisible(Public().Login.RemoteMode && !edtPassword->text().isEmpty());
 }
 
-void TfrmLogin::fillComBox(const QStringList& ports)
-{
-    cboCom->clear();
-    cboCom->addItems(ports);
-    cboCom->addItem(QStringLiteral("Close"));
-    // Device paths of pseudo-terminals are long: the list is as wide as its
-    // longest path, and each path is its item's tooltip too.
-    int widest = 0;
-    const QFontMetrics metrics(cboCom->view()->font());
-    for (int i = 0; i < ports.size(); ++i) {
-        cboCom->setItemData(i, ports[i], Qt::ToolTipRole);
-        widest = qMax(widest, metrics.horizontalAdvance(ports[i]));
-    }
-    const int frame = 2 * cboCom->view()->frameWidth() + cboCom->view()->verticalScrollBar()->sizeHint().width();
-    // Item padding of the style, beside the text.
-    cboCom->view()->setMinimumWidth(qMax(cboCom->width(), widest + frame + 4 * metrics.averageCharWidth()));
-}
-
-void TfrmLogin::cboComDropDown()
-{
-    const QString current = cboCom->currentText();
-    fillComBox(ComPorts());
-    cboCom->setCurrentIndex(current.isEmpty() ? -1 : cboCom->findText(current));
-}
-
 void TfrmLogin::btnLoginClick()
 {
     if (m_connecting) return;
@@ -447,36 +388,6 @@ void TfrmLogin::btnLoginClick()
         LocalLogin();
     else
         RemoteLogin();
-}
-
-void TfrmLogin::LocalLogin()
-{
-    m_link.timTryConnect.stop();  // a pending reconnect would reopen the link
-    m_link.Close();
-    if (cboCom->currentText().isEmpty()) {
-        Dialogs().Information(QString(), QStringLiteral("Please select a serial port."));
-        cboCom->setFocus();
-        return;
-    }
-    if (!m_localCom) {
-        try {
-            Public().Dict.Load(m_dmNet.qryLocal());
-        } catch (const TAppError& e) {
-            Dialogs().Error(QString(), e.Message());
-        }
-        m_localCom = std::make_unique<TLocalCom>();
-        connect(m_localCom.get(), &TLocalBase::opened, this, &TfrmLogin::OnChannelOpen);
-        emit localChannelMade(m_localCom.get());
-        if (m_localComSetup) m_localComSetup(*m_localCom);
-    }
-    lblLoadHint->setText(QStringLiteral("Please wait,login loading data..."));
-    // Opening blocks while the unit settles: paint the hint now, without
-    // letting any other handler run first.
-    lblLoadHint->repaint();
-    m_localLoginPending = true;
-    m_localCom->OpenCom(cboCom->currentText());
-    m_localLoginPending = false;
-    SaveShownLogoPosition();
 }
 
 QLabel* TfrmLogin::shownLogo() const
@@ -493,179 +404,9 @@ void TfrmLogin::SaveShownLogoPosition()
     if (QLabel* logo = shownLogo(); logo && !logo->pixmap().isNull()) m_logo->SaveLogoPosition(logo);
 }
 
-void TfrmLogin::RemoteLogin()
-{
-    if (m_localCom) m_localCom->CloseCom();
-    if (edtUserName->text().isEmpty()) {
-        Dialogs().Information(QString(), QStringLiteral("Please enter the user name."));
-        edtUserName->setFocus();
-        return;
-    }
-    // A separator would end the message early or split its fields.
-    const ServerMessage::TMessage login = ServerMessage::Login(edtUserName->text(), edtPassword->text());
-    if (login.Refused()) {
-        Dialogs().Information(QString(), login.Refusal);
-        (login.Field == ServerMessage::Password ? edtPassword : edtUserName)->setFocus();
-        return;
-    }
-    btnLogin->setEnabled(false);
-    btnExit->setEnabled(false);
-    // This login replaces whatever the reconnect timer would do.
-    m_link.StopReconnect();
-    // The user name and password logged in with are the press's, not what
-    // the fields hold when the link is up or the answer comes.
-    const QString user = edtUserName->text();
-    const QString password = edtPassword->text();
-    if (m_link.IsConnected()) {
-        sendLogin(login.Text, user, password);
-        return;
-    }
-    connectThen([this, message = login.Text, user, password](bool connected) {
-        if (connected) sendLogin(message, user, password);
-        else loginNotSent();
-    });
-}
-
-void TfrmLogin::connectThen(std::function<void(bool connected)> then)
-{
-    m_connecting = true;
-    const QString server = edtServerIp->text().trimmed();
-    lblLoadHint->setText(QStringLiteral("Connecting to ") + server + QStringLiteral("\u2026"));
-    m_link.ConnectToSocketServer(server, this, [this, then = std::move(then)](bool connected) {
-        m_connecting = false;
-        lblLoadHint->clear();
-        then(connected);
-    });
-}
-
-void TfrmLogin::sendLogin(const QString& message, const QString& user, const QString& password)
-{
-    lblLoadHint->setText(QStringLiteral("Please wait,login..."));
-    m_loginRequest = m_link.SendRequest(message, TRequestRecord::For(0x09, 0x09, this)
-                                                         .With(ServerMessage::UserName, user)
-                                                         .With(ServerMessage::Password, password));
-    if (m_loginRequest != 0) {
-        timLoginReply.start();
-        return;
-    }
-    lblLoadHint->clear();
-    loginNotSent();
-}
-
-void TfrmLogin::loginNotSent()
-{
-    Dialogs().Error(QString(), ConnectFailedText);
-    btnLogin->setEnabled(true);
-    btnExit->setEnabled(true);
-}
-
-void TfrmLogin::LoginAttemptDone()
-{
-    btnLogin->setEnabled(true);
-    btnExit->setEnabled(true);
-    lblLoadHint->clear();
-}
-
-void TfrmLogin::timLoginReplyTimer()
-{
-    if (m_loginRequest == 0) return;
-    // A late answer is then one that nobody asked for.
-    m_link.Forget(m_loginRequest);
-    m_loginRequest = 0;
-    timLoginReply.stop();
-    LoginAttemptDone();
-    Dialogs().Error(QString(), ConnectFailedText);
-}
-
-void TfrmLogin::ServerCdsUserLogin(const QString& s, const TRequestRecord& request)
-{
-    if (request.Id != m_loginRequest) return;
-    m_loginRequest = 0;
-    timLoginReply.stop();
-
-    // The refusals do not wait for OK: the dispatcher that runs this
-    // handler goes on meanwhile.
-    if (s == QLatin1String("01")) {
-        Dialogs().InformationNotice(QString(), LoginFailureText(s));
-        edtUserName->setFocus();
-    } else if (s == QLatin1String("02")) {
-        Dialogs().ErrorNotice(QString(), LoginFailureText(s));
-        ShowConfigControls(true);
-    } else if (s == QLatin1String("03") || s == QLatin1String("04")) {
-        Dialogs().ErrorNotice(QString(), LoginFailureText(s));
-    } else {
-        TLoginState& login = Public().Login;
-        login.SuperUser = s == QLatin1String("10");
-        const QString user = request.Field(ServerMessage::UserName);
-        login.OperateUserName = user;
-        login.OperatePassword = request.Field(ServerMessage::Password);
-        lblLoadHint->setText(QStringLiteral("Please wait,loading database..."));
-        try {
-            Public().Dict.Load(m_dmNet.qryLocal());
-        } catch (const TAppError& e) {
-            Dialogs().Error(QString(), e.Message());
-        }
-        edtPassword->clear();
-        if (login.SuperUser) login.SuperOperateUserName = user;
-        const QString server = edtServerIp->text();
-        const int port = Public().Settings.ServerPort;
-        WriteSetting([&](const TClientConfig& c) {
-            c.WriteUserName(user);
-            c.WriteServerIp(server);
-            c.WriteServerPort(port);
-        });
-        LoginAttemptDone();
-        accept();
-        emit loginSucceeded(true);
-        return;
-    }
-    LoginAttemptDone();
-}
-
-void TfrmLogin::OnChannelOpen(quint8 returnFlag)
-{
-    lblLoadHint->clear();
-    if (returnFlag == 0) {
-        accept();
-        const QString com = cboCom->currentText();
-        WriteSetting([&](const TClientConfig& c) { c.WriteComName(com); });
-        // The main window reopening the port later raises this event too.
-        if (m_localLoginPending) emit loginSucceeded(false);
-    } else if (returnFlag == 1) {
-        Dialogs().Error(QString(), QStringLiteral("Open Com Fail"));
-    }
-}
-
 void TfrmLogin::btnExitClick()
 {
     SaveShownLogoPosition();
     if (Dialogs().Confirm(QString(), QStringLiteral("Exit Software?"), TConfirmButtons::YesNo) == TDialogAnswer::Yes)
         emit exitRequested();
-}
-
-void TfrmLogin::btnForgotPasswordClick()
-{
-    if (edtServerIp->text().isEmpty()) {
-        Dialogs().Information(QString(), EnterServerText);
-        edtServerIp->setFocus();
-        return;
-    }
-    // The recovery window connects when its request goes.
-    frmFindPassword->SetUserName(edtUserName->text());
-    ShowModal(frmFindPassword);
-}
-
-void TfrmLogin::btnUserRegistClick()
-{
-    if (edtServerIp->text().isEmpty()) {
-        Dialogs().Information(QString(), EnterServerText);
-        edtServerIp->setFocus();
-        return;
-    }
-    if (m_connecting) return;
-    m_link.StopReconnect();
-    connectThen([this](bool connected) {
-        if (connected) ShowModal(frmRegist);
-        else Dialogs().Error(QString(), ConnectFailedText);
-    });
 }

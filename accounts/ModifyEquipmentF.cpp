@@ -2,8 +2,7 @@
 #include "widgets/BoundBooster.h"
 #include "accounts/AccountInput.h"
 #include "widgets/DialogService.h"
-#include "mainwindow/EquipmentTree.h"
-#include "mainwindow/MainF.h"
+#include "mainwindow/BoosterEdits.h"
 #include "channels/ServerLink.h"
 #include "protocol/PublicU.h"
 #include "channels/ServerMessages.h"
@@ -17,8 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmModifyEquipment::TfrmModifyEquipment(TfrmMain& main, QWidget* parent)
-    : QDialog(parent ? parent : &main), m_main(main)
+TfrmModifyEquipment::TfrmModifyEquipment(TServerLink& link, TBoosterEdits& edits, QWidget* parent)
+    : QDialog(parent), m_link(link), m_edits(edits)
 {
     setObjectName(QStringLiteral("frmModifyEquipment"));
     // A fixed border with only the system menu.
@@ -63,13 +62,11 @@ TfrmModifyEquipment::TfrmModifyEquipment(TfrmMain& main, QWidget* parent)
     ModifyEquipmentWindowTextDisplay();
     setFixedWidth(420);
 
-    main.Link().SetReplyHandler(0x0A,
-                                [this](const QString& s, const TRequestRecord& r) { ServerCdsModifyEquipment(s, r); });
-    connect(&main.Tree(), &TEquipmentTree::Loaded, this, [this] { m_treeReloaded = true; });
-    TellNotAnswered(main.Link(), this);
+    m_link.SetReplyHandler(0x0A, [this](const QString& s, const TRequestRecord& r) { ServerCdsModifyEquipment(s, r); });
+    TellNotAnswered(m_link, this);
 }
 
-TfrmModifyEquipment::~TfrmModifyEquipment() { m_main.Link().RemoveHandler(0x0A); }
+TfrmModifyEquipment::~TfrmModifyEquipment() { m_link.RemoveHandler(0x0A); }
 
 void TfrmModifyEquipment::ModifyEquipmentWindowTextDisplay()
 {
@@ -88,13 +85,13 @@ void TfrmModifyEquipment::ShowForCurrentBooster(bool modal)
     m_boosterCode = booster.OperateEquipmentCode;
     m_boosterType = booster.OperateEquipmentType;
     m_boosterName = booster.OperateEquipmentName;
-    m_treeReloaded = false;
+    m_treeLoads = m_edits.TreeLoads();
     edt0022->setText(booster.OperateEquipmentCode);
     edtEquipmentName->setText(booster.OperateEquipmentName);
     meoInstallAddress->setPlainText(booster.OperateInstallAddress);
     adjustSize();
-    // Centred on the main window.
-    move(m_main.geometry().center() - rect().center());
+    // Centred on the window it stands over (the main window).
+    if (const QWidget* over = parentWidget()) move(over->geometry().center() - rect().center());
     if (modal)
         exec();
     else
@@ -106,7 +103,7 @@ void TfrmModifyEquipment::btnModifyClick()
     if (m_boosterCode.isEmpty()) return;
     // The fields are this booster's: another one selected (a click, or the
     // first node after a load) must not get them.
-    if (m_treeReloaded || Public().Booster.OperateEquipmentCode != m_boosterCode) {
+    if (m_edits.TreeLoads() != m_treeLoads || Public().Booster.OperateEquipmentCode != m_boosterCode) {
         Dialogs().Information(QString(), TBoundBooster::ChangedText(m_boosterName, m_boosterCode));
         return;
     }
@@ -135,7 +132,7 @@ void TfrmModifyEquipment::btnModifyClick()
                                 .With(ServerMessage::InstallAddress, address);
     record.BoosterCode = m_boosterCode;
     record.BoosterType = m_boosterType;
-    m_main.Link().SendRequest(m.Text, std::move(record));
+    m_link.SendRequest(m.Text, std::move(record));
 }
 
 void TfrmModifyEquipment::ServerCdsModifyEquipment(const QString& s, const TRequestRecord& request)
@@ -149,8 +146,8 @@ void TfrmModifyEquipment::ServerCdsModifyEquipment(const QString& s, const TRequ
         return;
     }
     // The booster the request was for, wherever the selection is now.
-    m_main.BoosterEdited(request.BoosterCode, request.Field(ServerMessage::BoosterName),
-                         request.Field(ServerMessage::InstallAddress));
+    m_edits.BoosterEdited(request.BoosterCode, request.Field(ServerMessage::BoosterName),
+                          request.Field(ServerMessage::InstallAddress));
     // Closed first (while it is still this booster's): the notice then
     // stands over the main window.
     if (isVisible() && m_boosterCode == request.BoosterCode) done(QDialog::Accepted);

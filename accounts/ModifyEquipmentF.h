@@ -10,14 +10,15 @@ class QFrame;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class TfrmMain;
+class TBoosterEdits;
+class TServerLink;
 
 class TfrmModifyEquipment : public QDialog {
     Q_OBJECT
 public:
-    // Registers the "0A" reply handler on the main window's link; `main`
-    // outlives the window.
-    explicit TfrmModifyEquipment(TfrmMain& main, QWidget* parent = nullptr);
+    // Registers the "0A" reply handler on `link`; a taken edit goes to
+    // `edits`. Both outlive the window, which shows centred on `parent`.
+    TfrmModifyEquipment(TServerLink& link, TBoosterEdits& edits, QWidget* parent = nullptr);
     ~TfrmModifyEquipment() override;
 
     void ModifyEquipmentWindowTextDisplay();
@@ -51,10 +52,11 @@ private:
 
     void clearFields();
 
-    TfrmMain& m_main;
+    TServerLink& m_link;
+    TBoosterEdits& m_edits;
     // The booster the window opened for.
     QString m_boosterCode;
     QString m_boosterType;
     QString m_boosterName;
-    bool m_treeReloaded = false;  // a load replaced the tree since it opened
+    quint64 m_treeLoads = 0;  // the tree's loads when it opened
 };

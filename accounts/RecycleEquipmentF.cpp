@@ -1,6 +1,6 @@
 #include "accounts/RecycleEquipmentF.h"
 #include "widgets/DialogService.h"
-#include "mainwindow/MainF.h"
+#include "mainwindow/BoosterEdits.h"
 #include "protocol/PublicU.h"
 #include "channels/ServerLink.h"
 #include "channels/ServerMessages.h"
@@ -13,8 +13,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TfrmRecycleEquipment::TfrmRecycleEquipment(TfrmMain& main, QWidget* parent)
-    : QDialog(parent ? parent : &main), m_main(main)
+TfrmRecycleEquipment::TfrmRecycleEquipment(TServerLink& link, TBoosterEdits& edits, QWidget* parent)
+    : QDialog(parent), m_link(link), m_edits(edits)
 {
     setObjectName(QStringLiteral("frmRecycleEquipment"));
     auto* outer = new QVBoxLayout(this);
@@ -52,10 +52,10 @@ TfrmRecycleEquipment::TfrmRecycleEquipment(TfrmMain& main, QWidget* parent)
     m_restoreWait.setInterval(RestoreWaitMs);
     connect(&m_restoreWait, &QTimer::timeout, this, &TfrmRecycleEquipment::RestoreWaitEnded);
 
-    main.Link().SetReplyHandler(0x0D, [this](const QString& s, const TRequestRecord&) { ServerCdsEquipmentRecycleBin(s); });
+    m_link.SetReplyHandler(0x0D, [this](const QString& s, const TRequestRecord&) { ServerCdsEquipmentRecycleBin(s); });
 }
 
-TfrmRecycleEquipment::~TfrmRecycleEquipment() { m_main.Link().RemoveHandler(0x0D); }
+TfrmRecycleEquipment::~TfrmRecycleEquipment() { m_link.RemoveHandler(0x0D); }
 
 void TfrmRecycleEquipment::RecycleEquipmentWindowTextDisplay()
 {
@@ -87,7 +87,7 @@ void TfrmRecycleEquipment::FormShow()
         Dialogs().Information(QString(), m.Refusal);
         return;
     }
-    m_main.Link().SendRequest(m.Text, TRequestRecord::For(0x0D, 0x0D, this));
+    m_link.SendRequest(m.Text, TRequestRecord::For(0x0D, 0x0D, this));
 }
 
 void TfrmRecycleEquipment::ServerCdsEquipmentRecycleBin(const QString& s)
@@ -139,7 +139,7 @@ void TfrmRecycleEquipment::miDelClick()
         Dialogs().Information(QString(), m.Refusal);
         return;
     }
-    if (!m_main.Link().Send(m.Text)) return;
+    if (!m_link.Send(m.Text)) return;
     removeRow(code);
 }
 
@@ -153,7 +153,7 @@ void TfrmRecycleEquipment::miRestoreClick()
         Dialogs().Information(QString(), m.Refusal);
         return;
     }
-    if (!m_main.Link().Send(m.Text)) return;
+    if (!m_link.Send(m.Text)) return;
     m_restores.append({user, code});
     if (!m_restoreWait.isActive()) m_restoreWait.start();
 }
@@ -165,10 +165,10 @@ void TfrmRecycleEquipment::RestoreWaitEnded()
     const TRestore restore = m_restores.takeFirst();
     if (!m_restores.isEmpty()) m_restoreWait.start();
     const QString& user = restore.User;
-    m_main.Tree().LoadUserTreeView(user);
+    m_edits.ReloadUserTree(user);
     removeRow(restore.Code);
     // The bin as the server has it now: a booster that could not go back
     // (its unit was added again meanwhile) is still there and shows again.
     const ServerMessage::TMessage again = ServerMessage::RecycleBin(user);
-    if (!again.Refused()) m_main.Link().SendRequest(again.Text, TRequestRecord::For(0x0D, 0x0D, this));
+    if (!again.Refused()) m_link.SendRequest(again.Text, TRequestRecord::For(0x0D, 0x0D, this));
 }

@@ -9,16 +9,17 @@
 class QAction;
 class QMenu;
 class QTreeWidget;
-class TfrmMain;
+class TBoosterEdits;
+class TServerLink;
 
 class TfrmRecycleEquipment : public QDialog {
     Q_OBJECT
 public:
     static constexpr int RestoreWaitMs = 3000;
 
-    // Registers the "0D" reply handler on the main window's link; `main`
-    // outlives the window.
-    explicit TfrmRecycleEquipment(TfrmMain& main, QWidget* parent = nullptr);
+    // Registers the "0D" reply handler on `link`; a restore reloads the
+    // tree through `edits`. Both outlive the window.
+    TfrmRecycleEquipment(TServerLink& link, TBoosterEdits& edits, QWidget* parent = nullptr);
     ~TfrmRecycleEquipment() override;
 
     void RecycleEquipmentWindowTextDisplay();
@@ -56,7 +57,8 @@ private:
     QMenu* PopupMenu1 = nullptr;
     QAction* miRestore = nullptr;
     QAction* miDel = nullptr;
-    TfrmMain& m_main;
+    TServerLink& m_link;
+    TBoosterEdits& m_edits;
     // Restores in the order they went out; each one waits its full time.
     QList<TRestore> m_restores;
     QTimer m_restoreWait;

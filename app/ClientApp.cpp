@@ -144,8 +144,8 @@ void TClientApp::connectLogin()
 
 void TClientApp::connectEquipmentWindows()
 {
-    m_modifyEquipment = std::make_unique<TfrmModifyEquipment>(*m_main);
-    m_recycleEquipment = std::make_unique<TfrmRecycleEquipment>(*m_main);
+    m_modifyEquipment = std::make_unique<TfrmModifyEquipment>(m_main->Link(), *m_main, m_main.get());
+    m_recycleEquipment = std::make_unique<TfrmRecycleEquipment>(m_main->Link(), *m_main, m_main.get());
     QObject::connect(m_main.get(), &TfrmMain::editBoosterRequested, m_modifyEquipment.get(),
                      [this] { m_modifyEquipment->ShowForCurrentBooster(m_modal); });
     QObject::connect(m_main.get(), &TfrmMain::editBoosterValue, m_modifyEquipment.get(),

@@ -126,6 +126,8 @@ public:
 
     void LoadUserTreeView(const QString& userName);
     void LoadAllTreeView();
+    // The loads that replaced the tree so far (each one emits Loaded).
+    quint64 Loads() const { return m_loads; }
 
     // Reply handlers. `request`: the load a "10" answers (a super user's
     // refresh names its user node; without one, an ordinary user's load).

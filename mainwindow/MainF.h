@@ -11,6 +11,7 @@
 // and the tree, and answers what each of them asks of the window through
 // their host interfaces. Its controls are its own: tests find them by name.
 #include "store/ClientConfig.h"
+#include "mainwindow/BoosterEdits.h"
 #include "mainwindow/EquipmentTree.h"
 #include "mainwindow/PageDataState.h"
 #include "mainwindow/PageEngine.h"
@@ -42,7 +43,8 @@ class TSettingsTransfer;
 class TfrmMain : public QMainWindow,
                  public TPageEngineHost,
                  public TRelayHost,
-                 public TEquipmentTreeHost {
+                 public TEquipmentTreeHost,
+                 public TBoosterEdits {
     Q_OBJECT
 public:
     // Reads <programDir>/ClientConfig.ini (the program's folder in use).
@@ -89,7 +91,10 @@ public:
     void SetPropertyWaitMs(int ms) { m_propertyWait.setInterval(ms); }
     // The server took a booster's new name and address: its nodes follow,
     // and the current booster and header line when it is that booster.
-    void BoosterEdited(const QString& code, const QString& name, const QString& address);
+    void BoosterEdited(const QString& code, const QString& name, const QString& address) override;
+    // The rest of what the edit and recycle-bin windows change.
+    void ReloadUserTree(const QString& userName) override;
+    quint64 TreeLoads() const override;
 
     // Receivers of the serial channel's signals (local mode): the unit found
     // (or gone, type "00"), and a resolved reply with its frame serial number.

@@ -140,6 +140,10 @@ void TfrmMain::miReportClick()
     if (!Public().Booster.OperateEquipmentCode.isEmpty()) emit reportRequested();
 }
 
+void TfrmMain::ReloadUserTree(const QString& userName) { m_tree->LoadUserTreeView(userName); }
+
+quint64 TfrmMain::TreeLoads() const { return m_tree->Loads(); }
+
 void TfrmMain::BoosterEdited(const QString& code, const QString& name, const QString& address)
 {
     m_tree->RenameBooster(code, name, address);

@@ -12,6 +12,7 @@
 #include "protocol/PublicU.h"
 #include "tests/common/QueuedProbe.h"
 #include "accounts/RecycleEquipmentF.h"
+#include "mainwindow/BoosterEdits.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -50,8 +51,8 @@ protected:
         frm->Link().SetIntervals(5, 100000, 8000);
         frm->show();
         // As the application connects them, without waiting in modal loops.
-        edit = std::make_unique<TfrmModifyEquipment>(*frm);
-        bin = std::make_unique<TfrmRecycleEquipment>(*frm);
+        edit = std::make_unique<TfrmModifyEquipment>(frm->Link(), *frm, frm.get());
+        bin = std::make_unique<TfrmRecycleEquipment>(frm->Link(), *frm, frm.get());
         QObject::connect(frm.get(), &TfrmMain::editBoosterRequested, edit.get(),
                          [this] { edit->ShowForCurrentBooster(false); });
         QObject::connect(frm.get(), &TfrmMain::editBoosterValue, edit.get(), &TfrmModifyEquipment::ResolveParameter);
@@ -486,6 +487,98 @@ TEST_F(EquipmentWindowsTest, TheEditActsOnTheBoosterTheWindowOpenedFor)
     EXPECT_FALSE(frm->Link().Pending().HasPending(0x0A));
     EXPECT_EQ(dialogs.Verify(), "");
     edit->reject();
+}
+
+// The windows without a main window: what they change beyond themselves goes
+// to a stand-in, for the booster and user of the press, not of the moment.
+class TEditsProbe : public TBoosterEdits {
+public:
+    void BoosterEdited(const QString& code, const QString& name, const QString& address) override
+    {
+        Edited.append(code + '|' + name + '|' + address);
+    }
+    void ReloadUserTree(const QString& userName) override { Reloaded.append(userName); }
+    quint64 TreeLoads() const override { return Loads; }
+    QStringList Edited;
+    QStringList Reloaded;
+    quint64 Loads = 0;
+};
+
+class BoosterEditsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetPublicState();
+        Public().Login.OperateUserName = "demo";
+        link.SetSendHook([this](const QString& m) {
+            sent.append(m);
+            return true;
+        });
+    }
+    void TearDown() override { ResetPublicState(); }
+    void reply(const QString& message)
+    {
+        link.RecServerPackStr.Append(message);
+        link.timRecPackageTimer();
+    }
+    TServerLink link;
+    TEditsProbe edits;
+    QStringList sent;
+};
+
+TEST_F(BoosterEditsTest, TheEditGoesToTheBoosterItWasFor)
+{
+    TfrmModifyEquipment edit(link, edits);
+    auto& booster = Public().Booster;
+    booster.OperateEquipmentCode = "OBL1";
+    booster.OperateEquipmentType = "01";
+    booster.OperateEquipmentName = "Dock";
+    booster.OperateInstallAddress = "Quay";
+    edit.ShowForCurrentBooster(false);
+    Ctl<QLineEdit>(edit, "edtEquipmentName")->setText("Dock 2");
+    Ctl<QPushButton>(edit, "btnModify")->click();
+    ASSERT_EQ(sent, QStringList{"*0Ademo;@OBL1;@Dock 2;@Quay*"});
+
+    // Another booster is current when the answer lands.
+    booster.OperateEquipmentCode = "OBL2";
+    TDialogRecorder dialogs;
+    dialogs.Expect(TDialogKind::Information, "Edit Complete.");
+    reply("*0A00*");
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_EQ(edits.Edited, QStringList{"OBL1|Dock 2|Quay"});
+    EXPECT_FALSE(edit.isVisible());
+
+    // A load since the window opened: nothing goes out, however the
+    // selection looks now.
+    booster.OperateEquipmentCode = "OBL1";
+    edit.ShowForCurrentBooster(false);
+    ++edits.Loads;
+    sent.clear();
+    dialogs.Expect(TDialogKind::Information, "The selected booster changed; this window is for Dock.");
+    Ctl<QPushButton>(edit, "btnModify")->click();
+    EXPECT_EQ(dialogs.Verify(), "");
+    EXPECT_TRUE(sent.isEmpty());
+    edit.reject();
+}
+
+TEST_F(BoosterEditsTest, ARestoreReloadsTheTreeOfTheUserWhoAsked)
+{
+    TfrmRecycleEquipment bin(link, edits);
+    bin.ServerCdsEquipmentRecycleBin("Dock;@OBL1;@F1;@Quay;@2026-01-02 10:00:00;@01");
+    auto* list = Ctl<QTreeWidget>(bin, "ListView1");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    list->setCurrentItem(list->topLevelItem(0));
+    bin.miRestoreClick();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].contains("OBL1"));
+    EXPECT_TRUE(edits.Reloaded.isEmpty()) << "the server is given its wait first";
+
+    Public().Login.OperateUserName = "other";
+    sent.clear();
+    bin.RestoreWaitEnded();
+    EXPECT_EQ(edits.Reloaded, QStringList{"demo"});
+    EXPECT_EQ(bin.DeletedBoosterCount(), 0);
+    EXPECT_EQ(sent, QStringList{"*0Ddemo*"});
 }
 
 }  // namespace
