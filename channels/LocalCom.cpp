@@ -41,7 +41,7 @@ bool TLocalBase::discover(const QString& dataUnit)
     // late reply to an earlier query) leaves the poll running.
     QString type, code, site, equipment;
     bool hasType = false, hasCode = false;
-    for (const TCommPackInfo& item : ResolveCommPack(dataUnit, QStringLiteral("01"))) {
+    for (const TCommPackInfo& item : ResolveCommPack(Public().Dict, dataUnit, QStringLiteral("01"))) {
         if (!item.ErrorHint.isEmpty()) return false;  // discovery goes on with the next poll
         if (item.ParamCode == QLatin1String("0003")) {
             type = HexText::Byte(quint8(HexText::Value(item.SourceContent) & 0x7F));
@@ -91,8 +91,9 @@ void TLocalBase::ComPackageShow(const QString& source)
             if (dataUnit.mid(6, 2) != QLatin1String("01")) return;
             if (!CheckGetEquipmentProperty) {
                 SendToEquipment(QStringLiteral("01"), trueFrame.mid(16, 4));
-                emit alarmReported(Public().Booster.OperateEquipmentCode,
-                                   ResolveCommPack(dataUnit.mid(8).trimmed(), Public().Booster.OperateEquipmentType));
+                emit alarmReported(
+                    Public().Booster.OperateEquipmentCode,
+                    ResolveCommPack(Public().Dict, dataUnit.mid(8).trimmed(), Public().Booster.OperateEquipmentType));
                 return;
             }
             // Before discovery the channel does not know the unit's address
@@ -113,7 +114,7 @@ void TLocalBase::ComPackageShow(const QString& source)
 
         const QString shown = shownText(source, trueFrame);
         if (r.OperateFlag == QLatin1String("02") || r.OperateFlag == QLatin1String("03")) {
-            const TCommPackList lst = ResolveCommPack(dataUnit, Public().Booster.OperateEquipmentType);
+            const TCommPackList lst = ResolveCommPack(Public().Dict, dataUnit, Public().Booster.OperateEquipmentType);
             emit replyResolved(Public().Booster.OperateEquipmentCode, lst, r.SerialId);
             emit logLine(QStringLiteral("Equipment->Client (StationNo.:0x%1  EquipmentNo.:%2  SerialId:%3)\r")
                                  .arg(r.SiteNum)
