@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <utility>
 
 namespace {
 
@@ -442,7 +443,7 @@ void TfrmLogin::cboComDropDown()
 
 void TfrmLogin::btnLoginClick()
 {
-    if (m_connecting) return;
+    if (m_connecting || m_localLoginPending) return;  // a login is under way
     if (rdoLocal->isChecked())
         LocalLogin();
     else
@@ -470,12 +471,12 @@ void TfrmLogin::LocalLogin()
         if (m_localComSetup) m_localComSetup(*m_localCom);
     }
     lblLoadHint->setText(QStringLiteral("Please wait,login loading data..."));
-    // Opening blocks while the unit settles: paint the hint now, without
-    // letting any other handler run first.
-    lblLoadHint->repaint();
+    // The login goes on when the channel says the port is open, after the
+    // unit settled; the buttons wait for it.
     m_localLoginPending = true;
+    btnLogin->setEnabled(false);
+    btnExit->setEnabled(false);
     m_localCom->OpenCom(cboCom->currentText());
-    m_localLoginPending = false;
     SaveShownLogoPosition();
 }
 
@@ -625,12 +626,17 @@ void TfrmLogin::ServerCdsUserLogin(const QString& s, const TRequestRecord& reque
 void TfrmLogin::OnChannelOpen(quint8 returnFlag)
 {
     lblLoadHint->clear();
+    // The main window reopening the port later raises this event too.
+    const bool login = std::exchange(m_localLoginPending, false);
+    if (login) {
+        btnLogin->setEnabled(true);
+        btnExit->setEnabled(true);
+    }
     if (returnFlag == 0) {
         accept();
         const QString com = cboCom->currentText();
         WriteSetting([&](const TClientConfig& c) { c.WriteComName(com); });
-        // The main window reopening the port later raises this event too.
-        if (m_localLoginPending) emit loginSucceeded(false);
+        if (login) emit loginSucceeded(false);
     } else if (returnFlag == 1) {
         Dialogs().Error(QString(), QStringLiteral("Open Com Fail"));
     }

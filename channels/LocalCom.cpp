@@ -5,7 +5,7 @@
 #include "protocol/PublicU.h"
 #include <QFileInfo>
 #include <QSerialPortInfo>
-#include <QThread>
+#include <utility>
 
 TLocalBase::TLocalBase(QObject* parent) : QObject(parent)
 {
@@ -132,10 +132,17 @@ TLocalCom::TLocalCom(QObject* parent) : TLocalBase(parent)
 {
     connect(&FComm, &TComm::ReceiveData, this, &TLocalCom::OnCommReceiveData);
     connect(&FComm, &TComm::RequestHangup, this, &TLocalCom::OnCommRequestHangup);
+    m_settle.setSingleShot(true);
+    connect(&m_settle, &QTimer::timeout, this, &TLocalCom::OpenSettled);
 }
+
+// The port closes as it goes and may report a hang-up: nothing of this
+// object is left to handle it.
+TLocalCom::~TLocalCom() { FComm.disconnect(this); }
 
 void TLocalCom::OpenCom(const QString& com)
 {
+    endSettle();
     FComm.StopComm();
     timGetProperty.stop();
     m_assembler.Reset();
@@ -146,17 +153,40 @@ void TLocalCom::OpenCom(const QString& com)
         CheckGetEquipmentProperty = true;
         timGetProperty.start();
         Public().Counters.MaxPackageLen = 250;
-        // The unit needs a moment after the lines come up; the main thread
-        // waits, and timer ticks that fall into the wait run afterwards.
-        if (m_openSettleMs > 0) QThread::msleep(ulong(m_openSettleMs));
+        // The unit needs a moment after the lines come up.
+        if (m_openSettleMs > 0) {
+            m_settling = true;
+            m_settle.start(m_openSettleMs);
+            return;
+        }
         emit opened(0);
     } else {
         emit opened(1);
     }
 }
 
+void TLocalCom::OpenSettled()
+{
+    if (!m_settling) return;  // closed or opened again since
+    m_settling = false;
+    emit opened(0);
+    // What came in meanwhile, as if it came now; a handler that closes or
+    // reopens the port drops the rest.
+    while (!m_settling && !m_heldChunks.isEmpty()) OnCommReceiveData(m_heldChunks.takeFirst());
+    if (!m_settling && std::exchange(m_heldHangup, false)) OnCommRequestHangup();
+}
+
+void TLocalCom::endSettle()
+{
+    m_settle.stop();
+    m_settling = false;
+    m_heldChunks.clear();
+    m_heldHangup = false;
+}
+
 void TLocalCom::CloseCom()
 {
+    endSettle();
     FComm.StopComm();
     timGetProperty.stop();
     m_assembler.Reset();
@@ -201,6 +231,10 @@ void TLocalCom::SendToEquipment(const QString& operateFlag, const QString& bodyD
 
 void TLocalCom::OnCommReceiveData(const QByteArray& chunk)
 {
+    if (m_settling) {
+        m_heldChunks.append(chunk);
+        return;
+    }
     for (const QByteArray& frame : m_assembler.Feed(chunk)) {
         if (frame.size() < FrameOverheadBytes) continue;
         ComPackageShow(HexText::FromBytes(frame));
@@ -209,6 +243,10 @@ void TLocalCom::OnCommReceiveData(const QByteArray& chunk)
 
 void TLocalCom::OnCommRequestHangup()
 {
+    if (m_settling) {
+        m_heldHangup = true;
+        return;
+    }
     m_assembler.Reset();
     Public().Booster.OperateEquipmentType = QStringLiteral("00");
     Public().Booster.OperateEquipmentCode.clear();
