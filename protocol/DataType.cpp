@@ -1,6 +1,7 @@
 #include "protocol/DataType.h"
 #include "protocol/HexText.h"
 #include "protocol/OrbelError.h"
+#include <QStringList>
 #include <array>
 #include <cmath>
 #include <limits>
