@@ -54,12 +54,12 @@ QString buildQueryFrame()
 QString decode(const QString& code, const QString& value, TDataType type)
 {
     quint8 alert = 0;
-    return FromAscToNormal(code, value, type, NoScale, alert);
+    return FromAscToNormal(Public().Dict, code, value, type, NoScale, alert);
 }
 
 QString encode(const char* code, const QString& text, TDataType type, int bytes)
 {
-    return object(code, FromNormalToASC(QLatin1String(code), text, type, NoScale, bytes));
+    return object(code, FromNormalToASC(Public().Dict, QLatin1String(code), text, type, NoScale, bytes));
 }
 
 // A masked IP field without its blanks.

@@ -383,7 +383,7 @@ void TfrmLogin::edtPasswordChange()
 
 void TfrmLogin::btnLoginClick()
 {
-    if (m_connecting) return;
+    if (m_connecting || m_localLoginPending) return;  // a login is under way
     if (rdoLocal->isChecked())
         LocalLogin();
     else

@@ -175,7 +175,7 @@ private:
     std::unique_ptr<TLocalCom> m_localCom;
     std::function<void(TLocalCom&)> m_localComSetup;
     quint64 m_loginRequest = 0;  // the login waiting for its answer
-    bool m_localLoginPending = false;
+    bool m_localLoginPending = false;  // the local login waiting for its port to open
     bool m_connecting = false;
     TLogoEditor* m_logo = nullptr;
 };

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <utility>
 
 void TComComboBox::showPopup()
 {
@@ -84,24 +85,29 @@ void TfrmLogin::LocalLogin()
         if (m_localComSetup) m_localComSetup(*m_localCom);
     }
     lblLoadHint->setText(QStringLiteral("Please wait,login loading data..."));
-    // Opening blocks while the unit settles: paint the hint now, without
-    // letting any other handler run first.
-    lblLoadHint->repaint();
+    // The login goes on when the channel says the port is open, after the
+    // unit settled; the buttons wait for it.
     m_localLoginPending = true;
+    btnLogin->setEnabled(false);
+    btnExit->setEnabled(false);
     m_localCom->OpenCom(cboCom->currentText());
-    m_localLoginPending = false;
     SaveShownLogoPosition();
 }
 
 void TfrmLogin::OnChannelOpen(quint8 returnFlag)
 {
     lblLoadHint->clear();
+    // The main window reopening the port later raises this event too.
+    const bool login = std::exchange(m_localLoginPending, false);
+    if (login) {
+        btnLogin->setEnabled(true);
+        btnExit->setEnabled(true);
+    }
     if (returnFlag == 0) {
         accept();
         const QString com = cboCom->currentText();
         WriteSetting([&](const TClientConfig& c) { c.WriteComName(com); });
-        // The main window reopening the port later raises this event too.
-        if (m_localLoginPending) emit loginSucceeded(false);
+        if (login) emit loginSucceeded(false);
     } else if (returnFlag == 1) {
         Dialogs().Error(QString(), QStringLiteral("Open Com Fail"));
     }

@@ -150,7 +150,7 @@ struct TPageReply {
                 unit += HexText::Byte(quint8(len)) + code.mid(2, 2) + code.left(2) +
                         QString::fromLatin1(k ? "01" : "00").repeated(std::max(0, len - 3));
             }
-            Reply[k] = ResolveCommPack(unit, typeText);
+            Reply[k] = ResolveCommPack(Public().Dict, unit, typeText);
             // A reply with an error hint hides the code's panel for good;
             // the rounds must find the same page each time.
             for (TCommPackInfo& item : Reply[k]) item.ErrorHint.clear();

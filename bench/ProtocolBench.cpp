@@ -141,7 +141,7 @@ void BM_ResolveCommPack(benchmark::State& state)
     const int n = int(state.range(0));
     const QString& reply = Reply(n);
     for (auto _ : state) {
-        TCommPackList list = ResolveCommPack(reply, EquipmentType);
+        TCommPackList list = ResolveCommPack(Public().Dict, reply, EquipmentType);
         benchmark::DoNotOptimize(list);
     }
     state.SetItemsProcessed(state.iterations() * n);
@@ -227,7 +227,7 @@ void CheckFixtures()
     if (NamedCodes().size() < 100) Fail("the dictionary names too few parameters for the equipment type");
     for (int n : ReplySizes) {
         TResolveStop stop;
-        const TCommPackList list = ResolveCommPack(Reply(n), EquipmentType, &stop);
+        const TCommPackList list = ResolveCommPack(Public().Dict, Reply(n), EquipmentType, &stop);
         if (list.size() != n || stop.Byte) {
             std::fprintf(stderr, "bench_protocol: %d objects: %d resolved, %s\n", n, int(list.size()),
                          qPrintable(stop.Reason));

@@ -48,7 +48,7 @@ QString AlarmReport(bool alarm)
                     (alarm && p == 0 ? QStringLiteral("01") : QStringLiteral("00"));
     }
     QString text;
-    for (const TCommPackInfo& item : ResolveCommPack(dataUnit, Type))
+    for (const TCommPackInfo& item : ResolveCommPack(Public().Dict, dataUnit, Type))
         if (item.ErrorHint.isEmpty())
             text += item.ParamCode + QLatin1Char(':') + QString::number(item.AlertLevel) + QLatin1Char(';');
     return text;

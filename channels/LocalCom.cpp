@@ -5,7 +5,7 @@
 #include "protocol/PublicU.h"
 #include <QFileInfo>
 #include <QSerialPortInfo>
-#include <QThread>
+#include <utility>
 
 TLocalBase::TLocalBase(QObject* parent) : QObject(parent)
 {
@@ -41,7 +41,7 @@ bool TLocalBase::discover(const QString& dataUnit)
     // late reply to an earlier query) leaves the poll running.
     QString type, code, site, equipment;
     bool hasType = false, hasCode = false;
-    for (const TCommPackInfo& item : ResolveCommPack(dataUnit, QStringLiteral("01"))) {
+    for (const TCommPackInfo& item : ResolveCommPack(Public().Dict, dataUnit, QStringLiteral("01"))) {
         if (!item.ErrorHint.isEmpty()) return false;  // discovery goes on with the next poll
         if (item.ParamCode == QLatin1String("0003")) {
             type = HexText::Byte(quint8(HexText::Value(item.SourceContent) & 0x7F));
@@ -91,8 +91,9 @@ void TLocalBase::ComPackageShow(const QString& source)
             if (dataUnit.mid(6, 2) != QLatin1String("01")) return;
             if (!CheckGetEquipmentProperty) {
                 SendToEquipment(QStringLiteral("01"), trueFrame.mid(16, 4));
-                emit alarmReported(Public().Booster.OperateEquipmentCode,
-                                   ResolveCommPack(dataUnit.mid(8).trimmed(), Public().Booster.OperateEquipmentType));
+                emit alarmReported(
+                    Public().Booster.OperateEquipmentCode,
+                    ResolveCommPack(Public().Dict, dataUnit.mid(8).trimmed(), Public().Booster.OperateEquipmentType));
                 return;
             }
             // Before discovery the channel does not know the unit's address
@@ -113,7 +114,7 @@ void TLocalBase::ComPackageShow(const QString& source)
 
         const QString shown = shownText(source, trueFrame);
         if (r.OperateFlag == QLatin1String("02") || r.OperateFlag == QLatin1String("03")) {
-            const TCommPackList lst = ResolveCommPack(dataUnit, Public().Booster.OperateEquipmentType);
+            const TCommPackList lst = ResolveCommPack(Public().Dict, dataUnit, Public().Booster.OperateEquipmentType);
             emit replyResolved(Public().Booster.OperateEquipmentCode, lst, r.SerialId);
             emit logLine(QStringLiteral("Equipment->Client (StationNo.:0x%1  EquipmentNo.:%2  SerialId:%3)\r")
                                  .arg(r.SiteNum)
@@ -131,10 +132,17 @@ TLocalCom::TLocalCom(QObject* parent) : TLocalBase(parent)
 {
     connect(&FComm, &TComm::ReceiveData, this, &TLocalCom::OnCommReceiveData);
     connect(&FComm, &TComm::RequestHangup, this, &TLocalCom::OnCommRequestHangup);
+    m_settle.setSingleShot(true);
+    connect(&m_settle, &QTimer::timeout, this, &TLocalCom::OpenSettled);
 }
+
+// The port closes as it goes and may report a hang-up: nothing of this
+// object is left to handle it.
+TLocalCom::~TLocalCom() { FComm.disconnect(this); }
 
 void TLocalCom::OpenCom(const QString& com)
 {
+    endSettle();
     FComm.StopComm();
     timGetProperty.stop();
     m_assembler.Reset();
@@ -145,17 +153,40 @@ void TLocalCom::OpenCom(const QString& com)
         CheckGetEquipmentProperty = true;
         timGetProperty.start();
         Public().Counters.MaxPackageLen = 250;
-        // The unit needs a moment after the lines come up; the main thread
-        // waits, and timer ticks that fall into the wait run afterwards.
-        if (m_openSettleMs > 0) QThread::msleep(ulong(m_openSettleMs));
+        // The unit needs a moment after the lines come up.
+        if (m_openSettleMs > 0) {
+            m_settling = true;
+            m_settle.start(m_openSettleMs);
+            return;
+        }
         emit opened(0);
     } else {
         emit opened(1);
     }
 }
 
+void TLocalCom::OpenSettled()
+{
+    if (!m_settling) return;  // closed or opened again since
+    m_settling = false;
+    emit opened(0);
+    // What came in meanwhile, as if it came now; a handler that closes or
+    // reopens the port drops the rest.
+    while (!m_settling && !m_heldChunks.isEmpty()) OnCommReceiveData(m_heldChunks.takeFirst());
+    if (!m_settling && std::exchange(m_heldHangup, false)) OnCommRequestHangup();
+}
+
+void TLocalCom::endSettle()
+{
+    m_settle.stop();
+    m_settling = false;
+    m_heldChunks.clear();
+    m_heldHangup = false;
+}
+
 void TLocalCom::CloseCom()
 {
+    endSettle();
     FComm.StopComm();
     timGetProperty.stop();
     m_assembler.Reset();
@@ -200,6 +231,10 @@ void TLocalCom::SendToEquipment(const QString& operateFlag, const QString& bodyD
 
 void TLocalCom::OnCommReceiveData(const QByteArray& chunk)
 {
+    if (m_settling) {
+        m_heldChunks.append(chunk);
+        return;
+    }
     for (const QByteArray& frame : m_assembler.Feed(chunk)) {
         if (frame.size() < FrameOverheadBytes) continue;
         ComPackageShow(HexText::FromBytes(frame));
@@ -208,6 +243,10 @@ void TLocalCom::OnCommReceiveData(const QByteArray& chunk)
 
 void TLocalCom::OnCommRequestHangup()
 {
+    if (m_settling) {
+        m_heldHangup = true;
+        return;
+    }
     m_assembler.Reset();
     Public().Booster.OperateEquipmentType = QStringLiteral("00");
     Public().Booster.OperateEquipmentCode.clear();

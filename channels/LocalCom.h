@@ -73,14 +73,24 @@ class TLocalCom : public TLocalBase {
     Q_OBJECT
 public:
     explicit TLocalCom(QObject* parent = nullptr);
+    ~TLocalCom() override;
 
+    // Opens the port and returns at once. A port that opens gives the unit a
+    // moment to settle (SetOpenSettleMs) before `opened(0)`; what the unit
+    // sends meanwhile is handled after it. A port that does not open gives
+    // `opened(1)` at once. A close or another open during the wait ends it
+    // without `opened`.
     void OpenCom(const QString& com);
     void CloseCom();
     void SendToEquipment(const QString& operateFlag, const QString& bodyDictate) override;
 
     TComm& Comm() { return FComm; }
-    // The wait after a successful open (1800 ms); tests shorten it.
+    // The wait after a successful open (1800 ms); 0 opens at once. Tests
+    // shorten it, or end it with OpenSettled.
     void SetOpenSettleMs(int ms) { m_openSettleMs = ms; }
+    bool Settling() const { return m_settling; }
+    // The settle wait is over (its timer's slot).
+    void OpenSettled();
 
 protected:
     void timGetPropertyTimer() override;
@@ -88,10 +98,16 @@ protected:
 private:
     void OnCommReceiveData(const QByteArray& chunk);
     void OnCommRequestHangup();
+    void endSettle();
 
     TComm FComm;
     TFrameAssembler m_assembler;
     int m_openSettleMs = 1800;
+    QTimer m_settle;
+    bool m_settling = false;
+    // Received while the unit settled, in order; a hang-up comes after them.
+    QList<QByteArray> m_heldChunks;
+    bool m_heldHangup = false;
 };
 
 // Serial port names of the system plus the existing device paths listed in

@@ -198,8 +198,8 @@ QStringList Resolve(TRun& run, const QStringList& a)
     QStringList lines;
     TResolveStop stop;
     const TObjectOrder order = run.Opt.SortByCode ? TObjectOrder::ParameterCode : TObjectOrder::Arrival;
-    for (const TCommPackInfo& p :
-         OrderObjects(ResolveCommPack(requireHex(a[0], "DATAUNIT"), run.Opt.EquipmentType, &stop), order))
+    for (const TCommPackInfo& p : OrderObjects(
+             ResolveCommPack(Public().Dict, requireHex(a[0], "DATAUNIT"), run.Opt.EquipmentType, &stop), order))
         lines << QStringList{p.ParamCode, Printable(p.Name), Printable(p.DestContent), QString::number(p.AlertLevel),
                              Printable(p.ErrorHint)}
                      .join(QLatin1Char('\t'));
@@ -213,7 +213,8 @@ QStringList Decode(TRun& run, const QStringList& a)
     run.Dict.Require();
     const QString code = requireCode(a[0]);
     quint8 alert = 0;
-    const QString text = FromAscToNormal(*Public().Dict.Record(code), code, requireHex(a[1], "VALUEHEX"), alert);
+    const QString text =
+        FromAscToNormal(Public().Dict, *Public().Dict.Record(code), code, requireHex(a[1], "VALUEHEX"), alert);
     return QStringList{Printable(text) + QLatin1Char('\t') + QString::number(alert)};
 }
 
@@ -221,7 +222,7 @@ QStringList Encode(TRun& run, const QStringList& a)
 {
     run.Dict.Require();
     const QString code = requireCode(a[0]);
-    const QString hex = FromNormalToASC(*Public().Dict.Record(code), code, a[1]);
+    const QString hex = FromNormalToASC(Public().Dict, *Public().Dict.Record(code), code, a[1]);
     if (hex.isEmpty()) throw TBadInput(QStringLiteral("code %1 has no encoding for its data type").arg(code));
     return QStringList{hex};
 }

@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString& equipmentType = types[(mode >> 1) & 3];
     const QString unit = (mode & 1) ? FuzzInput::Latin1(data + 1, size - 1) : FuzzInput::Hex(data + 1, size - 1);
 
-    (void)ResolveCommPack(unit, equipmentType);
+    (void)ResolveCommPack(Public().Dict, unit, equipmentType);
     return 0;
 }

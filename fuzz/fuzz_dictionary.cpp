@@ -141,17 +141,17 @@ void useDictionary(const std::string& input)
         const TParameterRecord& rec = it.value();
         (void)rec.NameForType(QStringLiteral("01"));
         quint8 alert = 0;
-        tolerant([&] { (void)FromAscToNormal(rec, code, hex, alert); });
-        tolerant([&] { (void)FromNormalToASC(rec, code, text); });
-        tolerant([&] { (void)FromNormalToASC(rec, code, QStringLiteral("12.5")); });
-        (void)DataTypeLabel(rec.DataType, code);
+        tolerant([&] { (void)FromAscToNormal(d, rec, code, hex, alert); });
+        tolerant([&] { (void)FromNormalToASC(d, rec, code, text); });
+        tolerant([&] { (void)FromNormalToASC(d, rec, code, QStringLiteral("12.5")); });
+        (void)DataTypeLabel(d, rec.DataType, code);
         if (code.size() == 4 && HexText::IsHex(code)) {
             const QString value = hex.left(8);
             unit += HexText::Byte(quint8(3 + value.size() / 2)) + code.mid(2, 2) + code.left(2) + value;
         }
     }
     TResolveStop stop;
-    (void)ResolveCommPack(unit, QStringLiteral("01"), &stop);
+    (void)ResolveCommPack(d, unit, QStringLiteral("01"), &stop);
     for (const QString& factor : d.lstProportionalNameParam) tolerant([&] { (void)GetDecimalPlaces(factor); });
     for (const auto& rule : d.lstParameterHint1) {
         const QString code = rule->ParameterCodeStr.left(4);

@@ -202,7 +202,7 @@ void THistoryRecorder::RequestSent(const QString& key, const QString& site, cons
         endUnanswered(w, SendFail);
         return;
     }
-    w.Codes = CodesOf(ResolveCommPack(dataUnit, equipmentType));
+    w.Codes = CodesOf(ResolveCommPack(Public().Dict, dataUnit, equipmentType));
     w.Local = m_nextLocal++;
     TRecord r;
     r.InsertOf = w.Local;
@@ -331,7 +331,7 @@ void THistoryRecorder::endUnanswered(const TWaiting& w, int result)
 void THistoryRecorder::writeUnanswered(const TWaiting& w, int result, TRecord& record)
 {
     const QVariant site = Text(w.Site), queryTime = w.QueryTime, mode = Text(w.Mode), empty = QStringLiteral("");
-    for (const TCommPackInfo& item : ResolveCommPack(w.DataUnit, w.EquipmentType)) {
+    for (const TCommPackInfo& item : ResolveCommPack(Public().Dict, w.DataUnit, w.EquipmentType)) {
         const int g = GroupOf(item.ParamCode);
         if (g < 0) continue;
         record.Writes.push_back({g, {site, Text(item.ParamCode), Text(item.Name), queryTime, empty, empty, mode, result}, 0});

@@ -225,7 +225,7 @@ bool THistorySearch::GetTempQueryData(const History::TQueryFilter& filter, const
         const QString queryTime = q.value(3).toString();
         const QString state = q.value(4).toString() + QStringLiteral(" Yet Return");
         const TOnePackRecord frame = ResolveOnePackRecord(q.value(2).toString());
-        for (const TCommPackInfo& p : ResolveCommPack(frame.ObjStr, equipmentType)) {
+        for (const TCommPackInfo& p : ResolveCommPack(Public().Dict, frame.ObjStr, equipmentType)) {
             TParamRecord* found = nullptr;
             for (const auto& info : lst)
                 if (info->Body.SiteName == site && info->Body.ParamCode == p.ParamCode) {

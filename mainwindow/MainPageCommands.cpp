@@ -69,7 +69,8 @@ QString TfrmMain::typeName(const QString& type) const
 {
     quint8 alert = 0;
     try {
-        return FromAscToNormal(QStringLiteral("0003"), type, TDataType::EquipmentType, QStringLiteral("00"), alert);
+        return FromAscToNormal(Public().Dict, QStringLiteral("0003"), type, TDataType::EquipmentType,
+                               QStringLiteral("00"), alert);
     } catch (const TAppError&) {
         return QString();
     }

@@ -453,7 +453,8 @@ QString TPageEngine::SetObject(const QString& code, const QString& value)
 {
     const TParameterRecord* rec = Public().Dict.Record(code);
     if (!rec) return QString();
-    return HexText::Byte(quint8(rec->Len)) + code.mid(2, 2) + code.left(2) + FromNormalToASC(*rec, code, value);
+    return HexText::Byte(quint8(rec->Len)) + code.mid(2, 2) + code.left(2) +
+           FromNormalToASC(Public().Dict, *rec, code, value);
 }
 
 QString TPageEngine::QueryParameterSum(QWidget* winControl)

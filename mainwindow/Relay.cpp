@@ -227,7 +227,7 @@ void TRelay::NetPackageShow(const QString& s)
                 else m_history->ReplyReceived(code, lst);
             }
         } else if (op == 3 && m_history) {
-            m_history->ReplyReceived(code, ResolveCommPack(dataUnit, type));
+            m_history->ReplyReceived(code, ResolveCommPack(Public().Dict, dataUnit, type));
         }
         if (op == 2 || op == 3) {
             const auto it = lstSendData.find(code);
@@ -296,7 +296,7 @@ TCommPackList TRelay::addToRecQueryPack(const QString& flag, const QString& code
                                         const QString& type)
 {
     const QString dataUnit = unit.trimmed();
-    const TCommPackList lst = ResolveCommPack(dataUnit, type);
+    const TCommPackList lst = ResolveCommPack(Public().Dict, dataUnit, type);
     if (Public().Login.RemoteMode) {
         QString alertText;
         for (const TCommPackInfo& item : lst)
@@ -381,7 +381,7 @@ TCacheReplay TRelay::ReplayCache(const QString& equipmentCode)
         // Alarm reports alone leave most of the page empty: only a query
         // reply fills it.
         if (!times.QueryEntry.isEmpty() && e == times.QueryEntry) replay.QueryReply = true;
-        OnRecQueryPack(equipmentCode, ResolveCommPack(e.mid(key.size()), type));
+        OnRecQueryPack(equipmentCode, ResolveCommPack(Public().Dict, e.mid(key.size()), type));
     }
     if (replay.Entries > 0) replay.Arrived = times.Last;
     return replay;

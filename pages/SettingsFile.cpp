@@ -92,7 +92,7 @@ QString ReadBytes(const TSettingsRow& row)
     if (!rec || row.ValueHex.isEmpty()) return QString();
     try {
         quint8 alert = 0;
-        const QString text = FromAscToNormal(*rec, row.Code, row.ValueHex, alert);
+        const QString text = FromAscToNormal(Public().Dict, *rec, row.Code, row.ValueHex, alert);
         return text.isNull() ? QStringLiteral("") : text;
     } catch (const TAppError&) {
         return QString();
@@ -291,7 +291,7 @@ QString SettingsSentBytes(const TSettingsRow& row)
     const TParameterRecord* rec = Public().Dict.Record(row.Code);
     if (!rec) return QString();
     try {
-        return FromNormalToASC(*rec, row.Code, row.Text);
+        return FromNormalToASC(Public().Dict, *rec, row.Code, row.Text);
     } catch (const TAppError&) {
         return QString();
     }
@@ -398,7 +398,7 @@ QStringList CheckSettingsFile(const TSettingsFile& file)
             continue;
         }
         try {
-            FromNormalToASC(*rec, r.Code, r.Text);
+            FromNormalToASC(dict, *rec, r.Code, r.Text);
         } catch (const TAppError& e) {
             faults << at + QStringLiteral("\"%1\" does not convert: %2").arg(EscapeSettingsField(r.Text), e.Message());
         }

@@ -1,9 +1,7 @@
 #include "protocol/DataType.h"
 #include "protocol/HexText.h"
 #include "protocol/OrbelError.h"
-#include "protocol/ParamDictionary.h"
-#include "protocol/PublicU.h"
-#include "protocol/ValueFormat.h"
+#include <QStringList>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -38,14 +36,17 @@ TDecodedValue integer(qint64 n)
 
 // Source Data, and every type without a row: shown as received, no encoding.
 
-TDecodedValue decodeRaw(const TDataTypeRow&, const QString&, const QString&) { return {}; }
+TDecodedValue decodeRaw(const TDataTypeRow&, const TValueNames&, const QString&, const QString&) { return {}; }
 
-QString encodeNothing(const TDataTypeRow&, const QString&, const QString&, int) { return QString(); }
+QString encodeNothing(const TDataTypeRow&, const TValueNames&, const QString&, const QString&, int)
+{
+    return QString();
+}
 
 // The state types. The whole value is compared, so these are one-byte
 // fields: 00 is the first state, 01 the second, anything else the last.
 
-TDecodedValue decodeState(const TDataTypeRow& row, const QString&, const QString& value)
+TDecodedValue decodeState(const TDataTypeRow& row, const TValueNames&, const QString&, const QString& value)
 {
     const std::size_t last = row.States.size() - 1;
     std::size_t i = last;
@@ -62,7 +63,7 @@ TDecodedValue decodeState(const TDataTypeRow& row, const QString&, const QString
 
 // The state entered, the last one for any other text; written in 2N digits
 // without byte reversal.
-QString encodeState(const TDataTypeRow& row, const QString&, const QString& text, int len)
+QString encodeState(const TDataTypeRow& row, const TValueNames&, const QString&, const QString& text, int len)
 {
     std::size_t i = 0;
     while (i + 1 < row.States.size() && row.States[i].Entered != text) ++i;
@@ -71,12 +72,12 @@ QString encodeState(const TDataTypeRow& row, const QString&, const QString& text
 
 // Byte-reversed hex.
 
-TDecodedValue decodeReversedHex(const TDataTypeRow&, const QString&, const QString& value)
+TDecodedValue decodeReversedHex(const TDataTypeRow&, const TValueNames&, const QString&, const QString& value)
 {
     return shown(HexDelLeft0(HexText::ReverseBytes(value)));
 }
 
-QString encodeReversedHex(const TDataTypeRow&, const QString&, const QString& text, int len)
+QString encodeReversedHex(const TDataTypeRow&, const TValueNames&, const QString&, const QString& text, int len)
 {
     const QString t = text.trimmed();
     if (!HexText::IsHex(t)) throw TConvertError(QStringLiteral("'%1' is not a valid hex value").arg(text));
@@ -87,7 +88,7 @@ QString encodeReversedHex(const TDataTypeRow&, const QString&, const QString& te
 
 // The low bytes the type has, read as the unit reads its number back: what
 // lies beyond them is not part of the value.
-TDecodedValue decodeInteger(const TDataTypeRow& row, const QString&, const QString& value)
+TDecodedValue decodeInteger(const TDataTypeRow& row, const TValueNames&, const QString&, const QString& value)
 {
     // Most readings are one byte: taken without the general reader.
     quint64 raw = 0;
@@ -104,7 +105,7 @@ TDecodedValue decodeInteger(const TDataTypeRow& row, const QString&, const QStri
 }
 
 // Eight bytes, of which only a 32-bit number may be used.
-TDecodedValue decodeInt32In8(const TDataTypeRow&, const QString&, const QString& value)
+TDecodedValue decodeInt32In8(const TDataTypeRow&, const TValueNames&, const QString&, const QString& value)
 {
     const quint64 n = HexText::ReversedValue(value);
     if (n >> 32) throw TConvertError(QStringLiteral("'%1' is out of the 32-bit range").arg(value));
@@ -145,20 +146,20 @@ qint64 rangedInteger(const TDataTypeRow& row, const QString& text)
 // Two's complement pattern of n in `bytes` bytes, least significant first.
 QString littleEndian(qint64 n, int bytes) { return HexText::ReverseBytes(HexText::Fixed(quint64(n), 2 * bytes)); }
 
-QString encodeInteger(const TDataTypeRow& row, const QString&, const QString& text, int)
+QString encodeInteger(const TDataTypeRow& row, const TValueNames&, const QString&, const QString& text, int)
 {
     return littleEndian(rangedInteger(row, text), row.Bytes);
 }
 
 // The 32-bit pattern, its upper four bytes zero.
-QString encodeInt32In8(const TDataTypeRow& row, const QString&, const QString& text, int)
+QString encodeInt32In8(const TDataTypeRow& row, const TValueNames&, const QString&, const QString& text, int)
 {
     return littleEndian(qint64(quint32(rangedInteger(row, text))), row.Bytes);
 }
 
 // Texts: one character per byte.
 
-TDecodedValue decodeString(const TDataTypeRow&, const QString&, const QString& value)
+TDecodedValue decodeString(const TDataTypeRow&, const TValueNames&, const QString&, const QString& value)
 {
     // At most 51 bytes, blanks and control characters trimmed at both ends.
     QString out;
@@ -183,7 +184,7 @@ TDecodedValue decodeString(const TDataTypeRow&, const QString&, const QString& v
 // One byte per character, the character's code (as a reading shows them).
 // A text the bytes cannot hold whole is refused: cut or changed, the unit
 // would keep another text than the one the user confirmed.
-QString encodeString(const TDataTypeRow&, const QString&, const QString& entered, int len)
+QString encodeString(const TDataTypeRow&, const TValueNames&, const QString&, const QString& entered, int len)
 {
     const QString text = entered == QLatin1String("NULL") ? QString() : entered;
     QString out;
@@ -205,14 +206,14 @@ QString encodeString(const TDataTypeRow&, const QString&, const QString& entered
 
 // Date and time: the bytes carry the decimal digits, one per hex digit.
 
-TDecodedValue decodeDateTime(const TDataTypeRow&, const QString&, const QString& value)
+TDecodedValue decodeDateTime(const TDataTypeRow&, const TValueNames&, const QString&, const QString& value)
 {
     return shown(value.mid(0, 4) + QLatin1Char('-') + value.mid(4, 2) + QLatin1Char('-') + value.mid(6, 2) +
                  QLatin1Char(' ') + value.mid(8, 2) + QLatin1Char(':') + value.mid(10, 2) + QLatin1Char(':') +
                  value.mid(12, 2));
 }
 
-QString encodeDateTime(const TDataTypeRow&, const QString&, const QString& text, int)
+QString encodeDateTime(const TDataTypeRow&, const TValueNames&, const QString&, const QString& text, int)
 {
     const QString out =
         text.mid(0, 4) + text.mid(5, 2) + text.mid(8, 2) + text.mid(11, 2) + text.mid(14, 2) + text.mid(17, 2);
@@ -223,14 +224,14 @@ QString encodeDateTime(const TDataTypeRow&, const QString&, const QString& text,
 
 // Addresses, first byte first.
 
-TDecodedValue decodeIpAddress(const TDataTypeRow&, const QString&, const QString& value)
+TDecodedValue decodeIpAddress(const TDataTypeRow&, const TValueNames&, const QString&, const QString& value)
 {
     QStringList parts;
     for (int i = 0; i < 4; ++i) parts << QString::number(HexText::Value(value.mid(2 * i, 2)));
     return shown(parts.join(QLatin1Char('.')));
 }
 
-QString encodeIpAddress(const TDataTypeRow&, const QString&, const QString& text, int)
+QString encodeIpAddress(const TDataTypeRow&, const TValueNames&, const QString&, const QString& text, int)
 {
     const QStringList parts = text.trimmed().split(QLatin1Char('.'));
     int n = 0;
@@ -243,14 +244,14 @@ QString encodeIpAddress(const TDataTypeRow&, const QString&, const QString& text
     return out;
 }
 
-TDecodedValue decodeMacAddress(const TDataTypeRow&, const QString&, const QString& value)
+TDecodedValue decodeMacAddress(const TDataTypeRow&, const TValueNames&, const QString&, const QString& value)
 {
     QStringList parts;
     for (int i = 0; i < 6 && 2 * i < value.size(); ++i) parts << value.mid(2 * i, 2);
     return shown(parts.join(QLatin1Char('-')));
 }
 
-QString encodeMacAddress(const TDataTypeRow&, const QString&, const QString& text, int)
+QString encodeMacAddress(const TDataTypeRow&, const TValueNames&, const QString&, const QString& text, int)
 {
     QString out = text.trimmed();
     out.remove(QLatin1Char('-'));
@@ -261,38 +262,39 @@ QString encodeMacAddress(const TDataTypeRow&, const QString&, const QString& tex
 
 // Names of the dictionary: equipment types and the parameter's enumeration.
 
-TDecodedValue decodeEquipmentType(const TDataTypeRow&, const QString&, const QString& value)
+TDecodedValue decodeEquipmentType(const TDataTypeRow&, const TValueNames& names, const QString&, const QString& value)
 {
-    return shown(Public().Dict.EquipmentTypeToName(int(HexText::Value(value))));
+    return shown(names.EquipmentTypeToName(int(HexText::Value(value))));
 }
 
-QString encodeEquipmentType(const TDataTypeRow&, const QString&, const QString& text, int)
+QString encodeEquipmentType(const TDataTypeRow&, const TValueNames& names, const QString&, const QString& text, int)
 {
-    return HexText::Byte(quint8(Public().Dict.NameToEquipmentType(text)));
+    return HexText::Byte(quint8(names.NameToEquipmentType(text)));
 }
 
 // The alert level is the entry's number, named or not.
-TDecodedValue decodeEnumeration(const TDataTypeRow&, const QString& code, const QString& value)
+TDecodedValue decodeEnumeration(const TDataTypeRow&, const TValueNames& names, const QString& code,
+                                const QString& value)
 {
     const int key = int(quint8(HexText::Value(value)));
-    return shown(Public().Dict.CodeToParamName(code, key), quint8(key));
+    return shown(names.CodeToParamName(code, key), quint8(key));
 }
 
-QString encodeEnumeration(const TDataTypeRow&, const QString& code, const QString& text, int)
+QString encodeEnumeration(const TDataTypeRow&, const TValueNames& names, const QString& code, const QString& text, int)
 {
-    const int n = Public().Dict.ParamNameToCode(code, text);
+    const int n = names.ParamNameToCode(code, text);
     if (n < 0) throw TConvertError(QStringLiteral("'%1' is not a listed value").arg(text));
     return HexText::Byte(quint8(n));
 }
 
 // Single-precision floats, shown with at most two decimals.
 
-TDecodedValue decodeFloat(const TDataTypeRow&, const QString&, const QString& value)
+TDecodedValue decodeFloat(const TDataTypeRow&, const TValueNames&, const QString&, const QString& value)
 {
     return shown(HexToFloat(HexText::ReverseBytes(value), 2));
 }
 
-QString encodeFloat(const TDataTypeRow&, const QString&, const QString& text, int)
+QString encodeFloat(const TDataTypeRow&, const TValueNames&, const QString&, const QString& text, int)
 {
     // Beyond the single range the value would be sent as infinity.
     const double v = StrToFloat(text);

@@ -66,12 +66,31 @@ struct TStateText {
     quint8 AlertLevel;
 };
 
+// The names two types convert through: the equipment types and each
+// parameter's enumeration. The dictionary provides them; the conversions get
+// them passed in and read no global.
+class TValueNames {
+public:
+    virtual QString EquipmentTypeToName(int key) const = 0;
+    // 0 for a name that is not listed.
+    virtual int NameToEquipmentType(const QString& name) const = 0;
+    // Empty for a number the parameter's enumeration does not name.
+    virtual QString CodeToParamName(const QString& code, int key) const = 0;
+    // -1 for a name the parameter's enumeration does not list.
+    virtual int ParamNameToCode(const QString& code, const QString& name) const = 0;
+
+protected:
+    ~TValueNames() = default;
+};
+
 struct TDataTypeRow;
 
 // Both throw TConvertError for a value or a text that does not convert;
 // `len` is the parameter's number of value bytes.
-using TDecoder = TDecodedValue (*)(const TDataTypeRow& row, const QString& code, const QString& valueHex);
-using TEncoder = QString (*)(const TDataTypeRow& row, const QString& code, const QString& text, int len);
+using TDecoder = TDecodedValue (*)(const TDataTypeRow& row, const TValueNames& names, const QString& code,
+                                   const QString& valueHex);
+using TEncoder = QString (*)(const TDataTypeRow& row, const TValueNames& names, const QString& code,
+                             const QString& text, int len);
 
 struct TDataTypeRow {
     TDataType Type;

@@ -105,11 +105,11 @@ QString ExplainParameter(const QString& code)
     const TParameterRecord* r = code.isEmpty() ? nullptr : dict.Record(code);
     if (!r) return QString();
     const QString twoCr(2, QChar(13));
-    return QStringList{QStringLiteral("Code String: ") + code,
-                       QStringLiteral("Type(%1): %2").arg(r->TypeText, DataTypeLabel(r->DataType, code)),
-                       QStringLiteral("Unit(%1): %2").arg(r->UnitCode, dict.GetUnit(r->UnitCode)),
-                       QStringLiteral("Set(%1): %2")
-                           .arg(r->CanSetText, r->CanSet ? QStringLiteral("Yes") : QStringLiteral("No")),
-                       QStringLiteral("Name: ") + r->NameText}
+    return QStringList{
+        QStringLiteral("Code String: ") + code,
+        QStringLiteral("Type(%1): %2").arg(r->TypeText, DataTypeLabel(dict, r->DataType, code)),
+        QStringLiteral("Unit(%1): %2").arg(r->UnitCode, dict.GetUnit(r->UnitCode)),
+        QStringLiteral("Set(%1): %2").arg(r->CanSetText, r->CanSet ? QStringLiteral("Yes") : QStringLiteral("No")),
+        QStringLiteral("Name: ") + r->NameText}
         .join(twoCr);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace HexText {
 
@@ -212,4 +213,102 @@ double StrToFloat(const QString& s)
     if (!TryStrToFloat(s, v))
         throw TConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
     return v;
+}
+
+QString RoundDecimalText(const QString& text, int p)
+{
+    const bool neg = text.startsWith(QLatin1Char('-'));
+    QString digits = neg ? text.mid(1) : text;
+    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
+    if (dot < 0 || digits.size() - dot - 1 <= p) return text;
+    const bool up = digits[dot + 1 + p].unicode() >= '5';
+    digits.truncate(dot + 1 + p);
+    if (p == 0) digits.chop(1);  // no point without decimals
+    if (up) {
+        qsizetype i = digits.size() - 1;
+        for (; i >= 0; --i) {
+            if (digits[i] == QLatin1Char('.')) continue;
+            if (digits[i] == QLatin1Char('9')) {
+                digits[i] = QLatin1Char('0');
+            } else {
+                digits[i] = QChar(digits[i].unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0) digits.prepend(QLatin1Char('1'));
+    }
+    bool allZero = true;
+    for (QChar c : digits)
+        if (c != QLatin1Char('0') && c != QLatin1Char('.')) allZero = false;
+    return (neg && !allZero) ? QLatin1Char('-') + digits : digits;
+}
+
+QString FloatToHex(float f, int k)
+{
+    quint32 bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    QString out;
+    for (int i = qMin(k, 4) - 1; i >= 0; --i) out += HexText::Byte(quint8(bits >> (8 * i)));
+    return out;
+}
+
+namespace {
+
+// Shortest general form with up to 15 significant digits, never with an
+// exponent.
+QString generalText(double v)
+{
+    if (std::isnan(v)) return QStringLiteral("NAN");
+    if (std::isinf(v)) return v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    QString t = QString::number(v, 'g', 15);
+    if (!t.contains(QLatin1Char('e'))) return t;
+    // Fixed notation with the same 15 significant digits.
+    const int exponent = int(std::floor(std::log10(std::fabs(v))));
+    const int decimals = qMax(0, 14 - exponent);
+    t = QString::number(v, 'f', decimals);
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    return t;
+}
+
+}  // namespace
+
+QString HexToFloat(const QString& s, int p)
+{
+    if (s.size() % 2) return QString();
+    const qsizetype n = s.size() / 2;
+    if (n == 0 || n > 4) return QString();
+    QByteArray bytes;
+    if (!HexText::TryToBytes(s, bytes)) return QString();
+    // The text's first byte is the most significant of the single value.
+    quint32 bits = 0;
+    for (qsizetype i = 0; i < n; ++i) bits |= quint32(quint8(bytes[i])) << (8 * (n - 1 - i));
+    float f = 0;
+    std::memcpy(&f, &bits, sizeof f);
+    const QString text = generalText(double(f));
+    return RoundDecimalText(text, p);
+}
+
+int GetDecimalPlaces(const QString& raw)
+{
+    const QString s = raw.trimmed();
+    qint64 i = 0;
+    if (s.contains(QLatin1Char('.'))) {
+        const double v = std::trunc(StrToFloat(s));
+        // A factor text of the database; one beyond 64 bits has no decimals
+        // to count.
+        if (std::fabs(v) >= 9e18) throw TConvertError(QStringLiteral("'%1' is not a valid scale factor").arg(raw));
+        i = qint64(v) + 1;
+    } else {
+        i = StrToInt(s);
+    }
+    int k = int(QString::number(i).size());
+    if (s.startsWith(QLatin1Char('1'))) {
+        qint64 pow = 1;
+        for (int n = 1; n < k; ++n) pow *= 10;
+        if (i % pow == 0) --k;
+    }
+    return k;
 }

@@ -77,3 +77,12 @@ bool TryStrToInt(const QString& s, int& value);
 // Decimal number with "." as separator; finite values only. Throws TConvertError.
 double StrToFloat(const QString& s);
 bool TryStrToFloat(const QString& s, double& value);
+
+// Number texts of values and scale factors.
+
+// Rounds a decimal text to p decimals, halves away from zero, by digit
+// arithmetic so that no binary rounding creeps in.
+QString RoundDecimalText(const QString& text, int p);
+QString FloatToHex(float f, int k);
+QString HexToFloat(const QString& s, int p);
+int GetDecimalPlaces(const QString& s);

@@ -3,7 +3,6 @@
 #include "protocol/HexText.h"
 #include "protocol/LocalQuery.h"
 #include "protocol/OrbelError.h"
-#include "protocol/ValueFormat.h"
 #include <QRegularExpression>
 
 QString TParameterRecord::NameForType(const QString& equipmentType) const

@@ -4,7 +4,7 @@
 // and scale, names per equipment type), the enumerations, flag and error
 // names, and the value-range rules checked before a set. It reads the local
 // database through TLocalQuery and no global state; the client keeps its one
-// instance in PublicU. Qt Core only.
+// instance in PublicU and passes it to whatever converts values. Qt Core only.
 #include "protocol/DataType.h"
 #include <QHash>
 #include <QList>
@@ -88,7 +88,7 @@ QString NamePart(const QString& name);
 // "0401-0404;" -> "0401;0402;0403;0404;"
 QString ExpandParameterCodeRange(const QString& text);
 
-class TDictionaries {
+class TDictionaries : public TValueNames {
 public:
     QHash<QString, TParameterRecord> lstParamProperty;
     QStringList lstHistorySelect;
@@ -123,10 +123,10 @@ public:
 
     // The parameter's enumeration in table order; empty when it has none.
     const TEnumeration& Enumeration(const QString& code) const;
-    int ParamNameToCode(const QString& code, const QString& s) const;
-    QString CodeToParamName(const QString& code, int key) const;
-    int NameToEquipmentType(const QString& key) const;
-    QString EquipmentTypeToName(int key) const;
+    int ParamNameToCode(const QString& code, const QString& s) const override;
+    QString CodeToParamName(const QString& code, int key) const override;
+    int NameToEquipmentType(const QString& key) const override;
+    QString EquipmentTypeToName(int key) const override;
 
 private:
     void indexEnumerations();

@@ -2,70 +2,10 @@
 #include "protocol/HexText.h"
 #include "protocol/OrbelError.h"
 #include "protocol/ParamDictionary.h"
-#include "protocol/PublicU.h"
 #include <array>
 #include <cmath>
-#include <cstring>
-
-QString FloatToHex(float f, int k)
-{
-    quint32 bits = 0;
-    std::memcpy(&bits, &f, sizeof bits);
-    QString out;
-    for (int i = qMin(k, 4) - 1; i >= 0; --i) out += HexText::Byte(quint8(bits >> (8 * i)));
-    return out;
-}
 
 namespace {
-
-// Rounds a decimal text to p decimals, halves away from zero, by digit
-// arithmetic so that no binary rounding creeps in.
-QString roundDecimalText(const QString& text, int p)
-{
-    const bool neg = text.startsWith(QLatin1Char('-'));
-    QString digits = neg ? text.mid(1) : text;
-    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
-    if (dot < 0 || digits.size() - dot - 1 <= p) return text;
-    const bool up = digits[dot + 1 + p].unicode() >= '5';
-    digits.truncate(dot + 1 + p);
-    if (p == 0) digits.chop(1);  // no point without decimals
-    if (up) {
-        qsizetype i = digits.size() - 1;
-        for (; i >= 0; --i) {
-            if (digits[i] == QLatin1Char('.')) continue;
-            if (digits[i] == QLatin1Char('9')) {
-                digits[i] = QLatin1Char('0');
-            } else {
-                digits[i] = QChar(digits[i].unicode() + 1);
-                break;
-            }
-        }
-        if (i < 0) digits.prepend(QLatin1Char('1'));
-    }
-    bool allZero = true;
-    for (QChar c : digits)
-        if (c != QLatin1Char('0') && c != QLatin1Char('.')) allZero = false;
-    return (neg && !allZero) ? QLatin1Char('-') + digits : digits;
-}
-
-// Shortest general form with up to 15 significant digits, never with an
-// exponent.
-QString generalText(double v)
-{
-    if (std::isnan(v)) return QStringLiteral("NAN");
-    if (std::isinf(v)) return v < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    QString t = QString::number(v, 'g', 15);
-    if (!t.contains(QLatin1Char('e'))) return t;
-    // Fixed notation with the same 15 significant digits.
-    const int exponent = int(std::floor(std::log10(std::fabs(v))));
-    const int decimals = qMax(0, 14 - exponent);
-    t = QString::number(v, 'f', decimals);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    }
-    return t;
-}
 
 // 10^d; exact, as std::pow gives it, and without its cost for the usual d.
 double powerOfTen(int d)
@@ -104,10 +44,8 @@ QString formatFixed(double value, int d)
         }
         return out;
     }
-    return roundDecimalText(QString::number(value, 'f', d + 1), d);
+    return RoundDecimalText(QString::number(value, 'f', d + 1), d);
 }
-
-const TDictionaries& dict() { return Public().Dict; }
 
 // The factor of a scaled code; its text's fault when it has none.
 double factorOf(const TValueScale& scale)
@@ -169,52 +107,14 @@ const TDataTypeRow& rowOf(TDataType t)
 
 }  // namespace
 
-QString HexToFloat(const QString& s, int p)
-{
-    if (s.size() % 2) return QString();
-    const qsizetype n = s.size() / 2;
-    if (n == 0 || n > 4) return QString();
-    QByteArray bytes;
-    if (!HexText::TryToBytes(s, bytes)) return QString();
-    // The text's first byte is the most significant of the single value.
-    quint32 bits = 0;
-    for (qsizetype i = 0; i < n; ++i) bits |= quint32(quint8(bytes[i])) << (8 * (n - 1 - i));
-    float f = 0;
-    std::memcpy(&f, &bits, sizeof f);
-    const QString text = generalText(double(f));
-    return roundDecimalText(text, p);
-}
-
-int GetDecimalPlaces(const QString& raw)
-{
-    const QString s = raw.trimmed();
-    qint64 i = 0;
-    if (s.contains(QLatin1Char('.'))) {
-        const double v = std::trunc(StrToFloat(s));
-        // A factor text of the database; one beyond 64 bits has no decimals
-        // to count.
-        if (std::fabs(v) >= 9e18) throw TConvertError(QStringLiteral("'%1' is not a valid scale factor").arg(raw));
-        i = qint64(v) + 1;
-    } else {
-        i = StrToInt(s);
-    }
-    int k = int(QString::number(i).size());
-    if (s.startsWith(QLatin1Char('1'))) {
-        qint64 pow = 1;
-        for (int n = 1; n < k; ++n) pow *= 10;
-        if (i % pow == 0) --k;
-    }
-    return k;
-}
-
 namespace {
 
-QString toNormal(const QString& code, const QString& value, TDataType dataType, const TValueScale& scale,
-                 quint8& alertLevel)
+QString toNormal(const TDictionaries& dict, const QString& code, const QString& value, TDataType dataType,
+                 const TValueScale& scale, quint8& alertLevel)
 {
     alertLevel = 0;
     const TDataTypeRow& type = rowOf(dataType);
-    TDecodedValue d = type.Decode(type, code, value);
+    TDecodedValue d = type.Decode(type, dict, code, value);
     alertLevel = d.AlertLevel;
     if (d.Kind == TDecodedValue::TKind::Raw) return value;
     const bool integral = d.Kind == TDecodedValue::TKind::Integer;
@@ -227,23 +127,25 @@ QString toNormal(const QString& code, const QString& value, TDataType dataType, 
 
 }  // namespace
 
-QString FromAscToNormal(const QString& code, const QString& value, TDataType dataType,
+QString FromAscToNormal(const TDictionaries& dict, const QString& code, const QString& value, TDataType dataType,
                         const QString& proportional, quint8& alertLevel)
 {
-    return toNormal(code, value, dataType, dict().ScaleOf(proportional), alertLevel);
+    return toNormal(dict, code, value, dataType, dict.ScaleOf(proportional), alertLevel);
 }
 
-QString FromAscToNormal(const TParameterRecord& rec, const QString& code, const QString& value, quint8& alertLevel)
+QString FromAscToNormal(const TDictionaries& dict, const TParameterRecord& rec, const QString& code,
+                        const QString& value, quint8& alertLevel)
 {
-    return toNormal(code, value, rec.DataType, rec.Scale, alertLevel);
+    return toNormal(dict, code, value, rec.DataType, rec.Scale, alertLevel);
 }
 
 namespace {
 
-QString toAsc(const QString& code, const QString& entered, TDataType dataType, const TValueScale& scale, int len)
+QString toAsc(const TDictionaries& dict, const QString& code, const QString& entered, TDataType dataType,
+              const TValueScale& scale, int len)
 {
     const TDataTypeRow& type = rowOf(dataType);
-    if (!scale.Scales) return type.Encode(type, code, entered, len);
+    if (!scale.Scales) return type.Encode(type, dict, code, entered, len);
     const double f = factorOf(scale);
     // Rounded to micro-units first: 0.29 x 100 must give 29, not 28.
     const double product = std::trunc(std::round(StrToFloat(entered) * f * 1e6) / 1e6);
@@ -256,20 +158,21 @@ QString toAsc(const QString& code, const QString& entered, TDataType dataType, c
         const int d = decimalsOf(scale);
         ThrowOutOfRange(entered, formatFixed(double(low) / f, d), formatFixed(double(high) / f, d));
     }
-    return type.Encode(type, code, QString::number(qint64(product)), len);
+    return type.Encode(type, dict, code, QString::number(qint64(product)), len);
 }
 
 }  // namespace
 
-QString FromNormalToASC(const QString& code, const QString& entered, TDataType dataType,
+QString FromNormalToASC(const TDictionaries& dict, const QString& code, const QString& entered, TDataType dataType,
                         const QString& proportional, int len)
 {
-    return toAsc(code, entered, dataType, dict().ScaleOf(proportional), len);
+    return toAsc(dict, code, entered, dataType, dict.ScaleOf(proportional), len);
 }
 
-QString FromNormalToASC(const TParameterRecord& rec, const QString& code, const QString& entered)
+QString FromNormalToASC(const TDictionaries& dict, const TParameterRecord& rec, const QString& code,
+                        const QString& entered)
 {
-    return toAsc(code, entered, rec.DataType, rec.Scale, rec.Len - 3);
+    return toAsc(dict, code, entered, rec.DataType, rec.Scale, rec.Len - 3);
 }
 
 namespace {
@@ -289,12 +192,12 @@ qsizetype objectCount(const QString& s)
 
 }  // namespace
 
-TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TResolveStop* stop)
+TCommPackList ResolveCommPack(const TDictionaries& dict, const QString& s, const QString& equipmentType,
+                              TResolveStop* stop)
 {
     TCommPackList list;
     list.reserve(objectCount(s));
-    const TDictionaries& d = dict();
-    const auto& records = d.lstParamProperty;
+    const auto& records = dict.lstParamProperty;
     // The lookup key is rewritten in place for every object: no allocation.
     QString code(4, QLatin1Char('0'));
     bool pending = false;  // the last item of the list is still being filled
@@ -341,12 +244,12 @@ TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TR
             TCommPackInfo& item = list.emplaceBack();
             pending = true;
             item.Len = decimalText(qint64(L));
-            if (hasError) item.ErrorHint = d.GetCommError(QString(errorDigit));
+            if (hasError) item.ErrorHint = dict.GetCommError(QString(errorDigit));
             item.Value = object.toString();
             item.ParamCode = rec.key();
             item.SourceContent = HexText::Field(object.mid(6).trimmed());
             item.Name = rec->NameForType(equipmentType);
-            item.DestContent = FromAscToNormal(*rec, item.ParamCode, item.SourceContent, item.AlertLevel);
+            item.DestContent = FromAscToNormal(dict, *rec, item.ParamCode, item.SourceContent, item.AlertLevel);
             pending = false;
             if (item.Name.isEmpty())
                 list.removeLast();
@@ -361,11 +264,11 @@ TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TR
     return list;
 }
 
-QString DataTypeLabel(TDataType t, const QString& code)
+QString DataTypeLabel(const TDictionaries& dict, TDataType t, const QString& code)
 {
     if (t == TDataType::Enumeration) {
         QString names;
-        for (const TEnumEntry& e : dict().Enumeration(code)) names += QLatin1Char(' ') + e.Name;
+        for (const TEnumEntry& e : dict.Enumeration(code)) names += QLatin1Char(' ') + e.Name;
         return names;
     }
     const TDataTypeRow* row = FindDataType(t);

@@ -2,11 +2,14 @@
 // Reply resolution and value formatting: a data unit of monitoring objects
 // becomes a list of named, displayable parameters; a typed text becomes the
 // value bytes of a set. The parameter's data type chooses the conversion
-// (its row in DataType.h); its unit-and-scale code the scaling.
+// (its row in DataType.h); its unit-and-scale code the scaling. Every
+// function reads the dictionary it is given, never a global one.
 #include "protocol/DataType.h"
+#include "protocol/HexText.h"
 #include <QList>
 #include <QString>
 
+class TDictionaries;
 struct TParameterRecord;
 
 // What the readers of a reply use of each object.
@@ -33,28 +36,26 @@ struct TResolveStop {
 // Never throws: a malformed data unit gives a shorter or empty list. With
 // `stop`, also tells where and why the walk ended early (a last object cut
 // short counts, though what it holds is still resolved).
-TCommPackList ResolveCommPack(const QString& s, const QString& equipmentType, TResolveStop* stop = nullptr);
+TCommPackList ResolveCommPack(const TDictionaries& dict, const QString& s, const QString& equipmentType,
+                              TResolveStop* stop = nullptr);
 
 // Display text of a value. Throws TConvertError for a scaled value that is
 // not a number and a type 66 value beyond 32 bits.
-QString FromAscToNormal(const QString& code, const QString& paramSetValue, TDataType dataType,
-                        const QString& proportional, quint8& alertLevel);
+QString FromAscToNormal(const TDictionaries& dict, const QString& code, const QString& paramSetValue,
+                        TDataType dataType, const QString& proportional, quint8& alertLevel);
 // The same with the type and scale of the parameter's record.
-QString FromAscToNormal(const TParameterRecord& rec, const QString& code, const QString& paramSetValue,
-                        quint8& alertLevel);
+QString FromAscToNormal(const TDictionaries& dict, const TParameterRecord& rec, const QString& code,
+                        const QString& paramSetValue, quint8& alertLevel);
 // Value hex text for a set. Throws TConvertError for a text that does not
 // convert, and for a number outside what the type's value bytes carry (the
 // range after scaling; the message gives it in the units shown); the caller
 // shows the message.
-QString FromNormalToASC(const QString& code, const QString& paramSetValue, TDataType dataType,
-                        const QString& proportional, int len);
+QString FromNormalToASC(const TDictionaries& dict, const QString& code, const QString& paramSetValue,
+                        TDataType dataType, const QString& proportional, int len);
 // The same with the type, scale and length of the parameter's record.
-QString FromNormalToASC(const TParameterRecord& rec, const QString& code, const QString& paramSetValue);
-
-QString FloatToHex(float f, int k);
-QString HexToFloat(const QString& s, int p);
-int GetDecimalPlaces(const QString& s);
+QString FromNormalToASC(const TDictionaries& dict, const TParameterRecord& rec, const QString& code,
+                        const QString& paramSetValue);
 
 // The label a data type is known by in the analyzers; empty for types
 // without one. Type 49 lists the parameter's enumeration names instead.
-QString DataTypeLabel(TDataType dataType, const QString& code);
+QString DataTypeLabel(const TDictionaries& dict, TDataType dataType, const QString& code);

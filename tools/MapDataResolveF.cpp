@@ -94,7 +94,8 @@ void TfrmMapDataResolve::ShowFor(const QString& dataUnit)
 void TfrmMapDataResolve::ShowCommPackage(TObjectOrder order)
 {
     const TCommPackList items = OrderObjects(
-        ResolveCommPack(mmoMapPack->toPlainText().trimmed(), Public().Booster.OperateEquipmentType), order);
+        ResolveCommPack(Public().Dict, mmoMapPack->toPlainText().trimmed(), Public().Booster.OperateEquipmentType),
+        order);
     clearGrid(int(items.size()) + 2);
     const auto set = [this](int row, int column, const QString& text) {
         StringGrid->setItem(row, column, new QTableWidgetItem(text));

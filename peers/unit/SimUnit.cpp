@@ -128,7 +128,7 @@ QString TSimUnit::initialValue(const QString& code, TDrift* drift, bool& drifts)
 
     auto encode = [&](const QString& text) {
         try {
-            const QString hex = FromNormalToASC(code, text, type, unit, n);
+            const QString hex = FromNormalToASC(Public().Dict, code, text, type, unit, n);
             return hex.size() == 2 * n ? hex : zeros;
         } catch (const TAppError&) {
             return zeros;
@@ -367,7 +367,7 @@ int TSimUnit::setError(const QString& code, const TObject& o) const
         return ErrNotAllowed;
     try {
         quint8 alert = 0;
-        const QString shown = FromAscToNormal(code, o.valueHex, type, rec.UnitCode, alert);
+        const QString shown = FromAscToNormal(Public().Dict, code, o.valueHex, type, rec.UnitCode, alert);
         QString hint;
         if (AnalysisParameterHint(Public().Dict.lstParameterHint1, code, quint8(hexNumber(m_config.EquipmentType)),
                                   shown, hint))
@@ -459,8 +459,9 @@ QStringList TSimUnit::Tick()
         const TParameterRecord& rec = *recordOf(code);
         const int n = rec.Len - 3;
         try {
-            const QString hex = FromNormalToASC(code, QString::number(next, 'f', decimalsOf(rec.UnitCode)),
-                                                rec.DataType, rec.UnitCode, n);
+            const QString hex =
+                FromNormalToASC(Public().Dict, code, QString::number(next, 'f', decimalsOf(rec.UnitCode)), rec.DataType,
+                                rec.UnitCode, n);
             if (hex.size() == 2 * n) m_values.insert(code, hex);
         } catch (const TAppError&) {
         }
@@ -573,7 +574,7 @@ void TSimUnit::SetValue(const QString& code, const QString& valueHex)
         quint8 alert = 0;
         double level = 0;
         try {
-            if (TryStrToFloat(FromAscToNormal(code, v, rec.DataType, rec.UnitCode, alert), level))
+            if (TryStrToFloat(FromAscToNormal(Public().Dict, code, v, rec.DataType, rec.UnitCode, alert), level))
                 d->level = d->base = level;
         } catch (const TAppError&) {
         }

@@ -527,6 +527,38 @@ TEST_F(LocalLogin, OpensThePortAndDiscoversTheUnit)
     EXPECT_EQ(frm->LocalChannel(), com);
 }
 
+// The port opens without blocking the window: the login goes on once the
+// unit has settled, and only the login's own open logs in.
+TEST_F(LocalLogin, LoginGoesOnWhenTheUnitHasSettled)
+{
+    startUnit();
+    writeIni("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
+    create();
+    frm->SetLocalComSetup([](TLocalCom& com) { com.SetOpenSettleMs(60000); });
+    frm->show();
+    Ctl<QPushButton>(frm, "btnLogin")->click();
+    TLocalCom* com = frm->LocalChannel();
+    ASSERT_NE(com, nullptr);
+    ASSERT_TRUE(com->Settling());
+    EXPECT_TRUE(host.logins.isEmpty());
+    EXPECT_FALSE(frm->isHidden());
+    EXPECT_EQ(Ctl<QLabel>(frm, "lblLoadHint")->text(), "Please wait,login loading data...");
+    EXPECT_FALSE(Ctl<QPushButton>(frm, "btnLogin")->isEnabled()) << "no second login while this one waits";
+    EXPECT_FALSE(Ctl<QPushButton>(frm, "btnExit")->isEnabled());
+
+    com->OpenSettled();
+    EXPECT_EQ(host.logins, QList<bool>{false});
+    EXPECT_TRUE(frm->isHidden());
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(setting("ComName"), pty);
+
+    // The main window opening the port again is no second login.
+    com->OpenCom(pty);
+    com->OpenSettled();
+    EXPECT_EQ(host.logins, QList<bool>{false});
+    EXPECT_EQ(dialogs.Verify(), "");
+}
+
 // A pseudo-terminal's path is long: the list shows it whole, and its
 // tooltip too, where the closed box cuts it.
 TEST_F(LocalLogin, ComListIsAsWideAsItsLongestPath)

@@ -324,6 +324,78 @@ TEST_F(SerialChannel, FailedOpenIsReported)
     EXPECT_FALSE(com->timGetProperty.isActive());
 }
 
+// The unit settles after the port opens, and nothing waits for it: what the
+// unit sends meanwhile, a hang-up included, is handled in order once
+// `opened` has said the port is up.
+TEST_F(SerialChannel, WhatArrivesWhileTheUnitSettlesIsHandledAfterOpened)
+{
+    TPtyUnit unit;
+    ASSERT_FALSE(unit.Path().isEmpty());
+    QStringList events;
+    QObject scope;  // the recorders go before `events` does
+    QObject::connect(com.get(), &TLocalBase::opened, &scope,
+                     [&](quint8 flag) { events << QString("opened %1").arg(flag); });
+    QObject::connect(com.get(), &TLocalBase::unitFound, &scope,
+                     [&](const QString& type, const QString&) { events << "found " + type; });
+    com->SetOpenSettleMs(60000);
+    com->timGetProperty.setInterval(60000);  // no poll on the line
+    com->OpenCom(unit.Path());
+    EXPECT_TRUE(com->Settling());
+    EXPECT_TRUE(com->timGetProperty.isActive()) << "the poll's time runs from the open, as before";
+
+    unit.Write(alarmReport());
+    unit.Write(propertyReply());
+    RunEventsFor(300);
+    emit com->Comm().RequestHangup();
+    EXPECT_TRUE(events.isEmpty()) << events.join(", ").toStdString();
+    EXPECT_TRUE(unit.Frames().isEmpty()) << "nothing goes to the unit while it settles";
+
+    com->OpenSettled();
+    EXPECT_FALSE(com->Settling());
+    EXPECT_EQ(events, (QStringList{"opened 0", "found 01", "found 00"}));
+    ASSERT_TRUE(WaitFor([&] { return !unit.FramesWithCommand("01").isEmpty(); })) << "the report is acknowledged";
+    EXPECT_EQ(ResolveOnePackRecord(unit.FramesWithCommand("01").value(0)).SerialId, 0x8000);
+    EXPECT_TRUE(com->CheckGetEquipmentProperty) << "the hang-up came last: discovery runs again";
+}
+
+TEST_F(SerialChannel, ACloseOrAnotherOpenDuringTheSettleWaitEndsIt)
+{
+    TPtyUnit unit;
+    ASSERT_FALSE(unit.Path().isEmpty());
+    com->SetOpenSettleMs(60000);
+    com->timGetProperty.setInterval(60000);
+
+    com->OpenCom(unit.Path());
+    unit.Write(alarmReport());
+    RunEventsFor(300);
+    com->CloseCom();
+    EXPECT_FALSE(com->Settling());
+    com->OpenSettled();  // a timeout already on its way
+    RunEventsFor(300);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(unit.Frames().isEmpty()) << "nothing is sent for a port closed during the wait";
+    EXPECT_FALSE(com->timGetProperty.isActive());
+
+    // Opened again during the wait: one wait, one `opened`, and what the
+    // first open received goes with its port.
+    com->OpenCom(unit.Path());
+    unit.Write(alarmReport());
+    RunEventsFor(300);
+    com->OpenCom(unit.Path());
+    com->OpenSettled();
+    com->OpenSettled();
+    EXPECT_EQ(opened, QList<quint8>{0});
+    RunEventsFor(300);
+    EXPECT_TRUE(unit.FramesWithCommand("01").isEmpty());
+
+    // The wait's own timer ends it.
+    com->SetOpenSettleMs(20);
+    com->OpenCom(unit.Path());
+    EXPECT_EQ(opened, QList<quint8>{0});
+    ASSERT_TRUE(WaitFor([&] { return opened.size() == 2; }));
+    EXPECT_EQ(opened[1], 0);
+}
+
 TEST_F(SerialChannel, PortListAddsExistingExtraPorts)
 {
     startUnit();

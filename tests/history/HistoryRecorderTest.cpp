@@ -129,7 +129,7 @@ TEST_F(HistoryRecorderTest, AReplyMovesItsRequestIntoTheGroupTables)
               QStringList{"Lobby|12|7E0201|2026-05-04 10:00:00|General"});
 
     now = now.addSecs(2);
-    rec.ReplyReceived("C0DE0001", ResolveCommPack(ReplyUnit, "01"));
+    rec.ReplyReceived("C0DE0001", ResolveCommPack(Public().Dict, ReplyUnit, "01"));
     rec.Flush();
     EXPECT_EQ(rows("SELECT count(*) FROM TempHistory"), QStringList{"0"});
     EXPECT_EQ(groupRows(), (QStringList{
@@ -139,7 +139,7 @@ TEST_F(HistoryRecorderTest, AReplyMovesItsRequestIntoTheGroupTables)
     EXPECT_EQ(rec.Waiting(), 0);
 
     // A reply nobody waits for (a second one, or one after its deadline) adds nothing.
-    rec.ReplyReceived("C0DE0001", ResolveCommPack(ReplyUnit, "01"));
+    rec.ReplyReceived("C0DE0001", ResolveCommPack(Public().Dict, ReplyUnit, "01"));
     rec.Flush();
     EXPECT_EQ(groupRows().size(), 3);
     EXPECT_EQ(errors, QStringList());
@@ -168,7 +168,7 @@ TEST_F(HistoryRecorderTest, ARequestWithoutAReplyIsWrittenWithItsOutcome)
         EXPECT_EQ(rec.Waiting(), 0);
     }
     // The reply that comes after its deadline finds nothing waiting.
-    rec.ReplyReceived("C0DE0001", ResolveCommPack(ReplyUnit, "01"));
+    rec.ReplyReceived("C0DE0001", ResolveCommPack(Public().Dict, ReplyUnit, "01"));
     rec.Flush();
     EXPECT_EQ(groupRows().size(), 3);
 }
@@ -180,7 +180,7 @@ TEST_F(HistoryRecorderTest, RepliesPairWithTheOldestRequestOfTheirBooster)
     send("Poll", true);
     rec.RequestSent("OTHER001", "Hall", "01", Query, "7E", "", "Poll", true);
     now = now.addSecs(1);
-    rec.ReplyReceived("C0DE0001", ResolveCommPack("04440532", "01"));
+    rec.ReplyReceived("C0DE0001", ResolveCommPack(Public().Dict, "04440532", "01"));
     rec.Flush();
     EXPECT_EQ(groupRows(), QStringList{"SampleDataQueryHistory:Lobby|0544|LTE-A Uplink Gain|2026-05-04 10:00:00|"
                                        "2026-05-04 10:00:02|50|General|0"});
@@ -190,7 +190,10 @@ TEST_F(HistoryRecorderTest, RepliesPairWithTheOldestRequestOfTheirBooster)
 
 TEST_F(HistoryRecorderTest, AlarmReportsGiveOneRowPerParameter)
 {
-    rec.AlarmReported("Lobby", ResolveCommPack("04500301" "04540300", "01"));
+    rec.AlarmReported("Lobby", ResolveCommPack(Public().Dict,
+                                               "04500301"
+                                               "04540300",
+                                               "01"));
     rec.Flush();
     EXPECT_EQ(rows("SELECT SiteName, AlarmType, AlarmValue, AlarmTime FROM AlarmReport ORDER BY Id"),
               (QStringList{"Lobby|LTE-A Downlink Over Power|      Alert|2026-05-04 10:00:00",
@@ -207,7 +210,7 @@ TEST_F(HistoryRecorderTest, ALockedFileKeepsTheQueueUntilItIsReleased)
     Blocker blocker(path);
     send("General", true);
     now = now.addSecs(2);
-    rec.ReplyReceived("C0DE0001", ResolveCommPack(ReplyUnit, "01"));
+    rec.ReplyReceived("C0DE0001", ResolveCommPack(Public().Dict, ReplyUnit, "01"));
     rec.Flush();
     EXPECT_EQ(rec.StateText(), "History is not being recorded: History.db: database is locked");
     EXPECT_EQ(states, QStringList{rec.StateText()});
@@ -218,8 +221,8 @@ TEST_F(HistoryRecorderTest, ALockedFileKeepsTheQueueUntilItIsReleased)
 
     // More replies while it is held: queued, and no write is tried before the retry.
     send("Poll", true);
-    rec.ReplyReceived("C0DE0001", ResolveCommPack(ReplyUnit, "01"));
-    rec.AlarmReported("Lobby", ResolveCommPack("04500301", "01"));
+    rec.ReplyReceived("C0DE0001", ResolveCommPack(Public().Dict, ReplyUnit, "01"));
+    rec.AlarmReported("Lobby", ResolveCommPack(Public().Dict, "04500301", "01"));
     QCoreApplication::processEvents();
     EXPECT_EQ(rec.Queued(), 3);
     rec.RetryWrite();  // still held
@@ -259,8 +262,8 @@ TEST_F(HistoryRecorderTest, AFileWithoutSomeTablesIsMadeWhole)
         EXPECT_EQ(rec.StateText(), "History is not being recorded: History.db: database is locked");
         EXPECT_FALSE(rec.IsOpen());
         send("General", true);
-        rec.ReplyReceived("C0DE0001", ResolveCommPack(ReplyUnit, "01"));
-        rec.AlarmReported("Lobby", ResolveCommPack("04500301", "01"));
+        rec.ReplyReceived("C0DE0001", ResolveCommPack(Public().Dict, ReplyUnit, "01"));
+        rec.AlarmReported("Lobby", ResolveCommPack(Public().Dict, "04500301", "01"));
         rec.RetryWrite();
         EXPECT_EQ(existing(), QStringList{"5"});
     }
@@ -272,7 +275,7 @@ TEST_F(HistoryRecorderTest, AFileWithoutSomeTablesIsMadeWhole)
 
     // Dropped while recording: the write fails, the retry makes the table anew.
     rows("DROP TABLE AlarmReport");
-    rec.AlarmReported("Lobby", ResolveCommPack("04500301", "01"));
+    rec.AlarmReported("Lobby", ResolveCommPack(Public().Dict, "04500301", "01"));
     rec.Flush();
     EXPECT_TRUE(rec.StateText().contains("AlarmReport")) << rec.StateText().toStdString();
     rec.RetryWrite();
@@ -289,7 +292,7 @@ TEST_F(HistoryRecorderTest, TheQueueKeepsTheNewestRepliesAndCountsTheDropped)
     for (int i = 0; i < n; ++i) {
         const QString site = QStringLiteral("S%1").arg(i, 5, 10, QLatin1Char('0'));
         rec.RequestSent("C0DE0001", site, "01", "04440500", "7E", "", "Poll", true);
-        rec.ReplyReceived("C0DE0001", ResolveCommPack("04440532", "01"));
+        rec.ReplyReceived("C0DE0001", ResolveCommPack(Public().Dict, "04440532", "01"));
     }
     rec.Flush();
     EXPECT_EQ(rec.Queued(), THistoryRecorder::QueueLimit);
@@ -319,7 +322,7 @@ TEST_F(HistoryRecorderTest, AReplyClosesTheRequestItAnswersOnItsLink)
     now = now.addSecs(11);
     rec.RequestSent("C0DE0001", "Lobby", "01", "04440500", "7E", "", "General", true);  // after the reconnect
     now = now.addSecs(1);
-    rec.ReplyReceived("C0DE0001", ResolveCommPack("04440532", "01"));
+    rec.ReplyReceived("C0DE0001", ResolveCommPack(Public().Dict, "04440532", "01"));
     rec.Flush();
     EXPECT_EQ(rows("SELECT QueryTime || '|' || ReturnTime || '|' || QueryValue || '|' || QueryResult"
                    " FROM SampleDataQueryHistory ORDER BY Id"),
@@ -329,8 +332,8 @@ TEST_F(HistoryRecorderTest, AReplyClosesTheRequestItAnswersOnItsLink)
     // Two requests of one booster, the reply of the second first.
     rec.RequestSent("C0DE0001", "Lobby", "01", "04440500", "7E", "", "General", true);
     rec.RequestSent("C0DE0001", "Lobby", "01", "04100400", "7E", "", "General", true);
-    rec.ReplyReceived("C0DE0001", ResolveCommPack("04100401", "01"));
-    rec.ReplyReceived("C0DE0001", ResolveCommPack("04100401", "01"));  // nobody asked any more
+    rec.ReplyReceived("C0DE0001", ResolveCommPack(Public().Dict, "04100401", "01"));
+    rec.ReplyReceived("C0DE0001", ResolveCommPack(Public().Dict, "04100401", "01"));  // nobody asked any more
     rec.Flush();
     EXPECT_EQ(groupRows(), QStringList{"SetParamQueryHistory:Lobby|0410|LTE-A Uplink On/Off|2026-05-04 10:00:12|"
                                        "2026-05-04 10:00:12|ON|General|0"});
@@ -340,7 +343,7 @@ TEST_F(HistoryRecorderTest, AReplyClosesTheRequestItAnswersOnItsLink)
     Public().Login.RemoteMode = false;
     rec.RequestSent("UNIT0001", "UNIT0001", "01", "04440500", "7E", "7", "General", true);
     rec.RequestSent("UNIT0001", "UNIT0001", "01", "04440500", "7E", "8", "Poll", true);
-    rec.ReplyReceived("UNIT0001", ResolveCommPack("04440533", "01"), 8);
+    rec.ReplyReceived("UNIT0001", ResolveCommPack(Public().Dict, "04440533", "01"), 8);
     rec.LinkEnded();
     EXPECT_EQ(rec.Waiting(), 1) << "the server link's request ended, the unit's stays";
     rec.LocalLinkEnded();
@@ -362,7 +365,7 @@ TEST_F(HistoryRecorderTest, ANewFileIsTheOwnersOnly)
     const QString e = other.Open(fresh);
     ::umask(old);
     ASSERT_EQ(e, QString());
-    other.AlarmReported("Lobby", ResolveCommPack("04500301", "01"));
+    other.AlarmReported("Lobby", ResolveCommPack(Public().Dict, "04500301", "01"));
     other.Flush();
     for (const QString& f : {fresh, fresh + "-wal", fresh + "-shm"}) {
         struct stat st {};

@@ -644,7 +644,7 @@ TEST_F(MainWindowTest, BoundWindowsTakeTheirValuesOnlyWhileOpen)
     Public().Booster.OperateEquipmentCode = "U1";
     Public().Booster.OperateEquipmentType = "01";
     frm->Engine().timRepeatQuery().stop();
-    const TCommPackList lst = ResolveCommPack("0470040A", "01");
+    const TCommPackList lst = ResolveCommPack(Public().Dict, "0470040A", "01");
     ASSERT_EQ(lst.size(), 1);
 
     frm->miTestParameterClick();

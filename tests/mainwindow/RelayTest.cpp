@@ -153,7 +153,10 @@ protected:
         host.Page = &page;
         host.Listen(relay);
     }
-    QString Shown(const QString& dataUnit) { return ResolveCommPack(dataUnit, "01").value(0).DestContent.trimmed(); }
+    QString Shown(const QString& dataUnit)
+    {
+        return ResolveCommPack(Public().Dict, dataUnit, "01").value(0).DestContent.trimmed();
+    }
 
     TRelayRecordingHost host;
     TPageEngine engine{nullptr};
@@ -439,7 +442,7 @@ TEST_F(RelayTest, CacheKeepsTheLastQueryReplyAndLaterReports)
 
     // Replay: all three entries of the booster, in order.
     windows.Open(TSinkOrder::AntennaTool, "OBL010001");
-    auto dest = [](const QString& d) { return ResolveCommPack(d, "01").value(0).DestContent; };
+    auto dest = [](const QString& d) { return ResolveCommPack(Public().Dict, d, "01").value(0).DestContent; };
     const TCacheReplay replay = relay.ReplayCache("OBL010001");
     EXPECT_EQ(replay.Entries, 3);
     EXPECT_TRUE(replay.QueryReply);
@@ -458,7 +461,7 @@ TEST_F(RelayTest, CacheKeepsTheLastQueryReplyAndLaterReports)
 
 TEST_F(RelayTest, RoutingFollowsTheOpenWindows)
 {
-    const TCommPackList lst = ResolveCommPack(Att + Alarm, "01");
+    const TCommPackList lst = ResolveCommPack(Public().Dict, Att + Alarm, "01");
     ASSERT_EQ(lst.size(), 2);
 
     windows.Open(TSinkOrder::EditWindow, "OBL010001");
@@ -478,7 +481,7 @@ TEST_F(RelayTest, RoutingFollowsTheOpenWindows)
     relay.OnRecQueryPack("OBL010001", lst);
     EXPECT_EQ(windows.TestValue, QStringList{lst[1].DestContent + "  "});
     EXPECT_TRUE(edit->text().isEmpty());
-    const TCommPackList failed = ResolveCommPack("04701470", "01");  // error digit 1 on 0470
+    const TCommPackList failed = ResolveCommPack(Public().Dict, "04701470", "01");  // error digit 1 on 0470
     ASSERT_EQ(failed.size(), 1);
     ASSERT_FALSE(failed[0].ErrorHint.isEmpty());
     windows.TestCode = "0470 ";
@@ -500,7 +503,7 @@ TEST_F(RelayTest, RoutingFollowsTheOpenWindows)
 // asked for the values now valid, for its cache.
 TEST_F(RelayTest, ASetReplyAfterTheSelectionMovedActsOnItsOwnBooster)
 {
-    ASSERT_TRUE(ResolveCommPack(Att, "03").isEmpty()) << "0470 must be unknown to a Paxon";
+    ASSERT_TRUE(ResolveCommPack(Public().Dict, Att, "03").isEmpty()) << "0470 must be unknown to a Paxon";
     QTemporaryDir dir;
     History::THistoryRecorder rec;
     ASSERT_EQ(rec.Open(dir.filePath("History.db")), QString());
@@ -556,7 +559,7 @@ TEST_F(RelayTest, RepliesAreResolvedWithTheirBoostersType)
     const QString data = Alarm + "046205B8";  // 0354 is no Paxon's, 0562 is
     auto icon = [&](const QString& type) {
         QString text;
-        for (const TCommPackInfo& i : ResolveCommPack(data, type))
+        for (const TCommPackInfo& i : ResolveCommPack(Public().Dict, data, type))
             text += i.ParamCode + ":" + QString::number(i.AlertLevel) + ";";
         return text;
     };
@@ -591,7 +594,7 @@ TEST_F(RelayTest, RepliesAreResolvedWithTheirBoostersType)
 // booster's reply goes where it would without the window.
 TEST_F(RelayTest, BoundWindowsTakeOnlyTheirBoostersValues)
 {
-    const TCommPackList lst = ResolveCommPack(Att, "01");
+    const TCommPackList lst = ResolveCommPack(Public().Dict, Att, "01");
     ASSERT_EQ(lst.size(), 1);
     const QString a = "OBL010001", b = "OBL020002";
 
@@ -634,7 +637,7 @@ TEST_F(RelayTest, FirstRoutingErrorEndsTheReplySilently)
                          taken << item.ParamCode;
                          throw std::runtime_error("window gone");
                      }});
-    relay.OnRecQueryPack("OBL010001", ResolveCommPack(Att + Alarm, "01"));
+    relay.OnRecQueryPack("OBL010001", ResolveCommPack(Public().Dict, Att + Alarm, "01"));
     EXPECT_EQ(taken.size(), 1);
     EXPECT_TRUE(edit->text().isEmpty());
 }
@@ -644,7 +647,7 @@ TEST_F(RelayTest, FirstRoutingErrorEndsTheReplySilently)
 // that is gone, has left the list and the page has the values again.
 TEST_F(RelayTest, SinksKeepTheirOrderAndClosedWindowsLeave)
 {
-    const TCommPackList lst = ResolveCommPack(Att, "01");
+    const TCommPackList lst = ResolveCommPack(Public().Dict, Att, "01");
     const QString a = "OBL010001";
     windows.TestCode = "0470";
     windows.Open(TSinkOrder::TestPanel, a);
@@ -692,11 +695,11 @@ TEST_F(RelayTest, EveryListenerHearsThePageValues)
 {
     QSignalSpy first(&relay, &TRelay::pageValueShown);
     QSignalSpy second(&relay, &TRelay::pageValueShown);
-    relay.OnRecQueryPack("OBL010001", ResolveCommPack(Att + Alarm, "01"));
+    relay.OnRecQueryPack("OBL010001", ResolveCommPack(Public().Dict, Att + Alarm, "01"));
     ASSERT_EQ(first.count(), 2);
     EXPECT_EQ(second.count(), 2);
     EXPECT_EQ(first.at(1).at(0).value<TCommPackInfo>().ParamCode, "0354");
-    relay.OnRecQueryPack("OBL020002", ResolveCommPack(Att, "01"));  // not the page's booster
+    relay.OnRecQueryPack("OBL020002", ResolveCommPack(Public().Dict, Att, "01"));  // not the page's booster
     EXPECT_EQ(first.count(), 2);
 }
 

@@ -697,7 +697,7 @@ TEST_F(PageDictionary, AlarmListsAreTheAlertLampsOfEachPage)
             if (c.Kind != K::Shape) return;
             const TParameterRecord r = Dict().value(code);
             quint8 alert = 0;
-            FromAscToNormal(r, code, "01", alert);
+            FromAscToNormal(Public().Dict, r, code, "01", alert);
             if (alert != 0) lamps << code;
         });
         for (int type : page.EquipmentTypes) {

@@ -75,7 +75,8 @@ TEST_F(ValueFormat, DecodeTable)
     };
     for (const Case& c : cases) {
         quint8 alert = 99;
-        EXPECT_EQ(FromAscToNormal(c.code, c.value, TDataType(c.type), c.unit, alert), QString::fromUtf8(c.display))
+        EXPECT_EQ(FromAscToNormal(Public().Dict, c.code, c.value, TDataType(c.type), c.unit, alert),
+                  QString::fromUtf8(c.display))
             << "type " << c.type << " value " << c.value;
         EXPECT_EQ(alert, c.alert) << "type " << c.type << " value " << c.value;
     }
@@ -84,10 +85,13 @@ TEST_F(ValueFormat, DecodeTable)
 TEST_F(ValueFormat, DecodeErrors)
 {
     quint8 alert = 0;
-    EXPECT_THROW(FromAscToNormal("0001", "FBFFFFFF01000000", TDataType::SInt4In8, "00", alert), TConvertError);
-    EXPECT_THROW(FromAscToNormal("0001", "41", TDataType::String, "61", alert), TConvertError) << "scaled text";
-    EXPECT_THROW(FromAscToNormal("0001", "07", TDataType::UInt1, "6F", alert), TConvertError) << "scale factor missing";
-    EXPECT_THROW(FromAscToNormal("0001", "ZZ", TDataType::UInt1, "00", alert), TConvertError);
+    EXPECT_THROW(FromAscToNormal(Public().Dict, "0001", "FBFFFFFF01000000", TDataType::SInt4In8, "00", alert),
+                 TConvertError);
+    EXPECT_THROW(FromAscToNormal(Public().Dict, "0001", "41", TDataType::String, "61", alert), TConvertError)
+        << "scaled text";
+    EXPECT_THROW(FromAscToNormal(Public().Dict, "0001", "07", TDataType::UInt1, "6F", alert), TConvertError)
+        << "scale factor missing";
+    EXPECT_THROW(FromAscToNormal(Public().Dict, "0001", "ZZ", TDataType::UInt1, "00", alert), TConvertError);
 }
 
 TEST_F(ValueFormat, EncodeTable)
@@ -134,7 +138,7 @@ TEST_F(ValueFormat, EncodeTable)
         {"0001", 17, "61", 1, "-0.75", "F9"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FromNormalToASC(c.code, QString::fromUtf8(c.text), TDataType(c.type), c.unit, c.len),
+        EXPECT_EQ(FromNormalToASC(Public().Dict, c.code, QString::fromUtf8(c.text), TDataType(c.type), c.unit, c.len),
                   QString::fromLatin1(c.hex))
             << "type " << c.type << " text " << c.text;
 }
@@ -154,7 +158,7 @@ TEST_F(ValueFormat, EncodeErrors)
         {"0001", 34, "00", 7, "yesterday"}, {"000F", 49, "00", 1, "Sideways"},   {"0001", 16, "00", 2, "XYZ"},
     };
     for (const Case& c : cases)
-        EXPECT_THROW(FromNormalToASC(c.code, c.text, TDataType(c.type), c.unit, c.len), TConvertError)
+        EXPECT_THROW(FromNormalToASC(Public().Dict, c.code, c.text, TDataType(c.type), c.unit, c.len), TConvertError)
             << "type " << c.type << " text " << c.text;
 }
 
@@ -177,7 +181,7 @@ TEST_F(ValueFormat, TextThatDoesNotFitIsRefused)
         const QString text = QString::fromUtf8(c.text);
         SCOPED_TRACE(c.text);
         try {
-            FromNormalToASC("013A", text, TDataType::String, "00", c.len);
+            FromNormalToASC(Public().Dict, "013A", text, TDataType::String, "00", c.len);
             ADD_FAILURE() << "not refused";
         } catch (const TConvertError& e) {
             EXPECT_TRUE(e.Message().contains(QLatin1String(c.said))) << e.Message().toStdString();
@@ -185,7 +189,8 @@ TEST_F(ValueFormat, TextThatDoesNotFitIsRefused)
         }
     }
     // What fits exactly is taken, Latin-1 letters as their own bytes.
-    EXPECT_EQ(FromNormalToASC("013A", QString::fromUtf8("\u00FF\u00E9"), TDataType::String, "00", 2), "FFE9");
+    EXPECT_EQ(FromNormalToASC(Public().Dict, "013A", QString::fromUtf8("\u00FF\u00E9"), TDataType::String, "00", 2),
+              "FFE9");
 }
 
 // A number the value bytes cannot carry is refused with the range, never
@@ -240,12 +245,12 @@ TEST_F(ValueFormat, EncodeRangeBoundaries)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " unit " << c.unit << " text " << c.text);
         if (c.hex) {
-            EXPECT_EQ(FromNormalToASC("0001", c.text, TDataType(c.type), c.unit, c.type == 66 ? 8 : 4),
+            EXPECT_EQ(FromNormalToASC(Public().Dict, "0001", c.text, TDataType(c.type), c.unit, c.type == 66 ? 8 : 4),
                       QString::fromLatin1(c.hex));
             continue;
         }
         try {
-            FromNormalToASC("0001", c.text, TDataType(c.type), c.unit, 4);
+            FromNormalToASC(Public().Dict, "0001", c.text, TDataType(c.type), c.unit, 4);
             ADD_FAILURE() << "not refused";
         } catch (const TConvertError& e) {
             EXPECT_TRUE(e.Message().contains(QLatin1String(c.range))) << e.Message().toStdString();
@@ -282,7 +287,7 @@ TEST_F(ValueFormat, FloatDisplay)
 
 TEST_F(ValueFormat, ResolvesDataUnits)
 {
-    TCommPackList one = ResolveCommPack("04030005", "01");
+    TCommPackList one = ResolveCommPack(Public().Dict, "04030005", "01");
     ASSERT_EQ(one.size(), 1);
     EXPECT_EQ(one[0].Len, "4");
     EXPECT_EQ(one[0].ParamCode, "0003");
@@ -291,31 +296,48 @@ TEST_F(ValueFormat, ResolvesDataUnits)
     EXPECT_EQ(one[0].Name, "Equipment Type");
     EXPECT_TRUE(one[0].ErrorHint.isEmpty());
 
-    TCommPackList withError = ResolveCommPack("04031005", "01");
+    TCommPackList withError = ResolveCommPack(Public().Dict, "04031005", "01");
     ASSERT_EQ(withError.size(), 1);
     EXPECT_EQ(withError[0].ParamCode, "0003");
     EXPECT_EQ(withError[0].ErrorHint, "Code Unknown");
     EXPECT_EQ(withError[0].DestContent, "5!");
 
-    EXPECT_EQ(ResolveCommPack("04033005", "01")[0].ErrorHint, "The other error is not list");
-    EXPECT_EQ(ResolveCommPack("04030005", "02")[0].Name, "Device Kind") << "names follow the equipment type";
+    EXPECT_EQ(ResolveCommPack(Public().Dict, "04033005", "01")[0].ErrorHint, "The other error is not list");
+    EXPECT_EQ(ResolveCommPack(Public().Dict, "04030005", "02")[0].Name, "Device Kind")
+        << "names follow the equipment type";
 }
 
 TEST_F(ValueFormat, MalformedDataUnits)
 {
-    EXPECT_TRUE(ResolveCommPack("0203", "01").isEmpty());
-    EXPECT_TRUE(ResolveCommPack("04030005" "0203", "01").isEmpty()) << "a bad second length drops the first too";
+    EXPECT_TRUE(ResolveCommPack(Public().Dict, "0203", "01").isEmpty());
+    EXPECT_TRUE(ResolveCommPack(Public().Dict,
+                                "04030005"
+                                "0203",
+                                "01")
+                    .isEmpty())
+        << "a bad second length drops the first too";
     // Unknown codes and codes without a name for the type are left out.
-    EXPECT_EQ(ResolveCommPack("04990005" "04100005" "04030007", "01").size(), 1);
+    EXPECT_EQ(ResolveCommPack(Public().Dict,
+                              "04990005"
+                              "04100005"
+                              "04030007",
+                              "01")
+                  .size(),
+              1);
     // A value that does not convert ends the walk; earlier items stay.
-    const TCommPackList cut = ResolveCommPack("04030005" "0B1500" "0000000001000000" "04030009", "01");
+    const TCommPackList cut = ResolveCommPack(Public().Dict,
+                                              "04030005"
+                                              "0B1500"
+                                              "0000000001000000"
+                                              "04030009",
+                                              "01");
     ASSERT_EQ(cut.size(), 1);
     EXPECT_EQ(cut[0].DestContent, "5");
     // Non-hex and truncated texts never throw.
-    EXPECT_TRUE(ResolveCommPack("ZZ", "01").isEmpty());
-    EXPECT_EQ(ResolveCommPack("0403000504", "01").size(), 1);
-    EXPECT_EQ(ResolveCommPack("040300", "01").size(), 0);
-    EXPECT_TRUE(ResolveCommPack("", "01").isEmpty());
+    EXPECT_TRUE(ResolveCommPack(Public().Dict, "ZZ", "01").isEmpty());
+    EXPECT_EQ(ResolveCommPack(Public().Dict, "0403000504", "01").size(), 1);
+    EXPECT_EQ(ResolveCommPack(Public().Dict, "040300", "01").size(), 0);
+    EXPECT_TRUE(ResolveCommPack(Public().Dict, "", "01").isEmpty());
 }
 
 // The walk still never raises, but says where it ended early and why.
@@ -339,7 +361,7 @@ TEST_F(ValueFormat, ResolveReportsWhereTheWalkStopped)
     };
     for (const Case& c : cases) {
         TResolveStop stop{99, QStringLiteral("old")};
-        EXPECT_EQ(ResolveCommPack(c.unit, "01", &stop).size(), c.items) << c.unit;
+        EXPECT_EQ(ResolveCommPack(Public().Dict, c.unit, "01", &stop).size(), c.items) << c.unit;
         EXPECT_EQ(stop.Byte, c.byte) << c.unit;
         EXPECT_TRUE(stop.Reason.contains(QLatin1String(c.reason))) << c.unit << ": " << stop.Reason.toStdString();
     }
@@ -355,9 +377,9 @@ TEST_F(ValueFormat, EveryDataTypeRowReadsBackWhatItWrites)
         {TDataType::Enumeration, {"000F", "Auto"}},            {TDataType::Float, {"0001", "1.5"}},
     };
     auto roundTrip = [](const QString& code, TDataType type, const QString& text, int bytes, quint8& alert) {
-        const QString hex = FromNormalToASC(code, text, type, "00", bytes);
+        const QString hex = FromNormalToASC(Public().Dict, code, text, type, "00", bytes);
         EXPECT_EQ(hex.size(), 2 * bytes) << text.toStdString();
-        return FromAscToNormal(code, hex, type, "00", alert);
+        return FromAscToNormal(Public().Dict, code, hex, type, "00", alert);
     };
     for (const TDataTypeRow& row : DataTypeRows()) {
         SCOPED_TRACE(testing::Message() << "type " << int(row.Type));
@@ -383,10 +405,38 @@ TEST_F(ValueFormat, EveryDataTypeRowReadsBackWhatItWrites)
 
 TEST_F(ValueFormat, DataTypeLabels)
 {
-    EXPECT_EQ(DataTypeLabel(TDataType::Raw, "0001"), "Source Data");
-    EXPECT_EQ(DataTypeLabel(TDataType::NormalAbnormal, "0001"), "uint1");
-    EXPECT_EQ(DataTypeLabel(TDataType::Enumeration, "000F"), " Off Uplink On Auto");
-    EXPECT_EQ(DataTypeLabel(TDataType(50), "0001"), "");
+    EXPECT_EQ(DataTypeLabel(Public().Dict, TDataType::Raw, "0001"), "Source Data");
+    EXPECT_EQ(DataTypeLabel(Public().Dict, TDataType::NormalAbnormal, "0001"), "uint1");
+    EXPECT_EQ(DataTypeLabel(Public().Dict, TDataType::Enumeration, "000F"), " Off Uplink On Auto");
+    EXPECT_EQ(DataTypeLabel(Public().Dict, TDataType(50), "0001"), "");
+}
+
+// The tools convert with a dictionary of their own while the client's may be
+// empty or another one: every name comes from the dictionary passed in.
+TEST_F(ValueFormat, ConversionsReadTheDictionaryTheyAreGiven)
+{
+    TDictionaries own;
+    TFakeQuery q = SampleDictionary();
+    own.Load(q);
+    ResetPublicState();
+    ASSERT_TRUE(Public().Dict.lstCodeNameParam.isEmpty());
+
+    quint8 alert = 0;
+    EXPECT_EQ(FromAscToNormal(own, "000F", "03", TDataType::Enumeration, "00", alert), "Auto");
+    EXPECT_EQ(alert, 3);
+    EXPECT_EQ(FromAscToNormal(own, "0001", "03", TDataType::EquipmentType, "00", alert), "Paxon");
+    EXPECT_EQ(FromNormalToASC(own, "000F", "Auto", TDataType::Enumeration, "00", 1), "03");
+    EXPECT_EQ(FromNormalToASC(own, "0001", "Paxon", TDataType::EquipmentType, "00", 1), "03");
+    EXPECT_EQ(FromAscToNormal(own, "0001", "7B", TDataType::UInt1, "62", alert), "1.23")
+        << "the scale is the given one's";
+    EXPECT_EQ(DataTypeLabel(own, TDataType::Enumeration, "000F"), " Off Uplink On Auto");
+    const TCommPackList list = ResolveCommPack(own, "04030005", "01");
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].Name, "Equipment Type");
+
+    EXPECT_THROW(FromNormalToASC(Public().Dict, "000F", "Auto", TDataType::Enumeration, "00", 1), TConvertError)
+        << "the empty dictionary lists nothing";
+    EXPECT_TRUE(ResolveCommPack(Public().Dict, "04030005", "01").isEmpty());
 }
 
 }  // namespace

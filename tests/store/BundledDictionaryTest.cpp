@@ -37,7 +37,11 @@ TEST(BundledDictionary, LoadsAndAnswers)
     EXPECT_EQ(d.lstCodeNameParam.value("0309").size(), 7);
 
     // The discovery reply resolves for type 01 with every object named.
-    const TCommPackList items = ResolveCommPack("04030001" "07010178563412" "04020101", "01");
+    const TCommPackList items = ResolveCommPack(Public().Dict,
+                                                "04030001"
+                                                "07010178563412"
+                                                "04020101",
+                                                "01");
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0].DestContent, "1");
     EXPECT_EQ(items[1].DestContent, "12345678");
@@ -134,8 +138,8 @@ TEST_F(BundledContent, ParameterFieldsTypesAndLengths)
         quint8 alert = 0;
         QString shown, sent;
         try {
-            shown = FromAscToNormal(r, code, QString(2 * (len - 3), '0'), alert);
-            if (type != TDataType::Raw) sent = FromNormalToASC(r, code, shown);
+            shown = FromAscToNormal(Public().Dict, r, code, QString(2 * (len - 3), '0'), alert);
+            if (type != TDataType::Raw) sent = FromNormalToASC(Public().Dict, r, code, shown);
         } catch (const TAppError& e) {
             ADD_FAILURE() << "type " << int(r.DataType) << ", Len " << len << ": " << e.Message().toStdString();
             continue;
@@ -289,7 +293,7 @@ TEST_F(BundledContent, AlarmListsHoldAlertCodes)
         for (const QString& code : codes) {
             const TParameterRecord r = D().lstParamProperty.value(code);
             quint8 alert = 0;
-            ASSERT_NO_THROW(FromAscToNormal(r, code, "01", alert));
+            ASSERT_NO_THROW(FromAscToNormal(Public().Dict, r, code, "01", alert));
             EXPECT_NE(alert, 0) << code.toStdString() << " (type " << int(r.DataType) << ") never alerts";
         }
     }

@@ -74,7 +74,7 @@ TEST_F(SimUnitTest, AnswersThePropertyQueryWithItsIdentity)
         EXPECT_EQ(r.OperateFlag, "02");
         EXPECT_EQ(r.ResponseFlag, "00");
 
-        const TCommPackList items = ResolveCommPack(r.ObjStr, "01");
+        const TCommPackList items = ResolveCommPack(Public().Dict, r.ObjStr, "01");
         ASSERT_EQ(items.size(), 4);
         QStringList codes;
         for (const TCommPackInfo& i : items) {
@@ -112,7 +112,7 @@ TEST_F(SimUnitTest, AnswersEveryCodeOfItsPageWithPlausibleValues)
             EXPECT_EQ(objects[i].value, unit.Value(codes[i]));
         }
 
-        const TCommPackList items = ResolveCommPack(r.ObjStr, type);
+        const TCommPackList items = ResolveCommPack(Public().Dict, r.ObjStr, type);
         ASSERT_EQ(items.size(), codes.size());  // every value converts
         for (const TCommPackInfo& i : items) {
             const TParameterRecord& rec = Rec(i.ParamCode);
@@ -142,12 +142,13 @@ TEST_F(SimUnitTest, KeepsSetValuesUntilDefaultsAreRestored)
     QStringList before;
     for (const QString& c : codes) before << unit.Value(c);
 
-    const QString set = Object("0470", FromNormalToASC("0470", "12", TDataType::UInt1, "01", 1)) +
-                        Object("0410", FromNormalToASC("0410", "OFF", TDataType::Enumeration, "00", 1)) +
-                        Object("013A", FromNormalToASC("013A", "orbel.example.net", TDataType::String, "00", 50)) +
-                        Object("0130", FromNormalToASC("0130", "10.1.2.3", TDataType::IpAddress, "00", 4)) +
-                        Object("0131", FromNormalToASC("0131", "5213", TDataType::UInt2, "00", 2)) +
-                        Object("0170", "00");
+    const QString set =
+        Object("0470", FromNormalToASC(Public().Dict, "0470", "12", TDataType::UInt1, "01", 1)) +
+        Object("0410", FromNormalToASC(Public().Dict, "0410", "OFF", TDataType::Enumeration, "00", 1)) +
+        Object("013A", FromNormalToASC(Public().Dict, "013A", "orbel.example.net", TDataType::String, "00", 50)) +
+        Object("0130", FromNormalToASC(Public().Dict, "0130", "10.1.2.3", TDataType::IpAddress, "00", 4)) +
+        Object("0131", FromNormalToASC(Public().Dict, "0131", "5213", TDataType::UInt2, "00", 2)) +
+        Object("0170", "00");
     TOnePackRecord r = Ask(unit, Request("ABCDEF", 2, "03", set, 5));
     EXPECT_EQ(r.OperateFlag, "03");
     EXPECT_EQ(r.ResponseFlag, "00");
@@ -157,7 +158,7 @@ TEST_F(SimUnitTest, KeepsSetValuesUntilDefaultsAreRestored)
     auto shown = [&] {
         const TOnePackRecord q = Ask(unit, Request("ABCDEF", 2, "02", QueryDataUnit(codes), 6));
         QStringList texts;
-        for (const TCommPackInfo& i : ResolveCommPack(q.ObjStr, "01")) texts << i.DestContent;
+        for (const TCommPackInfo& i : ResolveCommPack(Public().Dict, q.ObjStr, "01")) texts << i.DestContent;
         return texts;
     };
     const QStringList afterSet = {"12", "OFF", "orbel.example.net", "10.1.2.3", "5213", "0"};
@@ -213,7 +214,7 @@ TEST_F(SimUnitTest, MarksRefusedObjectsWithAnErrorDigit)
         EXPECT_EQ(unit.TakeLog().size(), 1);
 
         // What the client shows for it.
-        for (const TCommPackInfo& i : ResolveCommPack(r.ObjStr, c.type))
+        for (const TCommPackInfo& i : ResolveCommPack(Public().Dict, r.ObjStr, c.type))
             if (i.ParamCode == sent.code) {
                 EXPECT_EQ(i.ErrorHint, Public().Dict.GetCommError(QString::number(c.digit)));
                 EXPECT_TRUE(i.DestContent.endsWith('!'));
@@ -286,25 +287,35 @@ TEST_F(SimUnitTest, ServesTheAddBoosterWindow)
     quint8 alert = 0;
     const QString siteWire = v.value("0101");
     EXPECT_EQ(siteWire, "0D0C0B0A");
-    EXPECT_EQ(FromAscToNormal("0130", v.value("0130"), TDataType::IpAddress, "00", alert), "127.0.0.1");
-    EXPECT_EQ(FromAscToNormal("0131", v.value("0131"), TDataType::UInt2, "00", alert), "5212");
-    EXPECT_EQ(FromAscToNormal("0022", v.value("0022"), TDataType::String, "00", alert), "ADD-ME");
-    EXPECT_EQ(FromAscToNormal("013A", v.value("013A"), TDataType::String, "00", alert), "monitor.example.com");
-    EXPECT_EQ(FromAscToNormal("0133", v.value("0133"), TDataType::IpAddress, "00", alert), "192.168.1.109");
+    EXPECT_EQ(FromAscToNormal(Public().Dict, "0130", v.value("0130"), TDataType::IpAddress, "00", alert), "127.0.0.1");
+    EXPECT_EQ(FromAscToNormal(Public().Dict, "0131", v.value("0131"), TDataType::UInt2, "00", alert), "5212");
+    EXPECT_EQ(FromAscToNormal(Public().Dict, "0022", v.value("0022"), TDataType::String, "00", alert), "ADD-ME");
+    EXPECT_EQ(FromAscToNormal(Public().Dict, "013A", v.value("013A"), TDataType::String, "00", alert),
+              "monitor.example.com");
+    EXPECT_EQ(FromAscToNormal(Public().Dict, "0133", v.value("0133"), TDataType::IpAddress, "00", alert),
+              "192.168.1.109");
     EXPECT_EQ(v.value("0139"), "00");
-    EXPECT_EQ(FromAscToNormal("0137", v.value("0137"), TDataType::MacAddress, "00", alert).size(), 17);
+    EXPECT_EQ(FromAscToNormal(Public().Dict, "0137", v.value("0137"), TDataType::MacAddress, "00", alert).size(), 17);
 
     // Apply: header with the site as read, objects in the window's order.
-    const QString apply = "0101" + siteWire + "FF" "0200" "80" "01" "03" "FF" + Object("0101", "15102030") +
-                          Object("0131", FromNormalToASC("0131", "5213", TDataType::UInt2, "00", 2)) +
-                          Object("0138", "01") +
-                          Object("0133", FromNormalToASC("0133", "192.168.5.20", TDataType::IpAddress, "00", 4)) +
-                          Object("0135", FromNormalToASC("0135", "255.255.0.0", TDataType::IpAddress, "00", 4)) +
-                          Object("0136", FromNormalToASC("0136", "192.168.5.1", TDataType::IpAddress, "00", 4)) +
-                          Object("0134", FromNormalToASC("0134", "3054", TDataType::UInt2, "00", 2)) +
-                          Object("0137", "121215102030") +
-                          Object("0130", FromNormalToASC("0130", "10.0.0.7", TDataType::IpAddress, "00", 4)) +
-                          Object("0139", "00");
+    const QString apply =
+        "0101" + siteWire +
+        "FF"
+        "0200"
+        "80"
+        "01"
+        "03"
+        "FF" +
+        Object("0101", "15102030") +
+        Object("0131", FromNormalToASC(Public().Dict, "0131", "5213", TDataType::UInt2, "00", 2)) +
+        Object("0138", "01") +
+        Object("0133", FromNormalToASC(Public().Dict, "0133", "192.168.5.20", TDataType::IpAddress, "00", 4)) +
+        Object("0135", FromNormalToASC(Public().Dict, "0135", "255.255.0.0", TDataType::IpAddress, "00", 4)) +
+        Object("0136", FromNormalToASC(Public().Dict, "0136", "192.168.5.1", TDataType::IpAddress, "00", 4)) +
+        Object("0134", FromNormalToASC(Public().Dict, "0134", "3054", TDataType::UInt2, "00", 2)) +
+        Object("0137", "121215102030") +
+        Object("0130", FromNormalToASC(Public().Dict, "0130", "10.0.0.7", TDataType::IpAddress, "00", 4)) +
+        Object("0139", "00");
     const QString crc = GetCRC16(apply);
     r = Ask(unit, "7E" + apply + crc.mid(2, 2) + crc.left(2) + "7E");
     EXPECT_EQ(r.OperateFlag, "03");
@@ -441,7 +452,7 @@ TEST_F(SimUnitTest, DriftsRepeatablyPerSeed)
     bool differs = false;
     QSet<QString> seen;
     quint8 alert = 0;
-    int previous = StrToInt(FromAscToNormal("0542", a.Value("0542"), TDataType::SInt1, "02", alert));
+    int previous = StrToInt(FromAscToNormal(Public().Dict, "0542", a.Value("0542"), TDataType::SInt1, "02", alert));
     for (int tick = 0; tick < 200; ++tick) {
         EXPECT_EQ(a.Tick(), b.Tick());
         other.Tick();
@@ -449,7 +460,8 @@ TEST_F(SimUnitTest, DriftsRepeatablyPerSeed)
             EXPECT_EQ(a.Value(code), b.Value(code));
             differs = differs || a.Value(code) != other.Value(code);
         }
-        const int now = StrToInt(FromAscToNormal("0542", a.Value("0542"), TDataType::SInt1, "02", alert));
+        const int now =
+            StrToInt(FromAscToNormal(Public().Dict, "0542", a.Value("0542"), TDataType::SInt1, "02", alert));
         EXPECT_LE(std::abs(now - previous), 3);
         EXPECT_GE(now, -90);
         EXPECT_LE(now, -40);

@@ -185,7 +185,7 @@ TEST_F(UnitProcessTest, AnswersOverThePseudoTerminalAndStopsCleanly)
     EXPECT_EQ(r.SerialId, 1);
     EXPECT_EQ(r.SiteNum, "ABCDEF");
     EXPECT_EQ(r.EquipmentNum, 2);
-    const TCommPackList items = ResolveCommPack(r.ObjStr, "01");
+    const TCommPackList items = ResolveCommPack(Public().Dict, r.ObjStr, "01");
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0].SourceContent, "05");
     EXPECT_EQ(items[1].DestContent, "PTY-UNIT-1");
