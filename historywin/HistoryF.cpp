@@ -2,7 +2,6 @@
 
 #include "historywin/CheckStringGridU.h"
 #include "widgets/DialogService.h"
-#include "mainwindow/EquipmentTree.h"
 #include "history/HistorySchema.h"
 #include "widgets/Widgets.h"
 #include "historywin/XlsxExport.h"
@@ -22,7 +21,6 @@
 #include <QSqlDatabase>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -96,30 +94,6 @@ QString Stamp(const QDateTime& at) { return at.toString(QString::fromLatin1(Hist
 } // namespace
 
 QString TfrmHistory::GroupStem(int group) { return QString::fromLatin1(GroupText(group).Name); }
-
-QList<THistorySite> HistorySitesFromTree(const QTreeWidget* tree, bool superUser, const QString& userName)
-{
-    QList<THistorySite> sites;
-    if (!tree) return sites;
-    std::function<void(const QTreeWidgetItem*, const QString&, const QString&)> walk =
-        [&](const QTreeWidgetItem* node, const QString& city, const QString& area) {
-            const int icon = TEquipmentTree::NodeIcon(node);
-            if (TEquipmentTree::IsBooster(node)) {
-                sites.append({city, area, node->text(0)});
-            } else if (icon == TEquipmentTree::IconFolder) {
-                for (int i = 0; i < node->childCount(); ++i) walk(node->child(i), city, node->text(0));
-            } else if (icon == TEquipmentTree::IconUser || icon == TEquipmentTree::IconUserSuspended) {
-                for (int i = 0; i < node->childCount(); ++i)
-                    walk(node->child(i), node->text(0), QString::fromLatin1(NoFolderArea));
-            }
-        };
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* top = tree->topLevelItem(i);
-        if (superUser) walk(top, QString(), QString());
-        else walk(top, userName, QString::fromLatin1(NoFolderArea));
-    }
-    return sites;
-}
 
 TfrmHistory::TfrmHistory(QWidget* parent) : QDialog(parent)
 {
@@ -341,9 +315,8 @@ bool TfrmHistory::rangeInOrder(const THistoryFilterBar& filter)
     return false;
 }
 
-void TfrmHistory::FormShow()
+void TfrmHistory::FormShow(const QList<THistorySite>& sites)
 {
-    const QList<THistorySite> sites = SiteSource ? SiteSource() : QList<THistorySite>();
     for (THistoryFilterBar* filter : {m_alertFilter, m_queryFilter}) filter->SetSites(sites);
 }
 

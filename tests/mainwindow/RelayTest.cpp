@@ -3,7 +3,7 @@
 #include "tests/channels/ChannelTestSupport.h"
 #include "protocol/FrameCodec.h"
 #include "protocol/HexText.h"
-#include "history/HistoryRecorder.h"
+#include "app/RelayHistory.h"
 #include "history/HistorySchema.h"
 #include "channels/LocalCom.h"
 #include "store/NetD.h"
@@ -224,7 +224,7 @@ TEST_F(RelayTest, TheHistoryFollowsRequestsRepliesAndReports)
     QTemporaryDir dir;
     History::THistoryRecorder rec;
     ASSERT_EQ(rec.Open(dir.filePath("History.db")), QString());
-    relay.SetHistory(&rec);
+    ConnectRelayHistory(relay, rec);
     ASSERT_EQ(History::Open(dir.filePath("History.db"), "relaytest"), QString());
     auto rows = [](const QString& sql) {
         QSqlQuery q(QSqlDatabase::database("relaytest"));
@@ -504,7 +504,7 @@ TEST_F(RelayTest, ASetReplyAfterTheSelectionMovedActsOnItsOwnBooster)
     QTemporaryDir dir;
     History::THistoryRecorder rec;
     ASSERT_EQ(rec.Open(dir.filePath("History.db")), QString());
-    relay.SetHistory(&rec);
+    ConnectRelayHistory(relay, rec);
 
     relay.SendDataToAdd("03", Att);
     ASSERT_EQ(host.Sent, QStringList{"*01OBL010001@03" + Att + "#Lobby*"});
