@@ -277,6 +277,51 @@ TEST_F(RelayTest, TheHistoryFollowsRequestsRepliesAndReports)
     QSqlDatabase::removeDatabase("relaytest");
 }
 
+// What the history is told, in the order it happens: a queued chunk only
+// after the reply that releases it (the reply closes the first request
+// first), each with its own request's mode; a set reply with its values; a
+// report under the booster's name; the serial channel's reports passed on.
+TEST_F(RelayTest, TheHistoryIsToldEachEventInTheOrderItHappens)
+{
+    QStringList told;
+    QObject::connect(&relay, &TRelay::chunkSent, [&](const TSentChunk& c) {
+        told << QStringList{"sent", c.Key, c.Site, c.EquipmentType, c.DataUnit, c.Poll ? "poll" : "general",
+                            c.Sent ? "out" : "refused", c.Frame.isEmpty() ? "no frame" : "frame"}
+                    .join(' ');
+    });
+    QObject::connect(&relay, &TRelay::replyReceived, [&](const QString& code, const TCommPackList& lst, int serial) {
+        QStringList codes;
+        for (const TCommPackInfo& i : lst) codes << i.ParamCode;
+        told << QStringLiteral("reply %1 %2 %3").arg(code, codes.join(',')).arg(serial);
+    });
+    QObject::connect(&relay, &TRelay::alarmReported, [&](const QString& site, const TCommPackList& lst) {
+        told << QStringLiteral("report %1 %2").arg(site).arg(lst.size());
+    });
+
+    Public().Counters.MaxPackageLen = 21;
+    host.Refresh = true;
+    relay.SendDataToAdd("02", "04440500" "04500300");
+    host.Refresh = false;
+    relay.NetPackageShow(Payload("OBL010001", Frame("02", "04440532")));
+    relay.NetPackageShow(Payload("OBL010001", Frame("02", "04500301")));
+    Public().Counters.MaxPackageLen = 500;
+    host.SendOk = false;
+    relay.SendDataToAdd("03", "04700400");
+    relay.NetPackageShow(Payload("OBL010001", Frame("03", "04700400")));
+    relay.NetPackageShow(Payload("OBL020002", Frame("01", ReportType + Alarm, 0x8001), "Garage"));
+    TRecordingChannel channel;
+    relay.AttachLocalChannel(channel);
+    emit channel.alarmReported("U1", ResolveCommPack(Alarm, "01"));
+    EXPECT_EQ(told, (QStringList{"sent OBL010001 Lobby 01 04440500 poll out frame",
+                                 "reply OBL010001 0544 -1",
+                                 "sent OBL010001 Lobby 01 04500300 poll out frame",
+                                 "reply OBL010001 0350 -1",
+                                 "sent OBL010001 Lobby 01 04700400 general refused frame",
+                                 "reply OBL010001 0470 -1",
+                                 "report Garage 1",
+                                 "report U1 1"}));
+}
+
 // A booster name from the server may hold "%@%" (the tree splits only at
 // ";@" and "##@@"): the request is refused whole, in the log, and the queue
 // of the booster is left as it was.
