@@ -23,10 +23,10 @@ void TRelay::Log(const QString& s, quint32 color) { emit logLine(s, color); }
 
 bool TRelay::pollRequest() const { return m_host && m_host->AutomaticRefresh(); }
 
-void TRelay::chunkGone(const QString& key, const QString& site, const QString& type, const QString& flag,
-                       const QString& chunk, const QString& frame, const QString& serial, bool poll, bool sent)
+void TRelay::reportChunk(const QString& key, const QString& site, const QString& type, const QString& flag,
+                         const QString& chunk, const QString& frame, const QString& serial, bool poll, bool sent)
 {
-    if (!isSignalConnected(QMetaMethod::fromSignal(&TRelay::chunkSent))) return;
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TRelay::chunkSent))) return;  // nobody keeps it
     QString text = frame;
     if (text.isEmpty()) {
         // The server numbers and addresses the frame it relays: the history
@@ -67,10 +67,10 @@ void TRelay::sendLocalChunk(const TLocalChunk& c)
     if (TLocalBase* channel = m_host ? m_host->LocalChannel() : nullptr) {
         channel->SendToEquipment(c.Flag, c.Chunk);
         const TSentFrame& f = channel->LastSent;
-        chunkGone(c.Site, c.Site, c.Type, c.Flag, c.Chunk, f.Frame, f.Serial ? QString::number(f.Serial) : QString(),
-                  c.Poll, f.Written);
+        reportChunk(c.Site, c.Site, c.Type, c.Flag, c.Chunk, f.Frame, f.Serial ? QString::number(f.Serial) : QString(),
+                    c.Poll, f.Written);
     } else {
-        chunkGone(c.Site, c.Site, c.Type, c.Flag, c.Chunk, QString(), QString(), c.Poll, false);
+        reportChunk(c.Site, c.Site, c.Type, c.Flag, c.Chunk, QString(), QString(), c.Poll, false);
     }
 }
 
@@ -134,7 +134,7 @@ void TRelay::SendDataToAdd(const QString& operateFlag, const QString& dictate, c
         messages << m.Text;
     }
     const bool sent = m_host && m_host->SendServerMessage(messages.first());
-    chunkGone(code, name, type, operateFlag, chunks.first(), QString(), QString(), poll, sent);
+    reportChunk(code, name, type, operateFlag, chunks.first(), QString(), QString(), poll, sent);
     TSendDataInfo& info = lstSendData[code];
     info.EquipmentCode = code;
     info.EquipmentType = type;
@@ -213,6 +213,7 @@ void TRelay::NetPackageShow(const QString& s)
             if (op == 1) emit alarmReported(name, lst);
             else emit replyReceived(code, lst, -1);
         } else if (op == 3 && isSignalConnected(QMetaMethod::fromSignal(&TRelay::replyReceived))) {
+            // Only the history reads a set reply's values: resolved only when it listens.
             emit replyReceived(code, ResolveCommPack(dataUnit, type), -1);
         }
         if (op == 2 || op == 3) {
@@ -224,8 +225,8 @@ void TRelay::NetPackageShow(const QString& s)
                     const QString chunk = it->Chunks.isEmpty() ? QString() : it->Chunks.takeFirst();
                     const TSendDataInfo info = *it;  // the send may run handlers that change the queue
                     const bool sent = m_host && m_host->SendServerMessage(next);
-                    chunkGone(code, info.Site, info.EquipmentType, info.OperateFlag, chunk, QString(), QString(),
-                              info.Poll, sent);
+                    reportChunk(code, info.Site, info.EquipmentType, info.OperateFlag, chunk, QString(), QString(),
+                                info.Poll, sent);
                 } else if (op == 3 && m_host) {
                     followUpSet(*it);
                 }

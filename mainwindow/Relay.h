@@ -195,8 +195,8 @@ private:
     void followUpSet(const TSendDataInfo& info);
     // The request being sent now comes from the automatic refresh.
     bool pollRequest() const;
-    void chunkGone(const QString& key, const QString& site, const QString& type, const QString& flag,
-                   const QString& chunk, const QString& frame, const QString& serial, bool poll, bool sent);
+    void reportChunk(const QString& key, const QString& site, const QString& type, const QString& flag,
+                     const QString& chunk, const QString& frame, const QString& serial, bool poll, bool sent);
 
     // Per booster: its cached query reply (the entry as cached) and when the
     // last of its cached entries arrived.
