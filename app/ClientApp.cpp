@@ -1,4 +1,5 @@
 #include "app/ClientApp.h"
+#include "app/RelayHistory.h"
 #include "accounts/AccountInput.h"
 #include "store/ClientPaths.h"
 #include "widgets/DialogService.h"
@@ -36,7 +37,7 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     m_main->SetFilesHint(paths.Describe().join(QLatin1Char('\n')));
     m_historyPath = paths.HistoryPath();
     m_history = std::make_unique<History::THistoryRecorder>();
-    m_main->Relay().SetHistory(m_history.get());
+    ConnectRelayHistory(m_main->Relay(), *m_history);
     QObject::connect(&m_main->Link(), &TServerLink::LinkEnded, m_history.get(),
                      &History::THistoryRecorder::LinkEnded);
     QObject::connect(m_history.get(), &History::THistoryRecorder::StateChanged, m_main.get(),
@@ -55,7 +56,7 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
         showWindow(m_report.get());
     });
     QObject::connect(m_main.get(), &TfrmMain::historyRequested, m_main.get(), [this] {
-        HistoryWindow().FormShow();
+        HistoryWindow().FormShow(HistorySites());
         showWindow(m_historyWindow.get());
     });
     connectTrendMenu();
@@ -72,15 +73,16 @@ TfrmHistory& TClientApp::HistoryWindow()
     if (m_historyWindow) return *m_historyWindow;
     m_historyWindow = std::make_unique<TfrmHistory>();
     m_historyWindow->SetHistoryFile(m_historyPath);
-    m_historyWindow->SiteSource = [this] {
-        const TLoginState& login = Public().Login;
-        if (!login.RemoteMode)
-            return QList<THistorySite>{{QStringLiteral("Local"), QString::fromLatin1(NoFolderArea),
-                                        Public().Booster.OperateEquipmentCode}};
-        return HistorySitesFromTree(m_main->Tree().TreeView(), login.SuperUser, login.OperateUserName);
-    };
     m_historyWindow->EquipmentType = [] { return Public().Booster.OperateEquipmentType; };
     return *m_historyWindow;
+}
+
+QList<THistorySite> TClientApp::HistorySites() const
+{
+    const TLoginState& login = Public().Login;
+    if (!login.RemoteMode)
+        return {{QStringLiteral("Local"), QString::fromLatin1(NoFolderArea), Public().Booster.OperateEquipmentCode}};
+    return HistorySitesOf(TEquipmentTree::Boosters(m_main->Tree().TreeView(), login.SuperUser, login.OperateUserName));
 }
 
 TfrmTrend& TClientApp::Trend()

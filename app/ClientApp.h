@@ -51,6 +51,9 @@ public:
     // The history, report and trend windows are made when first needed: their
     // grids and charts would otherwise double the time to the login window.
     TfrmHistory& HistoryWindow();
+    // The boosters the history window offers: the tree's as it is now, the
+    // unit's in local mode.
+    QList<THistorySite> HistorySites() const;
     TfrmReport& Report();
     TfrmModifyPassword& ModifyPasswordWindow() { return *m_modifyPassword; }
     History::THistoryRecorder& HistoryRecorder() { return *m_history; }

@@ -1,7 +1,7 @@
 #pragma once
 // Folder channels/: the serial channel of local mode and the server link of
 // remote mode, with the server messages' framing, composer and tree records.
-// It uses protocol/ and store/ and Qt Core, Network and SerialPort; no widgets.
+// It uses protocol/ and Qt Core, Network and SerialPort; no widgets.
 //
 // The link to the monitoring server: one TCP connection, messages framed by
 // "*", a receive buffer emptied by a dispatcher that hands out every

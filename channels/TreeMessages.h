@@ -35,6 +35,16 @@ struct TEquipmentRegisterField {
     QString InstallAddress;
 };
 
+// One booster of the tree as it is shown, as plain data: what the windows
+// that list the tree's boosters take instead of its nodes.
+struct TTreeBooster {
+    QString User;    // the user it belongs to
+    QString Folder;  // the folder it is in; empty: directly under its user
+    QString Name;
+    QString Code;
+    QString Type;    // two hex digits
+};
+
 namespace TreeMessages {
 
 // The records of a load, each as its fields; empty records are skipped.

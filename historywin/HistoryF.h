@@ -17,13 +17,8 @@ class QPushButton;
 class QSpinBox;
 class QLineEdit;
 class QTabWidget;
-class QTreeWidget;
 class QVBoxLayout;
 class TCheckStringGrid;
-
-// The boosters of a loaded tree: every user's for the super user (the top
-// nodes are users), the logged-in user's otherwise.
-QList<THistorySite> HistorySitesFromTree(const QTreeWidget* tree, bool superUser, const QString& userName);
 
 class TfrmHistory : public QDialog {
     Q_OBJECT
@@ -36,14 +31,13 @@ public:
 
     // Where History.db is; each search opens it read-only.
     void SetHistoryFile(const QString& path);
-    // The boosters the lists offer, asked for when the window is shown.
-    std::function<QList<THistorySite>()> SiteSource;
     // The equipment type the waiting requests are resolved for.
     std::function<QString()> EquipmentType;
 
     void HistoryWindowTextDisplay();
-    // Reloads the city list; the application calls it before showing.
-    void FormShow();
+    // Reloads the lists with the boosters offered now; the application
+    // calls it before showing.
+    void FormShow(const QList<THistorySite>& sites);
 
     // The first panel of a tab's status bar.
     QString AlertStatusText() const;

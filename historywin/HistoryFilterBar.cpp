@@ -106,6 +106,15 @@ void THistoryFilterBar::SetTexts()
     m_site->setAccessibleName(QStringLiteral("站点"));
 }
 
+QList<THistorySite> HistorySitesOf(const QList<TTreeBooster>& boosters)
+{
+    QList<THistorySite> sites;
+    sites.reserve(boosters.size());
+    for (const TTreeBooster& b : boosters)
+        sites.append({b.User, b.Folder.isEmpty() ? QString::fromLatin1(NoFolderArea) : b.Folder, b.Name});
+    return sites;
+}
+
 void THistoryFilterBar::SetSites(const QList<THistorySite>& sites)
 {
     m_sites = sites;

@@ -2,6 +2,7 @@
 // The city, area and site lists and the time range both tabs of the history
 // window search by. Its controls are named after the tab (cbo<Tab>City,
 // chk<Tab>Site, dtp<Tab>StartDate, ...).
+#include "channels/TreeMessages.h"
 #include "history/HistorySearch.h"
 
 #include <QDateTime>
@@ -22,6 +23,10 @@ struct THistorySite {
 };
 
 inline constexpr const char* NoFolderArea = "(no folder)";
+
+// The tree's boosters as the site lists offer them: the user is the city,
+// the folder the area.
+QList<THistorySite> HistorySitesOf(const QList<TTreeBooster>& boosters);
 
 class THistoryFilterBar : public QWidget {
     Q_OBJECT

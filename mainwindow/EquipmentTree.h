@@ -183,6 +183,11 @@ public:
     // click on it would. False when no node has the code.
     bool SelectBooster(const QString& code);
 
+    // The boosters as the tree shows them now, in its order: in the super
+    // user's tree the top nodes are the users, otherwise every node is
+    // `userName`'s. A booster in nested folders is in the innermost one.
+    static QList<TTreeBooster> Boosters(const QTreeWidget* tree, bool superUser, const QString& userName);
+
     // Node helpers.
     static int NodeIcon(const QTreeWidgetItem* node);
     static QString NodeData(const QTreeWidgetItem* node);

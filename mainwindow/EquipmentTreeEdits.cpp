@@ -1,5 +1,6 @@
 // The tree's edits (folders, moves, deletions, search, reload) and its
-// context menu, keys and selection; loads and states are in EquipmentTree.cpp.
+// context menu, keys and selection; loads are in EquipmentTree.cpp, online
+// and alarm states in EquipmentTreeStates.cpp.
 #include "mainwindow/EquipmentTree.h"
 
 #include "widgets/DialogService.h"

@@ -1,13 +1,12 @@
 #include "mainwindow/Relay.h"
 #include "protocol/FrameCodec.h"
-#include "history/HistoryRecorder.h"
-#include "history/HistorySchema.h"
 #include "channels/LocalCom.h"
 #include "mainwindow/PageEngine.h"
 #include "protocol/ParamDictionary.h"
 #include "protocol/PublicU.h"
 #include "channels/ServerLink.h"
 #include "channels/ServerMessages.h"
+#include <QMetaMethod>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
@@ -22,18 +21,12 @@ TRelay::TRelay(TRelayHost* host, TPageEngine* engine, QObject* parent)
 
 void TRelay::Log(const QString& s, quint32 color) { emit logLine(s, color); }
 
-void TRelay::SetHistory(History::THistoryRecorder* history) { m_history = history; }
+bool TRelay::pollRequest() const { return m_host && m_host->AutomaticRefresh(); }
 
-QString TRelay::requestMode() const
+void TRelay::reportChunk(const QString& key, const QString& site, const QString& type, const QString& flag,
+                         const QString& chunk, const QString& frame, const QString& serial, bool poll, bool sent)
 {
-    return QString::fromLatin1(m_host && m_host->AutomaticRefresh() ? History::ModePoll : History::ModeGeneral);
-}
-
-void TRelay::recordRequest(const QString& key, const QString& site, const QString& type, const QString& flag,
-                           const QString& chunk, const QString& frame, const QString& serial, const QString& mode,
-                           bool sent)
-{
-    if (!m_history) return;
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TRelay::chunkSent))) return;  // nobody keeps it
     QString text = frame;
     if (text.isEmpty()) {
         // The server numbers and addresses the frame it relays: the history
@@ -46,24 +39,19 @@ void TRelay::recordRequest(const QString& key, const QString& site, const QStrin
             text = chunk;
         }
     }
-    m_history->RequestSent(key, site, type, chunk, text, serial, mode, sent);
+    emit chunkSent(TSentChunk{key, site, type, chunk, text, serial, poll, sent});
 }
 
 void TRelay::LocalReply(const QString& equipmentCode, const TCommPackList& lst, int serial)
 {
     OnRecQueryPack(equipmentCode, lst);
-    if (m_history) m_history->ReplyReceived(equipmentCode, lst, serial);
+    emit replyReceived(equipmentCode, lst, serial);
 }
 
 void TRelay::AttachLocalChannel(TLocalBase& channel)
 {
     // Every local login attaches the one channel again: one connection.
-    connect(&channel, &TLocalBase::alarmReported, this, &TRelay::localAlarmReported, Qt::UniqueConnection);
-}
-
-void TRelay::localAlarmReported(const QString& equipmentCode, const TCommPackList& lst)
-{
-    if (m_history) m_history->AlarmReported(equipmentCode, lst);
+    connect(&channel, &TLocalBase::alarmReported, this, &TRelay::alarmReported, Qt::UniqueConnection);
 }
 
 void TRelay::LocalGapEnded()
@@ -79,10 +67,10 @@ void TRelay::sendLocalChunk(const TLocalChunk& c)
     if (TLocalBase* channel = m_host ? m_host->LocalChannel() : nullptr) {
         channel->SendToEquipment(c.Flag, c.Chunk);
         const TSentFrame& f = channel->LastSent;
-        recordRequest(c.Site, c.Site, c.Type, c.Flag, c.Chunk, f.Frame, f.Serial ? QString::number(f.Serial) : QString(),
-                      c.Mode, f.Written);
+        reportChunk(c.Site, c.Site, c.Type, c.Flag, c.Chunk, f.Frame, f.Serial ? QString::number(f.Serial) : QString(),
+                    c.Poll, f.Written);
     } else {
-        recordRequest(c.Site, c.Site, c.Type, c.Flag, c.Chunk, QString(), QString(), c.Mode, false);
+        reportChunk(c.Site, c.Site, c.Type, c.Flag, c.Chunk, QString(), QString(), c.Poll, false);
     }
 }
 
@@ -121,11 +109,11 @@ void TRelay::SendDataToAdd(const QString& operateFlag, const QString& dictate, c
     const QStringList chunks = SplitDictate(dictate, Public().Counters.MaxPackageLen);
     if (chunks.isEmpty()) return;
 
-    const QString mode = requestMode();
+    const bool poll = pollRequest();
     if (!Public().Login.RemoteMode) {
         // The unit's ID code names it in local mode.
         for (const QString& chunk : chunks)
-            m_localChunks.append({operateFlag, chunk, booster.OperateEquipmentCode, booster.OperateEquipmentType, mode});
+            m_localChunks.append({operateFlag, chunk, booster.OperateEquipmentCode, booster.OperateEquipmentType, poll});
         if (!m_localGap.isActive()) LocalGapEnded();  // the unit is free: the first goes now
         return;
     }
@@ -146,7 +134,7 @@ void TRelay::SendDataToAdd(const QString& operateFlag, const QString& dictate, c
         messages << m.Text;
     }
     const bool sent = m_host && m_host->SendServerMessage(messages.first());
-    recordRequest(code, name, type, operateFlag, chunks.first(), QString(), QString(), mode, sent);
+    reportChunk(code, name, type, operateFlag, chunks.first(), QString(), QString(), poll, sent);
     TSendDataInfo& info = lstSendData[code];
     info.EquipmentCode = code;
     info.EquipmentType = type;
@@ -156,7 +144,7 @@ void TRelay::SendDataToAdd(const QString& operateFlag, const QString& dictate, c
     info.Chunks = chunks.mid(1);
     info.OperateFlag = operateFlag;
     info.Site = name;
-    info.Mode = mode;
+    info.Poll = poll;
 }
 
 void TRelay::NetPackageShow(const QString& s)
@@ -222,12 +210,11 @@ void TRelay::NetPackageShow(const QString& s)
             // A report starts with its type object, which carries no parameter.
             const QString objects = op == 1 ? dataUnit.mid(8).trimmed() : dataUnit;
             const TCommPackList lst = addToRecQueryPack(flag, code, objects, type);
-            if (m_history) {
-                if (op == 1) m_history->AlarmReported(name, lst);
-                else m_history->ReplyReceived(code, lst);
-            }
-        } else if (op == 3 && m_history) {
-            m_history->ReplyReceived(code, ResolveCommPack(Public().Dict, dataUnit, type));
+            if (op == 1) emit alarmReported(name, lst);
+            else emit replyReceived(code, lst, -1);
+        } else if (op == 3 && isSignalConnected(QMetaMethod::fromSignal(&TRelay::replyReceived))) {
+            // Only the history reads a set reply's values: resolved only when it listens.
+            emit replyReceived(code, ResolveCommPack(Public().Dict, dataUnit, type), -1);
         }
         if (op == 2 || op == 3) {
             const auto it = lstSendData.find(code);
@@ -238,8 +225,8 @@ void TRelay::NetPackageShow(const QString& s)
                     const QString chunk = it->Chunks.isEmpty() ? QString() : it->Chunks.takeFirst();
                     const TSendDataInfo info = *it;  // the send may run handlers that change the queue
                     const bool sent = m_host && m_host->SendServerMessage(next);
-                    recordRequest(code, info.Site, info.EquipmentType, info.OperateFlag, chunk, QString(), QString(),
-                                  info.Mode, sent);
+                    reportChunk(code, info.Site, info.EquipmentType, info.OperateFlag, chunk, QString(), QString(),
+                                info.Poll, sent);
                 } else if (op == 3 && m_host) {
                     followUpSet(*it);
                 }

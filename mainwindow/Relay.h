@@ -17,9 +17,6 @@
 
 class QWidget;
 class TLocalBase;
-namespace History {
-class THistoryRecorder;
-}
 class TPageEngine;
 class TServerLink;
 
@@ -69,6 +66,19 @@ struct TValueSink {
     std::function<bool(const TCommPackInfo&)> Take;
 };
 
+// One request chunk the relay handed to a channel, or that could not go
+// out, as the history records it.
+struct TSentChunk {
+    QString Key;            // the booster's Orbel ID code: pairs the chunk with its reply
+    QString Site;           // the booster's name (local mode: its ID code)
+    QString EquipmentType;  // resolves the data unit's codes
+    QString DataUnit;
+    QString Frame;   // the frame as sent; through the server, one built from the chunk alone
+    QString Serial;  // the frame's serial number where the channel numbers it (local mode)
+    bool Poll = false;  // sent by the automatic refresh, not by the user
+    bool Sent = false;
+};
+
 // What a cache replay put on the page.
 struct TCacheReplay {
     int Entries = 0;          // cached replies and reports shown
@@ -83,9 +93,11 @@ struct TSendDataInfo {
     int RecRecord = 0;     // replies counted since
     QStringList lstValue;  // complete "01" messages of the chunks not yet sent, in order
     // For the history: the data units of lstValue, in step, and the request's
-    // operate flag, site name (the booster's name) and mode.
+    // operate flag, site name (the booster's name) and whether it came from
+    // the automatic refresh.
     QStringList Chunks;
-    QString OperateFlag, Site, Mode;
+    QString OperateFlag, Site;
+    bool Poll = false;
     QString EquipmentCode, EquipmentType;
     // Replies of the last request are still to come.
     bool Pending() const { return RecRecord < AllRecord; }
@@ -137,10 +149,8 @@ public:
     // A query or set reply the serial channel resolved: routed as any, and
     // recorded against the request of its frame serial number (-1: unknown).
     void LocalReply(const QString& equipmentCode, const TCommPackList& lst, int serial = -1);
-    // Records the alarm reports of the serial channel.
+    // Hands on the alarm reports of the serial channel (alarmReported).
     void AttachLocalChannel(TLocalBase& channel);
-    // Where requests, replies and alarm reports are recorded; nullptr: nowhere.
-    void SetHistory(History::THistoryRecorder* history);
 
     // The time replies are stamped with in the cache; tests replace it.
     std::function<QDateTime()> Clock = &QDateTime::currentDateTime;
@@ -168,20 +178,25 @@ signals:
     // A relayed query ("02") or set ("03") reply of a booster has been handled.
     void replyHandled(const QString& equipmentCode, const QString& flag);
 
+    // For the history, each as it happens and in that order: a request chunk
+    // went out (or could not); a query or set reply of a booster came, with
+    // the frame's serial number where the channel knows it (-1: unknown); an
+    // alarm report came, under the site it is recorded for.
+    void chunkSent(const TSentChunk& chunk);
+    void replyReceived(const QString& equipmentCode, const TCommPackList& lst, int serial);
+    void alarmReported(const QString& site, const TCommPackList& lst);
+
 private:
-    // An alarm report of the serial channel, for the history.
-    void localAlarmReported(const QString& equipmentCode, const TCommPackList& lst);
     void Log(const QString& s, quint32 color);
     // Resolves, routes and caches; the resolved list for the history.
     TCommPackList addToRecQueryPack(const QString& flag, const QString& code, const QString& dataUnit,
                                     const QString& type);
     // A set has been fully answered: the values now valid are asked for.
     void followUpSet(const TSendDataInfo& info);
-    // The history's mode text of the request being sent now.
-    QString requestMode() const;
-    void recordRequest(const QString& key, const QString& site, const QString& type, const QString& flag,
-                       const QString& chunk, const QString& frame, const QString& serial, const QString& mode,
-                       bool sent);
+    // The request being sent now comes from the automatic refresh.
+    bool pollRequest() const;
+    void reportChunk(const QString& key, const QString& site, const QString& type, const QString& flag,
+                     const QString& chunk, const QString& frame, const QString& serial, bool poll, bool sent);
 
     // Per booster: its cached query reply (the entry as cached) and when the
     // last of its cached entries arrived.
@@ -195,14 +210,14 @@ private:
     TRelayHost* m_host;
     TPageEngine* m_engine;
     // Local chunks in the order their requests came, each with its booster
-    // and the history's mode of its request.
+    // and whether its request came from the automatic refresh.
     struct TLocalChunk {
-        QString Flag, Chunk, Site, Type, Mode;
+        QString Flag, Chunk, Site, Type;
+        bool Poll = false;
     };
     void sendLocalChunk(const TLocalChunk& c);
     QList<TLocalChunk> m_localChunks;
     QTimer m_localGap;
-    QPointer<History::THistoryRecorder> m_history;
 };
 
 // Makes the relay the handler of relayed frames (code 0x01) on the link.

@@ -238,7 +238,7 @@ void historyWindow(TClientApp& app, const QString& historyFile)
     const History::TSeedResult seeded = History::SeedFile(historyFile, seed);
     if (!seeded.Error.isEmpty()) return fail("the history was not seeded");
     TfrmHistory& w = app.HistoryWindow();
-    w.FormShow();
+    w.FormShow(app.HistorySites());
     w.resize(1040, 660);
     w.show();
     const auto tick = [&](const char* name) { control<QCheckBox>(w, name)->setChecked(true); };

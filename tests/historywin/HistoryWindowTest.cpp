@@ -89,12 +89,9 @@ struct THistoryWindow : ::testing::Test {
         QSqlDatabase::removeDatabase(c);
         w = std::make_unique<TfrmHistory>();
         w->SetHistoryFile(file);
-        w->SiteSource = [] {
-            return QList<THistorySite>{{"demo", "North", "Site A"}, {"demo", "North", Quoted},
-                                       {"demo", NoFolderArea, "Site B"}, {"field", NoFolderArea, "Site C"}};
-        };
         w->EquipmentType = [] { return QStringLiteral("01"); };
-        w->FormShow();
+        w->FormShow({{"demo", "North", "Site A"}, {"demo", "North", Quoted}, {"demo", NoFolderArea, "Site B"},
+                     {"field", NoFolderArea, "Site C"}});
         for (const char* start : {"dtpAlertStartDate", "dtpQueryStartDate"})
             Ctl<QDateEdit>(w, start)->setDate(QDate(2026, 3, 1));
         for (const char* end : {"dtpAlertEndDate", "dtpQueryEndDate"})
@@ -151,7 +148,12 @@ TEST_F(THistoryWindow, TextsAndListsFromTheTree)
     EXPECT_EQ(Ctl<QComboBox>(w, "cboQueryArea")->currentText(), QString());
     EXPECT_EQ(Ctl<QComboBox>(w, "cboQuerySite")->count(), 0);
 
-    EXPECT_TRUE(HistorySitesFromTree(nullptr, false, "x").isEmpty());
+    // The tree's boosters: a user's own are in no folder.
+    const QList<THistorySite> sites =
+        HistorySitesOf({{"demo", "North", "Site A", "A1", "01"}, {"field", "", "Site C", "C1", "03"}});
+    ASSERT_EQ(sites.size(), 2);
+    EXPECT_EQ(QStringList({sites[0].City, sites[0].Area, sites[0].Site}), QStringList({"demo", "North", "Site A"}));
+    EXPECT_EQ(QStringList({sites[1].City, sites[1].Area, sites[1].Site}), QStringList({"field", NoFolderArea, "Site C"}));
 }
 
 // Both tabs' filters: named by their labels, walked by Tab in their rows,

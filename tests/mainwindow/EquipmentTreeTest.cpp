@@ -219,6 +219,35 @@ TEST_F(TreeTest, SuperUserLoadsInTwoStepsWithSuspendedUsers)
     EXPECT_EQ(view.topLevelItemCount(), 3);
 }
 
+// The boosters handed out as records are the nodes as they stand now (an
+// edit after the load shows), each under its user and innermost folder.
+TEST_F(TreeTest, BoostersAsRecordsFollowTheNodesShown)
+{
+    const auto records = [&](bool superUser) {
+        QStringList out;
+        for (const TTreeBooster& b : TEquipmentTree::Boosters(&view, superUser, "demo"))
+            out << QStringList{b.User, b.Folder, b.Name, b.Code, b.Type}.join('|');
+        return out;
+    };
+    EXPECT_TRUE(TEquipmentTree::Boosters(nullptr, false, "demo").isEmpty());
+    tree->ServerCdsLoadUserEquipment(QStringList{
+        rowA("demo", "", "C1", "Lobby", " Main St", "01"),
+        rowA("demo", "Hall", "", "", "", ""),
+        rowA("demo", "Hall", "C2", "Dock A", "Harbour", "04"),
+    }.join("##@@"));
+    EXPECT_EQ(records(false), (QStringList{"demo||Lobby|C1|01", "demo|Hall|Dock A|C2|04"}));
+    ASSERT_TRUE(tree->RenameBooster("C2", "Dock North", "Harbour"));
+    EXPECT_EQ(records(false), (QStringList{"demo||Lobby|C1|01", "demo|Hall|Dock North|C2|04"}));
+
+    Public().Login.SuperUser = true;
+    tree->ServerCdsLoadAllUserEquipment1(rowA("ann", "F", "A2", "In F", "a2", "02"));
+    tree->ServerCdsLoadAllUserEquipment2(QStringList{
+        rowB("ann", "0", "F", "", "", "", ""),
+        rowB("bob", "1", "", "Solo", "B1", "07", "b1"),  // a suspended user's
+    }.join("##@@"));
+    EXPECT_EQ(records(true), (QStringList{"ann|F|In F|A2|02", "bob||Solo|B1|07"}));
+}
+
 TEST_F(TreeTest, OnlineStatesSetIconsTypesAndPackageSize)
 {
     loadSample();

@@ -8,7 +8,7 @@
 #include "widgets/DialogService.h"
 #include "protocol/FrameCodec.h"
 #include "protocol/HexText.h"
-#include "history/HistoryRecorder.h"
+#include "app/RelayHistory.h"
 #include "history/HistorySchema.h"
 #include "channels/LocalCom.h"
 #include "mainwindow/MainF.h"

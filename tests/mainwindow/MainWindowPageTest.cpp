@@ -70,7 +70,7 @@ TEST_F(MainWindowTest, LocalRepliesCloseTheRequestOfTheirSerialNumber)
     QTime at(10, 0, 0);
     rec.Clock = [&at] { return QDateTime(QDate(2026, 12, 21), at); };
     ASSERT_EQ(rec.Open(dir.filePath("History.db")), QString());
-    frm->Relay().SetHistory(&rec);
+    ConnectRelayHistory(frm->Relay(), rec);
     auto rows = [&](const QString& sql) {
         rec.Flush();
         QSqlQuery q(QSqlDatabase::database("serialreplies"));
@@ -114,7 +114,6 @@ TEST_F(MainWindowTest, LocalRepliesCloseTheRequestOfTheirSerialNumber)
     EXPECT_EQ(rec.Waiting(), 0);
     EXPECT_EQ(rows("SELECT count(*) FROM TempHistory"), QStringList{"0"});
     EXPECT_EQ(answered().size(), 3);
-    frm->Relay().SetHistory(nullptr);
     QSqlDatabase::removeDatabase("serialreplies");
 }
 

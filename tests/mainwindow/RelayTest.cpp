@@ -3,7 +3,7 @@
 #include "tests/channels/ChannelTestSupport.h"
 #include "protocol/FrameCodec.h"
 #include "protocol/HexText.h"
-#include "history/HistoryRecorder.h"
+#include "app/RelayHistory.h"
 #include "history/HistorySchema.h"
 #include "channels/LocalCom.h"
 #include "store/NetD.h"
@@ -227,7 +227,7 @@ TEST_F(RelayTest, TheHistoryFollowsRequestsRepliesAndReports)
     QTemporaryDir dir;
     History::THistoryRecorder rec;
     ASSERT_EQ(rec.Open(dir.filePath("History.db")), QString());
-    relay.SetHistory(&rec);
+    ConnectRelayHistory(relay, rec);
     ASSERT_EQ(History::Open(dir.filePath("History.db"), "relaytest"), QString());
     auto rows = [](const QString& sql) {
         QSqlQuery q(QSqlDatabase::database("relaytest"));
@@ -278,6 +278,51 @@ TEST_F(RelayTest, TheHistoryFollowsRequestsRepliesAndReports)
     EXPECT_EQ(rows("SELECT SiteName || '|' || AlarmType || '|' || AlarmValue FROM AlarmReport"),
               QStringList{"Garage|LTE-A Uplink Over Power|      Alert"});
     QSqlDatabase::removeDatabase("relaytest");
+}
+
+// What the history is told, in the order it happens: a queued chunk only
+// after the reply that releases it (the reply closes the first request
+// first), each with its own request's mode; a set reply with its values; a
+// report under the booster's name; the serial channel's reports passed on.
+TEST_F(RelayTest, TheHistoryIsToldEachEventInTheOrderItHappens)
+{
+    QStringList told;
+    QObject::connect(&relay, &TRelay::chunkSent, [&](const TSentChunk& c) {
+        told << QStringList{"sent", c.Key, c.Site, c.EquipmentType, c.DataUnit, c.Poll ? "poll" : "general",
+                            c.Sent ? "out" : "refused", c.Frame.isEmpty() ? "no frame" : "frame"}
+                    .join(' ');
+    });
+    QObject::connect(&relay, &TRelay::replyReceived, [&](const QString& code, const TCommPackList& lst, int serial) {
+        QStringList codes;
+        for (const TCommPackInfo& i : lst) codes << i.ParamCode;
+        told << QStringLiteral("reply %1 %2 %3").arg(code, codes.join(',')).arg(serial);
+    });
+    QObject::connect(&relay, &TRelay::alarmReported, [&](const QString& site, const TCommPackList& lst) {
+        told << QStringLiteral("report %1 %2").arg(site).arg(lst.size());
+    });
+
+    Public().Counters.MaxPackageLen = 21;
+    host.Refresh = true;
+    relay.SendDataToAdd("02", "04440500" "04500300");
+    host.Refresh = false;
+    relay.NetPackageShow(Payload("OBL010001", Frame("02", "04440532")));
+    relay.NetPackageShow(Payload("OBL010001", Frame("02", "04500301")));
+    Public().Counters.MaxPackageLen = 500;
+    host.SendOk = false;
+    relay.SendDataToAdd("03", "04700400");
+    relay.NetPackageShow(Payload("OBL010001", Frame("03", "04700400")));
+    relay.NetPackageShow(Payload("OBL020002", Frame("01", ReportType + Alarm, 0x8001), "Garage"));
+    TRecordingChannel channel;
+    relay.AttachLocalChannel(channel);
+    emit channel.alarmReported("U1", ResolveCommPack(Public().Dict, Alarm, "01"));
+    EXPECT_EQ(told, (QStringList{"sent OBL010001 Lobby 01 04440500 poll out frame",
+                                 "reply OBL010001 0544 -1",
+                                 "sent OBL010001 Lobby 01 04500300 poll out frame",
+                                 "reply OBL010001 0350 -1",
+                                 "sent OBL010001 Lobby 01 04700400 general refused frame",
+                                 "reply OBL010001 0470 -1",
+                                 "report Garage 1",
+                                 "report U1 1"}));
 }
 
 // A booster name from the server may hold "%@%" (the tree splits only at
@@ -507,7 +552,7 @@ TEST_F(RelayTest, ASetReplyAfterTheSelectionMovedActsOnItsOwnBooster)
     QTemporaryDir dir;
     History::THistoryRecorder rec;
     ASSERT_EQ(rec.Open(dir.filePath("History.db")), QString());
-    relay.SetHistory(&rec);
+    ConnectRelayHistory(relay, rec);
 
     relay.SendDataToAdd("03", Att);
     ASSERT_EQ(host.Sent, QStringList{"*01OBL010001@03" + Att + "#Lobby*"});

@@ -1,0 +1,328 @@
+// The query tab of the history window: the groups of found parameters,
+// each a grid under a header bar that opens it, and their search.
+#include "historywin/HistoryF.h"
+
+#include "historywin/CheckStringGridU.h"
+#include "historywin/HistoryTabParts.h"
+#include "historywin/XlsxExport.h"
+#include "widgets/Widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+using namespace HistoryTab;
+
+namespace {
+
+struct TGroupText {
+    const char* Name;  // the control names' stem
+    QString Caption;
+};
+
+const TGroupText& GroupText(int group)
+{
+    static const TGroupText groups[TfrmHistory::GroupCount] = {
+        {"Device", QStringLiteral("设备信息")},    {"Net", QStringLiteral("网管参数")},
+        {"CanAlert", QStringLiteral("告警使能")},  {"AlertState", QStringLiteral("告警状态")},
+        {"SetParam", QStringLiteral("设置参数")},  {"SampleData", QStringLiteral("实时采样数据")},
+        {"MiddleFrequency", QStringLiteral("Middle frequency")},
+    };
+    return groups[group];
+}
+
+constexpr int GroupBarHeight = 22;
+const char* const QueryHeaders[] = {"",
+                                    "   Site Name",
+                                    "Parameter Code",
+                                    "        Parameter Name",
+                                    "Records",
+                                    "          Query Time",
+                                    "        Return Time",
+                                    "           Value",
+                                    "       Status"};
+const int QueryWidths[] = {0, 80, 52, 150, 40, 138, 122, 105, 75};
+
+} // namespace
+
+QString TfrmHistory::GroupStem(int group) { return QString::fromLatin1(GroupText(group).Name); }
+
+QWidget* TfrmHistory::buildQueryTab()
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tsQuery"));
+    chkNormalQuery = Check("chkNormalQuery");
+    chkCircleQuery = Check("chkCircleQuery");
+    chkReturnSuccess = Check("chkReturnSuccess");
+    chkNoReturn = Check("chkNoReturn");
+    chkReturning = Check("chkReturning");
+    chkSendFail = Check("chkSendFail");
+    btnQuerySearch = Button("btnQuerySearch");
+    btnHistoryOutputExcel = Button("btnHistoryOutputExcel");
+
+    m_queryFilter = new THistoryFilterBar(QStringLiteral("Query"));
+    connect(m_queryFilter, &THistoryFilterBar::changed, this, &TfrmHistory::cboQuerySiteChange);
+    QGridLayout* bar = m_queryFilter->Grid();
+    auto* modes = new QHBoxLayout;
+    modes->addWidget(chkNormalQuery);
+    modes->addWidget(chkCircleQuery);
+    bar->addLayout(modes, 0, 6);
+    auto* results = new QHBoxLayout;
+    for (QCheckBox* c : {chkReturnSuccess, chkNoReturn, chkReturning, chkSendFail}) results->addWidget(c);
+    bar->addLayout(results, 1, 6);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(btnQuerySearch);
+    buttons->addWidget(btnHistoryOutputExcel);
+    bar->addLayout(buttons, 0, 7, 2, 1);
+    bar->setColumnStretch(8, 1);
+
+    auto* groups = new QVBoxLayout;
+    groups->setSpacing(0);
+    for (int g = 0; g < GroupCount; ++g) {
+        const QString stem = QString::fromLatin1(GroupText(g).Name);
+        pnGroup[g] = new QFrame;
+        pnGroup[g]->setObjectName(QStringLiteral("pn") + stem);
+        auto* panel = new QVBoxLayout(pnGroup[g]);
+        panel->setContentsMargins(0, 0, 0, 0);
+        panel->setSpacing(0);
+        pnGroupBar[g] = new QFrame;
+        pnGroupBar[g]->setObjectName(QStringLiteral("pn") + stem + QStringLiteral("Bar"));
+        pnGroupBar[g]->setFixedHeight(GroupBarHeight);
+        pnGroupBar[g]->setFrameShape(QFrame::StyledPanel);
+        pnGroupBar[g]->setAutoFillBackground(true);
+        pnGroupBar[g]->installEventFilter(this);
+        auto* barLayout = new QHBoxLayout(pnGroupBar[g]);
+        barLayout->setContentsMargins(2, 0, 6, 0);
+        btnGroup[g] = Button(("btn" + stem).toLatin1().constData());
+        btnGroup[g]->setFixedSize(20, 18);
+        btnGroup[g]->setAccessibleName(GroupText(g).Caption);
+        lblGroupCaption[g] = new QLabel(GroupText(g).Caption);
+        lblGroupCount[g] = new QLabel;
+        lblGroupCount[g]->setMinimumWidth(110);
+        lblGroupCount[g]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lblGroupCount[g]->setObjectName(QStringLiteral("lbl") + stem + QStringLiteral("Count"));
+        lblGroupCount[g]->setAccessibleName(GroupText(g).Caption + QStringLiteral(" count"));
+        barLayout->addWidget(btnGroup[g]);
+        barLayout->addWidget(lblGroupCaption[g]);
+        barLayout->addStretch(1);
+        barLayout->addWidget(lblGroupCount[g]);
+        panel->addWidget(pnGroupBar[g]);
+        groups->addWidget(pnGroup[g]);
+        connect(btnGroup[g], &QPushButton::clicked, this, [this, g] { GroupButtonClick(g); });
+    }
+    QStatusBar* status = StatusBar("StatusBar2", "lblQueryStatus", QStringLiteral("Query search result"), m_queryStatus);
+
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(m_queryFilter);
+    layout->addLayout(groups, 1);
+    layout->addWidget(status);
+
+    for (QCheckBox* c : {chkNormalQuery, chkCircleQuery, chkReturnSuccess, chkNoReturn, chkReturning, chkSendFail})
+        connect(c, &QCheckBox::toggled, this, &TfrmHistory::cboQuerySiteChange);
+    connect(btnQuerySearch, &QPushButton::clicked, this, &TfrmHistory::btnQuerySearchClick);
+    connect(btnHistoryOutputExcel, &QPushButton::clicked, this, &TfrmHistory::btnHistoryOutputExcelClick);
+    return tab;
+}
+
+TCheckStringGrid* TfrmHistory::CreateQueryGrid(QWidget* panel)
+{
+    auto* grid = new TCheckStringGrid(panel);
+    grid->setObjectName(panel->objectName() + QStringLiteral("Grid"));
+    for (int g = 0; g < GroupCount; ++g)
+        if (pnGroup[g] == panel) grid->setAccessibleName(GroupText(g).Caption);
+    grid->setColumnCount(9);
+    QStringList headers;
+    for (int c = 0; c < 9; ++c) headers << QString::fromLatin1(QueryHeaders[c]);
+    grid->setHorizontalHeaderLabels(headers);
+    FitColumns(grid, QueryWidths);
+    grid->SetComboBoxColStr(QStringLiteral("5"));
+    SetTag(grid->ComboBox(), 1);  // the query times are picked, not typed
+    connect(grid, &TCheckStringGrid::SetCompontShow, this,
+            [this](TCheckStringGrid* g, int col, int row, QComboBox* combo, QLineEdit*, QSpinBox*) {
+                OnSetCompontShow(g, col, row, combo);
+            });
+    // The grid's delegate shows the cell's time in the combo and writes the
+    // time picked back when the combo is left.
+    connect(grid, &TCheckStringGrid::ComboBoxChange, this, &TfrmHistory::OnComboBoxChange);
+    ClearGrid(grid);
+    return grid;
+}
+
+void TfrmHistory::ClearQueryGridInfo(int group)
+{
+    TCheckStringGrid* grid = QueryGrid[group];
+    {
+        const QSignalBlocker block(grid);
+        grid->setCurrentCell(0, 1);
+    }
+    ClearGrid(grid);
+    lblGroupCount[group]->clear();
+}
+
+void TfrmHistory::cboQuerySiteChange()
+{
+    ClearGrid(AlertGrid);
+    for (int g = 0; g < GroupCount; ++g) ClearQueryGridInfo(g);
+    setQueryStatus(QString());
+}
+
+void TfrmHistory::btnQuerySearchClick()
+{
+    setQueryStatus(QString());
+    for (int g = 0; g < GroupCount; ++g) ClearQueryGridInfo(g);
+    if (!m_queryFilter->AreaChosen()) return setQueryStatus(QStringLiteral("Please select query area"));
+    if (m_queryFilter->SiteMissing())
+        return setQueryStatus(QStringLiteral("Please select query site"));
+    if ((!chkNormalQuery->isChecked() && !chkCircleQuery->isChecked()) ||
+        (!chkReturnSuccess->isChecked() && !chkNoReturn->isChecked() && !chkReturning->isChecked() &&
+         !chkSendFail->isChecked()))
+        return setQueryStatus(QStringLiteral("Please select the condition parameter"));
+    if (!rangeInOrder(*m_queryFilter)) return;
+    btnQuerySearch->setEnabled(false);
+    setQueryStatus(QStringLiteral("Querying..."));
+    m_lstHistory.clear();
+    struct TEnable {
+        QPushButton* Button;
+        ~TEnable()
+        {
+            Button->setEnabled(true);
+            Button->setFocus();
+        }
+    } enable{btnQuerySearch};
+    History::TQueryFilter f;
+    f.Site = m_queryFilter->SiteFilter();
+    f.Start = Stamp(m_queryFilter->From());
+    f.End = Stamp(m_queryFilter->To());
+    f.General = chkNormalQuery->isChecked();
+    f.Poll = chkCircleQuery->isChecked();
+    f.Returned = chkReturnSuccess->isChecked();
+    f.NoReturn = chkNoReturn->isChecked();
+    f.NotYetReturned = chkReturning->isChecked();
+    f.SendFail = chkSendFail->isChecked();
+    const QString type = EquipmentType ? EquipmentType() : QString();
+    const QString error = withHistory([&](QSqlDatabase& db) {
+        QString problem;
+        THistorySearch(db).QuerySearch(f, type, m_lstHistory, &problem);
+        return problem;
+    });
+    // As the alarm tab: a file or table that cannot be read is not an empty result.
+    if (!error.isEmpty()) {
+        m_lstHistory.clear();
+        return setQueryStatus(QStringLiteral("Query fail: ") + error);
+    }
+    GridQueryData();
+    setQueryStatus(QStringLiteral("Query finish"));
+}
+
+void TfrmHistory::GridQueryData()
+{
+    for (int g = 0; g < GroupCount; ++g) {
+        TCheckStringGrid* grid = QueryGrid[g];
+        int rows = 0;
+        for (const auto& info : m_lstHistory) {
+            const TParamRecord& b = info->Body;
+            if (b.Flag != g) continue;
+            if (rows > 0) grid->setRowCount(rows + 1);
+            grid->SetCell(1, rows, b.SiteName);
+            grid->SetCell(2, rows, QStringLiteral("0x") + b.ParamCode);
+            grid->SetCell(3, rows, b.Name);
+            grid->SetCell(4, rows, QString::number(b.Count));
+            grid->SetCell(5, rows, b.QueryTime.value(0));
+            grid->SetCell(6, rows, b.ReturnTime.value(0));
+            grid->SetCell(7, rows, b.Value.value(0));
+            grid->SetCell(8, rows, b.State.value(0));
+            grid->setCurrentCell(rows, 1);
+            ++rows;
+        }
+        FitColumns(grid, QueryWidths);
+        lblGroupCount[g]->setText(QString::number(rows) + QStringLiteral(" Parameter"));
+    }
+}
+
+void TfrmHistory::GroupButtonClick(int group)
+{
+    // An accordion: the groups above the chosen one at the top, those below
+    // at the bottom, each its header bar only; the chosen one fills the rest.
+    auto* layout = static_cast<QVBoxLayout*>(pnGroup[0]->parentWidget()->layout()->itemAt(1)->layout());
+    for (int g = 0; g < GroupCount; ++g) {
+        const bool open = g == group;
+        btnGroup[g]->setText(open ? QStringLiteral("-") : QStringLiteral("+"));
+        if (QueryGrid[g]) QueryGrid[g]->setVisible(open);
+        if (open) {
+            pnGroup[g]->setMinimumHeight(0);
+            pnGroup[g]->setMaximumHeight(QWIDGETSIZE_MAX);
+        } else {
+            pnGroup[g]->setFixedHeight(GroupBarHeight);
+        }
+        if (layout) layout->setStretch(g, open ? 1 : 0);
+    }
+    m_expanded = group;
+    pnGroup[0]->parentWidget()->layout()->activate();  // the new heights at once
+}
+
+bool TfrmHistory::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick)
+        for (int g = 0; g < GroupCount; ++g)
+            if (watched == pnGroupBar[g]) {
+                GroupButtonClick(g);
+                return true;
+            }
+    return QDialog::eventFilter(watched, event);
+}
+
+const TParamRecord* TfrmHistory::findParam(const QString& site, const QString& code, const QString* name) const
+{
+    for (const auto& info : m_lstHistory) {
+        const TParamRecord& b = info->Body;
+        if (b.SiteName == site && QStringLiteral("0x") + b.ParamCode == code && (!name || b.Name == *name)) return &b;
+    }
+    return nullptr;
+}
+
+void TfrmHistory::OnSetCompontShow(TCheckStringGrid* grid, int, int row, QComboBox* combo)
+{
+    const QString name = grid->Cell(3, row);
+    const TParamRecord* b = findParam(grid->Cell(1, row), grid->Cell(2, row), &name);
+    if (!b) return;
+    {
+        const QSignalBlocker block(combo);
+        combo->clear();
+        combo->addItems(b->QueryTime);
+    }
+    combo->setMaxVisibleItems(std::min<int>(int(b->QueryTime.size()), 8));
+    combo->setAccessibleName(QString::fromLatin1(QueryHeaders[5]).trimmed());
+    grid->ShowEditor(combo);
+}
+
+void TfrmHistory::OnComboBoxChange(TCheckStringGrid* grid, int, int row, QComboBox* combo)
+{
+    const TParamRecord* b = findParam(grid->Cell(1, row), grid->Cell(2, row), nullptr);
+    if (!b) return;
+    const qsizetype i = b->QueryTime.indexOf(combo->currentText());
+    if (i < 0) return;
+    grid->SetCell(6, row, b->ReturnTime.value(i));
+    grid->SetCell(7, row, b->Value.value(i));
+    grid->SetCell(8, row, b->State.value(i));
+}
+
+void TfrmHistory::btnHistoryOutputExcelClick()
+{
+    // Every group's rows on the one sheet, each led by its group's caption.
+    TXlsxTable table;
+    for (int g = 0; g < GroupCount; ++g) {
+        const TXlsxTable part = TXlsxExport::FromGrid(QueryGrid[g]);
+        if (table.Headers.isEmpty()) table.Headers = QStringList{QStringLiteral("Group")} + part.Headers;
+        for (const QStringList& row : part.Rows) table.Rows << (QStringList{GroupText(g).Caption} + row);
+    }
+    exportTable(table);
+}
