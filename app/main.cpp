@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QEvent>
 #include <QTimer>
 #include <cstdio>
 
@@ -106,12 +107,17 @@ int main(int argc, char** argv)
                      [&] { showRouters(paths.ConfigDir, &client.Main()); });
     client.Start(!quitAtLogin);
     if (quitAtLogin) {
-        // Checked after each round of events: quits once the login window has been painted.
-        auto* poll = new QTimer(&app);
-        QObject::connect(poll, &QTimer::timeout, &app, [&] {
-            if (client.Login().isVisible()) QCoreApplication::exit(0);
-        });
-        poll->start(0);
+        // Quits once the login window is shown, after the events its showing queued.
+        struct TQuitOnShow : QObject {
+            using QObject::QObject;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Show)
+                    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+                return QObject::eventFilter(watched, event);
+            }
+        };
+        client.Login().installEventFilter(new TQuitOnShow(&app));
     }
     return app.exec();
 }
