@@ -178,7 +178,7 @@ QFrame* TfrmRssiPosition::buildPanel(const TPanelDef& def)
         grid->addWidget(measure, row, operateCol);
     }
     auto* compare = new QPushButton(tr("Compare"), panel);
-    compare->setObjectName(QStringLiteral("btn") + letter + tr("Compare"));
+    compare->setObjectName(QStringLiteral("btn") + letter + QStringLiteral("Compare"));
     SetTag(compare, 0);
     compare->setAccessibleName(compare->text());
     connect(compare, &QPushButton::clicked, this, [this, compare] { btnCompareClick(compare); });
