@@ -7,6 +7,7 @@
 #include "widgets/Widgets.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -35,12 +36,12 @@ TInputChecks& TInputChecks::Contact(QLineEdit* email, QLineEdit* phone, const QS
 {
     const QString address = email->text();
     Require(address.isEmpty() || !address.contains(QLatin1Char('@')), email,
-                   QStringLiteral("Enter a valid email address."), true)
+                   QCoreApplication::translate("AccountInput", "Enter a valid email address."), true)
             .Sendable(email, EmailField)
-            .Require(phone->text().isEmpty(), phone, QStringLiteral("Enter User Phone Number"))
+            .Require(phone->text().isEmpty(), phone, QCoreApplication::translate("AccountInput", "Enter User Phone Number"))
             .Sendable(phone, phoneName)
             .Require(Tag(purchased) == 1 && purchasedFrom->text().isEmpty(), purchasedFrom,
-                     QStringLiteral("Enter Purchased from"));
+                     QCoreApplication::translate("AccountInput", "Enter Purchased from"));
     // Unticked, the text still goes, but its edit is disabled: ticking the
     // box (as a click does) lets the user reach the text refused.
     const bool refused = m_passed && !ServerText::Refusal(PurchasedField, purchasedFrom->text()).isEmpty();
@@ -51,10 +52,16 @@ TInputChecks& TInputChecks::Contact(QLineEdit* email, QLineEdit* phone, const QS
     return Sendable(purchasedFrom, PurchasedField);
 }
 
+QString NotAnsweredText()
+{
+    return QCoreApplication::translate("AccountInput",
+                                       "The connection to the server was lost before it answered. Please try again.");
+}
+
 void TellNotAnswered(TServerLink& link, QObject* window)
 {
     QObject::connect(&link, &TServerLink::RequestEnded, window, [window](const TRequestRecord& request) {
-        if (request.OwnedBy(window)) Dialogs().ErrorNotice(QString(), NotAnsweredText);
+        if (request.OwnedBy(window)) Dialogs().ErrorNotice(QString(), NotAnsweredText());
     });
 }
 

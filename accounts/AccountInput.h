@@ -48,8 +48,7 @@ bool ShowRefusal(const ServerMessage::TMessage& message);
 
 // The text a window shows when the connection ended before the server
 // answered its request.
-inline const QString NotAnsweredText =
-    QStringLiteral("The connection to the server was lost before it answered. Please try again.");
+QString NotAnsweredText();
 // Each request of `window` that ends unanswered is said in an error notice.
 void TellNotAnswered(TServerLink& link, QObject* window);
 

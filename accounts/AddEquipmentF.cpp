@@ -58,7 +58,7 @@ void TfrmAddEquipment::BuildControls()
     outer->setSpacing(4);
 
     auto* comRow = new QHBoxLayout;
-    lblCom = new QLabel(QStringLiteral("Com Port"), this);
+    lblCom = new QLabel(tr("Com Port"), this);
     lblCom->setObjectName(QStringLiteral("lblCom"));
     cboCom = new TComComboBox(this);
     cboCom->setObjectName(QStringLiteral("cboCom"));
@@ -74,9 +74,9 @@ void TfrmAddEquipment::BuildControls()
     auto* grid = new QGridLayout(Panel2);
     grid->setContentsMargins(0, 0, 0, 0);
     int row = 0;
-    rdoIp = new QRadioButton(QStringLiteral("IP Mode"), Panel2);
+    rdoIp = new QRadioButton(tr("IP Mode"), Panel2);
     rdoIp->setObjectName(QStringLiteral("rdoIp"));
-    rdoDomainName = new QRadioButton(QStringLiteral("Domain name Mode"), Panel2);
+    rdoDomainName = new QRadioButton(tr("Domain name Mode"), Panel2);
     rdoDomainName->setObjectName(QStringLiteral("rdoDomainName"));
     rdoIp->setChecked(true);
     grid->addWidget(rdoIp, row, 0);
@@ -90,13 +90,13 @@ void TfrmAddEquipment::BuildControls()
         label->setBuddy(field);
         field->setAccessibleName(label->text());
     };
-    lblServerIp = new QLabel(QStringLiteral("Server IP"), Panel2);
+    lblServerIp = new QLabel(tr("Server IP"), Panel2);
     lblServerIp->setObjectName(QStringLiteral("lblServerIp"));
     cboServerIp = new QComboBox(Panel2);
     cboServerIp->setObjectName(QStringLiteral("cboServerIp"));
     cboServerIp->setEditable(true);
     addRow(lblServerIp, cboServerIp);
-    lblServerPort = new QLabel(QStringLiteral("Server Port"), Panel2);
+    lblServerPort = new QLabel(tr("Server Port"), Panel2);
     lblServerPort->setObjectName(QStringLiteral("lblServerPort"));
     cboServerPort = new QComboBox(Panel2);
     cboServerPort->setObjectName(QStringLiteral("cboServerPort"));
@@ -106,7 +106,7 @@ void TfrmAddEquipment::BuildControls()
     cboServerPort->lineEdit()->setReadOnly(true);
     addRow(lblServerPort, cboServerPort);
 
-    chkAutoIp = new QCheckBox(QStringLiteral("Auto Search IP"), Panel2);
+    chkAutoIp = new QCheckBox(tr("Auto Search IP"), Panel2);
     chkAutoIp->setObjectName(QStringLiteral("chkAutoIp"));
     grid->addWidget(chkAutoIp, row++, 0, 1, 2);
     connect(chkAutoIp, &QCheckBox::clicked, this, [this] { chkAutoIpClick(); });
@@ -129,12 +129,12 @@ void TfrmAddEquipment::BuildControls()
         edit->setAccessibleName(caption);
         return edit;
     };
-    edtEquipmentIp = ipField("edtEquipmentIp", QStringLiteral("Orbel IP"));
-    edtSubnetMask = ipField("edtSubnetMask", QStringLiteral("Orbel Subnet Mask"));
-    edtDefaultGateway = ipField("edtDefaultGateway", QStringLiteral("Orbel Default Gateway"));
+    edtEquipmentIp = ipField("edtEquipmentIp", tr("Orbel IP"));
+    edtSubnetMask = ipField("edtSubnetMask", tr("Orbel Subnet Mask"));
+    edtDefaultGateway = ipField("edtDefaultGateway", tr("Orbel Default Gateway"));
     grid->addWidget(Panel3, row++, 0, 1, 2);
 
-    auto* lblMacAddress = new QLabel(QStringLiteral("MAC Address"), Panel2);
+    auto* lblMacAddress = new QLabel(tr("MAC Address"), Panel2);
     auto* macRow = new QHBoxLayout;
     edtMacAddress = new QLineEdit(Panel2);
     edtMacAddress->setObjectName(QStringLiteral("edtMacAddress"));
@@ -146,7 +146,7 @@ void TfrmAddEquipment::BuildControls()
     Panel1->setFixedSize(40, 22);
     btnGetMac = new QToolButton(Panel1);
     btnGetMac->setObjectName(QStringLiteral("btnGetMac"));
-    btnGetMac->setText(QStringLiteral("Get"));
+    btnGetMac->setText(tr("Get"));
     btnGetMac->setAutoRaise(true);
     btnGetMac->setGeometry(0, 0, 40, 22);
     btnGetMac->hide();
@@ -159,9 +159,9 @@ void TfrmAddEquipment::BuildControls()
     grid->addLayout(macRow, row++, 1);
 
     auto* buttons = new QHBoxLayout;
-    btnQuery = new QPushButton(QStringLiteral("Refresh"), Panel2);
+    btnQuery = new QPushButton(tr("Refresh"), Panel2);
     btnQuery->setObjectName(QStringLiteral("btnQuery"));
-    btnSet = new QPushButton(QStringLiteral("Apply"), Panel2);
+    btnSet = new QPushButton(tr("Apply"), Panel2);
     btnSet->setObjectName(QStringLiteral("btnSet"));
     buttons->addStretch(1);
     buttons->addWidget(btnQuery);
@@ -189,18 +189,18 @@ void TfrmAddEquipment::BuildControls()
     edtEquipmentCode = new QLineEdit(pnRegister);
     edtEquipmentCode->setObjectName(QStringLiteral("edtEquipmentCode"));
     edtEquipmentCode->setReadOnly(true);
-    regRow(1, QStringLiteral("Orbel ID Code"), edtEquipmentCode);
+    regRow(1, tr("Orbel ID Code"), edtEquipmentCode);
     edtEquipmentName = new QLineEdit(pnRegister);
     edtEquipmentName->setObjectName(QStringLiteral("edtEquipmentName"));
     edtEquipmentName->setMaxLength(50);
-    regRow(2, QStringLiteral("Booster Name"), edtEquipmentName);
+    regRow(2, tr("Booster Name"), edtEquipmentName);
     meoInstallAddress = new QPlainTextEdit(pnRegister);
     meoInstallAddress->setObjectName(QStringLiteral("meoInstallAddress"));
     meoInstallAddress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     meoInstallAddress->setFixedHeight(54);
     meoInstallAddress->installEventFilter(this);
-    regRow(3, QStringLiteral("Location Address"), meoInstallAddress);
-    btnAdd = new QPushButton(QStringLiteral("Add"), pnRegister);
+    regRow(3, tr("Location Address"), meoInstallAddress);
+    btnAdd = new QPushButton(tr("Add"), pnRegister);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
     reg->addWidget(btnAdd, 4, 1, Qt::AlignRight);
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
@@ -248,7 +248,7 @@ void TfrmAddEquipment::SetBoosterDetails(const QString& name, const QString& ins
 
 void TfrmAddEquipment::SetServerMode(bool domain)
 {
-    lblServerIp->setText(domain ? QStringLiteral("Domain Name") : QStringLiteral("Server IP"));
+    lblServerIp->setText(domain ? tr("Domain Name") : tr("Server IP"));
     cboServerIp->setAccessibleName(lblServerIp->text());
 }
 
@@ -276,13 +276,13 @@ void TfrmAddEquipment::btnAddClick()
 {
     const QString code = edtEquipmentCode->text();
     if (code.isEmpty()) {
-        Dialogs().Information(QString(), QStringLiteral("Please use Refresh to get Orbel ID Code."));
+        Dialogs().Information(QString(), tr("Please use Refresh to get Orbel ID Code."));
         btnQuery->setFocus();
         return;
     }
     const QString name = edtEquipmentName->text();
     if (name.isEmpty()) {
-        Dialogs().Information(QString(), QStringLiteral("Please input booster name."));
+        Dialogs().Information(QString(), tr("Please input booster name."));
         edtEquipmentName->setFocus();
         return;
     }
@@ -312,16 +312,16 @@ void TfrmAddEquipment::ServerCdsAddEquipment(const QString& s, const TRequestRec
 {
     const QString status = s.left(2);
     if (status == QLatin1String("01")) {
-        Dialogs().ErrorNotice(QString(), QStringLiteral("Limit one booster per Orbel(") + s.mid(2).trimmed() +
+        Dialogs().ErrorNotice(QString(), tr("Limit one booster per Orbel(") + s.mid(2).trimmed() +
                                              QStringLiteral(")."));
         return;
     }
     if (status == QLatin1String("02")) {
-        Dialogs().ErrorNotice(QString(), QStringLiteral("Booster name already used."));
+        Dialogs().ErrorNotice(QString(), tr("Booster name already used."));
         return;
     }
     if (status == QLatin1String("03")) {
-        Dialogs().ErrorNotice(QString(), QStringLiteral("Add booster failed."));
+        Dialogs().ErrorNotice(QString(), tr("Add booster failed."));
         return;
     }
     try {
@@ -346,7 +346,7 @@ void TfrmAddEquipment::ServerCdsAddEquipment(const QString& s, const TRequestRec
             booster.OperateEquipmentCode = code;
             booster.OperateEquipmentType = request.BoosterType;
         }
-        Dialogs().InformationNotice(QString(), QStringLiteral("Booster Added."));
+        Dialogs().InformationNotice(QString(), tr("Booster Added."));
         // Standing alarms stay shown: the online states asked for below
         // carry no alarm state, so forgetting them here would turn alarming
         // boosters green until their next report.

@@ -22,7 +22,8 @@
 
 namespace {
 
-const QString Close = QStringLiteral("Close");
+// The COM box's last item: the port stays closed.
+QString closeItem() { return TfrmAddEquipment::tr("Close"); }
 const QString NoScale = QStringLiteral("00");
 
 // One object of a frame: length byte, code low byte first, value.
@@ -89,12 +90,12 @@ void TfrmAddEquipment::FormShow()
     pnRegister->setVisible(remote);
     Comm1.StopComm();
     if (remote) {
-        setWindowTitle(QStringLiteral("Add Booster (one booster per Orbel)"));
+        setWindowTitle(tr("Add Booster (one booster per Orbel)"));
         setFixedSize(ClientWidth, RemoteHeight);
         TIniFile* ini = m_config.FParamIni.get();
         cboCom->clear();
         cboCom->addItems(GetComPortList(ini ? TClientConfig(*ini).ExtraComPorts() : QString()));
-        cboCom->addItem(Close);
+        cboCom->addItem(closeItem());
         cboCom->setCurrentIndex(-1);
         cboServerIp->setEditable(true);
         const QString address = LoginServerAddress ? LoginServerAddress() : QString();
@@ -103,7 +104,7 @@ void TfrmAddEquipment::FormShow()
         cboServerIp->setCurrentIndex(-1);
         return;
     }
-    setWindowTitle(QStringLiteral("Orbel Property"));
+    setWindowTitle(tr("Orbel Property"));
     setFixedSize(ClientWidth, LocalHeight);
     // A plain edit: no list in local mode.
     cboServerIp->clear();
@@ -121,7 +122,7 @@ void TfrmAddEquipment::OpenPort(const QString& name)
     // Device paths and the names the system lists are opened as they are.
     Comm1.SetCommName(name);
     if (Comm1.StartComm() != 1) {
-        Dialogs().Error(QString(), QStringLiteral("Open ") + name + QStringLiteral(" fail."));
+        Dialogs().Error(QString(), tr("Open ") + name + tr(" fail."));
         return;
     }
     btnQueryClick();
@@ -140,15 +141,15 @@ void TfrmAddEquipment::cboComChange()
 {
     Comm1.StopComm();
     m_assembler.Reset();
-    if (cboCom->currentText() == Close) return;
+    if (cboCom->currentText() == closeItem()) return;
     OpenPort(cboCom->currentText());
 }
 
 bool TfrmAddEquipment::PortChosen()
 {
     if (!Public().Login.RemoteMode) return true;
-    if (!cboCom->currentText().isEmpty() && cboCom->currentText() != Close) return true;
-    Dialogs().Information(QString(), QStringLiteral("Open a Com Port."));
+    if (!cboCom->currentText().isEmpty() && cboCom->currentText() != closeItem()) return true;
+    Dialogs().Information(QString(), tr("Open a Com Port."));
     return false;
 }
 
@@ -189,13 +190,13 @@ void TfrmAddEquipment::ComQueryData(const QString& source)
         }
     }
     if (!crcOk) {
-        Dialogs().ErrorNotice(QString(), QStringLiteral("Check code error."));
+        Dialogs().ErrorNotice(QString(), tr("Check code error."));
         return;
     }
     const TOnePackRecord r = ResolveOnePackRecord(f);
     if (r.NPEachFlag != QLatin1String("00") &&
         !(r.NPEachFlag == QLatin1String("80") && r.OperateFlag == QLatin1String("01"))) {
-        Dialogs().ErrorNotice(QString(), QStringLiteral("NP interact flag error(error code:0x") + r.NPEachFlag +
+        Dialogs().ErrorNotice(QString(), tr("NP interact flag error(error code:0x") + r.NPEachFlag +
                                              QStringLiteral(")."));
         return;
     }
@@ -214,7 +215,7 @@ void TfrmAddEquipment::ComQueryData(const QString& source)
         pos += 2 * len;
     }
     if (r.OperateFlag == QLatin1String("03"))
-        Dialogs().InformationNotice(QString(), QStringLiteral("Settings Applied."));
+        Dialogs().InformationNotice(QString(), tr("Settings Applied."));
 }
 
 void TfrmAddEquipment::ApplyObject(const QString& code, const QString& value)
@@ -231,7 +232,7 @@ void TfrmAddEquipment::ApplyObject(const QString& code, const QString& value)
         (domain ? rdoDomainName : rdoIp)->setChecked(true);
         SetServerMode(domain);
         cboServerIp->setEditText(domain ? m_domainName : m_serverIp);
-        cboServerIp->setToolTip(domain ? QStringLiteral("IP: ") + m_serverIp : QString());
+        cboServerIp->setToolTip(domain ? tr("IP: ") + m_serverIp : QString());
     } else if (code == QLatin1String("0131")) {
         cboServerPort->setEditText(decode(code, value, TDataType::UInt2));
     } else if (code == QLatin1String("0133")) {
@@ -305,11 +306,11 @@ void TfrmAddEquipment::btnSetClick()
                                 (holdsDigits(edtEquipmentIp) && holdsDigits(edtSubnetMask) && holdsDigits(edtDefaultGateway));
     if (cboServerIp->currentText().trimmed().isEmpty() || cboServerPort->currentText().trimmed().isEmpty() ||
         !ipFieldsFilled) {
-        Dialogs().Information(QString(), QStringLiteral("Please enter data value."));
+        Dialogs().Information(QString(), tr("Please enter data value."));
         return;
     }
     if (m_siteNum.isEmpty()) {
-        Dialogs().Information(QString(), QStringLiteral("Please query again after setting."));
+        Dialogs().Information(QString(), tr("Please query again after setting."));
         return;
     }
     try {
@@ -321,7 +322,7 @@ void TfrmAddEquipment::btnSetClick()
 
 void TfrmAddEquipment::btnGetMacClick()
 {
-    if (Dialogs().Confirm(QString(), QStringLiteral("Fill in new MAC address?"), TConfirmButtons::YesNo) !=
+    if (Dialogs().Confirm(QString(), tr("Fill in new MAC address?"), TConfirmButtons::YesNo) !=
         TDialogAnswer::Yes)
         return;
     edtMacAddress->setText(QStringLiteral("12-") +

@@ -4,6 +4,7 @@
 #include "widgets/Widgets.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,10 +38,10 @@ void TContactFields::Build(QGridLayout* grid)
 
 void TContactFields::SetTexts()
 {
-    lblEmail->setText(QStringLiteral("E-mail"));
-    lblUserPhone->setText(QStringLiteral("User Phone"));
-    chkPurchased->setText(QStringLiteral("Purchased Extension"));
-    lblPurchased->setText(QStringLiteral("Purchased from"));
+    lblEmail->setText(QCoreApplication::translate("TContactFields", "E-mail"));
+    lblUserPhone->setText(QCoreApplication::translate("TContactFields", "User Phone"));
+    chkPurchased->setText(QCoreApplication::translate("TContactFields", "Purchased Extension"));
+    lblPurchased->setText(QCoreApplication::translate("TContactFields", "Purchased from"));
     for (auto [label, edit] : {std::pair{lblEmail, edtEmail}, {lblUserPhone, edtUserPhone}, {lblPurchased, edtPurchased}})
         NameByLabel(label, edit);
 }

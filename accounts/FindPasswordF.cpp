@@ -44,10 +44,10 @@ void TfrmFindPassword::showEvent(QShowEvent* event)
 
 void TfrmFindPassword::FindPasswordWindowTextDisplay()
 {
-    setWindowTitle(QStringLiteral("Find Password"));
-    lblUserName->setText(QStringLiteral("User Name"));
-    lblEmail->setText(QStringLiteral("E-mail"));
-    btnFind->setText(QStringLiteral("Find"));
+    setWindowTitle(tr("Find Password"));
+    lblUserName->setText(tr("User Name"));
+    lblEmail->setText(tr("E-mail"));
+    btnFind->setText(tr("Find"));
     NameByLabel(lblUserName, edtUserName);
     NameByLabel(lblEmail, edtEmail);
 }
@@ -57,9 +57,9 @@ void TfrmFindPassword::SetUserName(const QString& name) { edtUserName->setText(n
 void TfrmFindPassword::btnFindClick()
 {
     TInputChecks checks;
-    checks.Require(edtUserName->text().isEmpty(), edtUserName, QStringLiteral("Please enter username."))
+    checks.Require(edtUserName->text().isEmpty(), edtUserName, tr("Please enter username."))
             .Sendable(edtUserName, QStringLiteral("UserName"))
-            .Require(edtEmail->text().isEmpty(), edtEmail, QStringLiteral("Please enter E-mail."))
+            .Require(edtEmail->text().isEmpty(), edtEmail, tr("Please enter E-mail."))
             .Sendable(edtEmail, EmailField);
     if (!checks.Passed()) return;
     const ServerMessage::TMessage m = ServerMessage::RecoverPassword({QStringLiteral("UserName"), edtUserName->text()},
@@ -77,8 +77,7 @@ void TfrmFindPassword::btnFindClick()
                                          m_link.SendRequest(message, TRequestRecord::For(0x04, 0x14, this)
                                                                              .With(QStringLiteral("UserName"), user)))
                                          return;
-                                     Dialogs().Error(QString(), QStringLiteral("Connection to server failed, Please "
-                                                                               "verify the Server Address is correct."));
+                                     Dialogs().Error(QString(), tr("Connection to server failed, Please verify the Server Address is correct."));
                                  });
 }
 
@@ -91,14 +90,14 @@ void TfrmFindPassword::FindPasswordResult(int result)
 {
     switch (result) {
     case 0:
-        Dialogs().InformationNotice(QString(), QStringLiteral("Your user name and password will be emailed to you."));
+        Dialogs().InformationNotice(QString(), tr("Your user name and password will be emailed to you."));
         accept();
         break;
     case 1:
-        Dialogs().ErrorNotice(QString(), QStringLiteral("Email send password fail."));
+        Dialogs().ErrorNotice(QString(), tr("Email send password fail."));
         break;
     case 2:
-        Dialogs().ErrorNotice(QString(), QStringLiteral("Incorrect user name or E-mail."));
+        Dialogs().ErrorNotice(QString(), tr("Incorrect user name or E-mail."));
         break;
     default:
         break;

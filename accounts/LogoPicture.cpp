@@ -9,6 +9,7 @@
 #include "store/SettingsRow.h"
 #include "widgets/Widgets.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -99,6 +100,11 @@ QFileInfoList TLogoFile::logoFiles() const
     return files;
 }
 
+QString TLogoFile::Filter()
+{
+    return QCoreApplication::translate("TLogoFile", "All (*.jpg *.png *.bmp *.ico)");
+}
+
 QImage TLogoFile::Load(QString* why)
 {
     if (why) why->clear();
@@ -115,19 +121,20 @@ QImage TLogoFile::Load(QString* why)
         // only copy, and one changed setting must not cost it.
         QByteArray data;
         if (!ReadLimited(entry.filePath(), data)) {
-            if (why) *why = QStringLiteral("The logo file %1 cannot be read or is larger than %2 MiB; the default logo is "
-                                           "shown and the file is kept.").arg(shown).arg(MaxBytes / (1024 * 1024));
+            if (why) *why = QCoreApplication::translate("TLogoFile", "The logo file %1 cannot be read or is larger than %2 MiB; "
+                                                                        "the default logo is shown and the file is kept.").arg(shown).arg(MaxBytes / (1024 * 1024));
             return QImage();
         }
         const QImage image = Decode(Scramble(data, m_key), FileExtName);
         if (image.isNull() && why) {
             if (ScrambledWithAnotherKey(data, FileExtName, m_key))
-                *why = QStringLiteral("The logo file %1 was stored with another logo key than the setting \"LogoKey\" "
-                                      "holds now; the default logo is shown and the file is kept. Set \"LogoKey\" back "
-                                      "or choose the picture again.").arg(shown);
+                *why = QCoreApplication::translate("TLogoFile",
+                                                  "The logo file %1 was stored with another logo key than the setting "
+                                                  "\"LogoKey\" holds now; the default logo is shown and the file is "
+                                                  "kept. Set \"LogoKey\" back or choose the picture again.").arg(shown);
             else
-                *why = QStringLiteral("The logo file %1 is not a picture that can be shown; the default logo is shown "
-                                      "and the file is kept.").arg(shown);
+                *why = QCoreApplication::translate("TLogoFile", "The logo file %1 is not a picture that can be shown; the "
+                                                                    "default logo is shown and the file is kept.").arg(shown);
         }
         return image;  // only the first logo file counts
     }
@@ -166,7 +173,7 @@ QImage TLogoFile::Save(const QString& chosen)
 TSizerControl::TSizerControl(QWidget* control) : QWidget(control->parentWidget()), m_control(control)
 {
     setObjectName(QStringLiteral("SizerControl"));
-    setAccessibleName(QStringLiteral("Logo sizing frame"));
+    setAccessibleName(tr("Logo sizing frame"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setGeometry(control->geometry().adjusted(-Border, -Border, Border, Border));
@@ -337,11 +344,11 @@ void TLogoEditor::imgLogoPic1DblClick(QLabel* image)
         return;
     }
     if (stored.isEmpty()) {
-        Dialogs().Information(QString(), CodeNotSetText);
+        Dialogs().Information(QString(), CodeNotSetText());
         return;
     }
     bool ok = false;
-    const QString entry = Dialogs().PasswordBox(QString(), CodePrompt, ok);
+    const QString entry = Dialogs().PasswordBox(QString(), CodePrompt(), ok);
     if (!ok || !LogoCode::Matches(stored, entry)) return;
     CanModifyLogo = true;
     SaveLogoPic(image);
@@ -360,11 +367,11 @@ void TLogoEditor::imgLogoPic1MouseDown(QLabel* image)
 
 void TLogoEditor::SaveLogoPic(QLabel* image)
 {
-    const QString chosen = Dialogs().OpenFile(QString(), TLogoFile::Filter);
+    const QString chosen = Dialogs().OpenFile(QString(), TLogoFile::Filter());
     if (chosen.isEmpty()) return;
     const QImage picture = m_file.Save(chosen);
     if (picture.isNull()) {
-        Dialogs().Error(QString(), QStringLiteral("The picture cannot be used: %1").arg(QDir::toNativeSeparators(chosen)));
+        Dialogs().Error(QString(), tr("The picture cannot be used: %1").arg(QDir::toNativeSeparators(chosen)));
         return;
     }
     if (!image->pixmap().isNull())

@@ -20,7 +20,8 @@ public:
     // A larger file is not read, so a wrong file cannot exhaust memory.
     static constexpr qint64 MaxBytes = 10 * 1024 * 1024;
     static inline const QString FileName = QStringLiteral("loginlogo");
-    static inline const QString Filter = QStringLiteral("All (*.jpg *.png *.bmp *.ico)");
+    // The open dialog's filter: the kinds a logo is stored as.
+    static QString Filter();
 
     TLogoFile(QString programDir, quint8 key);
 
@@ -125,8 +126,8 @@ public:
     TSizerControl* Sizer() const { return m_sizer; }
 
     static inline const QString PositionItem = QStringLiteral("LogoPosition");
-    static inline const QString CodePrompt = QStringLiteral("Change the Logo verification password:");
-    static inline const QString CodeNotSetText = QStringLiteral("The logo access code is not set.");
+    static QString CodePrompt() { return tr("Change the Logo verification password:"); }
+    static QString CodeNotSetText() { return tr("The logo access code is not set."); }
     // "width height top left", and back; false when the text is not four
     // integers with a positive width and height.
     static QString PositionText(const QRect& geometry);

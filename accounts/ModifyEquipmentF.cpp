@@ -43,18 +43,18 @@ TfrmModifyEquipment::TfrmModifyEquipment(TServerLink& link, TBoosterEdits& edits
         addField(e, name, caption);
         return e;
     };
-    edt0022 = readOnly("edt0022", QStringLiteral("Orbel ID Code"));
-    edt0137 = readOnly("edt0137", QStringLiteral("Orbel MAC Address"));
-    edt000A = readOnly("edt000A", QStringLiteral("Orbel Software Version"));
-    edt0030 = readOnly("edt0030", QStringLiteral("Booster Software Version"));
+    edt0022 = readOnly("edt0022", tr("Orbel ID Code"));
+    edt0137 = readOnly("edt0137", tr("Orbel MAC Address"));
+    edt000A = readOnly("edt000A", tr("Orbel Software Version"));
+    edt0030 = readOnly("edt0030", tr("Booster Software Version"));
     edtEquipmentName = new QLineEdit(Panel1);
-    addField(edtEquipmentName, "edtEquipmentName", QStringLiteral("Booster Name"));
+    addField(edtEquipmentName, "edtEquipmentName", tr("Booster Name"));
     meoInstallAddress = new QPlainTextEdit(Panel1);
     meoInstallAddress->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     meoInstallAddress->setTabChangesFocus(true);
     meoInstallAddress->setFixedHeight(60);
     meoInstallAddress->installEventFilter(this);
-    addField(meoInstallAddress, "meoInstallAddress", QStringLiteral("Location Address"));
+    addField(meoInstallAddress, "meoInstallAddress", tr("Location Address"));
     btnModify = new QPushButton(this);
     btnModify->setObjectName(QStringLiteral("btnModify"));
     outer->addWidget(btnModify, 0, Qt::AlignRight);
@@ -70,8 +70,8 @@ TfrmModifyEquipment::~TfrmModifyEquipment() { m_link.RemoveHandler(0x0A); }
 
 void TfrmModifyEquipment::ModifyEquipmentWindowTextDisplay()
 {
-    setWindowTitle(QStringLiteral("Edit booster info"));
-    btnModify->setText(QStringLiteral("Edit"));
+    setWindowTitle(tr("Edit booster info"));
+    btnModify->setText(tr("Edit"));
 }
 
 void TfrmModifyEquipment::ResolveParameter(const QString& ParamCode, const QString& DestContent)
@@ -110,7 +110,7 @@ void TfrmModifyEquipment::btnModifyClick()
     const QString name = edtEquipmentName->text();
     const QString address = meoInstallAddress->toPlainText();
     if (name.isEmpty()) {
-        Dialogs().Information(QString(), QStringLiteral("Please input booster name."));
+        Dialogs().Information(QString(), tr("Please input booster name."));
         edtEquipmentName->setFocus();
         return;
     }
@@ -138,11 +138,11 @@ void TfrmModifyEquipment::btnModifyClick()
 void TfrmModifyEquipment::ServerCdsModifyEquipment(const QString& s, const TRequestRecord& request)
 {
     if (s == QLatin1String("01")) {
-        Dialogs().ErrorNotice(QString(), QStringLiteral("Booster name already exist."));
+        Dialogs().ErrorNotice(QString(), tr("Booster name already exist."));
         return;
     }
     if (s == QLatin1String("02")) {
-        Dialogs().ErrorNotice(QString(), QStringLiteral("Edit failed."));
+        Dialogs().ErrorNotice(QString(), tr("Edit failed."));
         return;
     }
     // The booster the request was for, wherever the selection is now.
@@ -151,7 +151,7 @@ void TfrmModifyEquipment::ServerCdsModifyEquipment(const QString& s, const TRequ
     // Closed first (while it is still this booster's): the notice then
     // stands over the main window.
     if (isVisible() && m_boosterCode == request.BoosterCode) done(QDialog::Accepted);
-    Dialogs().InformationNotice(QString(), QStringLiteral("Edit Complete."));
+    Dialogs().InformationNotice(QString(), tr("Edit Complete."));
 }
 
 void TfrmModifyEquipment::clearFields()

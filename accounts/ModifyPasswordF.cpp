@@ -83,16 +83,16 @@ void TfrmModifyPassword::showEvent(QShowEvent* event)
 
 void TfrmModifyPassword::ModifyPasswordWindowTextDisplay()
 {
-    setWindowTitle(QStringLiteral("Modify User Information"));
-    lblUserName->setText(QStringLiteral("User Name"));
-    lblOldPassword->setText(QStringLiteral("Old Password"));
-    lblNewPassword->setText(QStringLiteral("New Password"));
-    lblConfirmPassword->setText(QStringLiteral("Confirm Password"));
-    btnModify1->setText(QStringLiteral("Modify"));
-    btnModify2->setText(QStringLiteral("Modify"));
+    setWindowTitle(tr("Modify User Information"));
+    lblUserName->setText(tr("User Name"));
+    lblOldPassword->setText(tr("Old Password"));
+    lblNewPassword->setText(tr("New Password"));
+    lblConfirmPassword->setText(tr("Confirm Password"));
+    btnModify1->setText(tr("Modify"));
+    btnModify2->setText(tr("Modify"));
     // Two buttons read "Modify": a screen reader tells them apart.
-    btnModify1->setAccessibleName(QStringLiteral("Modify password"));
-    btnModify2->setAccessibleName(QStringLiteral("Modify details"));
+    btnModify1->setAccessibleName(tr("Modify password"));
+    btnModify2->setAccessibleName(tr("Modify details"));
     for (auto [label, edit] : {std::pair{lblUserName, edtUserName}, {lblOldPassword, edtOldPassword},
                                {lblNewPassword, edtNewPassword}, {lblConfirmPassword, edtConfirmPassword}})
         NameByLabel(label, edit);
@@ -107,12 +107,12 @@ void TfrmModifyPassword::chkPurchasedClick()
 void TfrmModifyPassword::btnModify1Click()
 {
     TInputChecks checks;
-    checks.Require(edtOldPassword->text().isEmpty(), edtOldPassword, QStringLiteral("Please enter old password."))
+    checks.Require(edtOldPassword->text().isEmpty(), edtOldPassword, tr("Please enter old password."))
             .Sendable(edtOldPassword, QStringLiteral("Old Password"))
-            .Require(edtNewPassword->text().isEmpty(), edtNewPassword, QStringLiteral("Please enter new password."))
+            .Require(edtNewPassword->text().isEmpty(), edtNewPassword, tr("Please enter new password."))
             .Sendable(edtNewPassword, QStringLiteral("New Password"))
             .Require(edtNewPassword->text() != edtConfirmPassword->text(), edtConfirmPassword,
-                     QStringLiteral("New password and confirm password is not the same."), true);
+                     tr("New password and confirm password is not the same."), true);
     if (!checks.Passed()) return;
     const ServerMessage::TMessage m = ServerMessage::ModifyPassword(
             {QStringLiteral("UserName"), edtUserName->text()}, {QStringLiteral("Old Password"), edtOldPassword->text()},
@@ -139,17 +139,17 @@ void TfrmModifyPassword::btnModify2Click()
 void TfrmModifyPassword::ServerCdsModifyPassword(const QString& s, const TRequestRecord& request)
 {
     if (s == QLatin1String("01")) {
-        Dialogs().ErrorNotice(QString(), QStringLiteral("Old Password Error."));
+        Dialogs().ErrorNotice(QString(), tr("Old Password Error."));
         edtOldPassword->setFocus();
     } else if (s == QLatin1String("02")) {
-        Dialogs().ErrorNotice(QString(), QStringLiteral("Password modified failed."));
+        Dialogs().ErrorNotice(QString(), tr("Password modified failed."));
     } else {
         // The automatic re-login after a reconnect sends it: the password
         // of this session's user, as the request sent it.
         TLoginState& login = Public().Login;
         if (request.Field(QStringLiteral("UserName")) == login.OperateUserName)
             login.OperatePassword = request.Field(QStringLiteral("New Password"));
-        Dialogs().InformationNotice(QString(), QStringLiteral("Password modified successfully."));
+        Dialogs().InformationNotice(QString(), tr("Password modified successfully."));
         if (isVisible()) accept();
     }
 }
@@ -157,10 +157,10 @@ void TfrmModifyPassword::ServerCdsModifyPassword(const QString& s, const TReques
 void TfrmModifyPassword::ServerCdsModifyEmail(const QString& s, const TRequestRecord&)
 {
     if (s == QLatin1String("01")) {
-        Dialogs().ErrorNotice(QString(), QStringLiteral("E-mail has been used."));
+        Dialogs().ErrorNotice(QString(), tr("E-mail has been used."));
         m_contact.FocusEmail();
     } else {
-        Dialogs().InformationNotice(QString(), QStringLiteral("Info has been updated."));
+        Dialogs().InformationNotice(QString(), tr("Info has been updated."));
         if (isVisible()) accept();
     }
 }

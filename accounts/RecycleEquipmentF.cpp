@@ -20,7 +20,7 @@ TfrmRecycleEquipment::TfrmRecycleEquipment(TServerLink& link, TBoosterEdits& edi
     auto* outer = new QVBoxLayout(this);
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setAccessibleName(QStringLiteral("Deleted boosters"));
+    ListView1->setAccessibleName(tr("Deleted boosters"));
     ListView1->setRootIsDecorated(false);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -60,16 +60,16 @@ TfrmRecycleEquipment::~TfrmRecycleEquipment() { m_link.RemoveHandler(0x0D); }
 void TfrmRecycleEquipment::RecycleEquipmentWindowTextDisplay()
 {
     const auto& login = Public().Login;
-    setWindowTitle(login.SuperUser ? QStringLiteral("User Name:") + login.OperateUserName +
-                                         QStringLiteral("  Booster Recycle Bin")
-                                   : QStringLiteral("Booster Recycle Bin"));
-    ListView1->setHeaderLabels({QStringLiteral("Booster Name"), QStringLiteral("Orbel ID Code"),
-                                QStringLiteral("Folder"), QStringLiteral("Location Address"),
-                                QStringLiteral("Delete Time"), QStringLiteral("Booster Type")});
+    setWindowTitle(login.SuperUser ? tr("User Name:") + login.OperateUserName +
+                                         tr("  Booster Recycle Bin")
+                                   : tr("Booster Recycle Bin"));
+    ListView1->setHeaderLabels({tr("Booster Name"), tr("Orbel ID Code"),
+                                tr("Folder"), tr("Location Address"),
+                                tr("Delete Time"), tr("Booster Type")});
     const int widths[] = {135, 185, 90, 200, 140, 95};
     for (int c = 0; c < 6; ++c) ListView1->setColumnWidth(c, widths[c]);
-    miRestore->setText(QStringLiteral("Restore"));
-    miDel->setText(QStringLiteral("Delete"));
+    miRestore->setText(tr("Restore"));
+    miDel->setText(tr("Delete"));
 }
 
 void TfrmRecycleEquipment::showEvent(QShowEvent* event)
@@ -131,7 +131,7 @@ void TfrmRecycleEquipment::miDelClick()
 {
     QString name, code;
     if (!selectedRow(name, code)) return;
-    if (Dialogs().Confirm(QString(), QStringLiteral("Do you want to delete ") + name + QStringLiteral("?"),
+    if (Dialogs().Confirm(QString(), tr("Do you want to delete ") + name + QStringLiteral("?"),
                           TConfirmButtons::YesNo) != TDialogAnswer::Yes)
         return;
     const ServerMessage::TMessage m = TreeMessages::PurgeBooster(Public().Login.OperateUserName, code);

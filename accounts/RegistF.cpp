@@ -54,11 +54,11 @@ void TfrmRegist::showEvent(QShowEvent* event)
 
 void TfrmRegist::RegistWindowTextDisplay()
 {
-    setWindowTitle(QStringLiteral("User Registration"));
-    lblUserName->setText(QStringLiteral("User Name"));
-    lblPassword->setText(QStringLiteral("Password"));
-    lblConfirmPassword->setText(QStringLiteral("Confirm Password"));
-    btnRegister->setText(QStringLiteral("Register"));
+    setWindowTitle(tr("User Registration"));
+    lblUserName->setText(tr("User Name"));
+    lblPassword->setText(tr("Password"));
+    lblConfirmPassword->setText(tr("Confirm Password"));
+    btnRegister->setText(tr("Register"));
     for (auto [label, edit] : {std::pair{lblUserName, edtUserName}, {lblPassword, edtPassword},
                                {lblConfirmPassword, edtConfirmPassword}})
         NameByLabel(label, edit);
@@ -73,13 +73,13 @@ void TfrmRegist::chkPurchasedClick()
 void TfrmRegist::btnRegisterClick()
 {
     TInputChecks checks;
-    checks.Require(edtUserName->text().isEmpty(), edtUserName, QStringLiteral("Please enter username."))
+    checks.Require(edtUserName->text().isEmpty(), edtUserName, tr("Please enter username."))
             .Sendable(edtUserName, QStringLiteral("UserName"))
-            .Require(edtPassword->text().isEmpty(), edtPassword, QStringLiteral("Please enter password."))
+            .Require(edtPassword->text().isEmpty(), edtPassword, tr("Please enter password."))
             .Sendable(edtPassword, QStringLiteral("Password"));
     m_contact.Check(checks, QStringLiteral("Phone"))
             .Require(edtPassword->text() != edtConfirmPassword->text(), edtConfirmPassword,
-                     QStringLiteral("Password and confirm password is not the same."), true);
+                     tr("Password and confirm password is not the same."), true);
     if (!checks.Passed()) return;
     const ServerMessage::TMessage m = ServerMessage::Register(
             {QStringLiteral("UserName"), edtUserName->text()}, {QStringLiteral("Password"), edtPassword->text()},
@@ -93,15 +93,15 @@ void TfrmRegist::btnRegisterClick()
 void TfrmRegist::ServerCdsUserRegister(const QString& s, const TRequestRecord& request)
 {
     if (s == QLatin1String("01")) {
-        Dialogs().ErrorNotice(QString(), QStringLiteral("Exist same user name."));
+        Dialogs().ErrorNotice(QString(), tr("Exist same user name."));
         edtUserName->setFocus();
     } else if (s == QLatin1String("02")) {
-        Dialogs().ErrorNotice(QString(), QStringLiteral("E-mail has been used."));
+        Dialogs().ErrorNotice(QString(), tr("E-mail has been used."));
         m_contact.FocusEmail();
     } else if (s == QLatin1String("03")) {
-        Dialogs().ErrorNotice(QString(), QStringLiteral("Registration failed."));
+        Dialogs().ErrorNotice(QString(), tr("Registration failed."));
     } else {
-        Dialogs().InformationNotice(QString(), QStringLiteral("Registered successfully."));
+        Dialogs().InformationNotice(QString(), tr("Registered successfully."));
         // The name registered, whatever the field holds by now.
         const QString user = request.Field(QStringLiteral("UserName"));
         for (QLineEdit* e : {edtUserName, edtPassword, edtConfirmPassword}) e->clear();

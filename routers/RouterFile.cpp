@@ -2,6 +2,7 @@
 #include "store/ClientConfig.h"
 #include "store/ClientPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,8 +44,9 @@ QString TRouterLine::ListText() const
 
 QString TRouterLine::InfoText() const
 {
-    return QStringLiteral("Name:") + Name + QStringLiteral("   Host:") + Host + QStringLiteral("   Describe:") +
-           Describe;
+    return QCoreApplication::translate("TRouterLine", "Name:") + Name +
+           QCoreApplication::translate("TRouterLine", "   Host:") + Host +
+           QCoreApplication::translate("TRouterLine", "   Describe:") + Describe;
 }
 
 QString TRouterLine::FileText() const
@@ -73,15 +75,20 @@ QString RouterText(const QList<TRouterLine>& lines)
 
 QString RouterFieldsError(const QString& name, const QString& host, const QString& describe)
 {
-    const std::pair<const QString*, const char*> fields[] = {{&name, "name"}, {&host, "host"}, {&describe, "description"}};
-    for (const auto& [field, what] : fields) {
+    // One whole sentence per field: a translation may place the field's word anywhere.
+    const std::pair<const QString*, const char*> fields[] = {
+        {&name, QT_TRANSLATE_NOOP("TRouterFile", "The name cannot begin or end with a blank.")},
+        {&host, QT_TRANSLATE_NOOP("TRouterFile", "The host cannot begin or end with a blank.")},
+        {&describe, QT_TRANSLATE_NOOP("TRouterFile", "The description cannot begin or end with a blank.")}};
+    for (const auto& [field, blankError] : fields) {
         if (field->contains(kNameEnd) || field->contains(kHostEnd) || field->contains(QLatin1Char('\n')) ||
             field->contains(QLatin1Char('\r')))
-            return QStringLiteral("Name, host and description cannot contain #@*&, #@*% or line breaks.");
+            return QCoreApplication::translate("TRouterFile",
+                                               "Name, host and description cannot contain #@*&, #@*% or line breaks.");
         // Reading the file back trims the line, and a name typed with a
         // blank would no longer match itself.
         if (!field->isEmpty() && (field->front().isSpace() || field->back().isSpace()))
-            return QStringLiteral("The %1 cannot begin or end with a blank.").arg(QLatin1String(what));
+            return QCoreApplication::translate("TRouterFile", blankError);
     }
     return QString();
 }
@@ -115,8 +122,9 @@ QList<TRouterLine> TRouterFile::Read(QString* error) const
     const QString text = m_codePage.Decode(file.readAll());
     if (const int line = RouterTextFaultLine(text)) {
         if (error)
-            *error = QStringLiteral("The router list %1 cannot be read: line %2 is not text in the code page %3. "
-                                    "The file is left as it is.")
+            *error = QCoreApplication::translate("TRouterFile",
+                                                 "The router list %1 cannot be read: line %2 is not text in the code "
+                                                 "page %3. The file is left as it is.")
                          .arg(m_path)
                          .arg(line)
                          .arg(m_codePage.Name());
@@ -133,14 +141,17 @@ QString TRouterFile::Write(const QList<TRouterLine>& lines) const
     QString readError;
     if (existing.exists() && existing.isReadable()) Read(&readError);
     if (existing.exists() && (!existing.isReadable() || !readError.isEmpty()))
-        return QStringLiteral("The router list %1 cannot be read, so it is not replaced.").arg(m_path);
+        return QCoreApplication::translate("TRouterFile", "The router list %1 cannot be read, so it is not replaced.")
+            .arg(m_path);
     const std::optional<QByteArray> bytes = m_codePage.Encode(RouterText(lines));
     if (!bytes)
-        return QStringLiteral("The router list has characters the code page %1 cannot carry.").arg(m_codePage.Name());
+        return QCoreApplication::translate("TRouterFile", "The router list has characters the code page %1 cannot carry.")
+            .arg(m_codePage.Name());
     QSaveFile file(m_path);
     if (file.open(QIODevice::WriteOnly) && !existing.exists()) file.setPermissions(PrivateFilePermissions);
     if (!file.isOpen() || file.write(*bytes) != bytes->size() || !file.commit())
-        return QStringLiteral("The router list could not be saved to %1: %2").arg(m_path, file.errorString());
+        return QCoreApplication::translate("TRouterFile", "The router list could not be saved to %1: %2")
+            .arg(m_path, file.errorString());
     return QString();
 }
 

@@ -48,7 +48,7 @@ TfrmRouterManagement::TfrmRouterManagement(const TRouterFile& file, TRouterView*
     listLayout->setContentsMargins(0, 0, 0, 0);
     lstRouter = new QListWidget(pnList);
     lstRouter->setObjectName(QStringLiteral("lstRouter"));
-    lstRouter->setAccessibleName(QStringLiteral("Routers"));
+    lstRouter->setAccessibleName(tr("Routers"));
     lstRouter->setUniformItemSizes(true);
     lstRouter->setSelectionMode(QAbstractItemView::SingleSelection);
     listLayout->addWidget(lstRouter);
@@ -62,9 +62,9 @@ TfrmRouterManagement::TfrmRouterManagement(const TRouterFile& file, TRouterView*
     pnEdit->setObjectName(QStringLiteral("pnEdit"));
     auto* editLayout = new QVBoxLayout(pnEdit);
     auto* form = new QFormLayout;
-    edtName = labelledEdit(form, QStringLiteral("edtName"), QStringLiteral("Name"), pnEdit);
-    edtHost = labelledEdit(form, QStringLiteral("edtHost"), QStringLiteral("Host"), pnEdit);
-    edtDescribe = labelledEdit(form, QStringLiteral("edtDescribe"), QStringLiteral("Describe"), pnEdit);
+    edtName = labelledEdit(form, QStringLiteral("edtName"), tr("Name"), pnEdit);
+    edtHost = labelledEdit(form, QStringLiteral("edtHost"), tr("Host"), pnEdit);
+    edtDescribe = labelledEdit(form, QStringLiteral("edtDescribe"), tr("Describe"), pnEdit);
     editLayout->addLayout(form);
     auto* buttons = new QHBoxLayout;
     btnSave = new QPushButton(pnEdit);
@@ -117,14 +117,14 @@ TfrmRouterManagement::TfrmRouterManagement(const TRouterFile& file, TRouterView*
 
 void TfrmRouterManagement::RouterManagementWindowTextDisplay()
 {
-    setWindowTitle(QStringLiteral("Router Configuration"));
-    btnSave->setText(QStringLiteral("Save"));
-    btnModify->setText(QStringLiteral("Modify"));
-    btnCancel->setText(QStringLiteral("Cancel"));
-    btnAdd->setText(QStringLiteral("Add"));
-    miSelectHost->setText(QStringLiteral("Select Host"));
-    miModify->setText(QStringLiteral("Modify"));
-    miDelete->setText(QStringLiteral("Delete"));
+    setWindowTitle(tr("Router Configuration"));
+    btnSave->setText(tr("Save"));
+    btnModify->setText(tr("Modify"));
+    btnCancel->setText(tr("Cancel"));
+    btnAdd->setText(tr("Add"));
+    miSelectHost->setText(tr("Select Host"));
+    miModify->setText(tr("Modify"));
+    miDelete->setText(tr("Delete"));
 }
 
 void TfrmRouterManagement::showEvent(QShowEvent* event)
@@ -213,12 +213,12 @@ bool TfrmRouterManagement::fieldsAccepted(int skip)
     const QString name = edtName->text();
     const QString host = edtHost->text();
     if (name.trimmed().isEmpty()) {
-        Dialogs().Information(QString(), QStringLiteral("Please enter name."));
+        Dialogs().Information(QString(), tr("Please enter name."));
         edtName->setFocus();
         return false;
     }
     if (host.trimmed().isEmpty()) {
-        Dialogs().Information(QString(), QStringLiteral("Please enter host."));
+        Dialogs().Information(QString(), tr("Please enter host."));
         edtHost->setFocus();
         return false;
     }
@@ -230,12 +230,12 @@ bool TfrmRouterManagement::fieldsAccepted(int skip)
     for (int i = 0; i < m_lines.size(); ++i) {
         if (i == skip) continue;
         if (m_lines[i].Name == name) {
-            Dialogs().Error(QString(), QStringLiteral("Exist same name."));
+            Dialogs().Error(QString(), tr("Exist same name."));
             edtName->setFocus();
             return false;
         }
         if (m_lines[i].Host == host) {
-            Dialogs().Error(QString(), QStringLiteral("Exist same host."));
+            Dialogs().Error(QString(), tr("Exist same host."));
             edtHost->setFocus();
             return false;
         }
@@ -264,7 +264,7 @@ void TfrmRouterManagement::btnSaveClick()
     QList<TRouterLine> lines = m_lines;
     lines.append(line);
     if (!save(lines)) return;
-    Dialogs().Information(QString(), QStringLiteral("Save successfully."));
+    Dialogs().Information(QString(), tr("Save successfully."));
     lstRouter->addItem(listItem(line));
     selectRow(lstRouter->count() - 1);
     browsing();
@@ -288,7 +288,7 @@ void TfrmRouterManagement::btnModifyClick()
     line.Describe = edtDescribe->text();
     line.Foreign.reset();
     if (!save(lines)) return;
-    Dialogs().Information(QString(), QStringLiteral("Modify successfully."));
+    Dialogs().Information(QString(), tr("Modify successfully."));
     lstRouter->item(row)->setText(m_lines[row].ListText());
     if (m_lines[row].Current && m_view) m_view->ShowRouter(m_lines[row]);
     browsing();
@@ -306,7 +306,7 @@ void TfrmRouterManagement::miDeleteClick()
 {
     const int row = selectedRow();
     if (row < 0) return;
-    if (Dialogs().Confirm(QString(), QStringLiteral("Delete Router?"), TConfirmButtons::YesNo) != TDialogAnswer::Yes)
+    if (Dialogs().Confirm(QString(), tr("Delete Router?"), TConfirmButtons::YesNo) != TDialogAnswer::Yes)
         return;
     QList<TRouterLine> lines = m_lines;
     const bool wasCurrent = lines[row].Current;
@@ -314,7 +314,7 @@ void TfrmRouterManagement::miDeleteClick()
     if (wasCurrent && !lines.isEmpty()) lines.first().Current = true;
     if (!save(lines)) return;
     delete lstRouter->takeItem(row);
-    Dialogs().Information(QString(), QStringLiteral("Delete successfully."));
+    Dialogs().Information(QString(), tr("Delete successfully."));
     if (m_lines.isEmpty()) {
         clearFields();
         if (m_view) m_view->ShowNoRouter();

@@ -32,13 +32,13 @@ TfrmRouterOperate::TfrmRouterOperate(const TRouterFile& file, QWidget* parent) :
     btnAdd->setFixedWidth(32);
     lblRouterInfo = new QLabel(this);
     lblRouterInfo->setObjectName(QStringLiteral("lblRouterInfo"));
-    lblRouterInfo->setAccessibleName(QStringLiteral("Router"));
+    lblRouterInfo->setAccessibleName(tr("Router"));
     lblRouterInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     bar->addWidget(lblRouterInfo, 1);
     outer->addLayout(bar);
     WebBrowser1 = new QWebEngineView(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser1->setAccessibleName(QStringLiteral("Router page"));
+    WebBrowser1->setAccessibleName(tr("Router page"));
     outer->addWidget(WebBrowser1, 1);
 
     connect(btnBack, &QPushButton::clicked, this, &TfrmRouterOperate::btnBackClick);
@@ -58,13 +58,13 @@ TfrmRouterOperate::~TfrmRouterOperate() = default;
 
 void TfrmRouterOperate::RouterOperateWindowTextDisplay()
 {
-    setWindowTitle(QStringLiteral("Router Operate"));
-    btnBack->setText(QStringLiteral("Back"));
-    btnForward->setText(QStringLiteral("Forward"));
-    btnRefresh->setText(QStringLiteral("Refresh"));
+    setWindowTitle(tr("Router Operate"));
+    btnBack->setText(tr("Back"));
+    btnForward->setText(tr("Forward"));
+    btnRefresh->setText(tr("Refresh"));
     btnAdd->setText(QStringLiteral("+"));
-    btnAdd->setToolTip(QStringLiteral("Add Router"));
-    btnAdd->setAccessibleName(QStringLiteral("Add Router"));
+    btnAdd->setToolTip(tr("Add Router"));
+    btnAdd->setAccessibleName(tr("Add Router"));
 }
 
 void TfrmRouterOperate::showEvent(QShowEvent* event)

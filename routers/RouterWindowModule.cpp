@@ -1,5 +1,6 @@
 #include "routers/RouterWindowModule.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
 
@@ -15,7 +16,7 @@ bool ShowRouterWindow(const QString& moduleDir, const QString& programDir, QWidg
     }
     auto* show = reinterpret_cast<TShowRouterWindow*>(module.resolve(ShowRouterWindowSymbol));
     if (!show) {
-        error = QStringLiteral("The router window cannot be opened: %1").arg(module.errorString());
+        error = QCoreApplication::translate("RouterWindowModule", "The router window cannot be opened: %1").arg(module.errorString());
         return false;
     }
     show(programDir, parent);

@@ -16,27 +16,31 @@
 namespace {
 constexpr int GridColumns = 6;
 const int ColumnWidths[GridColumns] = {0, 200, 52, 55, 160, 150};
-const char* const Header[GridColumns] = {"", "        Monitor Object", "Length", " Code", "    Parameter Name",
-                                         "      Content"};
+const char* const Header[GridColumns] = {"",
+                                         QT_TRANSLATE_NOOP("TfrmMapDataResolve", "        Monitor Object"),
+                                         QT_TRANSLATE_NOOP("TfrmMapDataResolve", "Length"),
+                                         QT_TRANSLATE_NOOP("TfrmMapDataResolve", " Code"),
+                                         QT_TRANSLATE_NOOP("TfrmMapDataResolve", "    Parameter Name"),
+                                         QT_TRANSLATE_NOOP("TfrmMapDataResolve", "      Content")};
 }  // namespace
 
 TfrmMapDataResolve::TfrmMapDataResolve(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmMapDataResolve"));
-    setWindowTitle(QStringLiteral("Analysis DataBody"));
+    setWindowTitle(tr("Analysis DataBody"));
     auto* layout = new QVBoxLayout(this);
     mmoMapPack = new QPlainTextEdit(this);
     mmoMapPack->setObjectName(QStringLiteral("mmoMapPack"));
-    mmoMapPack->setAccessibleName(QStringLiteral("Data unit"));
+    mmoMapPack->setAccessibleName(tr("Data unit"));
     mmoMapPack->setMaximumHeight(90);
     layout->addWidget(mmoMapPack);
-    TeThemeButton1 = new QPushButton(QStringLiteral("Analysis"), this);
+    TeThemeButton1 = new QPushButton(tr("Analysis"), this);
     TeThemeButton1->setObjectName(QStringLiteral("TeThemeButton1"));
     TeThemeButton1->setAutoDefault(false);
     layout->addWidget(TeThemeButton1, 0, Qt::AlignRight);
     StringGrid = new QTableWidget(2, GridColumns, this);
     StringGrid->setObjectName(QStringLiteral("StringGrid"));
-    StringGrid->setAccessibleName(QStringLiteral("Monitor objects"));
+    StringGrid->setAccessibleName(tr("Monitor objects"));
     StringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -44,7 +48,7 @@ TfrmMapDataResolve::TfrmMapDataResolve(QWidget* parent) : QDialog(parent)
     // Row 0 holds the header texts, so rows count as the listing counts them;
     // the view's own header shows them, where columns are sized.
     QStringList labels;
-    for (const char* h : Header) labels << QString::fromLatin1(h);
+    for (const char* h : Header) labels << tr(h);
     StringGrid->setHorizontalHeaderLabels(labels);
     StringGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -55,10 +59,10 @@ TfrmMapDataResolve::TfrmMapDataResolve(QWidget* parent) : QDialog(parent)
 
     PopupMenu1 = new QMenu(StringGrid);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QMenu* sort = PopupMenu1->addMenu(QStringLiteral("Sort"));
-    miDefault = sort->addAction(QStringLiteral("Default"));
+    QMenu* sort = PopupMenu1->addMenu(tr("Sort"));
+    miDefault = sort->addAction(tr("Default"));
     miDefault->setObjectName(QStringLiteral("miDefault"));
-    miParameterCode = sort->addAction(QStringLiteral("Parameter Code"));
+    miParameterCode = sort->addAction(tr("Parameter Code"));
     miParameterCode->setObjectName(QStringLiteral("miParameterCode"));
     StringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(StringGrid, &QWidget::customContextMenuRequested, this,
@@ -75,7 +79,7 @@ void TfrmMapDataResolve::clearGrid(int rows)
     StringGrid->clearContents();
     StringGrid->setRowCount(rows);
     for (int c = 0; c < GridColumns; ++c) {
-        auto* item = new QTableWidgetItem(QString::fromLatin1(Header[c]));
+        auto* item = new QTableWidgetItem(tr(Header[c]));
         item->setFlags(Qt::ItemIsEnabled);
         StringGrid->setItem(0, c, item);
     }
@@ -84,8 +88,8 @@ void TfrmMapDataResolve::clearGrid(int rows)
 
 void TfrmMapDataResolve::ShowFor(const QString& dataUnit)
 {
-    setWindowTitle(QStringLiteral("Analysis DataBody"));
-    TeThemeButton1->setText(QStringLiteral("Analysis"));
+    setWindowTitle(tr("Analysis DataBody"));
+    TeThemeButton1->setText(tr("Analysis"));
     clearGrid(2);
     mmoMapPack->setPlainText(dataUnit);
     ShowCentredModal(this);
@@ -109,7 +113,7 @@ void TfrmMapDataResolve::ShowCommPackage(TObjectOrder order)
         set(row, 5, p.DestContent.trimmed());
         ++row;
     }
-    set(row, 1, QStringLiteral("Count:%1").arg(items.size()));
+    set(row, 1, tr("Count:") + QString::number(items.size()));
 }
 
 void TfrmMapDataResolve::StringGridDblClick(int row)

@@ -31,7 +31,7 @@ TfrmResolve::TfrmResolve(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     mmoResolvePack = new QPlainTextEdit(this);
     mmoResolvePack->setObjectName(QStringLiteral("mmoResolvePack"));
-    mmoResolvePack->setAccessibleName(QStringLiteral("Frame"));
+    mmoResolvePack->setAccessibleName(tr("Frame"));
     mmoResolvePack->setMaximumHeight(90);
     layout->addWidget(mmoResolvePack);
     auto* buttons = new QHBoxLayout;
@@ -47,7 +47,7 @@ TfrmResolve::TfrmResolve(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     TreeView = new QTreeWidget(this);
     TreeView->setObjectName(QStringLiteral("TreeView"));
-    TreeView->setAccessibleName(QStringLiteral("Frame layers"));
+    TreeView->setAccessibleName(tr("Frame layers"));
     TreeView->setHeaderHidden(true);
     layout->addWidget(TreeView);
     resize(560, 560);
@@ -59,9 +59,9 @@ TfrmResolve::TfrmResolve(QWidget* parent) : QDialog(parent)
 
 void TfrmResolve::ShowFor(const QString& text)
 {
-    setWindowTitle(QStringLiteral("Agreements Analyzing"));
-    btnResolvePack->setText(QStringLiteral("Analysis"));
-    btnMapPack->setText(QStringLiteral("DataBody"));
+    setWindowTitle(tr("Agreements Analyzing"));
+    btnResolvePack->setText(tr("Analysis"));
+    btnMapPack->setText(tr("DataBody"));
     TreeView->clear();
     btnMapPack->setEnabled(false);
     mmoResolvePack->setPlainText(text);

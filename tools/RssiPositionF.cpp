@@ -38,7 +38,7 @@ void ShowValue(QLabel* label, const QString& value)
     label->setText(value);
     const QString caption = label->property(CaptionProperty).toString();
     if (caption.isEmpty()) return;
-    label->setAccessibleName(value.isEmpty() ? caption : caption + QStringLiteral(": ") + value);
+    label->setAccessibleName(value.isEmpty() ? caption : TfrmRssiPosition::tr("%1: %2").arg(caption, value));
 }
 
 QList<QLabel*> PanelLabels(QWidget* panel)
@@ -68,19 +68,19 @@ struct TfrmRssiPosition::TPanelDef {
 TfrmRssiPosition::TfrmRssiPosition(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmRssiPosition"));
-    setWindowTitle(QStringLiteral("Antenna Position Debug Tool"));
+    setWindowTitle(tr("Antenna Position Debug Tool"));
     auto* layout = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
-    auto* caption = new QLabel(QStringLiteral("Booster:"), this);
+    auto* caption = new QLabel(tr("Booster:"), this);
     lblEquipmentName = new QLabel(this);
     lblEquipmentName->setObjectName(QStringLiteral("lblEquipmentName"));
-    SetValueCaption(lblEquipmentName, QStringLiteral("Booster"));
+    SetValueCaption(lblEquipmentName, tr("Booster"));
     header->addWidget(caption);
     header->addWidget(lblEquipmentName, 1);
     layout->addLayout(header);
 
     const QString lteAV = QStringLiteral("LTE-A\nLTE-V");
-    const QString cel = QStringLiteral("Cellular"), pcs = QStringLiteral("PCS"), aws = QStringLiteral("AWS");
+    const QString cel = tr("Cellular"), pcs = QStringLiteral("PCS"), aws = QStringLiteral("AWS");
     const TPanelDef panels[] = {
         {"pnBrava5", QLatin1Char('A'), {1, 2, 7, 9},
          {{lteAV, QStringLiteral("0542")}, {cel, QStringLiteral("0562")}, {pcs, QStringLiteral("0572")},
@@ -103,7 +103,7 @@ TfrmRssiPosition::TfrmRssiPosition(QWidget* parent) : QDialog(parent)
         layout->addWidget(panel, 1);
         m_panels << panel;
     }
-    lblNoPanel = new QLabel(QStringLiteral("No measurement panel for this booster type."), this);
+    lblNoPanel = new QLabel(tr("No measurement panel for this booster type."), this);
     lblNoPanel->setObjectName(QStringLiteral("lblNoPanel"));
     lblNoPanel->setAlignment(Qt::AlignCenter);
     lblNoPanel->setAccessibleName(lblNoPanel->text());
@@ -132,10 +132,10 @@ QFrame* TfrmRssiPosition::buildPanel(const TPanelDef& def)
         l->setAlignment(Qt::AlignCenter);
         grid->addWidget(l, row, col, rowSpan, colSpan);
     };
-    heading(QStringLiteral("Position"), 0, 0, 2, 1);
-    heading(QStringLiteral("Outside Signal Strength"), 0, 1, 1, bands);
-    heading(QStringLiteral("Query Time"), 0, timeCol, 2, 1);
-    heading(QStringLiteral("Operate"), 0, operateCol, 2, 1);
+    heading(tr("Position"), 0, 0, 2, 1);
+    heading(tr("Outside Signal Strength"), 0, 1, 1, bands);
+    heading(tr("Query Time"), 0, timeCol, 2, 1);
+    heading(tr("Operate"), 0, operateCol, 2, 1);
     QString dataUnit;
     for (int c = 0; c < bands; ++c) {
         heading(def.Columns[c].first, 1, c + 1, 1, 1);
@@ -146,7 +146,7 @@ QFrame* TfrmRssiPosition::buildPanel(const TPanelDef& def)
     for (int p = 1; p <= RssiPositions; ++p) {
         const int row = p + 1;
         const QString digit = QString::number(p);
-        auto* position = new QLabel(QStringLiteral("Position") + digit, panel);
+        auto* position = new QLabel(tr("Position") + digit, panel);
         position->setObjectName(QStringLiteral("lbl") + letter + QStringLiteral("Position") + digit);
         SetTag(position, PositionTagStep * p);
         position->installEventFilter(this);
@@ -159,25 +159,25 @@ QFrame* TfrmRssiPosition::buildPanel(const TPanelDef& def)
             value->setProperty(HintProperty, QString::number(c + 1));
             value->setAlignment(Qt::AlignCenter);
             value->setFrameShape(QFrame::StyledPanel);
-            SetValueCaption(value, QStringLiteral("Position") + digit + QLatin1Char(' ') +
-                                       QString(def.Columns[c].first).replace(QLatin1Char('\n'), QLatin1Char('/')));
+            SetValueCaption(value, tr("Position%1 %2")
+                                       .arg(digit, QString(def.Columns[c].first).replace(QLatin1Char('\n'), QLatin1Char('/'))));
             grid->addWidget(value, row, c + 1);
         }
         auto* time = new QLabel(panel);
         time->setObjectName(QStringLiteral("lbl") + letter + QStringLiteral("QueryTime") + digit);
         SetTag(time, p);
         time->setAlignment(Qt::AlignCenter);
-        SetValueCaption(time, QStringLiteral("Position") + digit + QStringLiteral(" Query Time"));
+        SetValueCaption(time, tr("Position%1 Query Time").arg(digit));
         grid->addWidget(time, row, timeCol);
-        auto* measure = new QPushButton(QStringLiteral("Measure"), panel);
+        auto* measure = new QPushButton(tr("Measure"), panel);
         measure->setObjectName(QStringLiteral("btn") + letter + QStringLiteral("Query") + digit);
         SetTag(measure, p);
         measure->setProperty(HintProperty, dataUnit);
-        measure->setAccessibleName(QStringLiteral("Measure Position") + digit);
+        measure->setAccessibleName(tr("Measure Position%1").arg(digit));
         connect(measure, &QPushButton::clicked, this, [this, measure] { btnQueryClick(measure); });
         grid->addWidget(measure, row, operateCol);
     }
-    auto* compare = new QPushButton(QStringLiteral("Compare"), panel);
+    auto* compare = new QPushButton(tr("Compare"), panel);
     compare->setObjectName(QStringLiteral("btn") + letter + QStringLiteral("Compare"));
     SetTag(compare, 0);
     compare->setAccessibleName(compare->text());
@@ -185,7 +185,7 @@ QFrame* TfrmRssiPosition::buildPanel(const TPanelDef& def)
     auto* best = new QLabel(panel);
     best->setObjectName(QStringLiteral("lbl") + letter + QStringLiteral("BestPosition"));
     SetTag(best, ResultTag);
-    SetValueCaption(best, QStringLiteral("Best Position"));
+    SetValueCaption(best, tr("Best Position"));
     const int last = RssiPositions + 2;
     grid->addWidget(best, last, 0, 1, operateCol);
     grid->addWidget(compare, last, operateCol);
@@ -306,19 +306,19 @@ void TfrmRssiPosition::btnCompareClick(QPushButton* button)
     const QString allPosition = RSSIValueSwap(twoBuf, maxCol);
     QString text;
     if (allPosition.isEmpty()) {
-        text = QStringLiteral("Cannot determine best location");
+        text = tr("Cannot determine best location");
     } else if (allPosition == QLatin1String("0")) {
-        text = QStringLiteral("No data to compare");
+        text = tr("No data to compare");
     } else {
         QString names;
         for (const QString& position : allPosition.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            names += QStringLiteral("Position") + position + QLatin1Char(',');
+            names += tr("Position") + position + QLatin1Char(',');
             const int p = position.toInt();
             for (QLabel* label : labels)
                 if (Tag(label) > 0 && Tag(label) % 10 == p) SetFontColor(label, TColors::clRed);
         }
         names.chop(1);
-        text = QStringLiteral("The Best Position is ") + names;
+        text = tr("The Best Position is ") + names;
     }
     for (QLabel* label : labels)
         if (Tag(label) == ResultTag) ShowValue(label, text);

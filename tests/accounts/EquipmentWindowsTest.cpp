@@ -482,7 +482,7 @@ TEST_F(EquipmentWindowsTest, TheEditActsOnTheBoosterTheWindowOpenedFor)
     Ctl<QPushButton>(edit, "btnModify")->click();
     frm->Link().SetSendHook({});
     ASSERT_TRUE(frm->Link().Pending().HasPending(0x0A));
-    dialogs.Expect(TDialogKind::Error, NotAnsweredText);
+    dialogs.Expect(TDialogKind::Error, NotAnsweredText());
     frm->Link().Close();
     EXPECT_FALSE(frm->Link().Pending().HasPending(0x0A));
     EXPECT_EQ(dialogs.Verify(), "");

@@ -226,7 +226,7 @@ protected:
     void unlock(const QString& picture)
     {
         LogoCode::Store(db->qryLocal(), "Orbel-Logo", 1000);
-        dialogs.ExpectPassword("Orbel-Logo", true, TLogoEditor::CodePrompt);
+        dialogs.ExpectPassword("Orbel-Logo", true, TLogoEditor::CodePrompt());
         dialogs.ExpectOpenFile(picture);
         doubleClicks(Ctl<QLabel>(frm, "imgLogoPic1"), 4);
         ASSERT_TRUE(frm->LogoEditor().CanModifyLogo);
@@ -331,7 +331,7 @@ TEST_F(LoginLogo, UnlockNeedsFourDoubleClicksAndTheRightCode)
     // No code stored: the fourth double click says so, once.
     doubleClicks(Ctl<QLabel>(frm, "imgLogoPic1"), 3);
     EXPECT_TRUE(dialogs.Shown().isEmpty());
-    dialogs.Expect(TDialogKind::Information, TLogoEditor::CodeNotSetText);
+    dialogs.Expect(TDialogKind::Information, TLogoEditor::CodeNotSetText());
     doubleClicks(Ctl<QLabel>(frm, "imgLogoPic1"), 1);
     ASSERT_EQ(dialogs.Verify(), "");
 
@@ -339,7 +339,7 @@ TEST_F(LoginLogo, UnlockNeedsFourDoubleClicksAndTheRightCode)
     dialogs.Clear();
     // A wrong code, and the right one cancelled: still locked.
     for (auto [entry, ok] : {std::pair<const char*, bool>{"orbel-logo", true}, {"Orbel-Logo", false}}) {
-        dialogs.ExpectPassword(entry, ok, TLogoEditor::CodePrompt);
+        dialogs.ExpectPassword(entry, ok, TLogoEditor::CodePrompt());
         doubleClicks(Ctl<QLabel>(frm, "imgLogoPic1"), 4);
         EXPECT_FALSE(frm->LogoEditor().CanModifyLogo);
         ASSERT_EQ(dialogs.Verify(), "");
@@ -347,7 +347,7 @@ TEST_F(LoginLogo, UnlockNeedsFourDoubleClicksAndTheRightCode)
     // The counter restarted: three more do not ask, the fourth does.
     doubleClicks(Ctl<QLabel>(frm, "imgLogoPic1"), 3);
     ASSERT_EQ(dialogs.Verify(), "");
-    dialogs.ExpectPassword("wrong-code", true, TLogoEditor::CodePrompt);
+    dialogs.ExpectPassword("wrong-code", true, TLogoEditor::CodePrompt());
     doubleClicks(Ctl<QLabel>(frm, "imgLogoPic1"), 1);
     ASSERT_EQ(dialogs.Verify(), "");
     dialogs.Clear();
@@ -368,7 +368,7 @@ TEST_F(LoginLogo, ACancelledPictureChangesNothing)
     Public().Settings.CanvasSelect = 1;
     showWindow();
     LogoCode::Store(db->qryLocal(), "Orbel-Logo", 1000);
-    dialogs.ExpectPassword("Orbel-Logo", true, TLogoEditor::CodePrompt);
+    dialogs.ExpectPassword("Orbel-Logo", true, TLogoEditor::CodePrompt());
     dialogs.ExpectOpenFile(QString());
     doubleClicks(Ctl<QLabel>(frm, "imgLogoPic1"), 4);
     EXPECT_TRUE(frm->LogoEditor().CanModifyLogo);

@@ -8,6 +8,7 @@
 #include "tests/common/Controls.h"
 #include "widgets/DialogService.h"
 #include "tests/common/QtGTest.h"
+#include "tests/common/TranslationMark.h"
 #include "routers/RouterOperateF.h"
 
 #include <QApplication>
@@ -155,6 +156,16 @@ TEST_F(RouterWeb, TheListChoosesTheHostTheViewShows)
 
 // FM_Client's way to the window: the module beside the program, loaded when
 // first asked for, on the router file and code page of the program's folder.
+// Every caption of the window comes from Qt's translation; "+" is a symbol.
+TEST(RouterOperateTexts, AreTranslated)
+{
+    const TMarkingTranslator translator;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TfrmRouterOperate frm(TRouterFile(dir.filePath("RouterFile.txt"), TCodePage()));
+    EXPECT_EQ(UnmarkedTexts(&frm, {"+"}).join(QLatin1Char('\n')), "");
+}
+
 TEST(RouterWindowModule, ShowsTheWindowOnTheProgramFolder)
 {
     TDialogRecorder dialogs;
