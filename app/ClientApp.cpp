@@ -20,6 +20,7 @@
 #include <QTimer>
 
 TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
+    : m_language(TClientLanguage::SettingIn(programDir))
 {
     // Boxes without a caption of their own take the product's name, not the
     // program file's.
