@@ -2,6 +2,99 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>TBoundBooster</name>
+    <message>
+        <source>The selected booster changed; this window is for %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TClientApp</name>
+    <message>
+        <source>. The settings are the defaults for this run, and the file is left as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TFleetDock</name>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Since</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>before login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fleet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fleet summary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Boosters offline or in alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Desktop Notices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 online · %2 offline · %3 in alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No unit attached</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unit %1: online · in alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unit %1: online</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>THistoryFilterBar</name>
     <message>
         <source>City</source>
@@ -29,6 +122,33 @@
     </message>
     <message>
         <source>Site</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TNoticeGrouper</name>
+    <message>
+        <source>Orbel Remote Monitoring and Control System</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 went into alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 went offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 booster</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 boosters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 went into alarm, %2 went offline</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -231,6 +351,264 @@
     </message>
     <message>
         <source>Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TfrmLogin</name>
+    <message>
+        <source>Logo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Version:%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Config</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Registration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forgot your password?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows the password while pressed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit Software?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select a serial port.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please wait,login loading data...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Com Fail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection to server failed, Please verify the Server Address is correct.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter the server IP or Domain name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter the user name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connecting to %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please wait,login...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please wait,loading database...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TfrmMain</name>
+    <message>
+        <source>Add Booster</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Boosters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings sent, reading back…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test Parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Booster Recycle Bin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Status Flashing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Router Operate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Orbel Property</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Antenna Position Debug</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History Query</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monthly report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restart Server Computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accounts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify User Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interface Style</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Style 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Style 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Booster Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Booster</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move out of Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move into Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search Booster</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suspend User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reboot Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore Default Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please input interval time(seconds):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to quit of the current user and log in again?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
