@@ -25,10 +25,21 @@
 
 namespace {
 
-#define M(name) QT_TRANSLATE_NOOP("TfrmReport", name)
-const char* const MonthNames[] = {M("January"), M("February"), M("march"),     M("April"),   M("may"),      M("June"),
-                                  M("July"),    M("August"),   M("September"), M("October"), M("November"), M("December")};
-const char* const TabNames[] = {"LTE-A", "LTE-V", M("Cellular"), "PCS", "AWS"};
+const char* const MonthNames[] = {
+    QT_TRANSLATE_NOOP("TfrmReport", "January"),
+    QT_TRANSLATE_NOOP("TfrmReport", "February"),
+    QT_TRANSLATE_NOOP("TfrmReport", "march"),
+    QT_TRANSLATE_NOOP("TfrmReport", "April"),
+    QT_TRANSLATE_NOOP("TfrmReport", "may"),
+    QT_TRANSLATE_NOOP("TfrmReport", "June"),
+    QT_TRANSLATE_NOOP("TfrmReport", "July"),
+    QT_TRANSLATE_NOOP("TfrmReport", "August"),
+    QT_TRANSLATE_NOOP("TfrmReport", "September"),
+    QT_TRANSLATE_NOOP("TfrmReport", "October"),
+    QT_TRANSLATE_NOOP("TfrmReport", "November"),
+    QT_TRANSLATE_NOOP("TfrmReport", "December"),
+};
+const char* const TabNames[] = {"LTE-A", "LTE-V", QT_TRANSLATE_NOOP("TfrmReport", "Cellular"), "PCS", "AWS"};
 
 struct TChartDef {
     const char* Caption;
@@ -41,12 +52,11 @@ struct TChartDef {
 // By quantity (ReportMonth::TQuantity); the gains have only a fixed maximum,
 // and a gain is never below 0.
 const TChartDef ChartDefs[ReportMonth::QuantityCount] = {
-    {M("Signal Strength (dBm)"), "Signal Strength", "dBm", -100, -10, 15},
-    {M("Output Power (dBm)"), "Output Power", "dBm", -30, 30, 10},
-    {M("Uplink Gain (dB)"), "Gain Uplink", "dB", 0, 80, 20},
-    {M("Downlink Gain (dB)"), "Gain Downlink", "dB", 0, 80, 20},
+    {QT_TRANSLATE_NOOP("TfrmReport", "Signal Strength (dBm)"), "Signal Strength", "dBm", -100, -10, 15},
+    {QT_TRANSLATE_NOOP("TfrmReport", "Output Power (dBm)"), "Output Power", "dBm", -30, 30, 10},
+    {QT_TRANSLATE_NOOP("TfrmReport", "Uplink Gain (dB)"), "Gain Uplink", "dB", 0, 80, 20},
+    {QT_TRANSLATE_NOOP("TfrmReport", "Downlink Gain (dB)"), "Gain Downlink", "dB", 0, 80, 20},
 };
-#undef M
 
 constexpr quint32 clPurple = 0x800080;
 constexpr int GridHeight = 150;
