@@ -114,14 +114,16 @@ QWidget* lampKey(QWidget* parent)
     auto* layout = new QVBoxLayout(key);
     layout->addStretch();
     const QPair<quint32, const char*> lamps[] = {
-        {TColors::clGreen, "Normal"}, {TColors::clRed, "Alert"}, {clPurple, "Oscillation"}};
+        {TColors::clGreen, QT_TRANSLATE_NOOP("TfrmReport", "Normal")},
+        {TColors::clRed, QT_TRANSLATE_NOOP("TfrmReport", "Alert")},
+        {clPurple, QT_TRANSLATE_NOOP("TfrmReport", "Oscillation")}};
     for (const auto& [colour, text] : lamps) {
         auto* row = new QHBoxLayout;
         auto* lamp = new TShape(key);
         lamp->SetBrushColor(colour);
         lamp->SetPenColor(colour);
         lamp->setFixedSize(14, 14);
-        auto* label = new QLabel(QString::fromLatin1(text), key);
+        auto* label = new QLabel(TfrmReport::tr(text), key);
         lamp->setAccessibleName(label->text());
         row->addWidget(lamp);
         row->addWidget(label);

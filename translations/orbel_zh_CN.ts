@@ -815,6 +815,18 @@
             <source>Downlink Gain (dB)</source>
             <translation>下行增益 (dB)</translation>
         </message>
+        <message>
+            <source>Normal</source>
+            <translation>正常</translation>
+        </message>
+        <message>
+            <source>Alert</source>
+            <translation>告警</translation>
+        </message>
+        <message>
+            <source>Oscillation</source>
+            <translation>自激</translation>
+        </message>
     </context>
     <context>
         <name>TfrmResolve</name>
