@@ -185,8 +185,8 @@ bool TfrmHistory::rangeInOrder(const THistoryFilterBar& filter)
     const QDateTime to = filter.To();
     if (from <= to) return true;
     const QString format = QString::fromLatin1(History::TimeFormat);
-    Dialogs().Information(windowTitle(), QStringLiteral("The time range is reversed: it starts at %1, after its end "
-                                                        "at %2. Choose a start before the end.")
+    Dialogs().Information(windowTitle(), tr("The time range is reversed: it starts at %1, after its end "
+                                             "at %2. Choose a start before the end.")
                                              .arg(from.toString(format), to.toString(format)));
     return false;
 }

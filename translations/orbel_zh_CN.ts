@@ -164,6 +164,21 @@
         </message>
     </context>
     <context>
+        <name>TXlsxExport</name>
+        <message>
+            <source>%1: the workbook could not be created</source>
+            <translation>%1：无法创建工作簿</translation>
+        </message>
+        <message>
+            <source>the sheet could not be made</source>
+            <translation>无法创建工作表</translation>
+        </message>
+        <message>
+            <source>cell %1: %2</source>
+            <translation>单元格 %1：%2</translation>
+        </message>
+    </context>
+    <context>
         <name>TfrmAddEquipment</name>
         <message>
             <source>Add Booster (one booster per Orbel)</source>
@@ -370,6 +385,10 @@
         <message>
             <source>Group</source>
             <translation>分组</translation>
+        </message>
+        <message>
+            <source>The time range is reversed: it starts at %1, after its end at %2. Choose a start before the end.</source>
+            <translation>时间范围颠倒：开始时间 %1 晚于结束时间 %2。请选择早于结束时间的开始时间。</translation>
         </message>
     </context>
     <context>
