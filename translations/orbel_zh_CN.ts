@@ -20,6 +20,17 @@
         </message>
     </context>
     <context>
+        <name>TCommLog</name>
+        <message>
+            <source>Agreements Analyzing</source>
+            <translation>协议分析</translation>
+        </message>
+        <message>
+            <source>Clear Information</source>
+            <translation>清除信息</translation>
+        </message>
+    </context>
+    <context>
         <name>TFleetDock</name>
         <message>
             <source>Name</source>
@@ -150,6 +161,21 @@
         <message>
             <source>%1 went into alarm, %2 went offline</source>
             <translation>%1 进入告警，%2 已离线</translation>
+        </message>
+    </context>
+    <context>
+        <name>TSettingsTransfer</name>
+        <message>
+            <source>Save Settings…</source>
+            <translation>保存设置…</translation>
+        </message>
+        <message>
+            <source>Compare With File…</source>
+            <translation>与文件比较…</translation>
+        </message>
+        <message>
+            <source>Apply Settings File…</source>
+            <translation>应用设置文件…</translation>
         </message>
     </context>
     <context>
@@ -707,6 +733,18 @@
         <message>
             <source>Booster Recycle Bin</source>
             <translation>放大器回收站</translation>
+        </message>
+        <message>
+            <source>Restore</source>
+            <translation>还原</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>删除</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>关闭</translation>
         </message>
     </context>
     <context>
