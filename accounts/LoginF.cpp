@@ -137,7 +137,7 @@ void TfrmLogin::BuildControls()
         QLabel* logo = make(new QLabel(this), slot == 1 ? "imgLogoPic1" : "imgLogoPic2", QRect(10, 10, 120, 60));
         logo->setPixmap(DefaultLogo(slot));
         logo->setScaledContents(true);
-        logo->setAccessibleName(QStringLiteral("Logo"));
+        logo->setAccessibleName(tr("Logo"));
         logo->hide();
         (slot == 1 ? imgLogoPic1 : imgLogoPic2) = logo;
     }
@@ -280,27 +280,27 @@ void TfrmLogin::LoginWindowTextDisplay()
 {
     Public().Login.SoftWareNameEnglish = QStringLiteral("Orbel Remote Monitoring and Control System");
     lblSoftWareName1->setText(Public().Login.SoftWareNameEnglish);
-    setWindowTitle(QStringLiteral("Login"));
-    lblVersion->setText(QStringLiteral("(Version:") + Public().Settings.SoftWareVerNumber + QStringLiteral(")"));
-    lblUserName->setText(QStringLiteral("Username"));
-    lblPassword->setText(QStringLiteral("Password"));
-    lblCom->setText(QStringLiteral("Serial Port"));
-    btnLogin->setText(QStringLiteral("Login"));
-    btnExit->setText(QStringLiteral("Exit"));
-    btnConfig->setText(QStringLiteral("Config"));
-    rdoRemote->setText(QStringLiteral("Remote"));
-    rdoLocal->setText(QStringLiteral("Local"));
-    lblServerIp->setText(QStringLiteral("Server Address"));
-    btnUserRegist->setText(QStringLiteral("User Registration"));
-    btnForgotPassword->setText(QStringLiteral("Forgot your password?"));
+    setWindowTitle(tr("Login"));
+    lblVersion->setText(tr("(Version:%1)").arg(Public().Settings.SoftWareVerNumber));
+    lblUserName->setText(tr("Username"));
+    lblPassword->setText(tr("Password"));
+    lblCom->setText(tr("Serial Port"));
+    btnLogin->setText(tr("Login"));
+    btnExit->setText(tr("Exit"));
+    btnConfig->setText(tr("Config"));
+    rdoRemote->setText(tr("Remote"));
+    rdoLocal->setText(tr("Local"));
+    lblServerIp->setText(tr("Server Address"));
+    btnUserRegist->setText(tr("User Registration"));
+    btnForgotPassword->setText(tr("Forgot your password?"));
     // Each field is known by its label's text, to a screen reader too.
     for (auto [label, field] : {std::pair<QLabel*, QWidget*>{lblUserName, edtUserName}, {lblPassword, edtPassword},
                                 {lblCom, cboCom}, {lblServerIp, edtServerIp}}) {
         label->setBuddy(field);
         field->setAccessibleName(label->text());
     }
-    sbShowPassword->setAccessibleName(QStringLiteral("Show password"));
-    sbShowPassword->setToolTip(QStringLiteral("Shows the password while pressed"));
+    sbShowPassword->setAccessibleName(tr("Show password"));
+    sbShowPassword->setToolTip(tr("Shows the password while pressed"));
 }
 
 void TfrmLogin::ShowConfigControls(bool serverFields)
@@ -407,6 +407,6 @@ void TfrmLogin::SaveShownLogoPosition()
 void TfrmLogin::btnExitClick()
 {
     SaveShownLogoPosition();
-    if (Dialogs().Confirm(QString(), QStringLiteral("Exit Software?"), TConfirmButtons::YesNo) == TDialogAnswer::Yes)
+    if (Dialogs().Confirm(QString(), tr("Exit Software?"), TConfirmButtons::YesNo) == TDialogAnswer::Yes)
         emit exitRequested();
 }

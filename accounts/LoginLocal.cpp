@@ -69,7 +69,7 @@ void TfrmLogin::LocalLogin()
     m_link.timTryConnect.stop();  // a pending reconnect would reopen the link
     m_link.Close();
     if (cboCom->currentText().isEmpty()) {
-        Dialogs().Information(QString(), QStringLiteral("Please select a serial port."));
+        Dialogs().Information(QString(), tr("Please select a serial port."));
         cboCom->setFocus();
         return;
     }
@@ -84,7 +84,7 @@ void TfrmLogin::LocalLogin()
         emit localChannelMade(m_localCom.get());
         if (m_localComSetup) m_localComSetup(*m_localCom);
     }
-    lblLoadHint->setText(QStringLiteral("Please wait,login loading data..."));
+    lblLoadHint->setText(tr("Please wait,login loading data..."));
     // The login goes on when the channel says the port is open, after the
     // unit settled; the buttons wait for it.
     m_localLoginPending = true;
@@ -109,6 +109,6 @@ void TfrmLogin::OnChannelOpen(quint8 returnFlag)
         WriteSetting([&](const TClientConfig& c) { c.WriteComName(com); });
         if (login) emit loginSucceeded(false);
     } else if (returnFlag == 1) {
-        Dialogs().Error(QString(), QStringLiteral("Open Com Fail"));
+        Dialogs().Error(QString(), tr("Open Com Fail"));
     }
 }

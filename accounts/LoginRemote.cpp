@@ -21,10 +21,12 @@
 
 namespace {
 
-const QString ConnectFailedText =
-        QStringLiteral("Connection to server failed, Please verify the Server Address is correct.");
+QString ConnectFailedText()
+{
+    return TfrmLogin::tr("Connection to server failed, Please verify the Server Address is correct.");
+}
 
-const QString EnterServerText = QStringLiteral("Please enter the server IP or Domain name.");
+QString EnterServerText() { return TfrmLogin::tr("Please enter the server IP or Domain name."); }
 
 }  // namespace
 
@@ -32,7 +34,7 @@ void TfrmLogin::RemoteLogin()
 {
     if (m_localCom) m_localCom->CloseCom();
     if (edtUserName->text().isEmpty()) {
-        Dialogs().Information(QString(), QStringLiteral("Please enter the user name."));
+        Dialogs().Information(QString(), tr("Please enter the user name."));
         edtUserName->setFocus();
         return;
     }
@@ -65,7 +67,7 @@ void TfrmLogin::connectThen(std::function<void(bool connected)> then)
 {
     m_connecting = true;
     const QString server = edtServerIp->text().trimmed();
-    lblLoadHint->setText(QStringLiteral("Connecting to ") + server + QStringLiteral("\u2026"));
+    lblLoadHint->setText(tr("Connecting to %1\u2026").arg(server));
     m_link.ConnectToSocketServer(server, this, [this, then = std::move(then)](bool connected) {
         m_connecting = false;
         lblLoadHint->clear();
@@ -75,7 +77,7 @@ void TfrmLogin::connectThen(std::function<void(bool connected)> then)
 
 void TfrmLogin::sendLogin(const QString& message, const QString& user, const QString& password)
 {
-    lblLoadHint->setText(QStringLiteral("Please wait,login..."));
+    lblLoadHint->setText(tr("Please wait,login..."));
     m_loginRequest = m_link.SendRequest(message, TRequestRecord::For(0x09, 0x09, this)
                                                          .With(ServerMessage::UserName, user)
                                                          .With(ServerMessage::Password, password));
@@ -89,7 +91,7 @@ void TfrmLogin::sendLogin(const QString& message, const QString& user, const QSt
 
 void TfrmLogin::loginNotSent()
 {
-    Dialogs().Error(QString(), ConnectFailedText);
+    Dialogs().Error(QString(), ConnectFailedText());
     btnLogin->setEnabled(true);
     btnExit->setEnabled(true);
 }
@@ -109,7 +111,7 @@ void TfrmLogin::timLoginReplyTimer()
     m_loginRequest = 0;
     timLoginReply.stop();
     LoginAttemptDone();
-    Dialogs().Error(QString(), ConnectFailedText);
+    Dialogs().Error(QString(), ConnectFailedText());
 }
 
 void TfrmLogin::ServerCdsUserLogin(const QString& s, const TRequestRecord& request)
@@ -134,7 +136,7 @@ void TfrmLogin::ServerCdsUserLogin(const QString& s, const TRequestRecord& reque
         const QString user = request.Field(ServerMessage::UserName);
         login.OperateUserName = user;
         login.OperatePassword = request.Field(ServerMessage::Password);
-        lblLoadHint->setText(QStringLiteral("Please wait,loading database..."));
+        lblLoadHint->setText(tr("Please wait,loading database..."));
         try {
             Public().Dict.Load(m_dmNet.qryLocal());
         } catch (const TAppError& e) {
@@ -160,7 +162,7 @@ void TfrmLogin::ServerCdsUserLogin(const QString& s, const TRequestRecord& reque
 void TfrmLogin::btnForgotPasswordClick()
 {
     if (edtServerIp->text().isEmpty()) {
-        Dialogs().Information(QString(), EnterServerText);
+        Dialogs().Information(QString(), EnterServerText());
         edtServerIp->setFocus();
         return;
     }
@@ -172,7 +174,7 @@ void TfrmLogin::btnForgotPasswordClick()
 void TfrmLogin::btnUserRegistClick()
 {
     if (edtServerIp->text().isEmpty()) {
-        Dialogs().Information(QString(), EnterServerText);
+        Dialogs().Information(QString(), EnterServerText());
         edtServerIp->setFocus();
         return;
     }
@@ -180,6 +182,6 @@ void TfrmLogin::btnUserRegistClick()
     m_link.StopReconnect();
     connectThen([this](bool connected) {
         if (connected) ShowModal(frmRegist);
-        else Dialogs().Error(QString(), ConnectFailedText);
+        else Dialogs().Error(QString(), ConnectFailedText());
     });
 }

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
+    : m_language(TClientLanguage::SettingIn(programDir))
 {
     // Boxes without a caption of their own take the product's name, not the
     // program file's.
@@ -29,8 +30,10 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
     m_main = std::make_unique<TfrmMain>(programDir);
     m_fleet = &AttachFleetDock(*m_main);
     if (const TIniFile* ini = m_main->Config().FParamIni.get(); ini && !ini->ReadError().isEmpty())
-        Dialogs().Error(ClientProductName, ini->ReadError() + QStringLiteral(". The settings are the defaults for this "
-                                                                             "run, and the file is left as it is."));
+        Dialogs().Error(ClientProductName,
+                        ini->ReadError() + QCoreApplication::translate("TClientApp", ". The settings are the defaults "
+                                                                                     "for this run, and the file is "
+                                                                                     "left as it is."));
     TClientPaths paths;
     paths.ConfigDir = programDir;
     paths.DatabasePath = databasePath;
@@ -81,7 +84,7 @@ QList<THistorySite> TClientApp::HistorySites() const
 {
     const TLoginState& login = Public().Login;
     if (!login.RemoteMode)
-        return {{QStringLiteral("Local"), QString::fromLatin1(NoFolderArea), Public().Booster.OperateEquipmentCode}};
+        return {{QCoreApplication::translate("TClientApp", "Local"), QString::fromLatin1(NoFolderArea), Public().Booster.OperateEquipmentCode}};
     return HistorySitesOf(TEquipmentTree::Boosters(m_main->Tree().TreeView(), login.SuperUser, login.OperateUserName));
 }
 

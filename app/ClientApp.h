@@ -5,6 +5,7 @@
 // order the program needs them, wired together. FM_Client runs one of these;
 // tests run one against the simulated peers.
 #include "accounts/AddEquipmentF.h"
+#include "app/ClientLanguage.h"
 #include "accounts/LoginF.h"
 #include "mainwindow/MainF.h"
 #include "accounts/ModifyEquipmentF.h"
@@ -59,6 +60,7 @@ public:
     History::THistoryRecorder& HistoryRecorder() { return *m_history; }
     TfrmTrend& Trend();
     TTrendMenu& TrendMenu() { return *m_trendMenu; }
+    const TClientLanguage& Language() const { return m_language; }
 
     // Called when "Exit Software?" was answered Yes in the login window.
     std::function<void()> OnExit;
@@ -76,6 +78,8 @@ private:
     // The pages' value controls open the trend window.
     void connectTrendMenu();
 
+    // First, so every window is built in the chosen language, and last to go.
+    TClientLanguage m_language;
     bool m_modal = true;
     QString m_historyPath;
     std::unique_ptr<History::THistoryRecorder> m_history;

@@ -7,6 +7,7 @@
 // --routers shows only the router window, for installers: the main window's
 // "Router Operate" item is never visible.
 #include "app/ClientApp.h"
+#include "app/ClientLanguage.h"
 #include "store/ClientPaths.h"
 #include "widgets/DialogService.h"
 #include "routers/RouterWindowModule.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv)
     if (!prepared.isEmpty()) std::fprintf(stderr, "FM_Client: %s\n", qPrintable(prepared));
     // The router window alone; the program ends when it closes.
     if (routersOnly) {
+        const TClientLanguage language(TClientLanguage::SettingIn(paths.ConfigDir));
         showRouters(paths.ConfigDir, nullptr);
         return 0;
     }

@@ -32,7 +32,7 @@ class TTrayNotifier : public TDesktopNotifier {
 public:
     explicit TTrayNotifier(QWidget* window) : m_icon(trayPicture(window))
     {
-        m_icon.setToolTip(QStringLiteral("Orbel Remote Monitoring and Control System"));
+        m_icon.setToolTip(TNoticeGrouper::tr("Orbel Remote Monitoring and Control System"));
         if (window) QObject::connect(&m_icon, &QSystemTrayIcon::messageClicked, window, [window] {
             window->showNormal();
             window->activateWindow();
@@ -124,13 +124,9 @@ void TNoticeGrouper::tell()
 
 QString TNoticeGrouper::Text(int alarms, int offline, const QString& name)
 {
-    if (alarms + offline == 1)
-        return name + (alarms == 1 ? QStringLiteral(" went into alarm") : QStringLiteral(" went offline"));
-    auto boosters = [](int n) {
-        return QString::number(n) + (n == 1 ? QStringLiteral(" booster") : QStringLiteral(" boosters"));
-    };
-    if (offline == 0) return boosters(alarms) + QStringLiteral(" went into alarm");
-    if (alarms == 0) return boosters(offline) + QStringLiteral(" went offline");
-    return boosters(alarms) + QStringLiteral(" went into alarm, ") + boosters(offline) +
-           QStringLiteral(" went offline");
+    if (alarms + offline == 1) return (alarms == 1 ? tr("%1 went into alarm") : tr("%1 went offline")).arg(name);
+    auto boosters = [](int n) { return (n == 1 ? tr("1 booster") : tr("%1 boosters")).arg(n); };
+    if (offline == 0) return tr("%1 went into alarm").arg(boosters(alarms));
+    if (alarms == 0) return tr("%1 went offline").arg(boosters(offline));
+    return tr("%1 went into alarm, %2 went offline").arg(boosters(alarms), boosters(offline));
 }

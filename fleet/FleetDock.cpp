@@ -17,11 +17,14 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 
-const QStringList Columns = {QStringLiteral("Name"),  QStringLiteral("User"),  QStringLiteral("Folder"),
-                             QStringLiteral("Type"),  QStringLiteral("State"), QStringLiteral("Since")};
+const char* const Columns[] = {QT_TRANSLATE_NOOP("TFleetDock", "Name"), QT_TRANSLATE_NOOP("TFleetDock", "User"),
+                               QT_TRANSLATE_NOOP("TFleetDock", "Folder"), QT_TRANSLATE_NOOP("TFleetDock", "Type"),
+                               QT_TRANSLATE_NOOP("TFleetDock", "State"), QT_TRANSLATE_NOOP("TFleetDock", "Since")};
+constexpr int ColumnCount = int(std::size(Columns));
 enum { ColName, ColUser, ColFolder, ColType, ColState, ColSince };
 // Narrow enough to leave the page most of a 1366-pixel screen.
 const int ColumnWidths[] = {90, 56, 84, 66, 66, 76};
@@ -30,7 +33,7 @@ const int ColumnWidths[] = {90, 56, 84, 66, 66, 76};
 // stays narrow; the tooltip has the whole time.
 QString sinceText(qint64 since, qint64 now, bool whole)
 {
-    if (since == TFleetBooster::BeforeLogin) return QStringLiteral("before login");
+    if (since == TFleetBooster::BeforeLogin) return TFleetDock::tr("before login");
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(since);
     if (whole) return at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     if (at.date() == QDateTime::fromMSecsSinceEpoch(now).date()) return at.toString(QStringLiteral("hh:mm:ss"));
@@ -99,11 +102,11 @@ public:
         if (parent.isValid()) return 0;
         return m_filtered ? int(m_rows.size()) : m_state.RowCount();
     }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(Columns.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : ColumnCount; }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < Columns.size())
-            return Columns[section];
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
+            return TFleetDock::tr(Columns[section]);
         return {};
     }
     QVariant data(const QModelIndex& index, int role) const override
@@ -122,7 +125,7 @@ public:
         case ColUser: return b.User;
         case ColFolder: return b.Folder;
         case ColType: return typeOf(b.Type);
-        case ColState: return b.InAlarm() ? QStringLiteral("In alarm") : QStringLiteral("Offline");
+        case ColState: return b.InAlarm() ? TFleetDock::tr("In alarm") : TFleetDock::tr("Offline");
         case ColSince: return sinceText(b.Since(), m_state.Now(), whole);
         }
         return {};
@@ -137,7 +140,7 @@ private:
     }
     bool matches(const TFleetBooster& b) const
     {
-        for (int c = 0; c < Columns.size(); ++c)
+        for (int c = 0; c < ColumnCount; ++c)
             if (Cell(b, c, true).contains(m_filter, Qt::CaseInsensitive)) return true;
         return false;
     }
@@ -150,7 +153,7 @@ private:
 };
 
 TFleetDock::TFleetDock(TEquipmentTree& tree, std::function<TIniFile*()> ini, QWidget* parent)
-    : QDockWidget(QStringLiteral("Fleet"), parent), m_tree(tree), m_ini(std::move(ini))
+    : QDockWidget(tr("Fleet"), parent), m_tree(tree), m_ini(std::move(ini))
 {
     setObjectName(QStringLiteral("dkFleet"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
@@ -161,17 +164,17 @@ TFleetDock::TFleetDock(TEquipmentTree& tree, std::function<TIniFile*()> ini, QWi
     m_summary->setObjectName(QStringLiteral("lblFleetSummary"));
     // No accessible name: a label's name is then its text, kept current by
     // Qt and announced as it changes; the caption goes to the description.
-    m_summary->setAccessibleDescription(QStringLiteral("Fleet summary"));
+    m_summary->setAccessibleDescription(tr("Fleet summary"));
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_filter = new QLineEdit(body);
     m_filter->setObjectName(QStringLiteral("edtFleetFilter"));
-    m_filter->setPlaceholderText(QStringLiteral("Filter"));
-    m_filter->setAccessibleName(QStringLiteral("Filter"));
+    m_filter->setPlaceholderText(tr("Filter"));
+    m_filter->setAccessibleName(tr("Filter"));
     m_filter->setClearButtonEnabled(true);
     m_model = new TFleetTable(m_state, this);
     m_table = new QTableView(body);
     m_table->setObjectName(QStringLiteral("tblFleet"));
-    m_table->setAccessibleName(QStringLiteral("Boosters offline or in alarm"));
+    m_table->setAccessibleName(tr("Boosters offline or in alarm"));
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -222,9 +225,9 @@ TFleetDock::TFleetDock(TEquipmentTree& tree, std::function<TIniFile*()> ini, QWi
 
     QAction* fleet = toggleViewAction();
     fleet->setObjectName(QStringLiteral("miFleet"));
-    fleet->setText(QStringLiteral("Fleet"));
+    fleet->setText(tr("Fleet"));
     connect(fleet, &QAction::triggered, this, &TFleetDock::saveShown);
-    m_miNotices = new QAction(QStringLiteral("Desktop Notices"), this);
+    m_miNotices = new QAction(tr("Desktop Notices"), this);
     m_miNotices->setObjectName(QStringLiteral("miDesktopNotices"));
     m_miNotices->setCheckable(true);
     TIniFile* file = m_ini ? m_ini() : nullptr;
@@ -279,7 +282,7 @@ void TFleetDock::refresh()
     }
     if (m_state.Version() == m_shownVersion && !m_summary->text().isEmpty()) return;
     m_shownVersion = m_state.Version();
-    m_summary->setText(QStringLiteral("%1 online \u00B7 %2 offline \u00B7 %3 in alarm")
+    m_summary->setText(tr("%1 online \u00B7 %2 offline \u00B7 %3 in alarm")
                            .arg(m_state.OnlineCount())
                            .arg(m_state.OfflineCount())
                            .arg(m_state.AlarmCount()));
@@ -299,14 +302,13 @@ void TFleetDock::refresh()
 void TFleetDock::showLocal()
 {
     if (m_localCode.isEmpty() && m_localType == QLatin1String("00")) {
-        m_summary->setText(QStringLiteral("No unit attached"));
+        m_summary->setText(tr("No unit attached"));
         return;
     }
     bool alarm = false;
     for (int level : std::as_const(m_localLevels))
         if (level == 1) alarm = true;
-    m_summary->setText(QStringLiteral("Unit ") + m_localCode +
-                       (alarm ? QStringLiteral(": online \u00B7 in alarm") : QStringLiteral(": online")));
+    m_summary->setText((alarm ? tr("Unit %1: online \u00B7 in alarm") : tr("Unit %1: online")).arg(m_localCode));
 }
 
 void TFleetDock::LocalUnit(const QString& equipmentType, const QString& equipmentCode)

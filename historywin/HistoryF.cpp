@@ -121,7 +121,7 @@ QWidget* TfrmHistory::buildAlertTab()
     pnAlert->setObjectName(QStringLiteral("pnAlert"));
     new QVBoxLayout(pnAlert);
     pnAlert->layout()->setContentsMargins(0, 0, 0, 0);
-    QStatusBar* status = StatusBar("StatusBar1", "lblAlertStatus", QStringLiteral("Alarm search result"), m_alertStatus);
+    QStatusBar* status = StatusBar("StatusBar1", "lblAlertStatus", tr("Alarm search result"), m_alertStatus);
 
     auto* layout = new QVBoxLayout(tab);
     layout->addWidget(m_alertFilter);
@@ -137,28 +137,28 @@ QWidget* TfrmHistory::buildAlertTab()
 
 void TfrmHistory::HistoryWindowTextDisplay()
 {
-    setWindowTitle(QStringLiteral("历史记录查询"));
-    pcHistory->setTabText(0, QStringLiteral("告警记录"));
-    pcHistory->setTabText(1, QStringLiteral("查询记录"));
+    setWindowTitle(tr("History Query"));
+    pcHistory->setTabText(0, tr("Alarm Records"));
+    pcHistory->setTabText(1, tr("Query Records"));
     m_alertFilter->SetTexts();
     m_queryFilter->SetTexts();
-    chkReportAlertState->setText(QStringLiteral("告警"));
-    chkReportNormalState->setText(QStringLiteral("正常"));
-    chkNormalQuery->setText(QStringLiteral("常规"));
-    chkCircleQuery->setText(QStringLiteral("轮询"));
-    chkReturnSuccess->setText(QStringLiteral("发送成功已返回"));
-    chkNoReturn->setText(QStringLiteral("发送成功没返回"));
-    chkReturning->setText(QStringLiteral("发送成功暂未返回"));
-    chkSendFail->setText(QStringLiteral("发送失败"));
-    for (QPushButton* b : {btnAlertSearch, btnQuerySearch}) b->setText(QStringLiteral("查询"));
-    for (QPushButton* b : {btnAlertExcel, btnHistoryOutputExcel}) b->setText(QStringLiteral("导出Excel表"));
+    chkReportAlertState->setText(tr("Alarm"));
+    chkReportNormalState->setText(tr("Normal"));
+    chkNormalQuery->setText(tr("Regular"));
+    chkCircleQuery->setText(tr("Polling"));
+    chkReturnSuccess->setText(tr("Sent, returned"));
+    chkNoReturn->setText(tr("Sent, no return"));
+    chkReturning->setText(tr("Sent, not yet returned"));
+    chkSendFail->setText(tr("Send failed"));
+    for (QPushButton* b : {btnAlertSearch, btnQuerySearch}) b->setText(tr("Query"));
+    for (QPushButton* b : {btnAlertExcel, btnHistoryOutputExcel}) b->setText(tr("Export to Excel"));
 }
 
 void TfrmHistory::CreateAlertGrid()
 {
     AlertGrid = new TCheckStringGrid(pnAlert);
     AlertGrid->setObjectName(QStringLiteral("AlertGrid"));
-    AlertGrid->setAccessibleName(QStringLiteral("Alarm records"));
+    AlertGrid->setAccessibleName(tr("Alarm records"));
     AlertGrid->setColumnCount(5);
     for (int c = 1; c < 5; ++c) AlertGrid->setColumnWidth(c, AlertWidths[c]);
     AlertGrid->setHorizontalHeaderLabels({QString(), QString(), QString(), QString(), QString()});
@@ -173,7 +173,7 @@ QString TfrmHistory::withHistory(const std::function<QString(QSqlDatabase&)>& se
     // The window only reads: a file not there yet is not made, and one made
     // by another program is not given our schema.
     if (m_historyFile.isEmpty() || !QFileInfo::exists(m_historyFile))
-        return QStringLiteral("%1: no history has been recorded yet").arg(QDir::toNativeSeparators(m_historyFile));
+        return tr("%1: no history has been recorded yet").arg(QDir::toNativeSeparators(m_historyFile));
     QString error;
     const QString open = History::WithReadOnly(m_historyFile, [&](QSqlDatabase& db) { error = search(db); });
     return open.isEmpty() ? error : open;
@@ -185,8 +185,8 @@ bool TfrmHistory::rangeInOrder(const THistoryFilterBar& filter)
     const QDateTime to = filter.To();
     if (from <= to) return true;
     const QString format = QString::fromLatin1(History::TimeFormat);
-    Dialogs().Information(windowTitle(), QStringLiteral("The time range is reversed: it starts at %1, after its end "
-                                                        "at %2. Choose a start before the end.")
+    Dialogs().Information(windowTitle(), tr("The time range is reversed: it starts at %1, after its end "
+                                             "at %2. Choose a start before the end.")
                                              .arg(from.toString(format), to.toString(format)));
     return false;
 }
@@ -219,11 +219,11 @@ void TfrmHistory::btnAlertSearchClick()
 {
     setAlertStatus(QString());
     ClearGrid(AlertGrid);
-    if (!m_alertFilter->AreaChosen()) return setAlertStatus(QStringLiteral("Please select query area"));
+    if (!m_alertFilter->AreaChosen()) return setAlertStatus(tr("Please select query area"));
     if (m_alertFilter->SiteMissing())
-        return setAlertStatus(QStringLiteral("Please select query site"));
+        return setAlertStatus(tr("Please select query site"));
     if (!chkReportAlertState->isChecked() && !chkReportNormalState->isChecked())
-        return setAlertStatus(QStringLiteral("Please select query state"));
+        return setAlertStatus(tr("Please select query state"));
     if (!rangeInOrder(*m_alertFilter)) return;
     History::TAlertFilter f;
     f.Site = m_alertFilter->SiteFilter();
@@ -237,7 +237,7 @@ void TfrmHistory::btnAlertSearchClick()
         History::SearchAlerts(db, f, rows, &problem);
         return problem;
     });
-    if (!error.isEmpty()) return setAlertStatus(QStringLiteral("Query fail: ") + error);
+    if (!error.isEmpty()) return setAlertStatus(tr("Query fail: ") + error);
     AlertGrid->setRowCount(std::max<int>(1, int(rows.size())));
     for (int r = 0; r < rows.size(); ++r) {
         const History::TAlertRow& a = rows.at(r);
@@ -247,7 +247,7 @@ void TfrmHistory::btnAlertSearchClick()
         AlertGrid->SetCell(4, r, a.AlarmTime);
     }
     FitColumns(AlertGrid, AlertWidths);
-    setAlertStatus(QStringLiteral("Tatol search ") + QString::number(rows.size()) + QStringLiteral(" record"));
+    setAlertStatus(tr("Tatol search ") + QString::number(rows.size()) + tr(" record"));
 }
 
 void TfrmHistory::keyPressEvent(QKeyEvent* event)
@@ -277,7 +277,7 @@ void TfrmHistory::btnAlertExcelClick()
 {
     TXlsxTable table = TXlsxExport::FromGrid(AlertGrid);
     // The grid shows no header texts; the sheet names its columns.
-    table.Headers = {QStringLiteral("Site Name"), QStringLiteral("Alarm Type"), QStringLiteral("Alarm State"),
-                     QStringLiteral("Alarm Time")};
+    table.Headers = {tr("Site Name"), tr("Alarm Type"), tr("Alarm State"),
+                     tr("Alarm Time")};
     exportTable(table);
 }

@@ -72,20 +72,20 @@ THistoryFilterBar::THistoryFilterBar(const QString& tab, QWidget* parent) : QWid
     // The labels and fields in the order the Tab key visits them.
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->addWidget(FilterLabel(QStringLiteral("City"), m_city), 0, 0);
+    m_grid->addWidget(FilterLabel(tr("City"), m_city), 0, 0);
     m_grid->addWidget(m_city, 0, 1);
-    m_grid->addWidget(FilterLabel(QStringLiteral("Area"), m_area), 0, 2);
+    m_grid->addWidget(FilterLabel(tr("Area"), m_area), 0, 2);
     m_grid->addWidget(m_area, 0, 3);
     m_grid->addWidget(m_tick, 0, 4);
     m_grid->addWidget(m_site, 0, 5);
-    m_grid->addWidget(FilterLabel(QStringLiteral("From"), m_startDate), 1, 0);
+    m_grid->addWidget(FilterLabel(tr("From"), m_startDate), 1, 0);
     m_grid->addWidget(m_startDate, 1, 1);
     m_grid->addWidget(m_startTime, 1, 2);
-    m_grid->addWidget(FilterLabel(QStringLiteral("To"), m_endDate), 1, 3);
+    m_grid->addWidget(FilterLabel(tr("To"), m_endDate), 1, 3);
     m_grid->addWidget(m_endDate, 1, 4);
     m_grid->addWidget(m_endTime, 1, 5);
-    m_startTime->setAccessibleName(QStringLiteral("From time"));
-    m_endTime->setAccessibleName(QStringLiteral("To time"));
+    m_startTime->setAccessibleName(tr("From time"));
+    m_endTime->setAccessibleName(tr("To time"));
 
     connect(m_site, &QComboBox::currentTextChanged, this, &THistoryFilterBar::changed);
     for (QDateTimeEdit* d : std::initializer_list<QDateTimeEdit*>{m_startDate, m_startTime, m_endDate, m_endTime})
@@ -102,8 +102,8 @@ THistoryFilterBar::THistoryFilterBar(const QString& tab, QWidget* parent) : QWid
 
 void THistoryFilterBar::SetTexts()
 {
-    m_tick->setText(QStringLiteral("站点"));
-    m_site->setAccessibleName(QStringLiteral("站点"));
+    m_tick->setText(tr("Site"));
+    m_site->setAccessibleName(tr("Site"));
 }
 
 QList<THistorySite> HistorySitesOf(const QList<TTreeBooster>& boosters)

@@ -25,31 +25,36 @@ using namespace HistoryTab;
 namespace {
 
 struct TGroupText {
-    const char* Name;  // the control names' stem
-    QString Caption;
+    const char* Name;     // the control names' stem
+    const char* Caption;  // the source text of its translated caption
 };
 
 const TGroupText& GroupText(int group)
 {
     static const TGroupText groups[TfrmHistory::GroupCount] = {
-        {"Device", QStringLiteral("设备信息")},    {"Net", QStringLiteral("网管参数")},
-        {"CanAlert", QStringLiteral("告警使能")},  {"AlertState", QStringLiteral("告警状态")},
-        {"SetParam", QStringLiteral("设置参数")},  {"SampleData", QStringLiteral("实时采样数据")},
-        {"MiddleFrequency", QStringLiteral("Middle frequency")},
+        {"Device", QT_TRANSLATE_NOOP("TfrmHistory", "Device Information")},
+        {"Net", QT_TRANSLATE_NOOP("TfrmHistory", "Network Management Parameters")},
+        {"CanAlert", QT_TRANSLATE_NOOP("TfrmHistory", "Alarm Enable")},
+        {"AlertState", QT_TRANSLATE_NOOP("TfrmHistory", "Alarm State")},
+        {"SetParam", QT_TRANSLATE_NOOP("TfrmHistory", "Set Parameters")},
+        {"SampleData", QT_TRANSLATE_NOOP("TfrmHistory", "Real-time Sample Data")},
+        {"MiddleFrequency", QT_TRANSLATE_NOOP("TfrmHistory", "Middle Frequency")},
     };
     return groups[group];
 }
 
+QString GroupCaption(int group) { return TfrmHistory::tr(GroupText(group).Caption); }
+
 constexpr int GroupBarHeight = 22;
 const char* const QueryHeaders[] = {"",
-                                    "   Site Name",
-                                    "Parameter Code",
-                                    "        Parameter Name",
-                                    "Records",
-                                    "          Query Time",
-                                    "        Return Time",
-                                    "           Value",
-                                    "       Status"};
+                                    QT_TRANSLATE_NOOP("TfrmHistory", "   Site Name"),
+                                    QT_TRANSLATE_NOOP("TfrmHistory", "Parameter Code"),
+                                    QT_TRANSLATE_NOOP("TfrmHistory", "        Parameter Name"),
+                                    QT_TRANSLATE_NOOP("TfrmHistory", "Records"),
+                                    QT_TRANSLATE_NOOP("TfrmHistory", "          Query Time"),
+                                    QT_TRANSLATE_NOOP("TfrmHistory", "        Return Time"),
+                                    QT_TRANSLATE_NOOP("TfrmHistory", "           Value"),
+                                    QT_TRANSLATE_NOOP("TfrmHistory", "       Status")};
 const int QueryWidths[] = {0, 80, 52, 150, 40, 138, 122, 105, 75};
 
 } // namespace
@@ -104,13 +109,13 @@ QWidget* TfrmHistory::buildQueryTab()
         barLayout->setContentsMargins(2, 0, 6, 0);
         btnGroup[g] = Button(("btn" + stem).toLatin1().constData());
         btnGroup[g]->setFixedSize(20, 18);
-        btnGroup[g]->setAccessibleName(GroupText(g).Caption);
-        lblGroupCaption[g] = new QLabel(GroupText(g).Caption);
+        btnGroup[g]->setAccessibleName(GroupCaption(g));
+        lblGroupCaption[g] = new QLabel(GroupCaption(g));
         lblGroupCount[g] = new QLabel;
         lblGroupCount[g]->setMinimumWidth(110);
         lblGroupCount[g]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblGroupCount[g]->setObjectName(QStringLiteral("lbl") + stem + QStringLiteral("Count"));
-        lblGroupCount[g]->setAccessibleName(GroupText(g).Caption + QStringLiteral(" count"));
+        lblGroupCount[g]->setAccessibleName(GroupCaption(g) + tr(" count"));
         barLayout->addWidget(btnGroup[g]);
         barLayout->addWidget(lblGroupCaption[g]);
         barLayout->addStretch(1);
@@ -119,7 +124,7 @@ QWidget* TfrmHistory::buildQueryTab()
         groups->addWidget(pnGroup[g]);
         connect(btnGroup[g], &QPushButton::clicked, this, [this, g] { GroupButtonClick(g); });
     }
-    QStatusBar* status = StatusBar("StatusBar2", "lblQueryStatus", QStringLiteral("Query search result"), m_queryStatus);
+    QStatusBar* status = StatusBar("StatusBar2", "lblQueryStatus", tr("Query search result"), m_queryStatus);
 
     auto* layout = new QVBoxLayout(tab);
     layout->addWidget(m_queryFilter);
@@ -138,10 +143,10 @@ TCheckStringGrid* TfrmHistory::CreateQueryGrid(QWidget* panel)
     auto* grid = new TCheckStringGrid(panel);
     grid->setObjectName(panel->objectName() + QStringLiteral("Grid"));
     for (int g = 0; g < GroupCount; ++g)
-        if (pnGroup[g] == panel) grid->setAccessibleName(GroupText(g).Caption);
+        if (pnGroup[g] == panel) grid->setAccessibleName(GroupCaption(g));
     grid->setColumnCount(9);
     QStringList headers;
-    for (int c = 0; c < 9; ++c) headers << QString::fromLatin1(QueryHeaders[c]);
+    for (int c = 0; c < 9; ++c) headers << (c ? tr(QueryHeaders[c]) : QString());
     grid->setHorizontalHeaderLabels(headers);
     FitColumns(grid, QueryWidths);
     grid->SetComboBoxColStr(QStringLiteral("5"));
@@ -179,16 +184,16 @@ void TfrmHistory::btnQuerySearchClick()
 {
     setQueryStatus(QString());
     for (int g = 0; g < GroupCount; ++g) ClearQueryGridInfo(g);
-    if (!m_queryFilter->AreaChosen()) return setQueryStatus(QStringLiteral("Please select query area"));
+    if (!m_queryFilter->AreaChosen()) return setQueryStatus(tr("Please select query area"));
     if (m_queryFilter->SiteMissing())
-        return setQueryStatus(QStringLiteral("Please select query site"));
+        return setQueryStatus(tr("Please select query site"));
     if ((!chkNormalQuery->isChecked() && !chkCircleQuery->isChecked()) ||
         (!chkReturnSuccess->isChecked() && !chkNoReturn->isChecked() && !chkReturning->isChecked() &&
          !chkSendFail->isChecked()))
-        return setQueryStatus(QStringLiteral("Please select the condition parameter"));
+        return setQueryStatus(tr("Please select the condition parameter"));
     if (!rangeInOrder(*m_queryFilter)) return;
     btnQuerySearch->setEnabled(false);
-    setQueryStatus(QStringLiteral("Querying..."));
+    setQueryStatus(tr("Querying..."));
     m_lstHistory.clear();
     struct TEnable {
         QPushButton* Button;
@@ -217,10 +222,10 @@ void TfrmHistory::btnQuerySearchClick()
     // As the alarm tab: a file or table that cannot be read is not an empty result.
     if (!error.isEmpty()) {
         m_lstHistory.clear();
-        return setQueryStatus(QStringLiteral("Query fail: ") + error);
+        return setQueryStatus(tr("Query fail: ") + error);
     }
     GridQueryData();
-    setQueryStatus(QStringLiteral("Query finish"));
+    setQueryStatus(tr("Query finish"));
 }
 
 void TfrmHistory::GridQueryData()
@@ -244,7 +249,7 @@ void TfrmHistory::GridQueryData()
             ++rows;
         }
         FitColumns(grid, QueryWidths);
-        lblGroupCount[g]->setText(QString::number(rows) + QStringLiteral(" Parameter"));
+        lblGroupCount[g]->setText(QString::number(rows) + tr(" Parameter"));
     }
 }
 
@@ -300,7 +305,7 @@ void TfrmHistory::OnSetCompontShow(TCheckStringGrid* grid, int, int row, QComboB
         combo->addItems(b->QueryTime);
     }
     combo->setMaxVisibleItems(std::min<int>(int(b->QueryTime.size()), 8));
-    combo->setAccessibleName(QString::fromLatin1(QueryHeaders[5]).trimmed());
+    combo->setAccessibleName(tr(QueryHeaders[5]).trimmed());
     grid->ShowEditor(combo);
 }
 
@@ -321,8 +326,8 @@ void TfrmHistory::btnHistoryOutputExcelClick()
     TXlsxTable table;
     for (int g = 0; g < GroupCount; ++g) {
         const TXlsxTable part = TXlsxExport::FromGrid(QueryGrid[g]);
-        if (table.Headers.isEmpty()) table.Headers = QStringList{QStringLiteral("Group")} + part.Headers;
-        for (const QStringList& row : part.Rows) table.Rows << (QStringList{GroupText(g).Caption} + row);
+        if (table.Headers.isEmpty()) table.Headers = QStringList{tr("Group")} + part.Headers;
+        for (const QStringList& row : part.Rows) table.Rows << (QStringList{GroupCaption(g)} + row);
     }
     exportTable(table);
 }

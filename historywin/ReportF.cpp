@@ -25,9 +25,21 @@
 
 namespace {
 
-const char* const MonthNames[] = {"January", "February", "march",     "April",   "may",      "June",
-                                  "July",    "August",   "September", "October", "November", "December"};
-const char* const TabNames[] = {"LTE-A", "LTE-V", "Cellular", "PCS", "AWS"};
+const char* const MonthNames[] = {
+    QT_TRANSLATE_NOOP("TfrmReport", "January"),
+    QT_TRANSLATE_NOOP("TfrmReport", "February"),
+    QT_TRANSLATE_NOOP("TfrmReport", "march"),
+    QT_TRANSLATE_NOOP("TfrmReport", "April"),
+    QT_TRANSLATE_NOOP("TfrmReport", "may"),
+    QT_TRANSLATE_NOOP("TfrmReport", "June"),
+    QT_TRANSLATE_NOOP("TfrmReport", "July"),
+    QT_TRANSLATE_NOOP("TfrmReport", "August"),
+    QT_TRANSLATE_NOOP("TfrmReport", "September"),
+    QT_TRANSLATE_NOOP("TfrmReport", "October"),
+    QT_TRANSLATE_NOOP("TfrmReport", "November"),
+    QT_TRANSLATE_NOOP("TfrmReport", "December"),
+};
+const char* const TabNames[] = {"LTE-A", "LTE-V", QT_TRANSLATE_NOOP("TfrmReport", "Cellular"), "PCS", "AWS"};
 
 struct TChartDef {
     const char* Caption;
@@ -40,10 +52,10 @@ struct TChartDef {
 // By quantity (ReportMonth::TQuantity); the gains have only a fixed maximum,
 // and a gain is never below 0.
 const TChartDef ChartDefs[ReportMonth::QuantityCount] = {
-    {"Signal Strength (dBm)", "Signal Strength", "dBm", -100, -10, 15},
-    {"Output Power (dBm)", "Output Power", "dBm", -30, 30, 10},
-    {"Uplink Gain (dB)", "Gain Uplink", "dB", 0, 80, 20},
-    {"Downlink Gain (dB)", "Gain Downlink", "dB", 0, 80, 20},
+    {QT_TRANSLATE_NOOP("TfrmReport", "Signal Strength (dBm)"), "Signal Strength", "dBm", -100, -10, 15},
+    {QT_TRANSLATE_NOOP("TfrmReport", "Output Power (dBm)"), "Output Power", "dBm", -30, 30, 10},
+    {QT_TRANSLATE_NOOP("TfrmReport", "Uplink Gain (dB)"), "Gain Uplink", "dB", 0, 80, 20},
+    {QT_TRANSLATE_NOOP("TfrmReport", "Downlink Gain (dB)"), "Gain Downlink", "dB", 0, 80, 20},
 };
 
 constexpr quint32 clPurple = 0x800080;
@@ -102,14 +114,16 @@ QWidget* lampKey(QWidget* parent)
     auto* layout = new QVBoxLayout(key);
     layout->addStretch();
     const QPair<quint32, const char*> lamps[] = {
-        {TColors::clGreen, "Normal"}, {TColors::clRed, "Alert"}, {clPurple, "Oscillation"}};
+        {TColors::clGreen, QT_TRANSLATE_NOOP("TfrmReport", "Normal")},
+        {TColors::clRed, QT_TRANSLATE_NOOP("TfrmReport", "Alert")},
+        {clPurple, QT_TRANSLATE_NOOP("TfrmReport", "Oscillation")}};
     for (const auto& [colour, text] : lamps) {
         auto* row = new QHBoxLayout;
         auto* lamp = new TShape(key);
         lamp->SetBrushColor(colour);
         lamp->SetPenColor(colour);
         lamp->setFixedSize(14, 14);
-        auto* label = new QLabel(QString::fromLatin1(text), key);
+        auto* label = new QLabel(TfrmReport::tr(text), key);
         lamp->setAccessibleName(label->text());
         row->addWidget(lamp);
         row->addWidget(label);
@@ -125,19 +139,19 @@ QWidget* lampKey(QWidget* parent)
 TfrmReport::TfrmReport(const QString& historyPath, QWidget* parent) : QDialog(parent), m_historyPath(historyPath)
 {
     setObjectName(QStringLiteral("frmReport"));
-    setWindowTitle(QStringLiteral("Report"));
+    setWindowTitle(tr("Report"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     lblName = new QLabel(this);
     lblName->setObjectName(QStringLiteral("lblName"));
     // Its name is its text (the user and the booster shown), kept current by Qt.
-    lblName->setAccessibleDescription(QStringLiteral("User and booster"));
-    auto* month = new QLabel(QStringLiteral("Month"), this);
+    lblName->setAccessibleDescription(tr("User and booster"));
+    auto* month = new QLabel(tr("Month"), this);
     cboMonth = new QComboBox(this);
     cboMonth->setObjectName(QStringLiteral("cboMonth"));
     cboMonth->setAccessibleName(month->text());
     month->setBuddy(cboMonth);
-    for (const char* name : MonthNames) cboMonth->addItem(QString::fromLatin1(name));
+    for (const char* name : MonthNames) cboMonth->addItem(tr(name));
     cboMonth->setCurrentIndex(-1);  // nothing drawn until a month is chosen
     lblYear = new QLabel(this);
     lblYear->setObjectName(QStringLiteral("lblYear"));
@@ -148,7 +162,7 @@ TfrmReport::TfrmReport(const QString& historyPath, QWidget* parent) : QDialog(pa
     layout->addLayout(top);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    for (int t = 1; t <= TabCount; ++t) PageControl1->addTab(buildTab(t), QString::fromLatin1(TabNames[t - 1]));
+    for (int t = 1; t <= TabCount; ++t) PageControl1->addTab(buildTab(t), tr(TabNames[t - 1]));
     layout->addWidget(PageControl1, 1);
     connect(cboMonth, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) cboMonthChange();
@@ -166,13 +180,13 @@ QWidget* TfrmReport::buildTab(int t)
     scroll->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    const QString band = QString::fromLatin1(TabNames[t - 1]);
+    const QString band = tr(TabNames[t - 1]);
 
     tab.Grid = new QTableWidget(1, 4, page);
     tab.Grid->setObjectName(QStringLiteral("StringGrid%1").arg(t));
-    tab.Grid->setAccessibleName(band + QStringLiteral(" values"));
-    tab.Grid->setHorizontalHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Time"),
-                                         QStringLiteral("Value")});
+    tab.Grid->setAccessibleName(band + tr(" values"));
+    tab.Grid->setHorizontalHeaderLabels({QString(), tr("Name"), tr("Time"),
+                                         tr("Value")});
     tab.Grid->verticalHeader()->hide();
     tab.Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const int widths[] = {20, 350, 150, 150};
@@ -183,7 +197,7 @@ QWidget* TfrmReport::buildTab(int t)
     auto* charts = new QGridLayout;
     for (int k = 1; k <= ChartsPerTab; ++k) {
         const bool pie = k == ChartsPerTab;
-        const QString caption = pie ? QStringLiteral("State") : QString::fromLatin1(ChartDefs[k - 1].Caption);
+        const QString caption = pie ? tr("State") : tr(ChartDefs[k - 1].Caption);
         QChart* chart = newChart(caption);
         tab.Charts[k - 1] = chart;
         auto* view = new QChartView(chart, page);
@@ -242,7 +256,7 @@ QString TfrmReport::SiteName()
 void TfrmReport::FormShow()
 {
     const auto& p = Public();
-    lblName->setText(QStringLiteral("User Name:") + p.Login.OperateUserName + QStringLiteral("    Booster:") +
+    lblName->setText(tr("User Name:") + p.Login.OperateUserName + tr("    Booster:") +
                      p.Booster.OperateEquipmentName);
     // What the last opening drew may be another booster's.
     if (cboMonth->currentIndex() >= 0) cboMonthChange();
@@ -275,7 +289,7 @@ void TfrmReport::showYear()
 {
     const int year = ChosenYear();
     lblYear->setText(year ? QString::number(year) : QString());
-    lblYear->setAccessibleName(year ? QStringLiteral("Year: %1").arg(year) : QStringLiteral("Year"));
+    lblYear->setAccessibleName(year ? tr("Year: %1").arg(year) : tr("Year"));
 }
 
 void TfrmReport::cboMonthChange()

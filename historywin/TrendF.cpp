@@ -57,24 +57,24 @@ QString ValueText(const TTrendParam& p, double v)
 TfrmTrend::TfrmTrend(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmTrend"));
-    setWindowTitle(QStringLiteral("Trend"));
+    setWindowTitle(tr("Trend"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(1000, 640);  // within 1366 x 768 with the window frame
 
     auto* top = new QHBoxLayout;
-    auto* spanLabel = new QLabel(QStringLiteral("Span"), this);
+    auto* spanLabel = new QLabel(tr("Span"), this);
     m_span = new QComboBox(this);
     m_span->setObjectName(QStringLiteral("cboSpan"));
-    m_span->setAccessibleName(QStringLiteral("Span"));
+    m_span->setAccessibleName(tr("Span"));
     spanLabel->setBuddy(m_span);
     for (const TTrendSpan& s : TrendSpans) m_span->addItem(QString::fromLatin1(s.Text), s.Seconds);
     m_span->setCurrentIndex(1);  // 24 hours
-    m_live = new QCheckBox(QStringLiteral("Live"), this);
+    m_live = new QCheckBox(tr("Live"), this);
     m_live->setObjectName(QStringLiteral("chkLive"));
-    m_live->setAccessibleName(QStringLiteral("Live"));
-    m_export = new QPushButton(QStringLiteral("Export to .xlsx"), this);
+    m_live->setAccessibleName(tr("Live"));
+    m_export = new QPushButton(tr("Export to .xlsx"), this);
     m_export->setObjectName(QStringLiteral("btnExport"));
-    m_picture = new QPushButton(QStringLiteral("Save as PNG"), this);
+    m_picture = new QPushButton(tr("Save as PNG"), this);
     m_picture->setObjectName(QStringLiteral("btnPicture"));
     top->addWidget(spanLabel);
     top->addWidget(m_span);
@@ -85,11 +85,11 @@ TfrmTrend::TfrmTrend(QWidget* parent) : QDialog(parent)
 
     m_view = new QChartView(new QChart, this);
     m_view->setObjectName(QStringLiteral("chtTrend"));
-    m_view->setAccessibleName(QStringLiteral("Trend chart"));
+    m_view->setAccessibleName(tr("Trend chart"));
     m_view->setRenderHint(QPainter::Antialiasing);
     m_stats = new QLabel(this);
     m_stats->setObjectName(QStringLiteral("lblStats"));
-    m_stats->setAccessibleName(QStringLiteral("Statistics"));
+    m_stats->setAccessibleName(tr("Statistics"));
     m_stats->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* layout = new QVBoxLayout(this);
@@ -131,7 +131,7 @@ void TfrmTrend::AddTrend(const QString& site, const QString& equipmentType, cons
     TTrendSeries s;
     s.Param = TrendParam(code, equipmentType);
     m_lines.append(s);
-    setWindowTitle(QStringLiteral("Trend - %1").arg(site));
+    setWindowTitle(tr("Trend - %1").arg(site));
     Reload();
 }
 
@@ -189,7 +189,7 @@ void TfrmTrend::redraw()
 
     auto* timeAxis = new QDateTimeAxis;
     timeAxis->setFormat(QStringLiteral("MM-dd HH:mm"));
-    timeAxis->setTitleText(QStringLiteral("Time"));
+    timeAxis->setTitleText(tr("Time"));
     chart->addAxis(timeAxis, Qt::AlignBottom);
     QDateTime first, last;
     for (const TTrendSeries& line : m_lines)
@@ -313,11 +313,11 @@ void TfrmTrend::updateStats()
             continue;
         }
         if (s.Stats.Count == 0) {
-            lines << QStringLiteral("%1: no value in this span").arg(LineTitle(p));
+            lines << tr("%1: no value in this span").arg(LineTitle(p));
             continue;
         }
         const TTrendStats& st = s.Stats;
-        lines << QStringLiteral("%1: min %2 at %3, max %4 at %5, mean %6, last %7 at %8")
+        lines << tr("%1: min %2 at %3, max %4 at %5, mean %6, last %7 at %8")
                      .arg(LineTitle(p), ValueText(p, st.Min), st.MinTime.toString(Fmt), ValueText(p, st.Max),
                           st.MaxTime.toString(Fmt), QString::number(st.Mean, 'f', 2), ValueText(p, st.Last),
                           st.LastTime.toString(Fmt));
@@ -328,8 +328,8 @@ void TfrmTrend::updateStats()
 void TfrmTrend::ExportClick()
 {
     TXlsxTable table;
-    table.Headers = {QStringLiteral("Time"), QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Value"),
-                     QStringLiteral("Unit")};
+    table.Headers = {tr("Time"), tr("Code"), tr("Name"), tr("Value"),
+                     tr("Unit")};
     for (const TTrendSeries& s : std::as_const(m_lines))
         for (const TTrendPoint& pt : s.Points) {
             // A state or enumeration goes out by its name; a gap as an empty value.
@@ -348,5 +348,5 @@ void TfrmTrend::PictureClick()
 {
     const QString path = AskSavePath(windowTitle(), QStringLiteral("Trend"), QStringLiteral("png"));
     if (path.isEmpty()) return;
-    if (!m_view->grab().save(path, "PNG")) Dialogs().Error(windowTitle(), QStringLiteral("Cannot write %1").arg(path));
+    if (!m_view->grab().save(path, "PNG")) Dialogs().Error(windowTitle(), tr("Cannot write %1").arg(path));
 }

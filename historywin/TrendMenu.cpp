@@ -51,8 +51,8 @@ QMenu* TTrendMenu::MenuFor(QWidget* control)
     auto* line = qobject_cast<QLineEdit*>(control);
     QMenu* menu = line ? line->createStandardContextMenu() : new QMenu;
     QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().first();
-    auto* trend = new QAction(QStringLiteral("Trend…"), menu);
-    auto* add = new QAction(QStringLiteral("Add to trend"), menu);
+    auto* trend = new QAction(tr("Trend…"), menu);
+    auto* add = new QAction(tr("Add to trend"), menu);
     const TTrendBooster b = m_booster();
     const TfrmTrend* shown = m_window(false);
     add->setEnabled(shown && shown->isVisible() && shown->CanAdd(b.Site, code));

@@ -2,6 +2,7 @@
 
 #include "widgets/DialogService.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QHeaderView>
@@ -69,13 +70,13 @@ QString TXlsxExport::Write(const QString& path, const TXlsxTable& table, const Q
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
     lxw_workbook* book = workbook_new_opt(file.constData(), &options);
-    if (!book) return QStringLiteral("%1: the workbook could not be created").arg(path);
+    if (!book) return QCoreApplication::translate("TXlsxExport", "%1: the workbook could not be created").arg(path);
     const QByteArray name = sheetName.toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(book, name.constData());
     lxw_format* bold = workbook_add_format(book);
     lxw_format* date = workbook_add_format(book);
     QString failure;
-    if (!sheet || !bold || !date) failure = QStringLiteral("the sheet could not be made");
+    if (!sheet || !bold || !date) failure = QCoreApplication::translate("TXlsxExport", "the sheet could not be made");
     if (bold) format_set_bold(bold);
     if (date) format_set_num_format(date, "yyyy-mm-dd hh:mm:ss");
 
@@ -84,7 +85,7 @@ QString TXlsxExport::Write(const QString& path, const TXlsxTable& table, const Q
         if (error == LXW_NO_ERROR || !failure.isEmpty()) return;
         char cell[LXW_MAX_CELL_NAME_LENGTH];
         lxw_rowcol_to_cell(cell, lxw_row_t(row), lxw_col_t(col));
-        failure = QStringLiteral("cell %1: %2").arg(QString::fromLatin1(cell), QString::fromUtf8(lxw_strerror(error)));
+        failure = QCoreApplication::translate("TXlsxExport", "cell %1: %2").arg(QString::fromLatin1(cell), QString::fromUtf8(lxw_strerror(error)));
     };
     auto write = [&](int row, int col, const QString& raw, lxw_format* format) {
         if (!failure.isEmpty()) return;

@@ -67,10 +67,10 @@ void TfrmMain::buildTreePanel(QSplitter* parent)
     pnAddBooster->setFixedHeight(26);
     auto* buttons = new QHBoxLayout(pnAddBooster);
     buttons->setContentsMargins(0, 0, 0, 0);
-    auto* btnAddBooster = new QPushButton(QStringLiteral("Add Booster"), pnAddBooster);
+    auto* btnAddBooster = new QPushButton(tr("Add Booster"), pnAddBooster);
     btnAddBooster->setObjectName(QStringLiteral("btnAddBooster"));
     connect(btnAddBooster, &QPushButton::clicked, this, &TfrmMain::miAddEquipmentClick);
-    btnCreateFolder = new QPushButton(QStringLiteral("Create Folder"), pnAddBooster);
+    btnCreateFolder = new QPushButton(tr("Create Folder"), pnAddBooster);
     btnCreateFolder->setObjectName(QStringLiteral("btnCreateFolder"));
     buttons->addWidget(btnAddBooster);
     buttons->addWidget(btnCreateFolder);
@@ -78,7 +78,7 @@ void TfrmMain::buildTreePanel(QSplitter* parent)
     TreeView = new QTreeWidget(Panel1);
     TreeView->setObjectName(QStringLiteral("TreeView"));
     TreeView->setHeaderHidden(true);
-    TreeView->setAccessibleName(QStringLiteral("Boosters"));  // its items speak for themselves by their text
+    TreeView->setAccessibleName(tr("Boosters"));  // its items speak for themselves by their text
     TreeView->setStyleSheet(QStringLiteral("QTreeView::item { height: 20px; }"));
     left->addWidget(TreeView);
     Panel1->setMinimumWidth(5);
@@ -138,7 +138,7 @@ QFrame* TfrmMain::buildHeader(QFrame* site)
     // Room for the longest state from the start, so a change of state never
     // shows a cut text or moves the booster's text.
     lblDataState->setMinimumWidth(lblDataState->fontMetrics().horizontalAdvance(
-                                      QStringLiteral("Settings sent, reading back\u2026")) + 24);
+                                      tr("Settings sent, reading back\u2026")) + 24);
     lblDataState->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Panel5 = panel(QStringLiteral("Panel5"), pnEquipmenAddress);
     Panel5->setFixedWidth(13);
@@ -172,70 +172,70 @@ void TfrmMain::buildStatusLine()
 
 void TfrmMain::buildMenus()
 {
-    auto* miTool = menuBar()->addMenu(QStringLiteral("Tools"));
+    auto* miTool = menuBar()->addMenu(tr("Tools"));
     miTool->setObjectName(QStringLiteral("miTool"));
-    miTestParameter2 = miTool->addAction(QStringLiteral("Test Parameter"));
+    miTestParameter2 = miTool->addAction(tr("Test Parameter"));
     miTestParameter2->setObjectName(QStringLiteral("miTestParameter2"));
     miTestParameter2->setVisible(false);  // local mode, while the log is on
     connect(miTestParameter2, &QAction::triggered, this, &TfrmMain::miTestParameterClick);
     buildAccountsMenu(miTool);
-    miEquipmentRecycle = miTool->addAction(QStringLiteral("Booster Recycle Bin"));
+    miEquipmentRecycle = miTool->addAction(tr("Booster Recycle Bin"));
     miEquipmentRecycle->setObjectName(QStringLiteral("miEquipmentRecycle"));
     miEquipmentRecycle->setVisible(false);  // an ordinary user in remote mode
     connect(miEquipmentRecycle, &QAction::triggered, this, [this] {
         emit recycleBinRequested();
     });
     buildRefreshMenu(miTool);
-    miAlarmFlash = miTool->addAction(QStringLiteral("Alarm Status Flashing"));
+    miAlarmFlash = miTool->addAction(tr("Alarm Status Flashing"));
     miAlarmFlash->setObjectName(QStringLiteral("miAlarmFlash"));
     miAlarmFlash->setCheckable(true);
     connect(miAlarmFlash, &QAction::triggered, this, &TfrmMain::miAlarmFlashClick);
     // Hidden for good: installers open the router window with FM_Client --routers.
-    miRouter = miTool->addAction(QStringLiteral("Router Operate"));
+    miRouter = miTool->addAction(tr("Router Operate"));
     miRouter->setObjectName(QStringLiteral("miRouter"));
     miRouter->setVisible(false);
     connect(miRouter, &QAction::triggered, this, [this] {
         emit routerOperateRequested();
     });
-    auto* miChangeUser = miTool->addAction(QStringLiteral("Change User"));
+    auto* miChangeUser = miTool->addAction(tr("Change User"));
     miChangeUser->setObjectName(QStringLiteral("miChangeUser"));
     connect(miChangeUser, &QAction::triggered, this, &TfrmMain::miChangeUserClick);
     buildStyleMenu(miTool);
-    miSetEquipmentProperty = miTool->addAction(QStringLiteral("Set Orbel Property"));
+    miSetEquipmentProperty = miTool->addAction(tr("Set Orbel Property"));
     miSetEquipmentProperty->setObjectName(QStringLiteral("miSetEquipmentProperty"));
     miSetEquipmentProperty->setVisible(false);  // local mode
     connect(miSetEquipmentProperty, &QAction::triggered, this, &TfrmMain::miSetEquipmentPropertyClick);
     // Local mode has no tree, so its context menu entry is here.
-    miRssiPosition2 = miTool->addAction(QStringLiteral("Antenna Position Debug"));
+    miRssiPosition2 = miTool->addAction(tr("Antenna Position Debug"));
     miRssiPosition2->setObjectName(QStringLiteral("miRssiPosition2"));
     miRssiPosition2->setVisible(false);  // local mode
     connect(miRssiPosition2, &QAction::triggered, this, &TfrmMain::miRssiPositionClick);
-    miHistoryQuery2 = miTool->addAction(QStringLiteral("History Query"));
+    miHistoryQuery2 = miTool->addAction(tr("History Query"));
     miHistoryQuery2->setObjectName(QStringLiteral("miHistoryQuery2"));
     miHistoryQuery2->setVisible(false);  // local mode
     connect(miHistoryQuery2, &QAction::triggered, this, &TfrmMain::historyRequested);
-    miReport2 = miTool->addAction(QStringLiteral("Monthly report"));
+    miReport2 = miTool->addAction(tr("Monthly report"));
     miReport2->setObjectName(QStringLiteral("miReport2"));
     miReport2->setVisible(false);  // local mode
     connect(miReport2, &QAction::triggered, this, &TfrmMain::miReportClick);
-    miRestartComputer = miTool->addAction(QStringLiteral("Restart Server Computer"));
+    miRestartComputer = miTool->addAction(tr("Restart Server Computer"));
     miRestartComputer->setObjectName(QStringLiteral("miRestartComputer"));
     miRestartComputer->setVisible(false);  // revealed by the test panel's small label
     connect(miRestartComputer, &QAction::triggered, this, &TfrmMain::miRestartComputerClick);
     m_settings->AddToMenu(miTool);
     miTool->addSeparator();
-    auto* miExit = miTool->addAction(QStringLiteral("Exit"));
+    auto* miExit = miTool->addAction(tr("Exit"));
     miExit->setObjectName(QStringLiteral("miExit"));
     connect(miExit, &QAction::triggered, this, &QWidget::close);
 }
 
 void TfrmMain::buildAccountsMenu(QMenu* tools)
 {
-    auto* accounts = tools->addMenu(QStringLiteral("Accounts"));
+    auto* accounts = tools->addMenu(tr("Accounts"));
     accounts->setObjectName(QStringLiteral("miRegisterOperate"));
     miRegisterOperate = accounts->menuAction();
     miRegisterOperate->setVisible(false);  // an ordinary user in remote mode
-    miModifyPassword = accounts->addAction(QStringLiteral("Modify User Information"));
+    miModifyPassword = accounts->addAction(tr("Modify User Information"));
     miModifyPassword->setObjectName(QStringLiteral("miModifyPassword"));
     connect(miModifyPassword, &QAction::triggered, this, [this] {
         emit modifyUserInformationRequested();
@@ -244,12 +244,12 @@ void TfrmMain::buildAccountsMenu(QMenu* tools)
 
 void TfrmMain::buildRefreshMenu(QMenu* tools)
 {
-    auto* miRepeatQuery = tools->addMenu(QStringLiteral("Automatic Refresh"));
+    auto* miRepeatQuery = tools->addMenu(tr("Automatic Refresh"));
     miRepeatQuery->setObjectName(QStringLiteral("miRepeatQuery"));
-    miOpenQuery = miRepeatQuery->addAction(QStringLiteral("Open"));
+    miOpenQuery = miRepeatQuery->addAction(tr("Open"));
     miOpenQuery->setObjectName(QStringLiteral("miOpenQuery"));
     miOpenQuery->setCheckable(true);
-    miIntervalTime = miRepeatQuery->addAction(QStringLiteral("60 seconds"));
+    miIntervalTime = miRepeatQuery->addAction(tr("%1 seconds").arg(60));
     miIntervalTime->setObjectName(QStringLiteral("miIntervalTime"));
     miIntervalTime->setVisible(false);
     connect(miOpenQuery, &QAction::toggled, miIntervalTime, &QAction::setVisible);
@@ -258,13 +258,13 @@ void TfrmMain::buildRefreshMenu(QMenu* tools)
 
 void TfrmMain::buildStyleMenu(QMenu* tools)
 {
-    auto* miInterfaceStyle = tools->addMenu(QStringLiteral("Interface Style"));
+    auto* miInterfaceStyle = tools->addMenu(tr("Interface Style"));
     miInterfaceStyle->setObjectName(QStringLiteral("miInterfaceStyle"));
     miInterfaceStyle->menuAction()->setVisible(false);  // nothing shows it
-    miStyle1 = miInterfaceStyle->addAction(QStringLiteral("Style 1"));
+    miStyle1 = miInterfaceStyle->addAction(tr("Style 1"));
     miStyle1->setObjectName(QStringLiteral("miStyle1"));
     miStyle1->setData(1);
-    miStyle2 = miInterfaceStyle->addAction(QStringLiteral("Style 2"));
+    miStyle2 = miInterfaceStyle->addAction(tr("Style 2"));
     miStyle2->setObjectName(QStringLiteral("miStyle2"));
     miStyle2->setData(2);
     for (QAction* style : {miStyle1, miStyle2}) {
@@ -285,39 +285,39 @@ void TfrmMain::buildTreeMenu()
         return a;
     };
     // The commands of windows that come later are not on the menu yet.
-    miTestParameter = item("miTestParameter", QStringLiteral("Test Parameter"), [this] { miTestParameterClick(); });
-    miAddEquipment = item("miAddEquipment", QStringLiteral("Add Booster"), [this] { miAddEquipmentClick(); });
+    miTestParameter = item("miTestParameter", tr("Test Parameter"), [this] { miTestParameterClick(); });
+    miAddEquipment = item("miAddEquipment", tr("Add Booster"), [this] { miAddEquipmentClick(); });
     miModifyEquipment =
-        item("miModifyEquipment", QStringLiteral("Edit Booster Info"), [this] { miModifyEquipmentClick(); });
+        item("miModifyEquipment", tr("Edit Booster Info"), [this] { miModifyEquipmentClick(); });
     miCreateFolder =
-        item("miCreateFolder", QStringLiteral("Create Folder"), [this] { m_tree->miCreateFolderClick(false); });
-    miDelFolder = item("miDelFolder", QStringLiteral("Delete Folder"), [this] { m_tree->miDelFolderClick(); });
+        item("miCreateFolder", tr("Create Folder"), [this] { m_tree->miCreateFolderClick(false); });
+    miDelFolder = item("miDelFolder", tr("Delete Folder"), [this] { m_tree->miDelFolderClick(); });
     miDelEquipment =
-        item("miDelEquipment", QStringLiteral("Delete Booster"), [this] { m_tree->miDelEquipmentClick(); });
-    miMoveUp = item("miMoveUp", QStringLiteral("Move Up"), [this] { m_tree->miMoveUpClick(1); });
-    miMoveDown = item("miMoveDown", QStringLiteral("Move Down"), [this] { m_tree->miMoveUpClick(2); });
+        item("miDelEquipment", tr("Delete Booster"), [this] { m_tree->miDelEquipmentClick(); });
+    miMoveUp = item("miMoveUp", tr("Move Up"), [this] { m_tree->miMoveUpClick(1); });
+    miMoveDown = item("miMoveDown", tr("Move Down"), [this] { m_tree->miMoveUpClick(2); });
     miOutofFolder =
-        item("miOutofFolder", QStringLiteral("Move out of Folder"), [this] { m_tree->miOutofFolderClick(); });
-    miIntoFolder = item("miIntoFolder", QStringLiteral("Move into Folder"), [this] { m_tree->miIntoFolderClick(); });
+        item("miOutofFolder", tr("Move out of Folder"), [this] { m_tree->miOutofFolderClick(); });
+    miIntoFolder = item("miIntoFolder", tr("Move into Folder"), [this] { m_tree->miIntoFolderClick(); });
     PopupMenu1->addSeparator();
-    miSearchSite = item("miSearchSite", QStringLiteral("Search Booster"), [this] { m_tree->miSearchSiteClick(); });
-    miRefreshLoad = item("miRefreshLoad", QStringLiteral("Refresh"), [this] { m_tree->miRefreshLoadClick(); });
+    miSearchSite = item("miSearchSite", tr("Search Booster"), [this] { m_tree->miSearchSiteClick(); });
+    miRefreshLoad = item("miRefreshLoad", tr("Refresh"), [this] { m_tree->miRefreshLoadClick(); });
     PopupMenu1->addSeparator();
-    miEquipmentRecycle2 = item("miEquipmentRecycle2", QStringLiteral("Booster Recycle Bin"), [this] {
+    miEquipmentRecycle2 = item("miEquipmentRecycle2", tr("Booster Recycle Bin"), [this] {
         emit recycleBinRequested();
     });
-    miSuspend = item("miSuspend", QStringLiteral("Suspend User"), [this] { miSuspendClick(); });
+    miSuspend = item("miSuspend", tr("Suspend User"), [this] { miSuspendClick(); });
     miSuspend->setCheckable(true);
     miRssiPosition =
-        item("miRssiPosition", QStringLiteral("Antenna Position Debug"), [this] { miRssiPositionClick(); });
-    miHistoryQuery = item("miHistoryQuery", QStringLiteral("History Query"), [this] {
+        item("miRssiPosition", tr("Antenna Position Debug"), [this] { miRssiPositionClick(); });
+    miHistoryQuery = item("miHistoryQuery", tr("History Query"), [this] {
         emit historyRequested();
     });
     miHistoryQuery->setVisible(true);  // whatever node is selected
-    miReport = item("miReport", QStringLiteral("Monthly report"), [this] { miReportClick(); });
-    miReboot = item("miReboot", QStringLiteral("Reboot Orbel"), [this] { miRebootClick(); });
+    miReport = item("miReport", tr("Monthly report"), [this] { miReportClick(); });
+    miReboot = item("miReboot", tr("Reboot Orbel"), [this] { miRebootClick(); });
     miRestoreDefault =
-        item("miRestoreDefault", QStringLiteral("Restore Default Settings"), [this] { miRestoreDefaultClick(); });
+        item("miRestoreDefault", tr("Restore Default Settings"), [this] { miRestoreDefaultClick(); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TfrmMain::PopupMenu1Popup);
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TreeView, &QWidget::customContextMenuRequested, this,

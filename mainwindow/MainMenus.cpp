@@ -11,14 +11,14 @@
 void TfrmMain::miIntervalTimeClick()
 {
     bool ok = false;
-    const QString text = Dialogs().InputBox(QString(), QStringLiteral("Please input interval time(seconds):"),
+    const QString text = Dialogs().InputBox(QString(), tr("Please input interval time(seconds):"),
                                             QString(), ok);
     if (!ok) return;
     bool number = false;
     const int seconds = text.trimmed().toInt(&number);
     if (!number || seconds <= 2) return;
     m_engine->timRepeatQuery().setInterval(seconds * 1000);
-    miIntervalTime->setText(QString::number(seconds) + QStringLiteral(" seconds"));
+    miIntervalTime->setText(tr("%1 seconds").arg(seconds));
 }
 
 void TfrmMain::miSetEquipmentPropertyClick()
@@ -32,7 +32,7 @@ void TfrmMain::miSetEquipmentPropertyClick()
 
 void TfrmMain::miChangeUserClick()
 {
-    if (Dialogs().Confirm(QString(), QStringLiteral("Do you want to quit of the current user and log in again?"),
+    if (Dialogs().Confirm(QString(), tr("Do you want to quit of the current user and log in again?"),
                           TConfirmButtons::YesNo) != TDialogAnswer::Yes)
         return;
     pnSite->hide();

@@ -7,6 +7,7 @@ PKGS=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6sql6-sqlite qt6-serialport-dev qt6-charts-dev
   qt6-webengine-dev qt6-qpa-plugins
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth sqlite3 socat libxlsxwriter-dev fonts-wqy-microhei

@@ -60,6 +60,7 @@ int TClientConfig::BaudRate() const { return Read(m_ini, K::BaudRate); }
 void TClientConfig::WriteBaudRate(int value) const { Write(m_ini, K::BaudRate, value); }
 QString TClientConfig::ExtraComPorts() const { return Read(m_ini, K::ExtraComPorts); }
 QString TClientConfig::CodePage() const { return Read(m_ini, K::CodePage); }
+QString TClientConfig::Language() const { return Read(m_ini, K::Language).trimmed(); }
 int TClientConfig::TreeWidth() const { return Read(m_ini, K::TreeWidth); }
 void TClientConfig::WriteTreeWidth(int value) const { Write(m_ini, K::TreeWidth, value); }
 bool TClientConfig::FleetDock() const { return Read(m_ini, K::FleetDock); }

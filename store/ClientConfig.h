@@ -43,6 +43,9 @@ inline constexpr TIniBoolKey FleetDock{"FleetDock", true};
 inline constexpr TIniBoolKey DesktopNotices{"DesktopNotices", true};
 // Days of history kept in History.db; older rows go at start-up.
 inline constexpr TIniIntKey HistoryDays{"HistoryDays", 400};
+// The language of the windows: empty = the system's, "en" = the English
+// source texts, otherwise a locale name such as "zh_CN".
+inline constexpr TIniTextKey Language{"Language", ""};
 }  // namespace ClientConfigKeys
 
 // Named reads and writes of ClientConfig.ini on an open file object
@@ -79,6 +82,7 @@ public:
     bool DesktopNotices() const;
     void WriteDesktopNotices(bool value) const;
     int HistoryDays() const;
+    QString Language() const;
 
 private:
     TIniFile& m_ini;

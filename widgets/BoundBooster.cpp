@@ -1,6 +1,8 @@
 #include "widgets/BoundBooster.h"
 #include "widgets/DialogService.h"
 
+#include <QCoreApplication>
+
 bool TBoundBooster::StillCurrent() const
 {
     const TCurrentBooster& current = Public().Booster;
@@ -22,6 +24,6 @@ QString TBoundBooster::ChangedText(const TCurrentBooster& booster)
 
 QString TBoundBooster::ChangedText(const QString& name, const QString& code)
 {
-    return QStringLiteral("The selected booster changed; this window is for ") + (name.isEmpty() ? code : name) +
-           QLatin1Char('.');
+    return QCoreApplication::translate("TBoundBooster", "The selected booster changed; this window is for %1.")
+        .arg(name.isEmpty() ? code : name);
 }

@@ -5,7 +5,7 @@
 // the add-booster window in both uses, the header line in each state of the
 // page's values, the three account windows, the frame and data-unit
 // analyzers, the history window's two tabs with results and an expanded
-// group, the trend window over 24 hours of an output power and of an alarm
+// group and its alarm tab in Chinese, the trend window over 24 hours of an output power and of an alarm
 // lamp, the antenna position tool for a Brava5 and a SafePublic unit after
 // Compare, the login window with a replaced logo in its sizing frame, and
 // the monthly report of a month. Drives the whole
@@ -225,8 +225,29 @@ void loginAccountWindows(TfrmLogin& login)
     find.reject();
 }
 
+// The alarm tab of a history window searched over the last week of the
+// first folder that holds boosters.
+void searchAlarms(TfrmHistory& w, const QList<THistorySite>& sites)
+{
+    w.FormShow(sites);
+    w.resize(1040, 660);
+    w.show();
+    for (const char* tab : {"Alert", "Query"}) {
+        auto* area = w.findChild<QComboBox*>(QStringLiteral("cbo%1Area").arg(QLatin1String(tab)));
+        auto* site = w.findChild<QComboBox*>(QStringLiteral("cbo%1Site").arg(QLatin1String(tab)));
+        for (int i = 0; i < area->count() && site->count() == 0; ++i) area->setCurrentIndex(i);
+    }
+    const QDate from = QDate::currentDate().addDays(-6);
+    for (const char* start : {"dtpAlertStartDate", "dtpQueryStartDate"})
+        control<QDateEdit>(w, start)->setDate(from);
+    for (const char* state : {"chkReportAlertState", "chkReportNormalState"})
+        control<QCheckBox>(w, state)->setChecked(true);
+    control<QPushButton>(w, "btnAlertSearch")->click();
+}
+
 // The history window on a month of the demo boosters' history: both tabs
-// with results, the query tab once with another group expanded.
+// with results, the query tab once with another group expanded, and the
+// alarm tab once more in the Chinese translation.
 void historyWindow(TClientApp& app, const QString& historyFile)
 {
     QTreeWidget* tree = app.Main().Tree().TreeView();
@@ -238,21 +259,8 @@ void historyWindow(TClientApp& app, const QString& historyFile)
     const History::TSeedResult seeded = History::SeedFile(historyFile, seed);
     if (!seeded.Error.isEmpty()) return fail("the history was not seeded");
     TfrmHistory& w = app.HistoryWindow();
-    w.FormShow(app.HistorySites());
-    w.resize(1040, 660);
-    w.show();
+    searchAlarms(w, app.HistorySites());
     const auto tick = [&](const char* name) { control<QCheckBox>(w, name)->setChecked(true); };
-    // The first folder that holds boosters.
-    for (const char* tab : {"Alert", "Query"}) {
-        auto* area = w.findChild<QComboBox*>(QStringLiteral("cbo%1Area").arg(QLatin1String(tab)));
-        auto* site = w.findChild<QComboBox*>(QStringLiteral("cbo%1Site").arg(QLatin1String(tab)));
-        for (int i = 0; i < area->count() && site->count() == 0; ++i) area->setCurrentIndex(i);
-    }
-    const QDate from = QDate::currentDate().addDays(-6);
-    for (const char* start : {"dtpAlertStartDate", "dtpQueryStartDate"})
-        control<QDateEdit>(w, start)->setDate(from);
-    for (const char* state : {"chkReportAlertState", "chkReportNormalState"}) tick(state);
-    control<QPushButton>(w, "btnAlertSearch")->click();
     if (!w.AlertStatusText().startsWith(QStringLiteral("Tatol search "))) fail("the alarm search did not run");
     save(&w, QStringLiteral("history-alarms.png"));
     control<QTabWidget>(w, "pcHistory")->setCurrentIndex(1);
@@ -268,6 +276,14 @@ void historyWindow(TClientApp& app, const QString& historyFile)
     w.GroupButtonClick(5);
     save(&w, QStringLiteral("history-query-sample-data.png"));
     w.close();
+    // A window built while the translation is installed speaks Chinese.
+    const TClientLanguage chinese(QStringLiteral("zh_CN"));
+    if (chinese.Loaded().isEmpty()) return fail("the zh_CN translation did not load");
+    TfrmHistory zh;
+    zh.SetHistoryFile(historyFile);
+    searchAlarms(zh, app.HistorySites());
+    save(&zh, QStringLiteral("history-alarms-zh_CN.png"));
+    zh.close();
 }
 
 // The trend window over 24 hours of the shown booster: an output power

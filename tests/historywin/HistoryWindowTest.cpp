@@ -124,12 +124,31 @@ struct THistoryWindow : ::testing::Test {
 
 TEST_F(THistoryWindow, TextsAndListsFromTheTree)
 {
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("历史记录查询"));
-    EXPECT_EQ(Ctl<QTabWidget>(w, "pcHistory")->tabText(0), QStringLiteral("告警记录"));
-    EXPECT_EQ(Ctl<QTabWidget>(w, "pcHistory")->tabText(1), QStringLiteral("查询记录"));
-    EXPECT_EQ(Ctl<QPushButton>(w, "btnQuerySearch")->text(), QStringLiteral("查询"));
-    EXPECT_EQ(Ctl<QPushButton>(w, "btnHistoryOutputExcel")->text(), QStringLiteral("导出Excel表"));
-    EXPECT_EQ(Ctl<QCheckBox>(w, "chkReturning")->text(), QStringLiteral("发送成功暂未返回"));
+    // English like every other window; the Chinese captions are the zh_CN translation's.
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("History Query"));
+    EXPECT_EQ(Ctl<QTabWidget>(w, "pcHistory")->tabText(0), QStringLiteral("Alarm Records"));
+    EXPECT_EQ(Ctl<QTabWidget>(w, "pcHistory")->tabText(1), QStringLiteral("Query Records"));
+    const std::pair<const char*, const char*> captions[] = {
+        {"btnAlertSearch", "Query"},
+        {"btnQuerySearch", "Query"},
+        {"btnAlertExcel", "Export to Excel"},
+        {"btnHistoryOutputExcel", "Export to Excel"},
+        {"chkReportAlertState", "Alarm"},
+        {"chkReportNormalState", "Normal"},
+        {"chkNormalQuery", "Regular"},
+        {"chkCircleQuery", "Polling"},
+        {"chkReturnSuccess", "Sent, returned"},
+        {"chkNoReturn", "Sent, no return"},
+        {"chkReturning", "Sent, not yet returned"},
+        {"chkSendFail", "Send failed"},
+    };
+    for (const auto& [name, text] : captions)
+        EXPECT_EQ(Ctl<QAbstractButton>(w, name)->text(), QString::fromLatin1(text)) << name;
+    QStringList groups;
+    for (int g = 0; g < TfrmHistory::GroupCount - 1; ++g)
+        groups << Ctl<QPushButton>(w, "btn" + TfrmHistory::GroupStem(g))->accessibleName();
+    EXPECT_EQ(groups, (QStringList{"Device Information", "Network Management Parameters", "Alarm Enable",
+                                   "Alarm State", "Set Parameters", "Real-time Sample Data"}));
     EXPECT_EQ(Ctl<QTimeEdit>(w, "dtpQueryEndTime")->time(), QTime(23, 59, 59));
     EXPECT_EQ(Ctl<QTimeEdit>(w, "dtpQueryStartTime")->displayFormat(), QStringLiteral("HH:mm:ss"));
     EXPECT_EQ(Ctl<QComboBox>(w, "cboQueryCity")->count(), 2);
@@ -181,13 +200,13 @@ TEST_F(THistoryWindow, FilterBarsNamedAndWalkedInOrder)
                            "btnQuerySearch", "btnHistoryOutputExcel"}));
     for (const QString tab : {"Alert", "Query"}) {
         SCOPED_TRACE(tab.toStdString());
-        const QStringList names{"City", "Area", "站点", "From", "From time", "To", "To time"};
+        const QStringList names{"City", "Area", "Site", "From", "From time", "To", "To time"};
         const QStringList controls{"cbo" + tab + "City", "cbo" + tab + "Area", "cbo" + tab + "Site",
                                    "dtp" + tab + "StartDate", "dtp" + tab + "StartTime", "dtp" + tab + "EndDate",
                                    "dtp" + tab + "EndTime"};
         for (int i = 0; i < names.size(); ++i)
             EXPECT_EQ(Ctl<QWidget>(w, controls[i])->accessibleName(), names[i]) << controls[i].toStdString();
-        EXPECT_EQ(Ctl<QCheckBox>(w, "chk" + tab + "Site")->text(), QStringLiteral("站点"));
+        EXPECT_EQ(Ctl<QCheckBox>(w, "chk" + tab + "Site")->text(), QStringLiteral("Site"));
     }
 }
 
@@ -540,7 +559,7 @@ TEST_F(THistoryWindow, ExportsReadBackAsNumbersDatesAndTexts)
     EXPECT_EQ(cells["B1"].Value, QStringLiteral("Site Name"));
     EXPECT_EQ(cells["I1"].Value, QStringLiteral("Status"));
     EXPECT_FALSE(cells.contains("J1"));  // the hidden first column is not written
-    EXPECT_EQ(cells["A2"].Value, QStringLiteral("设备信息"));
+    EXPECT_EQ(cells["A2"].Value, QStringLiteral("Device Information"));
     EXPECT_EQ(cells["B2"].Value, Quoted);
     EXPECT_EQ(cells["H2"].Value, QStringLiteral("3.5"));
     EXPECT_EQ(cells["C3"].Value, QStringLiteral("0x0101"));
@@ -552,7 +571,7 @@ TEST_F(THistoryWindow, ExportsReadBackAsNumbersDatesAndTexts)
     EXPECT_GT(cells["F3"].Style, 0);
     EXPECT_TRUE(cells["H3"].Number);
     EXPECT_EQ(cells["H3"].Value, QStringLiteral("12"));
-    EXPECT_EQ(cells["A5"].Value, QStringLiteral("Middle frequency"));
+    EXPECT_EQ(cells["A5"].Value, QStringLiteral("Middle Frequency"));
     EXPECT_EQ(cells["H5"].Value, QStringLiteral("-3"));
     EXPECT_FALSE(cells.contains("A6"));
 
