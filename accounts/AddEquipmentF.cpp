@@ -189,6 +189,13 @@ void TfrmAddEquipment::BuildControls()
     edtEquipmentCode = new QLineEdit(pnRegister);
     edtEquipmentCode->setObjectName(QStringLiteral("edtEquipmentCode"));
     edtEquipmentCode->setReadOnly(true);
+    // Read from the unit, never typed: on the window's own colour, apart
+    // from the white fields a user types in (the light colour is white too
+    // in most palettes).
+    edtEquipmentCode->setBackgroundRole(QPalette::Window);
+    edtEquipmentCode->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
+    edtEquipmentCode->setPlaceholderText(QStringLiteral("Filled by Refresh"));
+    edtEquipmentCode->setToolTip(QStringLiteral("Read from the Orbel unit by Refresh"));
     regRow(1, QStringLiteral("Orbel ID Code"), edtEquipmentCode);
     edtEquipmentName = new QLineEdit(pnRegister);
     edtEquipmentName->setObjectName(QStringLiteral("edtEquipmentName"));
@@ -206,6 +213,11 @@ void TfrmAddEquipment::BuildControls()
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     outer->addWidget(pnRegister);
     outer->addStretch(1);
+    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setAutoDefault(false);
+    outer->addWidget(btnClose, 0, Qt::AlignRight);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     SetMacWrite(false);
 }

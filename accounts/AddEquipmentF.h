@@ -120,6 +120,7 @@ private:
     QLineEdit* edtEquipmentName = nullptr;
     QPlainTextEdit* meoInstallAddress = nullptr;
     QPushButton* btnAdd = nullptr;
+    QPushButton* btnClose = nullptr;
     TServerLink& m_link;
     TEquipmentTree* m_tree;
     const TClientConfigState& m_config;

@@ -90,7 +90,8 @@ void TfrmAddEquipment::FormShow()
     Comm1.StopComm();
     if (remote) {
         setWindowTitle(QStringLiteral("Add Booster (one booster per Orbel)"));
-        setFixedSize(ClientWidth, RemoteHeight);
+        // At least the set height; more when the controls need it (the Close row).
+        setFixedSize(ClientWidth, qMax(RemoteHeight, minimumSizeHint().height()));
         TIniFile* ini = m_config.FParamIni.get();
         cboCom->clear();
         cboCom->addItems(GetComPortList(ini ? TClientConfig(*ini).ExtraComPorts() : QString()));
@@ -104,7 +105,7 @@ void TfrmAddEquipment::FormShow()
         return;
     }
     setWindowTitle(QStringLiteral("Orbel Property"));
-    setFixedSize(ClientWidth, LocalHeight);
+    setFixedSize(ClientWidth, qMax(LocalHeight, minimumSizeHint().height()));
     // A plain edit: no list in local mode.
     cboServerIp->clear();
     cboServerIp->setEditable(true);

@@ -93,7 +93,7 @@ public:
     // and the current booster and header line when it is that booster.
     void BoosterEdited(const QString& code, const QString& name, const QString& address) override;
     // The rest of what the edit and recycle-bin windows change.
-    void ReloadUserTree(const QString& userName) override;
+    void BoosterRestored(const QString& userName, const QString& code) override;
     quint64 TreeLoads() const override;
 
     // Receivers of the serial channel's signals (local mode): the unit found

@@ -248,7 +248,7 @@ TEST_F(TTrendWindow, TheMenuOfAValueControlOpensAndAddsTrends)
     pick(power, "Trend…");
     EXPECT_TRUE(w->isVisible());
     ASSERT_EQ(w->Lines().size(), 1);
-    pick(lamp, "Add to trend");
+    pick(lamp, "Add to Trend");
     ASSERT_EQ(w->Lines().size(), 2);
     EXPECT_EQ(w->Lines()[1].Param.Code, "0350");
     pick(lamp, "Trend…");
