@@ -159,6 +159,7 @@ void TfrmAddEquipment::BuildControls()
     grid->addLayout(macRow, row++, 1);
 
     auto* buttons = new QHBoxLayout;
+    m_propertyButtons = buttons;
     btnQuery = new QPushButton(QStringLiteral("Refresh"), Panel2);
     btnQuery->setObjectName(QStringLiteral("btnQuery"));
     btnSet = new QPushButton(QStringLiteral("Apply"), Panel2);
@@ -213,10 +214,13 @@ void TfrmAddEquipment::BuildControls()
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     outer->addWidget(pnRegister);
     outer->addStretch(1);
+    m_closeRow = new QHBoxLayout;
+    m_closeRow->addStretch(1);
+    outer->addLayout(m_closeRow);
     btnClose = new QPushButton(QStringLiteral("Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setAutoDefault(false);
-    outer->addWidget(btnClose, 0, Qt::AlignRight);
+    m_closeRow->addWidget(btnClose);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     SetMacWrite(false);
