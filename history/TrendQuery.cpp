@@ -281,6 +281,14 @@ TTrendAxis NiceTrendAxis(double lo, double hi, int maxTicks)
         hi += pad;
     }
     const double raw = (hi - lo) / (maxTicks - 1);
+    if (!std::isfinite(raw) || raw <= 0) {
+        // Too wide (or too narrow) for round steps: the values' own ends.
+        a.Min = lo;
+        a.Max = hi;
+        a.Step = hi - lo;
+        a.Decimals = 0;
+        return a;
+    }
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
     // The smallest round step that needs no more ticks than allowed.
     for (const double m : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0}) {

@@ -210,6 +210,11 @@ TEST(TrendAxis, TicksAreRoundNumbersAroundTheValues)
         EXPECT_EQ(a.Ticks, c.Ticks);
         EXPECT_EQ(a.Decimals, c.Decimals);
     }
+    // Wider than a double holds: the ends as they are, two ticks.
+    const TTrendAxis wide = NiceTrendAxis(-1e308, 1e308);
+    EXPECT_EQ(wide.Min, -1e308);
+    EXPECT_EQ(wide.Max, 1e308);
+    EXPECT_EQ(wide.Ticks, 2);
 }
 
 // The chart shows what was recorded: a span the points cover less of
