@@ -159,6 +159,7 @@ void TfrmAddEquipment::BuildControls()
     grid->addLayout(macRow, row++, 1);
 
     auto* buttons = new QHBoxLayout;
+    m_propertyButtons = buttons;
     btnQuery = new QPushButton(tr("Refresh"), Panel2);
     btnQuery->setObjectName(QStringLiteral("btnQuery"));
     btnSet = new QPushButton(tr("Apply"), Panel2);
@@ -189,6 +190,13 @@ void TfrmAddEquipment::BuildControls()
     edtEquipmentCode = new QLineEdit(pnRegister);
     edtEquipmentCode->setObjectName(QStringLiteral("edtEquipmentCode"));
     edtEquipmentCode->setReadOnly(true);
+    // Read from the unit, never typed: on the window's own colour, apart
+    // from the white fields a user types in (the light colour is white too
+    // in most palettes).
+    edtEquipmentCode->setBackgroundRole(QPalette::Window);
+    edtEquipmentCode->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
+    edtEquipmentCode->setPlaceholderText(tr("Filled by Refresh"));
+    edtEquipmentCode->setToolTip(tr("Read from the Orbel unit by Refresh"));
     regRow(1, tr("Orbel ID Code"), edtEquipmentCode);
     edtEquipmentName = new QLineEdit(pnRegister);
     edtEquipmentName->setObjectName(QStringLiteral("edtEquipmentName"));
@@ -206,6 +214,14 @@ void TfrmAddEquipment::BuildControls()
     connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     outer->addWidget(pnRegister);
     outer->addStretch(1);
+    m_closeRow = new QHBoxLayout;
+    m_closeRow->addStretch(1);
+    outer->addLayout(m_closeRow);
+    btnClose = new QPushButton(tr("Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setAutoDefault(false);
+    m_closeRow->addWidget(btnClose);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     SetMacWrite(false);
 }

@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -120,6 +121,12 @@ private:
     QLineEdit* edtEquipmentName = nullptr;
     QPlainTextEdit* meoInstallAddress = nullptr;
     QPushButton* btnAdd = nullptr;
+    QPushButton* btnClose = nullptr;
+    // Close sits under the register part, or beside Refresh and Apply when
+    // only the property part shows (its window keeps its height).
+    QHBoxLayout* m_propertyButtons = nullptr;
+    QHBoxLayout* m_closeRow = nullptr;
+    void placeClose(bool remote);
     TServerLink& m_link;
     TEquipmentTree* m_tree;
     const TClientConfigState& m_config;

@@ -2,6 +2,8 @@
 // port list and opening, the property query and its reply, and the set
 // frame that writes the network properties back.
 #include "accounts/AddEquipmentF.h"
+
+#include <QHBoxLayout>
 #include "store/ClientConfig.h"
 #include "widgets/DialogService.h"
 #include "protocol/FrameCodec.h"
@@ -82,6 +84,17 @@ bool holdsDigits(const QLineEdit* edit)
 
 const QString TfrmAddEquipment::QueryFrame = buildQueryFrame();
 
+void TfrmAddEquipment::placeClose(bool remote)
+{
+    QHBoxLayout* to = remote ? m_closeRow : m_propertyButtons;
+    if (to->indexOf(btnClose) >= 0) return;
+    (remote ? m_propertyButtons : m_closeRow)->removeWidget(btnClose);
+    to->addWidget(btnClose);  // a new parent: it shows again only when told
+    btnClose->show();
+    Panel2->layout()->activate();
+    layout()->activate();
+}
+
 void TfrmAddEquipment::FormShow()
 {
     const bool remote = Public().Login.RemoteMode;
@@ -91,6 +104,7 @@ void TfrmAddEquipment::FormShow()
     Comm1.StopComm();
     if (remote) {
         setWindowTitle(tr("Add Booster (one booster per Orbel)"));
+        placeClose(true);
         setFixedSize(ClientWidth, RemoteHeight);
         TIniFile* ini = m_config.FParamIni.get();
         cboCom->clear();
@@ -105,6 +119,7 @@ void TfrmAddEquipment::FormShow()
         return;
     }
     setWindowTitle(tr("Orbel Property"));
+    placeClose(false);
     setFixedSize(ClientWidth, LocalHeight);
     // A plain edit: no list in local mode.
     cboServerIp->clear();

@@ -9,6 +9,7 @@
 
 #include <QFormLayout>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,8 +58,16 @@ TfrmModifyEquipment::TfrmModifyEquipment(TServerLink& link, TBoosterEdits& edits
     addField(meoInstallAddress, "meoInstallAddress", tr("Location Address"));
     btnModify = new QPushButton(this);
     btnModify->setObjectName(QStringLiteral("btnModify"));
-    outer->addWidget(btnModify, 0, Qt::AlignRight);
+    btnClose = new QPushButton(tr("Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnModify);
+    buttons->addWidget(btnClose);
+    outer->addLayout(buttons);
     connect(btnModify, &QPushButton::clicked, this, &TfrmModifyEquipment::btnModifyClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     ModifyEquipmentWindowTextDisplay();
     setFixedWidth(420);
 

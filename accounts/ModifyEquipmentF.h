@@ -49,6 +49,7 @@ private:
     QLineEdit* edtEquipmentName = nullptr;
     QPlainTextEdit* meoInstallAddress = nullptr;
     QPushButton* btnModify = nullptr;
+    QPushButton* btnClose = nullptr;
 
     void clearFields();
 

@@ -7,8 +7,10 @@
 #include "channels/TreeMessages.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -28,6 +30,24 @@ TfrmRecycleEquipment::TfrmRecycleEquipment(TServerLink& link, TBoosterEdits& edi
     ListView1->setColumnCount(6);
     ListView1->header()->setStretchLastSection(false);
     outer->addWidget(ListView1);
+    // The menu's commands as buttons too: a right click is not obvious.
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const char* name) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    btnRestore = button("btnRestore");
+    btnDelete = button("btnDelete");
+    buttons->addStretch(1);
+    btnClose = button("btnClose");
+    outer->addLayout(buttons);
+    connect(btnRestore, &QPushButton::clicked, this, &TfrmRecycleEquipment::miRestoreClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TfrmRecycleEquipment::miDelClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, &TfrmRecycleEquipment::updateButtons);
 
     PopupMenu1 = new QMenu(ListView1);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -70,6 +90,25 @@ void TfrmRecycleEquipment::RecycleEquipmentWindowTextDisplay()
     for (int c = 0; c < 6; ++c) ListView1->setColumnWidth(c, widths[c]);
     miRestore->setText(tr("Restore"));
     miDel->setText(tr("Delete"));
+    btnRestore->setText(tr("Restore"));
+    btnDelete->setText(tr("Delete"));
+    btnClose->setText(tr("Close"));
+    updateButtons();
+}
+
+void TfrmRecycleEquipment::updateButtons()
+{
+    const bool selected = ListView1->currentItem() && ListView1->currentItem()->isSelected();
+    btnRestore->setEnabled(selected);
+    btnDelete->setEnabled(selected);
+}
+
+QString TfrmRecycleEquipment::TypeText(const QString& type)
+{
+    bool ok = false;
+    const int number = type.trimmed().toInt(&ok, 16);
+    const QString name = ok ? Public().Dict.EquipmentTypeToName(number) : QString();
+    return name.isEmpty() ? type : name;
 }
 
 void TfrmRecycleEquipment::showEvent(QShowEvent* event)
@@ -96,7 +135,12 @@ void TfrmRecycleEquipment::ServerCdsEquipmentRecycleBin(const QString& s)
     for (const QStringList& fields : TreeMessages::SplitRecords(s)) {
         auto* row = new QTreeWidgetItem(ListView1);
         for (int c = 0; c < 6 && c < fields.size(); ++c) row->setText(c, fields[c]);
+        if (fields.size() > 5) {
+            row->setText(5, TypeText(fields[5]));
+            row->setData(5, Qt::UserRole, fields[5]);  // the type as the server keeps it
+        }
     }
+    updateButtons();
 }
 
 int TfrmRecycleEquipment::DeletedBoosterCount() const { return ListView1->topLevelItemCount(); }
@@ -123,6 +167,7 @@ void TfrmRecycleEquipment::removeRow(const QString& code)
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
         if (ListView1->topLevelItem(i)->text(1) == code) {
             delete ListView1->takeTopLevelItem(i);
+            updateButtons();
             return;
         }
 }
@@ -165,7 +210,7 @@ void TfrmRecycleEquipment::RestoreWaitEnded()
     const TRestore restore = m_restores.takeFirst();
     if (!m_restores.isEmpty()) m_restoreWait.start();
     const QString& user = restore.User;
-    m_edits.ReloadUserTree(user);
+    m_edits.BoosterRestored(user, restore.Code);
     removeRow(restore.Code);
     // The bin as the server has it now: a booster that could not go back
     // (its unit was added again meanwhile) is still there and shows again.

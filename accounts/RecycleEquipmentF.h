@@ -8,6 +8,7 @@
 
 class QAction;
 class QMenu;
+class QPushButton;
 class QTreeWidget;
 class TBoosterEdits;
 class TServerLink;
@@ -39,6 +40,9 @@ public:
 
     // The rows the bin shows.
     int DeletedBoosterCount() const;
+    // The name a row shows for a booster type ("01"): the dictionary's, as
+    // the tree gives it; the type itself when the dictionary has none.
+    static QString TypeText(const QString& type);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,6 +52,8 @@ private:
     // The selected row's caption and ID code; false when none is selected.
     bool selectedRow(QString& name, QString& code) const;
     void removeRow(const QString& code);
+    // Restore and Delete act on the selected row: enabled only with one.
+    void updateButtons();
 
     struct TRestore {
         QString User;
@@ -57,6 +63,9 @@ private:
     QMenu* PopupMenu1 = nullptr;
     QAction* miRestore = nullptr;
     QAction* miDel = nullptr;
+    QPushButton* btnRestore = nullptr;
+    QPushButton* btnDelete = nullptr;
+    QPushButton* btnClose = nullptr;
     TServerLink& m_link;
     TBoosterEdits& m_edits;
     // Restores in the order they went out; each one waits its full time.

@@ -32,10 +32,26 @@ TTrendParam TrendParam(const QString& code, const QString& equipmentType)
         // A state's number is its place in the list, as the value byte says.
         p.Kind = TTrendKind::Steps;
         int key = 0;
-        for (const TStateText& s : row->States) p.Levels.append({key++, s.Entered.toString()});
+        for (const TStateText& s : row->States) {
+            p.Levels.append({key++, s.Entered.toString(), s.AlertLevel != 0});
+            p.Lamp |= s.AlertLevel != 0;
+        }
     }
     if (p.Kind == TTrendKind::Steps) p.Unit.clear();
     return p;
+}
+
+bool TTrendParam::IsAlarm(double value) const
+{
+    for (const TTrendLevel& l : Levels)
+        if (l.Key == int(std::lround(value))) return l.Alarm;
+    return false;
+}
+
+double TTrendStats::AlarmShare() const
+{
+    if (HeldSeconds > 0) return double(AlarmSeconds) / double(HeldSeconds);
+    return Count > 0 ? double(AlarmValues) / Count : 0;
 }
 
 bool TrendValue(const TTrendParam& param, const QString& text, double* value)
@@ -113,6 +129,35 @@ bool Run(QSqlQuery& q, const QString& sql, const QVariantList& binds, QString* e
     return true;
 }
 
+// A step line's changes, and a lamp's time in alarm, over the whole span:
+// each returned value held until the next request, when that one returned
+// a value too.
+bool readSteps(QSqlQuery& q, TTrendSeries& s, const QString& rows, const QVariantList& binds)
+{
+    QStringList alarms;
+    for (const TTrendLevel& l : s.Param.Levels)
+        if (l.Alarm) alarms << QString::number(l.Key);
+    const QString alarm = alarms.isEmpty() ? QStringLiteral("0") : QStringLiteral("v IN (%1)").arg(alarms.join(','));
+    const QString sql = QStringLiteral(
+        "WITH p AS (%1),"
+        " h AS (SELECT v, LEAD(v) OVER w AS nv,"
+        " CAST(strftime('%s', LEAD(t) OVER w) AS INTEGER) - CAST(strftime('%s', t) AS INTEGER) AS dt"
+        " FROM p WINDOW w AS (ORDER BY t)),"
+        " r AS (SELECT v, LAG(v) OVER (ORDER BY t) AS pv FROM p WHERE v IS NOT NULL)"
+        " SELECT (SELECT COUNT(*) FROM r WHERE pv IS NOT NULL AND pv <> v),"
+        " (SELECT TOTAL(dt) FROM h WHERE v IS NOT NULL AND nv IS NOT NULL),"
+        " (SELECT TOTAL(CASE WHEN %2 THEN dt END) FROM h WHERE v IS NOT NULL AND nv IS NOT NULL),"
+        " (SELECT COUNT(*) FROM p WHERE v IS NOT NULL AND %2)").arg(rows, alarm);
+    if (!Run(q, sql, binds, &s.Error)) return false;
+    q.next();
+    s.Stats.Changes = q.value(0).toInt();
+    s.Stats.HeldSeconds = q.value(1).toLongLong();
+    s.Stats.AlarmSeconds = q.value(2).toLongLong();
+    s.Stats.AlarmValues = q.value(3).toInt();
+    q.finish();
+    return true;
+}
+
 } // namespace
 
 TTrendSeries QueryTrend(QSqlDatabase& db, const TTrendRequest& request)
@@ -175,6 +220,7 @@ TTrendSeries QueryTrend(QSqlDatabase& db, const TTrendRequest& request)
         s.Stats.LastTime = TimeOf(q.value(7));
     }
     q.finish();
+    if (s.Stats.Count > 0 && s.Param.Kind == TTrendKind::Steps && !readSteps(q, s, rows, binds)) return s;
 
     // Two points a bucket (its lowest and highest value), or one gap for a
     // bucket in which no request got its value back.
@@ -201,10 +247,18 @@ QDateTime TrendTime(const QDateTime& t) { return t.isValid() ? QDateTime(t.date(
 
 void AddTrendPoint(TTrendSeries& series, const TTrendPoint& point)
 {
+    TTrendStats& st = series.Stats;
+    if (!point.Gap && !series.Points.isEmpty() && !series.Points.last().Gap) {
+        const TTrendPoint& held = series.Points.last();
+        const qint64 dt = qMax<qint64>(0, held.Time.secsTo(point.Time));
+        st.HeldSeconds += dt;
+        if (series.Param.IsAlarm(held.Value)) st.AlarmSeconds += dt;
+    }
     series.Points.append(point);
     ++series.Rows;
     if (point.Gap) return;
-    TTrendStats& st = series.Stats;
+    if (st.Count > 0 && point.Value != st.Last) ++st.Changes;
+    if (series.Param.IsAlarm(point.Value)) ++st.AlarmValues;
     if (st.Count == 0 || point.Value < st.Min) st.Min = point.Value, st.MinTime = point.Time;
     if (st.Count == 0 || point.Value > st.Max) st.Max = point.Value, st.MaxTime = point.Time;
     ++st.Count;
@@ -212,6 +266,62 @@ void AddTrendPoint(TTrendSeries& series, const TTrendPoint& point)
     st.Mean = st.Sum / st.Count;
     st.Last = point.Value;
     st.LastTime = point.Time;
+}
+
+TTrendAxis NiceTrendAxis(double lo, double hi, int maxTicks)
+{
+    TTrendAxis a;
+    maxTicks = qMax(2, maxTicks);
+    if (!std::isfinite(lo) || !std::isfinite(hi)) return a;
+    if (hi < lo) std::swap(lo, hi);
+    if (hi == lo) {
+        // One value: a round stretch around it.
+        const double pad = lo == 0 ? 1 : std::pow(10.0, std::floor(std::log10(std::fabs(lo))));
+        lo -= pad;
+        hi += pad;
+    }
+    const double raw = (hi - lo) / (maxTicks - 1);
+    if (!std::isfinite(raw) || raw <= 0) {
+        // Too wide (or too narrow) for round steps: the values' own ends.
+        a.Min = lo;
+        a.Max = hi;
+        a.Step = hi - lo;
+        a.Decimals = 0;
+        return a;
+    }
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    // The smallest round step that needs no more ticks than allowed.
+    for (const double m : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0}) {
+        const double step = m * power;
+        // A hair of tolerance: lo / step of a multiple must not round away from it.
+        const double first = std::floor(lo / step + 1e-9), last = std::ceil(hi / step - 1e-9);
+        const int ticks = int(last - first) + 1;
+        if (ticks > maxTicks) continue;
+        a.Step = step;
+        a.Min = first * step;
+        a.Max = last * step;
+        a.Ticks = ticks;
+        a.Decimals = qMax(0, -int(std::floor(std::log10(step) + 1e-9)));
+        return a;
+    }
+    return a;
+}
+
+TTrendRange TrendTimeRange(const QDateTime& first, const QDateTime& last, const QDateTime& now, qint64 spanSeconds)
+{
+    const QDateTime end = TrendTime(now);
+    if (!first.isValid() || !last.isValid())
+        return {end.addSecs(-(spanSeconds > 0 ? spanSeconds : 3600)), end};
+    const qint64 covered = first.secsTo(last);
+    if (spanSeconds > 0 && covered >= spanSeconds) return {end.addSecs(-spanSeconds), end};
+    // A twentieth of what the points cover each side, a minute at least.
+    const qint64 pad = qMax<qint64>(60, covered / 20);
+    TTrendRange r{first.addSecs(-pad), last.addSecs(pad)};
+    // Not before the span (those rows were not read), not past now.
+    if (spanSeconds > 0) r.From = qMax(r.From, end.addSecs(-spanSeconds));
+    r.To = qMin(r.To, qMax(end, last));
+    if (r.From == r.To) r.From = r.From.addSecs(-60);
+    return r;
 }
 
 } // namespace History

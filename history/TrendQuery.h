@@ -17,6 +17,7 @@ enum class TTrendKind { Number, Steps };
 struct TTrendLevel {
     int Key = 0;
     QString Name;
+    bool Alarm = false;  // the state is an alarm (a lamp that lights)
 };
 
 // Times of points and statistics are the stored wall clock in UTC form
@@ -32,6 +33,14 @@ struct TTrendStats {
     double Min = 0, Max = 0, Mean = 0, Last = 0;
     double Sum = 0;
     QDateTime MinTime, MaxTime, LastTime;
+    // Returned values that differ from the one returned before them.
+    int Changes = 0;
+    // Lamps: a returned value holds until the next request that returned
+    // one; the seconds so held, and those of them in an alarm state.
+    qint64 HeldSeconds = 0, AlarmSeconds = 0;
+    int AlarmValues = 0;  // returned values in an alarm state
+    // The share (0..1) of the held time in alarm; by values when no time was held.
+    double AlarmShare() const;
 };
 
 // What a parameter is on the chart: taken from the dictionary.
@@ -42,6 +51,8 @@ struct TTrendParam {
     int Group = -1;  // its group table; -1: not in the dictionary
     TTrendKind Kind = TTrendKind::Number;
     QList<TTrendLevel> Levels;  // Steps: the numbers and their names
+    bool Lamp = false;          // a state with alarm levels: read as a share of time in alarm
+    bool IsAlarm(double value) const;
 };
 
 struct TTrendRequest {
@@ -80,6 +91,24 @@ TTrendSeries QueryTrend(QSqlDatabase& db, const TTrendRequest& request);
 
 // The same wall clock in the form points carry.
 QDateTime TrendTime(const QDateTime& t);
+
+// A value axis of round numbers: ticks a step of 1, 2 or 5 times a power of
+// ten apart, from a multiple of the step at or below the lowest value to one
+// at or above the highest, at most `maxTicks` ticks.
+struct TTrendAxis {
+    double Min = 0, Max = 1, Step = 1;
+    int Ticks = 2;
+    int Decimals = 0;  // the step's decimals: what the tick labels show
+};
+TTrendAxis NiceTrendAxis(double lo, double hi, int maxTicks = 8);
+
+// The stretch of time the chart shows, in the form points carry. A span
+// (seconds, 0: all) whose returned points cover less than it shows just
+// them, with a little room each side; no points: the span, or the last hour.
+struct TTrendRange {
+    QDateTime From, To;
+};
+TTrendRange TrendTimeRange(const QDateTime& first, const QDateTime& last, const QDateTime& now, qint64 spanSeconds);
 
 // Appends a point later than the series' others and counts it in the
 // statistics (a minimum or maximum keeps the first time it was reached).

@@ -197,23 +197,13 @@ void TfrmTrend::redraw()
             if (!first.isValid() || line.Points.first().Time < first) first = line.Points.first().Time;
             if (!last.isValid() || line.Points.last().Time > last) last = line.Points.last().Time;
         }
-    const qint64 seconds = m_span->currentData().toLongLong();
     // Points carry the stored wall clock; the axis shows local time, so
     // they are drawn shifted by the local offset (taken once, at the span's end).
     const QDateTime now = Clock();
     const qint64 shiftMs = qint64(now.offsetFromUtc()) * 1000;
-    if (seconds > 0) {
-        last = TrendTime(now);
-        first = last.addSecs(-seconds);
-    } else if (!first.isValid()) {
-        last = TrendTime(now);
-        first = last.addSecs(-3600);
-    } else if (first == last) {
-        first = first.addSecs(-60);
-        last = last.addSecs(60);
-    }
-    timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(first.toMSecsSinceEpoch() - shiftMs),
-                       QDateTime::fromMSecsSinceEpoch(last.toMSecsSinceEpoch() - shiftMs));
+    const TTrendRange range = TrendTimeRange(first, last, now, m_span->currentData().toLongLong());
+    timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(range.From.toMSecsSinceEpoch() - shiftMs),
+                       QDateTime::fromMSecsSinceEpoch(range.To.toMSecsSinceEpoch() - shiftMs));
 
     QHash<QString, QAbstractAxis*> axes;
     int colour = 0;
@@ -244,8 +234,11 @@ void TfrmTrend::redraw()
                     hi = any ? qMax(hi, other.Stats.Max) : other.Stats.Max;
                     any = true;
                 }
-                const double pad = hi > lo ? (hi - lo) * 0.05 : 1;
-                value->setRange(lo - pad, hi + pad);
+                const TTrendAxis nice = NiceTrendAxis(lo, hi);
+                value->setRange(nice.Min, nice.Max);
+                value->setTickCount(nice.Ticks);
+                value->setMinorTickCount(0);
+                value->setLabelFormat(QStringLiteral("%.") + QString::number(nice.Decimals) + QStringLiteral("f"));
                 axis = value;
             }
             axis->setTitleText(p.Kind == TTrendKind::Steps ? (p.Name.isEmpty() ? p.Code : p.Name)
@@ -317,7 +310,19 @@ void TfrmTrend::updateStats()
             continue;
         }
         const TTrendStats& st = s.Stats;
-        lines << tr("%1: min %2 at %3, max %4 at %5, mean %6, last %7 at %8")
+        if (p.Kind == TTrendKind::Steps) {
+            // A mean of state numbers means nothing: how often it changed,
+            // and for a lamp how long it was lit.
+            const QString alarm = p.Lamp ? tr("in alarm %1% of the time, ")
+                                               .arg(QString::number(100 * st.AlarmShare(), 'f', 1))
+                                         : QString();
+            lines << tr("%1: %2%3 %4, last %5 at %6")
+                         .arg(LineTitle(p), alarm, QString::number(st.Changes),
+                              st.Changes == 1 ? tr("change") : tr("changes"),
+                              ValueText(p, st.Last), st.LastTime.toString(Fmt));
+            continue;
+        }
+        lines << QStringLiteral("%1: min %2 at %3, max %4 at %5, mean %6, last %7 at %8")
                      .arg(LineTitle(p), ValueText(p, st.Min), st.MinTime.toString(Fmt), ValueText(p, st.Max),
                           st.MaxTime.toString(Fmt), QString::number(st.Mean, 'f', 2), ValueText(p, st.Last),
                           st.LastTime.toString(Fmt));

@@ -33,7 +33,7 @@ public:
     void ShowTrend(const QString& site, const QString& equipmentType, const QString& code);
     // Adds `code` as another line; of another booster it starts over.
     void AddTrend(const QString& site, const QString& equipmentType, const QString& code);
-    // Whether "Add to trend" of `code` of `site` adds a line.
+    // Whether "Add to Trend" of `code` of `site` adds a line.
     bool CanAdd(const QString& site, const QString& code) const;
 
     // A reply the recorder wrote: with "Live" ticked, its values of the shown

@@ -52,7 +52,7 @@ QMenu* TTrendMenu::MenuFor(QWidget* control)
     QMenu* menu = line ? line->createStandardContextMenu() : new QMenu;
     QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().first();
     auto* trend = new QAction(tr("Trend…"), menu);
-    auto* add = new QAction(tr("Add to trend"), menu);
+    auto* add = new QAction(tr("Add to Trend"), menu);
     const TTrendBooster b = m_booster();
     const TfrmTrend* shown = m_window(false);
     add->setEnabled(shown && shown->isVisible() && shown->CanAdd(b.Site, code));

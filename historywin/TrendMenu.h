@@ -1,4 +1,4 @@
-// "Trend…" and "Add to trend" in the context menu of a page's value controls
+// "Trend…" and "Add to Trend" in the context menu of a page's value controls
 // (edits, combos and lamps named by their code). One filter on the
 // application sees the menu request of any control below the page area, so
 // the pages need not know of it.

@@ -88,6 +88,8 @@ int TCommLog::LineCount() const
 
 QString TCommLog::Text() const { return mmoCommInfo->toPlainText(); }
 
+void TCommLog::Clear() { mmoCommInfo->clear(); }
+
 void TCommLog::PopupMenu2Popup()
 {
     miCommResolverPack->setVisible(mmoCommInfo->textCursor().hasSelection());

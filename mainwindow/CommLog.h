@@ -25,6 +25,8 @@ public:
     void Hint(const QString& s, quint32 color);
     int LineCount() const;
     QString Text() const;
+    // Empties the log, on or off: a new session starts with its own lines.
+    void Clear();
     // The context menu offers what the log holds.
     void PopupMenu2Popup();
     // "Agreements Analyzing": the selected text, trimmed, in the frame

@@ -19,6 +19,9 @@ using ServerMessage::TMessage;
 
 namespace {
 
+// The request field of a load that names the booster it is to select.
+const QString LoadSelectsField = QStringLiteral("Select");
+
 QString boosterData(const TUserEquipmentField& r)
 {
     return BoosterData(r.EquipmentCode, r.EquipmentType, r.InstallAddress);
@@ -180,6 +183,24 @@ void TEquipmentTree::selectFirst()
     if (m_tree->topLevelItemCount() > 0) selectNode(m_tree->topLevelItem(0));
 }
 
+bool TEquipmentTree::selectBooster(const QList<QTreeWidgetItem*>& nodes, const QString& code)
+{
+    std::function<QTreeWidgetItem*(QTreeWidgetItem*)> find = [&](QTreeWidgetItem* node) -> QTreeWidgetItem* {
+        if (IsBooster(node) && NodeCode(node) == code) return node;
+        for (int i = 0; i < node->childCount(); ++i)
+            if (QTreeWidgetItem* found = find(node->child(i))) return found;
+        return nullptr;
+    };
+    for (QTreeWidgetItem* top : nodes)
+        if (QTreeWidgetItem* node = find(top)) {
+            m_host.HideSite();
+            for (QTreeWidgetItem* up = node->parent(); up; up = up->parent()) up->setExpanded(true);
+            selectNode(node);
+            return true;
+        }
+    return false;
+}
+
 QList<QTreeWidgetItem*> TEquipmentTree::boosterNodes() const
 {
     QList<QTreeWidgetItem*> out;
@@ -216,12 +237,13 @@ bool TEquipmentTree::request(const QString& text, TRequestRecord record)
 
 // ---- loads ----
 
-void TEquipmentTree::LoadUserTreeView(const QString& userName)
+void TEquipmentTree::LoadUserTreeView(const QString& userName, const QString& selectCode)
 {
     // The super user refreshes a user named by the tree.
     const TMessage message = ServerMessage::UserEquipment(userName);
     if (!mayCarry(message)) return;
     TRequestRecord record = TRequestRecord::For(0x10, 0x10).With(ServerMessage::UserName, userName);
+    if (!selectCode.isEmpty()) record.With(LoadSelectsField, selectCode);
     if (Public().Login.SuperUser) {
         // The reply rebuilds the user node selected now, whatever is selected
         // when it comes.
@@ -282,7 +304,10 @@ void TEquipmentTree::ServerCdsLoadUserEquipment(const QString& s, const TRequest
     }
     emit Loaded();
 
-    selectFirst();
+    // The booster the load was asked for (a restored one) is selected, as
+    // the user asked; without one, the first node.
+    const QString wanted = request.Field(LoadSelectsField);
+    if (wanted.isEmpty() || !selectBooster(nodes, wanted)) selectFirst();
     // The super user refreshed one user's node: his online states still
     // cover every user.
     const TLoginState& login = Public().Login;

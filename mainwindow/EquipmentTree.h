@@ -124,7 +124,8 @@ public:
 
     QTreeWidget* TreeView() const { return m_tree; }
 
-    void LoadUserTreeView(const QString& userName);
+    // `selectCode`: the booster the load selects when it holds it (else the first node).
+    void LoadUserTreeView(const QString& userName, const QString& selectCode = QString());
     void LoadAllTreeView();
     // The loads that replaced the tree so far (each one emits Loaded).
     quint64 Loads() const { return m_loads; }
@@ -246,6 +247,8 @@ private:
     QTreeWidgetItem* copyNode(QTreeWidgetItem* node, QTreeWidgetItem* parent);
     void selectNode(QTreeWidgetItem* node);
     void selectFirst();
+    // Selects the booster `code` among `nodes` and their children; false when none has it.
+    bool selectBooster(const QList<QTreeWidgetItem*>& nodes, const QString& code);
     QList<QTreeWidgetItem*> boosterNodes() const;
     // Every booster node leaves the index before a load clears the tree
     // (faster than one by one as each node goes).

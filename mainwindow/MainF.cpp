@@ -305,6 +305,7 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     m_engine->timRepeatQuery().stop();
     m_heldSelectionQuery.clear();
     m_localPort = comText;
+    m_log->Clear();  // the frames of an earlier session are not this unit's
     miRegisterOperate->setVisible(false);  // the accounts are the server's
     setSearchingHeader();
     miTestParameter2->setVisible(Public().Settings.DictateTest);

@@ -93,7 +93,7 @@ public:
     // and the current booster and header line when it is that booster.
     void BoosterEdited(const QString& code, const QString& name, const QString& address) override;
     // The rest of what the edit and recycle-bin windows change.
-    void ReloadUserTree(const QString& userName) override;
+    void BoosterRestored(const QString& userName, const QString& code) override;
     quint64 TreeLoads() const override;
 
     // Receivers of the serial channel's signals (local mode): the unit found
@@ -270,6 +270,8 @@ private:
     // `online`; nullptr when the type selects none. `equipmentCode`: the
     // booster whose values the page is to show.
     TDevicePage* showPage(const QString& type, bool online, const QString& equipmentCode);
+    // Queries the page just shown for the booster, or holds the query until the request spacing ends.
+    void queryShownPage(TDevicePage* page, const QString& equipmentCode);
     // The page is to show this booster's values: when it showed another's,
     // the values every refresh keeps are cleared too.
     void takePageFor(TDevicePage* page, const QString& equipmentCode);

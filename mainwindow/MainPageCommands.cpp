@@ -156,21 +156,24 @@ void TfrmMain::BoosterSelected(const TBoosterSelection& booster)
         if (replay.Entries > 0) m_dataState.Replayed(replay.Arrived.time());
         // Cached alarm reports alone leave the page nearly empty: only a
         // cached query reply spares the query.
-        if (!replay.QueryReply && PageAreaVisible() && page) {
-            // Within the request spacing the query would be dropped and the
-            // page left empty until the next refresh: it waits for the end
-            // of the spacing instead.
-            if (m_engine->timIntervalClick().isActive()) {
-                m_heldSelectionQuery = booster.Code;
-                m_dataState.Sent(QStringLiteral("02"), 1);
-            } else {
-                PressQueryButton(page->pnParam1());
-            }
-        }
+        if (!replay.QueryReply && PageAreaVisible() && page) queryShownPage(page, booster.Code);
         m_testPanel->SetCommandsEnabled(booster.Online);
         restartRepeatQuery(booster.Online);
     } catch (...) {
         // A selection that fails leaves the window as it is.
+    }
+}
+
+void TfrmMain::queryShownPage(TDevicePage* page, const QString& equipmentCode)
+{
+    // Within the request spacing the query would be dropped and the page
+    // left empty until the next refresh: it waits for the end of the
+    // spacing instead.
+    if (m_engine->timIntervalClick().isActive()) {
+        m_heldSelectionQuery = equipmentCode;
+        m_dataState.Sent(QStringLiteral("02"), 1);
+    } else {
+        PressQueryButton(page->pnParam1());
     }
 }
 
@@ -224,7 +227,13 @@ void TfrmMain::OnShowEquipmentWin(const QString& equipmentType, const QString& e
         setHeader(equipmentType, QStringLiteral("   Orbel ID Code: ") + equipmentCode);
     hideAllPages();
     m_engine->timRepeatQuery().stop();
-    if (showPage(equipmentType, true, equipmentCode)) m_engine->timRepeatQuery().start();
+    m_heldSelectionQuery.clear();
+    if (TDevicePage* page = showPage(equipmentType, true, equipmentCode)) {
+        // A unit just found is read at once, as a booster selected in the
+        // tree is; within the request spacing the query waits for its end.
+        if (PageAreaVisible()) queryShownPage(page, equipmentCode);
+        m_engine->timRepeatQuery().start();
+    }
     emit localUnitShown(equipmentType, equipmentCode);
 }
 

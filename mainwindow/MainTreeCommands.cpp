@@ -140,7 +140,10 @@ void TfrmMain::miReportClick()
     if (!Public().Booster.OperateEquipmentCode.isEmpty()) emit reportRequested();
 }
 
-void TfrmMain::ReloadUserTree(const QString& userName) { m_tree->LoadUserTreeView(userName); }
+void TfrmMain::BoosterRestored(const QString& userName, const QString& code)
+{
+    m_tree->LoadUserTreeView(userName, code);
+}
 
 quint64 TfrmMain::TreeLoads() const { return m_tree->Loads(); }
 

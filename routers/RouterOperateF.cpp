@@ -80,6 +80,15 @@ void TfrmRouterOperate::FormShow()
     if (!error.isEmpty()) Dialogs().Error(QString(), error);
     const int current = CurrentRouter(lines);
     if (current >= 0) ShowRouter(lines[current]);
+    else lblRouterInfo->setText(NoRouterText(!lines.isEmpty()));
+}
+
+QString TfrmRouterOperate::NoRouterText(bool listed)
+{
+    // The window opens on its own (FM_Client --routers): an empty view must
+    // say where routers come from.
+    return listed ? tr("No router is chosen as the host: press + and use Select Host on one.")
+                  : tr("No router yet: press + (Add Router) to add one.");
 }
 
 void TfrmRouterOperate::navigate(const QString& address)
@@ -98,7 +107,7 @@ void TfrmRouterOperate::ShowRouter(const TRouterLine& router)
 void TfrmRouterOperate::ShowNoRouter()
 {
     WebBrowser1->setUrl(QUrl(QStringLiteral("about:blank")));
-    lblRouterInfo->clear();
+    lblRouterInfo->setText(NoRouterText(false));
 }
 
 void TfrmRouterOperate::btnBackClick()

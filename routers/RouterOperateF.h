@@ -28,6 +28,9 @@ public:
     void ShowRouter(const TRouterLine& router) override;
     void ShowNoRouter() override;
 
+    // What the router line says while no router is shown: how to get one.
+    static QString NoRouterText(bool listed);
+
     TfrmRouterManagement& Management() { return *m_management; }
     // "+" opens the router list modally; tests turn this off to drive it.
     bool ModalManagement = true;

@@ -7,6 +7,7 @@
 #include "mainwindow/EquipmentTree.h"
 #include "channels/ServerLink.h"
 #include "mainwindow/MainF.h"
+#include "accounts/AddEquipmentF.h"
 #include "accounts/ModifyEquipmentF.h"
 #include "store/NetD.h"
 #include "protocol/PublicU.h"
@@ -15,6 +16,7 @@
 #include "mainwindow/BoosterEdits.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -245,25 +248,38 @@ TEST_F(EquipmentWindowsTest, RecycleBinRoundTrip)
     EXPECT_EQ(bin->windowTitle(), "Booster Recycle Bin");
     const QString row = binRows().value(0);
     EXPECT_TRUE(row.startsWith("Bob's Dock|" + code + "|Warehouse|12 Harbour Road, Dock A|")) << row.toStdString();
-    EXPECT_TRUE(row.endsWith("|" + type)) << row.toStdString();
+    // The type by its name, as the tree gives it.
+    const QString typeName = Public().Dict.EquipmentTypeToName(type.toInt(nullptr, 16));
+    ASSERT_FALSE(typeName.isEmpty());
+    EXPECT_TRUE(row.endsWith("|" + typeName)) << row.toStdString();
     const int widths[] = {135, 185, 90, 200, 140, 95};
     for (int c = 0; c < 6; ++c) EXPECT_EQ(Ctl<QTreeWidget>(bin, "ListView1")->columnWidth(c), widths[c]);
 
-    // Restore and Delete show only with a row selected.
+    // Restore and Delete show in the menu, and as buttons beside it, only with a row selected.
+    auto* btnRestore = Ctl<QPushButton>(bin, "btnRestore");
+    auto* btnDelete = Ctl<QPushButton>(bin, "btnDelete");
+    EXPECT_TRUE(btnRestore->isVisible() && btnDelete->isVisible());
     Ctl<QTreeWidget>(bin, "ListView1")->clearSelection();
     Ctl<QTreeWidget>(bin, "ListView1")->setCurrentItem(nullptr);
     bin->PopupMenu1Popup();
     EXPECT_FALSE(Ctl<QAction>(bin, "miRestore")->isVisible());
+    EXPECT_FALSE(btnRestore->isEnabled());
+    EXPECT_FALSE(btnDelete->isEnabled());
     Ctl<QTreeWidget>(bin, "ListView1")->setCurrentItem(Ctl<QTreeWidget>(bin, "ListView1")->topLevelItem(0));
     bin->PopupMenu1Popup();
     ASSERT_TRUE(Ctl<QAction>(bin, "miRestore")->isVisible());
     EXPECT_TRUE(Ctl<QAction>(bin, "miDel")->isVisible());
-    Ctl<QAction>(bin, "miRestore")->trigger();
-    // Back in its folder, the bin empty.
+    EXPECT_TRUE(btnRestore->isEnabled());
+    EXPECT_TRUE(btnDelete->isEnabled());
+    ASSERT_NE(Public().Booster.OperateEquipmentCode, code);
+    btnRestore->click();
+    // Back in its folder and selected, the bin empty.
     ASSERT_TRUE(WaitFor([&] { return findNode(view(), "Bob's Dock") != nullptr; })) << server->Stderr().toStdString();
     QTreeWidgetItem* back = findNode(view(), "Bob's Dock");
     ASSERT_NE(back->parent(), nullptr);
     EXPECT_EQ(back->parent()->text(0), "Warehouse");
+    EXPECT_EQ(view()->currentItem(), back);
+    EXPECT_EQ(Public().Booster.OperateEquipmentCode, code);
     EXPECT_EQ(serverColumn("UserEquipment", "FolderClassify", code), "Warehouse");
     EXPECT_TRUE(serverColumn("RecycleUserEquipment", "EquipmentCode", code).isEmpty());
     EXPECT_TRUE(WaitFor([&] { return Ctl<QTreeWidget>(bin, "ListView1")->topLevelItemCount() == 0; }));
@@ -283,8 +299,9 @@ TEST_F(EquipmentWindowsTest, RecycleBinRoundTrip)
         Ctl<QAction>(bin, "miDel")->trigger();
         EXPECT_EQ(Ctl<QTreeWidget>(bin, "ListView1")->topLevelItemCount(), 1);
         dialogs.ExpectConfirm(TDialogAnswer::Yes, "Do you want to delete Bob's Dock?");
-        Ctl<QAction>(bin, "miDel")->trigger();
+        Ctl<QPushButton>(bin, "btnDelete")->click();
         EXPECT_EQ(dialogs.Verify(), "");
+        EXPECT_FALSE(Ctl<QPushButton>(bin, "btnDelete")->isEnabled()) << "its row went";
     }
     EXPECT_EQ(Ctl<QTreeWidget>(bin, "ListView1")->topLevelItemCount(), 0);
     ASSERT_TRUE(WaitFor([&] { return serverColumn("RecycleUserEquipment", "EquipmentCode", code).isEmpty(); }));
@@ -355,9 +372,11 @@ TEST_F(EquipmentWindowsTest, RestoreReloadsWhenItsWaitEnds)
     EXPECT_TRUE(frm->Link().Pending().HasPending(0x10));
     EXPECT_TRUE(bin->RestorePending());
     ASSERT_TRUE(WaitFor([&] { return findNode(view(), "Floor 1") && findNode(view(), "Rooftop"); }));
+    EXPECT_EQ(Public().Booster.OperateEquipmentCode, codes[0]) << "each load selects its own restore";
     ASSERT_TRUE(WaitFor([&] { return Ctl<QTreeWidget>(bin, "ListView1")->topLevelItemCount() == 0; }));
     bin->RestoreWaitEnded();
     EXPECT_FALSE(bin->RestorePending());
+    ASSERT_TRUE(WaitFor([&] { return Public().Booster.OperateEquipmentCode == codes[1]; }));
 }
 
 // "Edit Booster Info" returns at once; the window shows when the wait ends,
@@ -426,11 +445,12 @@ TEST_F(EquipmentWindowsTest, EditWithoutAnAnswerFromTheUnit)
 }
 
 // The bin's list as the server sends it: records by "##@@", fields by ";@",
-// a trailing separator giving no empty row.
+// a trailing separator giving no empty row; a type by its dictionary name,
+// one the dictionary does not name as it came.
 TEST_F(EquipmentWindowsTest, RecycleListTakesEveryRecordAndSkipsEmptyOnes)
 {
-    bin->ServerCdsEquipmentRecycleBin("A;@C1;@F;@Addr;@2026-01-01 10:00:00;@01##@@B;@C2;@;@;@t;@02##@@");
-    EXPECT_EQ(binRows(), QStringList({"A|C1|F|Addr|2026-01-01 10:00:00|01", "B|C2|||t|02"}));
+    bin->ServerCdsEquipmentRecycleBin("A;@C1;@F;@Addr;@2026-01-01 10:00:00;@01##@@B;@C2;@;@;@t;@02##@@C;@C3;@;@;@t;@7F");
+    EXPECT_EQ(binRows(), QStringList({"A|C1|F|Addr|2026-01-01 10:00:00|Brava5", "B|C2|||t|Coriol5", "C|C3|||t|7F"}));
     bin->ServerCdsEquipmentRecycleBin("");
     EXPECT_TRUE(binRows().isEmpty());
 }
@@ -489,6 +509,51 @@ TEST_F(EquipmentWindowsTest, TheEditActsOnTheBoosterTheWindowOpenedFor)
     edit->reject();
 }
 
+// The add, edit and recycle-bin windows close on Esc, pressed in a field,
+// and by their Close button. The add window's ID code, read from the unit,
+// does not look like the fields a user types in.
+TEST_F(EquipmentWindowsTest, TheWindowsCloseOnEscAndByTheirCloseButton)
+{
+    TfrmAddEquipment add(frm->Link(), &frm->Tree(), frm->Config(), frm.get());
+    ASSERT_TRUE(openEdit("Dock A"));
+    edit->reject();
+    struct {
+        QDialog* Window;
+        QWidget* Field;  // where the key is pressed
+        std::function<void()> Open;
+    } windows[] = {
+        {&add, Ctl<QLineEdit>(add, "edtEquipmentName"), [&] { add.open(); }},
+        {edit.get(), Ctl<QPlainTextEdit>(edit, "meoInstallAddress"), [&] { ASSERT_TRUE(openEdit("Dock A")); }},
+        {bin.get(), Ctl<QTreeWidget>(bin, "ListView1"), [&] { ASSERT_TRUE(openBin(0)); }},
+    };
+    for (auto& w : windows) {
+        SCOPED_TRACE(w.Window->objectName().toStdString());
+        w.Open();
+        ASSERT_TRUE(w.Window->isVisible());
+        QTest::keyClick(w.Field, Qt::Key_Escape);
+        EXPECT_FALSE(w.Window->isVisible()) << "Esc";
+        w.Open();
+        auto* close = Ctl<QPushButton>(w.Window, "btnClose");
+        ASSERT_TRUE(close->isVisible());
+        EXPECT_TRUE(w.Window->rect().contains(close->geometry().translated(close->parentWidget()->mapTo(w.Window, QPoint()))))
+            << "inside the window";
+        EXPECT_EQ(close->text(), "Close");
+        close->click();
+        EXPECT_FALSE(w.Window->isVisible()) << "Close";
+    }
+
+    add.open();
+    auto* code = Ctl<QLineEdit>(add, "edtEquipmentCode");
+    EXPECT_TRUE(code->isReadOnly());
+    auto background = [](QWidget* field) {
+        const QImage image = field->grab().toImage();
+        return image.pixelColor(image.width() - 6, image.height() / 2);
+    };
+    EXPECT_EQ(background(code), add.palette().color(QPalette::Window));
+    EXPECT_NE(background(code), background(Ctl<QLineEdit>(add, "edtEquipmentName")));
+    add.reject();
+}
+
 // The windows without a main window: what they change beyond themselves goes
 // to a stand-in, for the booster and user of the press, not of the moment.
 class TEditsProbe : public TBoosterEdits {
@@ -497,7 +562,10 @@ public:
     {
         Edited.append(code + '|' + name + '|' + address);
     }
-    void ReloadUserTree(const QString& userName) override { Reloaded.append(userName); }
+    void BoosterRestored(const QString& userName, const QString& code) override
+    {
+        Reloaded.append(userName + '|' + code);
+    }
     quint64 TreeLoads() const override { return Loads; }
     QStringList Edited;
     QStringList Reloaded;
@@ -576,7 +644,7 @@ TEST_F(BoosterEditsTest, ARestoreReloadsTheTreeOfTheUserWhoAsked)
     Public().Login.OperateUserName = "other";
     sent.clear();
     bin.RestoreWaitEnded();
-    EXPECT_EQ(edits.Reloaded, QStringList{"demo"});
+    EXPECT_EQ(edits.Reloaded, QStringList{"demo|OBL1"});
     EXPECT_EQ(bin.DeletedBoosterCount(), 0);
     EXPECT_EQ(sent, QStringList{"*0Ddemo*"});
 }

@@ -25,7 +25,7 @@ namespace {
 
 struct TNoEdits : TBoosterEdits {
     void BoosterEdited(const QString&, const QString&, const QString&) override {}
-    void ReloadUserTree(const QString&) override {}
+    void BoosterRestored(const QString&, const QString&) override {}
     quint64 TreeLoads() const override { return 0; }
 };
 

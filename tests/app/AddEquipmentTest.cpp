@@ -462,6 +462,11 @@ TEST_F(AddEquipment, LocalOrbelPropertyClosesAndReopensTheChannel)
         w.show();  // a modal loop in the program; the test drives it
         EXPECT_EQ(w.windowTitle(), "Orbel Property");
         EXPECT_EQ(w.height(), TfrmAddEquipment::LocalHeight);
+        // Close in view at that height, beside Refresh and Apply.
+        auto* close = Ctl<QPushButton>(w, "btnClose");
+        EXPECT_TRUE(close->isVisible());
+        EXPECT_TRUE(w.rect().contains(QRect(close->mapTo(&w, QPoint()), close->size())));
+        EXPECT_EQ(close->y(), Ctl<QPushButton>(w, "btnSet")->y());
         EXPECT_FALSE(Ctl<QComboBox>(w, "cboCom")->isVisibleTo(&w));
         EXPECT_FALSE(Ctl<QPushButton>(w, "btnAdd")->isVisibleTo(&w));
         EXPECT_TRUE(w.Comm().IsOpen());

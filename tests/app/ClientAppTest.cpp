@@ -85,12 +85,10 @@ TEST_F(ClientAppTest, LocalModeFollowsTheUnitOnTheSerialPort)
 
     TDevicePage* page = main.PageOf("01");
     ASSERT_NE(page, nullptr);
-    // Discovered, the page shows empty; its Query button fills it.
+    // Discovered, the page shows and the unit is read without a press.
     auto queryFills = [&] {
         if (!WaitFor([&] { return !page->pnParam1()->isHidden(); }, 10000)) return false;
-        EXPECT_FALSE(pageShowsValues(page)) << "cleared when shown";
-        main.Engine().timIntervalClick().stop();
-        static_cast<QPushButton*>(page->Find("btnQuery2"))->click();
+        EXPECT_EQ(main.HeaderState(), "Querying\u2026");
         return WaitFor([&] { return pageShowsValues(page); }, 8000);
     };
     ASSERT_TRUE(queryFills()) << unit->Stderr().toStdString();

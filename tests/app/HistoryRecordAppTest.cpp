@@ -118,6 +118,7 @@ protected:
     {
         startUnit(faults);
         start("[Set]\nRemoteMode=0\nExtraComPorts=" + pty + "\nComName=" + pty + "\n");
+        if (noReplyMs > 0) app->HistoryRecorder().SetNoReplyMs(noReplyMs);  // before the discovery's query
         Ctl<QPushButton>(app->Login(), "btnLogin")->click();
         ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
         page = app->Main().PageOf("01");
@@ -158,6 +159,7 @@ protected:
     QString pty;
     std::unique_ptr<TPeerProcess> unit;
     TDevicePage* page = nullptr;
+    int noReplyMs = 0;  // the recorder's wait for a reply, when set
 };
 
 TEST_F(HistoryRecordAppTest, QueriesAndReportsOfTheUnitOnTheSerialPort)
@@ -165,8 +167,7 @@ TEST_F(HistoryRecordAppTest, QueriesAndReportsOfTheUnitOnTheSerialPort)
     loginLocal({"--alarm-rate", "300", "--tick-ms", "200"});
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("History.db"))) << "beside LocalData.mdb";
     History::THistoryRecorder& rec = app->HistoryRecorder();
-    pressQuery();
-    // Every chunk answered: the relay sends a query's chunks one gap apart.
+    // The unit found is queried at once. Every chunk answered: the relay sends a query's chunks one gap apart.
     ASSERT_TRUE(WaitFor([&] {
         return rec.Waiting() == 0 && app->Main().Relay().LocalChunksWaiting() == 0 && !outcomes().isEmpty();
     }, 15000)) << unit->Stderr().toStdString();
@@ -198,10 +199,10 @@ TEST_F(HistoryRecordAppTest, QueriesAndReportsOfTheUnitOnTheSerialPort)
 
 TEST_F(HistoryRecordAppTest, AUnitThatStopsAnsweringLeavesRequestsWithoutReturn)
 {
+    noReplyMs = 4000;  // past the local send's waits of 1.1 s per chunk
     loginLocal({"--silent-after", "1"});  // the discovery is answered, nothing after it
     History::THistoryRecorder& rec = app->HistoryRecorder();
-    rec.SetNoReplyMs(4000);  // past the local send's waits of 1.1 s per chunk
-    pressQuery();
+    // The query sent when the unit was found goes unanswered.
     // Waiting first, in TempHistory with the frame that went out.
     ASSERT_TRUE(WaitFor([&] { return !rows("SELECT 1 FROM TempHistory").isEmpty(); }, 5000));
     const QStringList frame = rows("SELECT ParamCode FROM TempHistory ORDER BY Id LIMIT 1");

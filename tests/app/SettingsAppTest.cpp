@@ -67,7 +67,7 @@ protected:
         Ctl<QPushButton>(app->Login(), "btnLogin")->click();
         ASSERT_TRUE(app->Login().isHidden()) << dialogs.Verify().toStdString();
         ASSERT_TRUE(WaitFor([&] { return page() && !page()->isHidden(); }, 10000)) << unit.Stderr().toStdString();
-        ASSERT_NO_FATAL_FAILURE(refresh());
+        ASSERT_NO_FATAL_FAILURE(waitSettled());  // the unit is read when found
     }
     // A settings command's request (query or set) has ended.
     void waitCommand()

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -152,6 +153,96 @@ TEST_F(TrendQueryTest, StatesAndEnumerationsAreStepsOverTheirNumbers)
     double v = -1;
     EXPECT_TRUE(TrendValue(lamp.Param, "  Alert", &v));
     EXPECT_DOUBLE_EQ(v, 1);
+}
+
+// A lamp is read as the share of time it was lit and how often it changed:
+// each value holds until the next returned one, a lost reply holds nothing;
+// the reduced span says the same as the rows one by one.
+TEST_F(TrendQueryTest, ALampCountsItsTimeInAlarmAndItsChanges)
+{
+    add("Site A", "0350", 400, "Normal");
+    add("Site A", "0350", 300, "Alert");
+    add("Site A", "0350", 200, "Alert");
+    add("Site A", "0350", 150, "", NoReturn);
+    add("Site A", "0350", 100, "Normal");
+    add("Site A", "0350", 50, "Normal");
+    for (const int maxPoints : {4000, 4}) {
+        const TTrendSeries s = query("0350", 3600, maxPoints);
+        SCOPED_TRACE(maxPoints);
+        ASSERT_EQ(s.Reduced, maxPoints == 4);
+        EXPECT_TRUE(s.Param.Lamp);
+        EXPECT_EQ(s.Stats.Changes, 2) << "Normal to Alert, and back across the lost reply";
+        EXPECT_EQ(s.Stats.HeldSeconds, 100 + 100 + 50);
+        EXPECT_EQ(s.Stats.AlarmSeconds, 100);
+        EXPECT_DOUBLE_EQ(s.Stats.AlarmShare(), 0.4);
+    }
+    // Values alone, no time between them: the share is by values.
+    add("Site B", "0350", 100, "Alert");
+    EXPECT_DOUBLE_EQ(query("0350", 3600, 4000, "Site B").Stats.AlarmShare(), 1.0);
+    EXPECT_FALSE(TrendParam("0410").Lamp) << "an enumeration lights nothing";
+}
+
+// Value axes tick at round numbers that hold the values, within the tick limit.
+TEST(TrendAxis, TicksAreRoundNumbersAroundTheValues)
+{
+    struct {
+        double Lo, Hi;
+        int MaxTicks;
+        double Min, Max, Step;
+        int Ticks, Decimals;
+    } cases[] = {
+        {0, 10, 8, 0, 10, 2, 6, 0},
+        {-37.3, 12.6, 8, -40, 20, 10, 7, 0},
+        {0.12, 0.47, 8, 0.1, 0.5, 0.1, 5, 1},
+        {12, 25.5, 8, 12, 26, 2, 8, 0},
+        {1e6, 3e6, 8, 1e6, 3e6, 5e5, 5, 0},
+        {5, 5, 8, 4, 6, 0.5, 5, 1},   // one value: a round stretch around it
+        {0, 0, 8, -1, 1, 0.5, 5, 1},
+        {25.5, 12, 8, 12, 26, 2, 8, 0},  // given the wrong way round
+        {-0.003, 0.004, 4, -0.005, 0.005, 0.005, 3, 3},
+    };
+    for (const auto& c : cases) {
+        const TTrendAxis a = NiceTrendAxis(c.Lo, c.Hi, c.MaxTicks);
+        SCOPED_TRACE(testing::Message() << c.Lo << ".." << c.Hi);
+        EXPECT_NEAR(a.Min, c.Min, 1e-9 * std::max(1.0, std::fabs(c.Min)));
+        EXPECT_NEAR(a.Max, c.Max, 1e-9 * std::max(1.0, std::fabs(c.Max)));
+        EXPECT_NEAR(a.Step, c.Step, 1e-12 * std::max(1.0, c.Step));
+        EXPECT_EQ(a.Ticks, c.Ticks);
+        EXPECT_EQ(a.Decimals, c.Decimals);
+    }
+    // Wider than a double holds: the ends as they are, two ticks.
+    const TTrendAxis wide = NiceTrendAxis(-1e308, 1e308);
+    EXPECT_EQ(wide.Min, -1e308);
+    EXPECT_EQ(wide.Max, 1e308);
+    EXPECT_EQ(wide.Ticks, 2);
+}
+
+// The chart shows what was recorded: a span the points cover less of
+// narrows to them; a span they fill, or none at all, stays as it is.
+TEST(TrendRange, TheTimeAxisFitsTheRecordedPoints)
+{
+    const QDateTime now(Now.date(), Now.time());  // the local clock
+    auto at = [](qint64 secondsAgo) { return Now.addSecs(-secondsAgo); };
+    struct {
+        const char* What;
+        QDateTime First, Last;
+        qint64 Span;
+        QDateTime From, To;
+    } cases[] = {
+        {"nothing in 24 hours", {}, {}, 86400, at(86400), Now},
+        {"nothing at all", {}, {}, 0, at(3600), Now},
+        {"20 minutes in 24 hours", at(1800), at(600), 86400, at(1860), at(540)},
+        {"one point", at(3600), at(3600), 86400, at(3660), at(3540)},
+        {"the whole span", at(86400), Now, 86400, at(86400), Now},
+        {"not before the span", at(3590), at(3500), 3600, at(3600), at(3440)},
+        {"not past now", at(100), at(10), 3600, at(160), Now},
+        {"two days of all", at(3 * 86400), at(86400), 0, at(3 * 86400 + 8640), at(86400 - 8640)},
+    };
+    for (const auto& c : cases) {
+        const TTrendRange r = TrendTimeRange(c.First, c.Last, now, c.Span);
+        EXPECT_EQ(r.From, c.From) << c.What;
+        EXPECT_EQ(r.To, c.To) << c.What;
+    }
 }
 
 TEST_F(TrendQueryTest, ALongSpanKeepsEachBucketsLowestAndHighestValue)

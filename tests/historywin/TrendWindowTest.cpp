@@ -98,7 +98,8 @@ TEST_F(TTrendWindow, SpansGapsAndStatistics)
     EXPECT_EQ(w->AxisOf(0)->titleText(), "dBm");
     auto* time = qobject_cast<QDateTimeAxis*>(w->Chart()->axes(Qt::Horizontal).value(0));
     ASSERT_TRUE(time);
-    EXPECT_EQ(time->min().toString(Fmt), "2026-03-09 12:00:00");
+    // Twenty hours of values in the 24 hours: the axis fits them.
+    EXPECT_EQ(time->min().toString(Fmt), "2026-03-09 15:00:30");
     EXPECT_EQ(time->max().toString(Fmt), "2026-03-10 12:00:00");
     EXPECT_EQ(w->StatsLabel()->text(),
               "LTE-A Uplink Output Power (dBm): min 12 at 2026-03-09 16:00:00, max 25.5 at 2026-03-10 02:00:00,"
@@ -127,7 +128,9 @@ TEST_F(TTrendWindow, ALampIsAStepLineWithItsStateNamesOnTheAxis)
     EXPECT_EQ(ys, (QList<double>{0, 0, 1, 1, 0, 0}));
     EXPECT_EQ(parts[0]->at(1).x(), parts[0]->at(2).x());
     EXPECT_EQ(parts[0]->at(5).x(), double(QDateTime(Now.date(), Now.time()).addSecs(-600).toMSecsSinceEpoch()));
-    EXPECT_TRUE(w->StatsLabel()->text().contains("min Normal at 2026-03-10 10:00:00, max Alert at 2026-03-10 11:00:00"));
+    // Lit from 11:00 to 11:40 of the 110 minutes it was read.
+    EXPECT_EQ(w->StatsLabel()->text(),
+              "LTE-A Downlink Over Power: in alarm 36.4% of the time, 2 changes, last Normal at 2026-03-10 11:50:00");
 }
 
 TEST_F(TTrendWindow, ASecondUnitGetsASecondAxis)
@@ -145,8 +148,11 @@ TEST_F(TTrendWindow, ASecondUnitGetsASecondAxis)
     // The shared axis holds both lines' values.
     auto* dbm = qobject_cast<QValueAxis*>(w->AxisOf(0));
     ASSERT_TRUE(dbm);
-    EXPECT_LE(dbm->min(), 12);
-    EXPECT_GE(dbm->max(), 25.5);
+    // Round ticks 2 dBm apart around 12 .. 25.5.
+    EXPECT_EQ(dbm->min(), 12);
+    EXPECT_EQ(dbm->max(), 26);
+    EXPECT_EQ(dbm->tickCount(), 8);
+    EXPECT_EQ(dbm->labelFormat(), "%.0f");
     EXPECT_EQ(w->StatsLabel()->text().count('\n'), 2);
     // Another booster starts over.
     w->AddTrend("Site B", "01", "0544");
@@ -242,7 +248,7 @@ TEST_F(TTrendWindow, TheMenuOfAValueControlOpensAndAddsTrends)
     pick(power, "Trend…");
     EXPECT_TRUE(w->isVisible());
     ASSERT_EQ(w->Lines().size(), 1);
-    pick(lamp, "Add to trend");
+    pick(lamp, "Add to Trend");
     ASSERT_EQ(w->Lines().size(), 2);
     EXPECT_EQ(w->Lines()[1].Param.Code, "0350");
     pick(lamp, "Trend…");

@@ -37,7 +37,9 @@ public:
     void SendToEquipment(const QString& flag, const QString& body) override
     {
         LastSent = {CombinationDataPackage(flag, body), Public().Counters.HandPackFlagNumber, true};
+        Sent << flag;
     }
+    QStringList Sent;  // the flag of each frame sent
     // The unit's reply (escaped, as it arrives) carrying the frame serial number `serial`.
     void Answer(int serial, const QString& dataUnit)
     {
@@ -50,6 +52,56 @@ public:
                                           bytes));
     }
 };
+
+// A unit found on the port is read at once: one query, said in the header,
+// held to the end of the request spacing when found within it; a hang-up
+// sends nothing. The log of the session before goes at the local login.
+TEST_F(MainWindowTest, FoundUnitIsQueriedOnce)
+{
+    TAnsweredUnit unit(*frm);
+    frm->LocalChannelSource = [&unit]() -> TLocalBase* { return &unit; };
+    frm->show();
+    frm->SwitchCommLog();
+    ASSERT_TRUE(commLog()->IsOn());
+    frm->CommInfoHint("Server->Client *earlier session*", LogDefaultColor);
+    ASSERT_GT(commLog()->LineCount(), 0);
+    frm->LocalLoginSucceeded("/dev/pts/7");
+    EXPECT_EQ(commLog()->Text(), "");
+    EXPECT_TRUE(unit.Sent.isEmpty());
+
+    auto found = [&](const QString& code) {
+        Public().Booster.OperateEquipmentCode = code;  // as the discovery sets them
+        Public().Booster.OperateEquipmentType = "01";
+        frm->OnShowEquipmentWin("01", code);
+    };
+    auto drain = [&] {
+        while (frm->Relay().LocalChunksWaiting() > 0) frm->Relay().LocalGapEnded();
+        frm->Relay().LocalGapEnded();
+    };
+    found("U1");
+    ASSERT_EQ(unit.Sent, QStringList{"02"}) << "the first chunk goes at once";
+    EXPECT_EQ(frm->HeaderState(), "Querying\u2026");
+    EXPECT_TRUE(frm->HeaderText().endsWith("   Orbel ID Code: U1"));
+    drain();
+    const qsizetype oneQuery = unit.Sent.size();
+    EXPECT_EQ(unit.Sent, QStringList(oneQuery, "02"));
+
+    // Unplugged: nothing goes out, the header searches again.
+    frm->OnShowEquipmentWin("00", "");
+    drain();
+    EXPECT_EQ(unit.Sent.size(), oneQuery);
+    EXPECT_EQ(frm->HeaderState(), "");
+
+    // Found again within the request spacing: the query waits for its end.
+    ASSERT_TRUE(frm->Engine().timIntervalClick().isActive());
+    found("U2");
+    drain();
+    EXPECT_EQ(unit.Sent.size(), oneQuery);
+    EXPECT_EQ(frm->HeaderState(), "Querying\u2026");
+    frm->StopIntervalClick();
+    drain();
+    EXPECT_EQ(unit.Sent.size(), 2 * oneQuery);
+}
 
 // Local mode: the reply closes the request whose serial number its frame
 // carries, not the oldest one that asked for its codes; a reply with a
@@ -66,6 +118,9 @@ TEST_F(MainWindowTest, LocalRepliesCloseTheRequestOfTheirSerialNumber)
     Public().Booster.OperateEquipmentType = "01";
     frm->OnShowEquipmentWin("01", "U1");
     frm->Engine().timRepeatQuery().stop();
+    // The query the discovery sent goes out whole before the recorder listens.
+    while (frm->Relay().LocalChunksWaiting() > 0) frm->Relay().LocalGapEnded();
+    frm->Relay().LocalGapEnded();
     History::THistoryRecorder rec;
     QTime at(10, 0, 0);
     rec.Clock = [&at] { return QDateTime(QDate(2026, 12, 21), at); };

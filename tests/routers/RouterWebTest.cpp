@@ -150,7 +150,28 @@ TEST_F(RouterWeb, TheListChoosesTheHostTheViewShows)
         list.miDeleteClick();
     }
     EXPECT_TRUE(WaitFor([&] { return url() == QUrl("about:blank"); }, kLoadMs)) << url().toString().toStdString();
-    EXPECT_EQ(Ctl<QLabel>(frm, "lblRouterInfo")->text(), QString());
+    EXPECT_EQ(Ctl<QLabel>(frm, "lblRouterInfo")->text(), "No router yet: press + (Add Router) to add one.");
+    EXPECT_EQ(dialogs.Verify(), QString());
+}
+
+// Opened on its own with no router to show, the window says how to get one.
+TEST_F(RouterWeb, WithoutAHostTheWindowSaysHowToAddOne)
+{
+    struct {
+        const char* File;  // nullptr: no router file
+        const char* Info;
+    } cases[] = {
+        {nullptr, "No router yet: press + (Add Router) to add one."},
+        {"0Lab#@*&about:blank#@*%\r\n", "No router is chosen as the host: press + and use Select Host on one."},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath("Routers-none.txt");
+        QFile::remove(path);
+        if (c.File) writeText(path, c.File);
+        TfrmRouterOperate window(TRouterFile(path, TCodePage()));
+        window.show();
+        EXPECT_EQ(Ctl<QLabel>(window, "lblRouterInfo")->text(), c.Info);
+    }
     EXPECT_EQ(dialogs.Verify(), QString());
 }
 
