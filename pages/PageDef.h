@@ -3,6 +3,9 @@
 // only, so fmtool can use it), the builder that turns a page into widgets
 // (widgets/), and the page behaviours that register by class name.
 //
+// Captions, tooltips and group titles are English source texts marked for
+// translation in the "Page" context; the page builder translates them.
+//
 // The device pages as plain data: each page is a tree of control
 // descriptions (name, kind, Tag, flags, caption, items, handlers) expanded
 // from one short declarative description per model. No widgets here, so
@@ -39,6 +42,10 @@ struct TControlDef {
     bool Checked = false;   // check boxes ticked at start
     int Width = 0;          // edits: 0 is the standard width of a number; buttons: 0 is their own
     QString Caption;        // labels, buttons, check boxes, tabs
+    // A caption built around a value ("Uplink(%1)" and "698-716M"): the text
+    // the builder translates and its value; Caption holds them put together.
+    QString CaptionSource;
+    QString CaptionArg;
     QString ToolTip;        // what a button without a self-explaining caption does
     QString Label;          // what a person calls a control they read or edit, from the captions around it
     QStringList Items;      // combo items

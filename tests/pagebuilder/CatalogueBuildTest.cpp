@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTranslator>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -272,4 +274,63 @@ TEST(CatalogueBuild, ButtonStripFollowsTheGrid)
         EXPECT_GT(tabs->height(), 600);
         page->hide();
     }
+}
+
+namespace {
+// Brackets the texts it knows in one context, as a translation file with
+// those entries would.
+class TBracketTranslator : public QTranslator {
+public:
+    TBracketTranslator(const char* context, QStringList known) : m_context(context), m_known(std::move(known)) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        const QString text = QString::fromUtf8(source);
+        if (qstrcmp(context, m_context) != 0 || !m_known.contains(text)) return {};
+        return QStringLiteral("[%1]").arg(text);
+    }
+
+private:
+    const char* m_context;
+    QStringList m_known;
+};
+
+QStringList LabelTexts(const QWidget* w)
+{
+    QStringList out;
+    for (const QLabel* l : w->findChildren<QLabel*>()) out << l->text();
+    return out;
+}
+}  // namespace
+
+// The page shows the catalogue's captions through the translator, a caption
+// built around a range as one text; the catalogue itself stays English.
+TEST(CatalogueBuild, CaptionsAreShownTranslated)
+{
+    if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
+    TBracketTranslator translator("Page", {"Over", "Oscillation", "Uplink(%1)", "LTE-A", "Refresh",
+                                           "Choose the bands the grid shows", "Orbel Software Version"});
+    QCoreApplication::installTranslator(&translator);
+    auto page = TPageBuilder(nullptr).Build(*PageForType(1));
+    QCoreApplication::removeTranslator(&translator);
+
+    const QStringList labels = LabelTexts(page->Find<>("pnHead"));
+    EXPECT_TRUE(labels.contains("[Over]") && labels.contains("[Oscillation]")) << labels.join('|').toStdString();
+    const QStringList onTab = LabelTexts(page->Find<>("cxTabSheet1"));
+    EXPECT_TRUE(onTab.contains("[Uplink(698-716M)]")) << onTab.join('|').toStdString();
+    auto* tabs = page->Find<QTabWidget>("cxPageControl1");
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->tabText(0), "[LTE-A]");
+    EXPECT_EQ(page->Find<QPushButton>("btnQuery2")->text(), "[Refresh]");
+    EXPECT_EQ(page->Find<QPushButton>("sbCheck")->toolTip(), "[Choose the bands the grid shows]");
+    // A name that is one caption follows it; one built of several stays whole.
+    auto* version = page->Find<QLineEdit>("edt000A");
+    auto* attenuation = page->Find<QLineEdit>("edt0470");
+    ASSERT_TRUE(version && attenuation);
+    EXPECT_EQ(version->accessibleName(), "[Orbel Software Version]");
+    EXPECT_EQ(attenuation->accessibleName(), "LTE-A Uplink Attenuation");
+
+    auto plain = TPageBuilder(nullptr).Build(*PageForType(1));
+    EXPECT_EQ(plain->Find<QPushButton>("btnQuery2")->text(), "Refresh");
+    EXPECT_TRUE(LabelTexts(plain->Find<>("cxTabSheet1")).contains("Uplink(698-716M)"));
 }
