@@ -2,6 +2,7 @@
 #include "pages/DIFrequencyF.h"
 #include "widgets/DialogService.h"
 #include "pages/PageBuilder.h"
+#include "tests/common/KnownTextTranslator.h"
 #include "tests/common/QtGTest.h"
 #include "tests/pagebuilder/RecordingEngine.h"
 #include <QAccessible>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTranslator>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -277,24 +277,6 @@ TEST(CatalogueBuild, ButtonStripFollowsTheGrid)
 }
 
 namespace {
-// Brackets the texts it knows in one context, as a translation file with
-// those entries would.
-class TBracketTranslator : public QTranslator {
-public:
-    TBracketTranslator(const char* context, QStringList known) : m_context(context), m_known(std::move(known)) {}
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        const QString text = QString::fromUtf8(source);
-        if (qstrcmp(context, m_context) != 0 || !m_known.contains(text)) return {};
-        return QStringLiteral("[%1]").arg(text);
-    }
-
-private:
-    const char* m_context;
-    QStringList m_known;
-};
-
 QStringList LabelTexts(const QWidget* w)
 {
     QStringList out;
@@ -308,11 +290,12 @@ QStringList LabelTexts(const QWidget* w)
 TEST(CatalogueBuild, CaptionsAreShownTranslated)
 {
     if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
-    TBracketTranslator translator("Page", {"Over", "Oscillation", "Uplink(%1)", "LTE-A", "Refresh",
-                                           "Choose the bands the grid shows", "Orbel Software Version"});
-    QCoreApplication::installTranslator(&translator);
-    auto page = TPageBuilder(nullptr).Build(*PageForType(1));
-    QCoreApplication::removeTranslator(&translator);
+    std::unique_ptr<TDevicePage> page;
+    {
+        TKnownTextTranslator translator({{"Page", {"Over", "Oscillation", "Uplink(%1)", "LTE-A", "Refresh",
+                                                   "Choose the bands the grid shows", "Orbel Software Version"}}});
+        page = TPageBuilder(nullptr).Build(*PageForType(1));
+    }
 
     const QStringList labels = LabelTexts(page->Find<>("pnHead"));
     EXPECT_TRUE(labels.contains("[Over]") && labels.contains("[Oscillation]")) << labels.join('|').toStdString();
