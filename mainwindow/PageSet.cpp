@@ -31,6 +31,7 @@ QString FieldName(const QWidget* c, const QString& code)
 
 QString Named(const QString& name, const QString& reason)
 {
+    //: a control's name, then why its value is refused
     return name.isEmpty() ? reason : TPageEngine::tr("%1: %2").arg(name, reason);
 }
 

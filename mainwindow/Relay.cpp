@@ -163,6 +163,7 @@ void TRelay::NetPackageShow(const QString& s)
 
         const QString frame = ReceiveTransFormat(source);
         const QString logText =
+            //: the frame as it came, then as it reads once unescaped
             source == frame ? source : tr("%1(Truly %2)").arg(source, frame);
         const QString head = tr("Receive (Equipment:%1  EquipmentIP:%2  EquipmentPort:%3").arg(name, ip, port);
 

@@ -343,6 +343,7 @@ bool TSettingsTransfer::OpenFile(const QString& caption, TSettingsFile& file, QS
     }
     QString error;
     if (!ParseSettingsFile(in.readAll(), file, error)) {
+        //: a file's path, then what is wrong in it
         Dialogs().Error(QString(), tr("%1, %2").arg(shown, error));
         return false;
     }
