@@ -25,7 +25,15 @@ QString PageText(const QString& source)
 QString CaptionOf(const TControlDef& def)
 {
     if (def.CaptionSource.isEmpty()) return PageText(def.Caption);
-    return PageText(def.CaptionSource).arg(def.CaptionArg);
+    return FillPattern(PageText(def.CaptionSource), {PageText(def.CaptionArg)});
+}
+
+QString LabelOf(const TControlDef& def)
+{
+    if (def.LabelSource.isEmpty()) return PageText(def.Label);
+    QStringList args;
+    for (const QString& a : def.LabelArgs) args << PageText(a);
+    return FillPattern(PageText(def.LabelSource), args).simplified();
 }
 
 bool IsContainer(TControlKind k)
@@ -71,9 +79,7 @@ public:
         w->setObjectName(def.Name);
         SetTag(w, def.Tag);
         if (!def.ToolTip.isEmpty()) w->setToolTip(PageText(def.ToolTip));
-        // A label built from several captions stays as the catalogue has it;
-        // one that is a single caption follows its translation.
-        SetControlLabel(w, PageText(def.Label));
+        SetControlLabel(w, LabelOf(def));
         // Screen readers and UI automation tell the controls apart by it;
         // set once here, never per reply.
         if (!def.Label.isEmpty()) w->setAccessibleName(ControlLabel(w));

@@ -148,11 +148,20 @@ TControlDef Ctl(const QString& name, K kind, int tag, int row = -1, int col = -1
     return c;
 }
 
+// A name put together from captions: the pattern and the captions are kept
+// beside the English name, so the builder can translate each.
+void SetLabel(TControlDef& c, const char* pattern, const QStringList& args)
+{
+    c.LabelSource = QString::fromUtf8(pattern);
+    c.LabelArgs = args;
+    c.Label = FillPattern(c.LabelSource, args).simplified();
+}
+
 // A strip lamp and its state text, named by the strip caption before them.
 QList<TControlDef> StripLamp(const TStripItem& s, int row, int col)
 {
     TControlDef lamp = Ctl("shp" + s.Code, K::Shape, 1, row, col);
-    lamp.Label = s.Caption + QStringLiteral(" lamp");
+    SetLabel(lamp, QT_TRANSLATE_NOOP("Page", "%1 lamp"), {s.Caption});
     TControlDef text = Ctl("lbl" + s.Code, K::Label, 1, row, col + 1);
     text.Label = s.Caption;
     return {lamp, text};
@@ -213,14 +222,14 @@ private:
     // A caption built around a value: the builder translates the pattern.
     TControlDef Caption(const char* pattern, const QString& arg, int row, int col)
     {
-        TControlDef c = Caption(QString::fromUtf8(pattern).arg(arg), row, col);
+        TControlDef c = Caption(FillPattern(QString::fromUtf8(pattern), {arg}), row, col);
         c.CaptionSource = QString::fromUtf8(pattern);
         c.CaptionArg = arg;
         return c;
     }
     QStringList HeaderOf(TCol c) const;
     QString TabCaptionOf(TCol c) const;
-    QString CellLabel(const TBand& b, bool up, TCol c, bool onTab) const;
+    void SetCellLabel(TControlDef& into, const TBand& b, bool up, TCol c, bool onTab, bool lamp) const;
     int Header(TControlDef& into, const QList<TCol>& cols, int col);
     void BandLabels(TControlDef& into, const TBand& b, int ulRow, int dlRow);
     void Cells(TControlDef& into, const TBand& b, bool up, TCol c, int row, int col, bool onTab);
@@ -260,18 +269,28 @@ QString TExpander::TabCaptionOf(TCol c) const
 // A cell's name from the captions a reader sees around it: in the grid the
 // band, the direction and the column header; on a band's tab the tab, the
 // direction with its range, and the row caption.
-QString TExpander::CellLabel(const TBand& b, bool up, TCol c, bool onTab) const
+void TExpander::SetCellLabel(TControlDef& into, const TBand& b, bool up, TCol c, bool onTab, bool lamp) const
 {
-    QString name;
     if (onTab) {
-        name = b.Tab + (up ? " Uplink(" + b.Up + ") " : " Downlink(" + b.Down + ") ") + TabCaptionOf(c);
-    } else {
-        QString column;
-        for (const QString& line : HeaderOf(c))
-            column += (column.isEmpty() || column.endsWith(QLatin1Char('/')) ? "" : " ") + line;
-        name = b.Name + (b.Name2.isEmpty() ? "" : " " + b.Name2) + (up ? " Uplink " : " Downlink ") + column;
+        const char* const patterns[2][2] = {
+            {QT_TRANSLATE_NOOP("Page", "%1 Downlink(%2) %3"), QT_TRANSLATE_NOOP("Page", "%1 Downlink(%2) %3 lamp")},
+            {QT_TRANSLATE_NOOP("Page", "%1 Uplink(%2) %3"), QT_TRANSLATE_NOOP("Page", "%1 Uplink(%2) %3 lamp")}};
+        SetLabel(into, patterns[up][lamp], {b.Tab, up ? b.Up : b.Down, TabCaptionOf(c)});
+        return;
     }
-    return name.simplified();
+    // The column names that are no caption of their own elsewhere.
+    static const char* const kJoined[] = {
+        QT_TRANSLATE_NOOP("Page", "Operation Power"), QT_TRANSLATE_NOOP("Page", "Current Status"),
+        QT_TRANSLATE_NOOP("Page", "Power Offset"), QT_TRANSLATE_NOOP("Page", "Power Th"),
+        QT_TRANSLATE_NOOP("Page", "ATT Offset")};
+    Q_UNUSED(kJoined);
+    QString column;
+    for (const QString& line : HeaderOf(c))
+        column += (column.isEmpty() || column.endsWith(QLatin1Char('/')) ? "" : " ") + line;
+    const char* const patterns[2][2] = {
+        {QT_TRANSLATE_NOOP("Page", "%1 Downlink %2"), QT_TRANSLATE_NOOP("Page", "%1 Downlink %2 lamp")},
+        {QT_TRANSLATE_NOOP("Page", "%1 Uplink %2"), QT_TRANSLATE_NOOP("Page", "%1 Uplink %2 lamp")}};
+    SetLabel(into, patterns[up][lamp], {b.Name + (b.Name2.isEmpty() ? "" : " " + b.Name2), column});
 }
 
 // Stacked captions, bottom-aligned over rows 0..2; returns the next column.
@@ -324,28 +343,26 @@ void TExpander::Cells(TControlDef& into, const TBand& b, bool up, TCol c, int ro
     const int agcTag = up ? b.AgcUl : b.AgcDl;
     const int tagAgc = agcTag ? agcTag : 1;
     const TColInfo info = InfoOf(c);
-    const QString label = CellLabel(b, up, c, onTab);
-    const QString lampLabel = label + QStringLiteral(" lamp");
     switch (info.Cell) {
     case TCell::Editable:
     case TCell::Display: {
         TControlDef e = Ctl("edt" + code + suffix, K::Edit, c == C::Agc ? tagAgc : 1, row, col);
         e.ReadOnly = info.Cell == TCell::Display || copy;
         if (info.Cell == TCell::Editable && (!copy || p.CopiesMark)) e.Handlers << H::ChangeMark;
-        e.Label = label;
+        SetCellLabel(e, b, up, c, onTab, false);
         into.Children << e;
         if (!info.Unit.isEmpty()) into.Children << Caption(info.Unit, row, col + 1);
         if (c == C::Agc && !up && p.AgcLamp) {
             into.Children << Ctl("shp" + code + suffix, K::Shape, tagAgc, row, col + 2);
-            into.Children.last().Label = lampLabel;
+            SetCellLabel(into.Children.last(), b, up, c, onTab, true);
         }
         break;
     }
     case TCell::Lamp: {
         TControlDef lamp = Ctl("shp" + code + suffix, K::Shape, 1, row, col);
-        lamp.Label = lampLabel;
+        SetCellLabel(lamp, b, up, c, onTab, true);
         TControlDef text = Ctl("lbl" + code + suffix, K::Label, c == C::Status && !up ? tagAgc : 1, row, col + 1);
-        text.Label = label;
+        SetCellLabel(text, b, up, c, onTab, false);
         into.Children << lamp << text;
         break;
     }
@@ -353,7 +370,7 @@ void TExpander::Cells(TControlDef& into, const TBand& b, bool up, TCol c, int ro
         TControlDef cb = Ctl("cbo" + code + suffix, K::Combo, 1, row, col);
         cb.Items = c == C::BandMode ? QStringList{"Uplink On", "Downlink On", "Off", "Auto"} : QStringList{"ON", "OFF"};
         cb.Simple = copy || p.SimpleOnOff;
-        cb.Label = label;
+        SetCellLabel(cb, b, up, c, onTab, false);
         if (onTab) {
             cb.Handlers << H::ChangeMark;  // tab combos mark but do not block keys
         } else {
@@ -616,7 +633,9 @@ TControlDef DiChannelTab(int p)
     }
     // A channel's controls are named by the tab, the channel and the column.
     const QString band = mhz.trimmed();
-    auto channel = [&](int n, int h) { return band + " Channel " + QString::number(n) + " " + headers[h]; };
+    auto channel = [&](TControlDef& c, int n, int h) {
+        SetLabel(c, QT_TRANSLATE_NOOP("Page", "%1 Channel %2 %3"), {band, QString::number(n), headers[h]});
+    };
     for (int n : order) {
         const int i = n - 1;
         const int row = 1 + i % 16;
@@ -624,59 +643,59 @@ TControlDef DiChannelTab(int p)
         pn.Children << caption(QString::number(n), row, c0);
         TControlDef f = Ctl("edt" + Hex4(B + i), K::Edit, 1, row, c0 + 1);
         f.Handlers << H::ChangeMark << H::KeyBlock;  // on an edit: digits, "." and Backspace only
-        f.Label = channel(n, 1);
+        channel(f, n, 1);
         pn.Children << f << caption("MHz", row, c0 + 2);
         TControlDef sw = Ctl("cbo" + Hex4(B + 0x20 + i), K::Combo, 1, row, c0 + 3);
         sw.Items = QStringList{"ON", "OFF"};
         sw.Handlers << H::ChangeMark << H::KeyBlock;
-        sw.Label = channel(n, 2);
+        channel(sw, n, 2);
         pn.Children << sw;
         for (int k = 0; k < 2; ++k) {
             TControlDef a = Ctl("edt" + Hex4(B + 0x40 + 0x20 * k + i), K::Edit, 1, row, c0 + 4 + 2 * k);
             a.Handlers << H::ChangeMark;
-            a.Label = channel(n, 3 + k);
+            channel(a, n, 3 + k);
             pn.Children << a << caption("dB", row, c0 + 5 + 2 * k);
         }
         for (int k = 0; k < 2; ++k) {
             // Grey on both tabs; locked only on the 700 MHz tab.
             TControlDef pin = Ctl("edt" + Hex4(B + 0x80 + 0x20 * k + i), K::Edit, 1, row, c0 + 8 + 2 * k);
             pin.ReadOnly = p == 0;
-            pin.Label = channel(n, 5 + k);
+            channel(pin, n, 5 + k);
             pn.Children << pin << caption("dBm", row, c0 + 9 + 2 * k);
         }
         TControlDef bw = Ctl("cbo" + Hex4(B + 0xF0) + Hex4(0xA0 + i).right(2), K::Combo, 1, row, c0 + 12);
         bw.Simple = true;
         bw.Items = bandwidths;
         bw.Handlers << H::KeyBlock;
-        bw.Label = channel(n, 7);
+        channel(bw, n, 7);
         pn.Children << bw;
     }
     pn.Children << caption(QT_TRANSLATE_NOOP("Page", "Bandwidth"), 17, 0);
     TControlDef cb = Ctl("cbo" + Hex4(B + 0xF0), K::Combo, 1, 17, 1);
     cb.Handlers << H::ChangeMark << H::KeyBlock << H::DiDefault;  // list filled on drop-down
-    cb.Label = band + " Bandwidth";
+    SetLabel(cb, QT_TRANSLATE_NOOP("Page", "%1 Bandwidth"), {band});
     pn.Children << cb;
     if (p == 0) {
         pn.Children << caption("33", 17, 13);
         TControlDef f = Ctl("edt02F1", K::Edit, 1, 17, 14);
         f.Handlers << H::ChangeMark;
-        f.Label = channel(33, 1);
+        channel(f, 33, 1);
         pn.Children << f << caption("MHz", 17, 15);
         TControlDef sw = Ctl("cbo02F2", K::Combo, 1, 17, 16);
         sw.Items = QStringList{"ON", "OFF"};
         sw.Handlers << H::ChangeMark << H::KeyBlock;
-        sw.Label = channel(33, 2);
+        channel(sw, 33, 2);
         pn.Children << sw;
         for (int k = 0; k < 2; ++k) {
             TControlDef a = Ctl(k ? "edt02F4" : "edt02F3", K::Edit, 1, 17, 17 + 2 * k);
             a.Handlers << H::ChangeMark;
-            a.Label = channel(33, 3 + k);
+            channel(a, 33, 3 + k);
             pn.Children << a << caption("dB", 17, 18 + 2 * k);
         }
         for (int k = 0; k < 2; ++k) {
             TControlDef pin = Ctl(k ? "edt02F6" : "edt02F5", K::Edit, 1, 17, 21 + 2 * k);
             pin.ReadOnly = true;
-            pin.Label = channel(33, 5 + k);
+            channel(pin, 33, 5 + k);
             pn.Children << pin << caption("dBm", 17, 22 + 2 * k);
         }
         TControlDef fixed = Ctl("cbo02F0C0", K::Combo, 0, 17, 25);
@@ -684,11 +703,11 @@ TControlDef DiChannelTab(int p)
         fixed.Items = QStringList{"10M"};
         fixed.Caption = QStringLiteral("10M");
         fixed.Handlers << H::KeyBlock;
-        fixed.Label = channel(33, 7);
+        channel(fixed, 33, 7);
         // Zero width; a second control of 02F0 that clearing leaves alone.
         TControlDef zero = Ctl("edt02F0", K::Edit, 11, 17, 2);
         zero.ReadOnly = true;
-        zero.Label = band + " Bandwidth value";
+        SetLabel(zero, QT_TRANSLATE_NOOP("Page", "%1 Bandwidth value"), {band});
         pn.Children << fixed << zero;
     }
     tab.Children << pn;
@@ -721,12 +740,15 @@ TControlDef DiDifTab()
         for (int r = 0; r < rows.size(); ++r) {
             box.Children << caption(rows[r], r, 0);
             if (r == 6) {
-                box.Children << StripLamp({TStripKind::Lamp, Hex4(B + 6), box.Caption + " " + rows[r]}, r, 1);
+                QList<TControlDef> lamp = StripLamp({TStripKind::Lamp, Hex4(B + 6), box.Caption + " " + rows[r]}, r, 1);
+                SetLabel(lamp[0], QT_TRANSLATE_NOOP("Page", "%1 %2 lamp"), {box.Caption, rows[r]});
+                SetLabel(lamp[1], QT_TRANSLATE_NOOP("Page", "%1 %2"), {box.Caption, rows[r]});
+                box.Children << lamp;
                 continue;
             }
             TControlDef e = Ctl("edt" + Hex4(B + r) + (r >= 4 ? "a" : ""), K::Edit, 1, r, 1);
             e.Handlers << H::ChangeMark;
-            e.Label = box.Caption + " " + rows[r];
+            SetLabel(e, QT_TRANSLATE_NOOP("Page", "%1 %2"), {box.Caption, rows[r]});
             box.Children << e;
             if (r < 4) box.Children << caption("dB", r, 2);
         }

@@ -48,6 +48,10 @@ struct TControlDef {
     QString CaptionArg;
     QString ToolTip;        // what a button without a self-explaining caption does
     QString Label;          // what a person calls a control they read or edit, from the captions around it
+    // A label put together from captions: its pattern ("%1 Uplink %2") and
+    // the captions that fill it, so the builder can translate each.
+    QString LabelSource;
+    QStringList LabelArgs;
     QStringList Items;      // combo items
     QList<TPageHandler> Handlers;
     // Place in the parent's grid; -1 = laid out in order.
@@ -87,4 +91,7 @@ const TPageDef* PageForType(int equipmentType);
 // "items=A|B|C". KIND is panel, edit, combo, label, check, shape, cxpages,
 // pages, tab, button or scrollbox.
 QStringList PrintControlTree(const TControlDef& root);
+// A pattern with %1..%9 filled in one pass (a filled-in text is never read
+// again for markers).
+QString FillPattern(const QString& pattern, const QStringList& args);
 QString KindName(TControlKind kind);

@@ -177,6 +177,12 @@ TEST(CatalogueBuild, EveryReadOrEditedControlHasItsOwnName)
         {1, "chk0170", "VoLTE"},
         {19, "edt0204", "700MHz Channel 5 Center Frequency"},
         {19, "edt02E0", "700MHz Uplink Input ATT"},
+        {1, "shp0354b", "LTE-A Uplink(698-716M) Over Power lamp"},
+        {1, "shp0308", "Connection Status lamp"},
+        {19, "cbo02F0", "700MHz Bandwidth"},
+        {19, "edt02F0", "700MHz Bandwidth value"},
+        {19, "shp02E6", "700MHz DIF Alert lamp"},
+        {19, "lbl02E6", "700MHz DIF Alert"},
     };
     for (const Case& c : cases) {
         auto page = builder.Build(*PageForType(c.type));
@@ -293,7 +299,8 @@ TEST(CatalogueBuild, CaptionsAreShownTranslated)
     std::unique_ptr<TDevicePage> page;
     {
         TKnownTextTranslator translator({{"Page", {"Over", "Oscillation", "Uplink(%1)", "LTE-A", "Refresh",
-                                                   "Choose the bands the grid shows", "Orbel Software Version"}}});
+                                                   "Choose the bands the grid shows", "Orbel Software Version",
+                                                   "%1 Uplink %2", "Attenuation", "%1 lamp"}}});
         page = TPageBuilder(nullptr).Build(*PageForType(1));
     }
 
@@ -307,11 +314,20 @@ TEST(CatalogueBuild, CaptionsAreShownTranslated)
     EXPECT_EQ(page->Find<QPushButton>("btnQuery2")->text(), "[Refresh]");
     EXPECT_EQ(page->Find<QPushButton>("sbCheck")->toolTip(), "[Choose the bands the grid shows]");
     // A name that is one caption follows it; one built of several stays whole.
-    auto* version = page->Find<QLineEdit>("edt000A");
-    auto* attenuation = page->Find<QLineEdit>("edt0470");
-    ASSERT_TRUE(version && attenuation);
-    EXPECT_EQ(version->accessibleName(), "[Orbel Software Version]");
-    EXPECT_EQ(attenuation->accessibleName(), "LTE-A Uplink Attenuation");
+    // A name built of captions is translated piece by piece, a pattern
+    // the translation lacks falls back to English around translated pieces.
+    struct Case { const char* control; const char* name; };
+    const Case cases[] = {
+        {"edt000A", "[Orbel Software Version]"},
+        {"edt0470", "[[LTE-A] Uplink [Attenuation]]"},
+        {"edt0471", "[LTE-A] Downlink [Attenuation]"},
+        {"shp0308", "[Connection Status lamp]"},
+    };
+    for (const Case& c : cases) {
+        QWidget* w = page->Find<QWidget>(c.control);
+        ASSERT_TRUE(w) << c.control;
+        EXPECT_EQ(w->accessibleName(), c.name) << c.control;
+    }
 
     auto plain = TPageBuilder(nullptr).Build(*PageForType(1));
     EXPECT_EQ(plain->Find<QPushButton>("btnQuery2")->text(), "Refresh");
