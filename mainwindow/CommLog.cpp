@@ -26,10 +26,10 @@ TCommLog::TCommLog(QWidget* parent) : QFrame(parent)
     hide();
     PopupMenu2 = new QMenu(mmoCommInfo);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    miCommResolverPack = PopupMenu2->addAction(QStringLiteral("Agreements Analyzing"));
+    miCommResolverPack = PopupMenu2->addAction(tr("Agreements Analyzing"));
     miCommResolverPack->setObjectName(QStringLiteral("miCommResolverPack"));
     connect(miCommResolverPack, &QAction::triggered, this, &TCommLog::miCommResolverPackClick);
-    miCommClearInfo = PopupMenu2->addAction(QStringLiteral("Clear Information"));
+    miCommClearInfo = PopupMenu2->addAction(tr("Clear Information"));
     miCommClearInfo->setObjectName(QStringLiteral("miCommClearInfo"));
     connect(miCommClearInfo, &QAction::triggered, mmoCommInfo, &QTextEdit::clear);
     connect(PopupMenu2, &QMenu::aboutToShow, this, &TCommLog::PopupMenu2Popup);

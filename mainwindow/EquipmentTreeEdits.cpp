@@ -19,7 +19,7 @@ using ServerMessage::TMessage;
 void TEquipmentTree::miCreateFolderClick(bool fromButton)
 {
     bool ok = false;
-    const QString name = Dialogs().InputBox(QStringLiteral("Folder"), QStringLiteral("Please input folder name:"),
+    const QString name = Dialogs().InputBox(tr("Folder"), tr("Please input folder name:"),
                                             QString(), ok);
     if (!ok) return;
     const TMessage message = ServerMessage::CreateFolder(Public().Login.OperateUserName, name);
@@ -47,11 +47,11 @@ void TEquipmentTree::ServerCdsCreateFolder(const QString& s, const TRequestRecor
     // The boxes do not wait for OK: the dispatcher goes on meanwhile.
     const QString status = s.left(2);
     if (status == QLatin1String("01")) {
-        Dialogs().ErrorNotice(QString(), QStringLiteral("Folder name already used."));
+        Dialogs().ErrorNotice(QString(), tr("Folder name already used."));
         return;
     }
     if (status == QLatin1String("02")) {
-        Dialogs().ErrorNotice(QString(), QStringLiteral("Add folder failed."));
+        Dialogs().ErrorNotice(QString(), tr("Add folder failed."));
         return;
     }
     const QString name = s.mid(2).trimmed();
@@ -124,11 +124,11 @@ void TEquipmentTree::miDelFolderClick()
     // would split into more statements on the server.
     const TMessage message = DeleteFolder(Public().Login.OperateUserName, node->text(0));
     if (!mayCarry(message)) return;
-    if (Dialogs().Confirm(QString(), QStringLiteral("Do you want to delete ") + node->text(0) + QLatin1Char('?'),
+    if (Dialogs().Confirm(QString(), tr("Do you want to delete %1?").arg(node->text(0)),
                           TConfirmButtons::YesNo) != TDialogAnswer::Yes)
         return;
     if (node->childCount() > 0) {
-        Dialogs().Error(QString(), QStringLiteral("Item have children, cannot be deleted."));
+        Dialogs().Error(QString(), tr("Item have children, cannot be deleted."));
         return;
     }
     m_host.SendMessage(message.Text);
@@ -145,7 +145,7 @@ void TEquipmentTree::miDelEquipmentClick()
                              QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     };
     if (!mayCarry(message())) return;
-    if (Dialogs().Confirm(QString(), QStringLiteral("Do you want to delete ") + node->text(0) + QLatin1Char('?'),
+    if (Dialogs().Confirm(QString(), tr("Do you want to delete %1?").arg(node->text(0)),
                           TConfirmButtons::YesNo) != TDialogAnswer::Yes)
         return;
     send(message());
@@ -226,7 +226,7 @@ void TEquipmentTree::miSearchSiteClick()
 {
     bool ok = false;
     const QString answer =
-        Dialogs().InputBox(QStringLiteral("Search Booster"), QStringLiteral("Booster Name:"), QString(), ok);
+        Dialogs().InputBox(tr("Search Booster"), tr("Booster Name:"), QString(), ok);
     if (!ok || answer.isEmpty()) return;
     bool found = false;
     for (QTreeWidgetItem* node : boosterNodes()) {
@@ -234,11 +234,11 @@ void TEquipmentTree::miSearchSiteClick()
         found = true;
         selectNode(node);
         m_tree->setFocus();
-        if (Dialogs().Confirm(QString(), QStringLiteral("The Next?"), TConfirmButtons::YesCancel) !=
+        if (Dialogs().Confirm(QString(), tr("The Next?"), TConfirmButtons::YesCancel) !=
             TDialogAnswer::Yes)
             return;
     }
-    if (!found) Dialogs().Information(QString(), QStringLiteral("Booster ") + answer + QStringLiteral(" not found."));
+    if (!found) Dialogs().Information(QString(), tr("Booster %1 not found.").arg(answer));
 }
 
 void TEquipmentTree::miRefreshLoadClick()

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Orbel Remote Monitoring and Control System");
+QString Title() { return TfrmMain::tr("Orbel Remote Monitoring and Control System"); }
 
 }  // namespace
 
@@ -76,12 +76,12 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
             return s.section(ServerText::RecoverySep, 0, 0) == r.Field(QStringLiteral("UserName"));
         });
 
-    m_config = LoadClientConfig(programDir, [](const QString& text) { Dialogs().Error(kTitle, text); });
+    m_config = LoadClientConfig(programDir, [](const QString& text) { Dialogs().Error(Title(), text); });
     miAlarmFlash->setChecked(m_config.AlarmFlash);
     const QString codePageName = TClientConfig(*m_config.FParamIni).CodePage();
     const TCodePage codePage(codePageName);
     // Said at start, not found out from garbled names in the tree.
-    if (!codePage.Known()) Dialogs().Error(kTitle, TCodePage::UnknownNameMessage(codePageName));
+    if (!codePage.Known()) Dialogs().Error(Title(), TCodePage::UnknownNameMessage(codePageName));
     m_link->SetCodePage(codePage);
 
     connect(m_link.get(), &TServerLink::CommInfoHint, this,
@@ -121,8 +121,8 @@ void TfrmMain::AddTreeDock(QDockWidget* dock, const QList<QAction*>& toolsItems)
 void TfrmMain::MainWindowTextDisplay()
 {
     // The application title: captionless message boxes are titled with it.
-    QGuiApplication::setApplicationDisplayName(kTitle);
-    setWindowTitle(kTitle + QLatin1Char('(') + Public().Settings.SoftWareVerNumber + QLatin1Char(')'));
+    QGuiApplication::setApplicationDisplayName(Title());
+    setWindowTitle(Title() + QLatin1Char('(') + Public().Settings.SoftWareVerNumber + QLatin1Char(')'));
 }
 
 void TfrmMain::FormShow()
@@ -169,7 +169,7 @@ void TfrmMain::SaveTreeWidth()
 
 bool TfrmMain::FormCloseQuery()
 {
-    if (Dialogs().Confirm(QString(), QStringLiteral("Exit Software?"), TConfirmButtons::YesNo) != TDialogAnswer::Yes)
+    if (Dialogs().Confirm(QString(), tr("Exit Software?"), TConfirmButtons::YesNo) != TDialogAnswer::Yes)
         return false;
     SaveTreeWidth();
     m_config.Release();
@@ -201,7 +201,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmMain::Panel5DblClick()
 {
-    Dialogs().Information(QStringLiteral("File Path"), QCoreApplication::applicationFilePath());
+    Dialogs().Information(tr("File Path"), QCoreApplication::applicationFilePath());
 }
 
 void TfrmMain::SwitchCommLog()
@@ -253,10 +253,9 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     const int tree = qBound(TreeMinWidth, savedTreeWidth(), qMax(ClientConfigKeys::TreeWidth.Default, width() / 2));
     Splitter1->setSizes({tree, qMax(width() - tree, 1)});
     m_statusBeforeRefusal.clear();
-    lblStatus->setText(QStringLiteral(" Server Address:") + serverAddress + QStringLiteral("   UserName:") +
-                       (login.SuperUser ? QStringLiteral("SuperUser") : login.OperateUserName) +
-                       QStringLiteral("   LoginTime:") +
-                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    lblStatus->setText(tr(" Server Address:%1   UserName:%2   LoginTime:%3")
+                           .arg(serverAddress, login.SuperUser ? tr("SuperUser") : login.OperateUserName,
+                                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
     m_link->timRecPackage.start();
     m_dataState.Clear();
     // Replies awaited by the last session are not this one's.
@@ -326,8 +325,8 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     m_testPanel->SetCommandsEnabled(true);
     emit sessionStarted(false);
     m_engine->SetIntervalClick(TPageEngine::IntervalClickLocalMs);
-    lblStatus->setText(QStringLiteral(" Local:") + comText + QStringLiteral("   LoginTime:") +
-                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    lblStatus->setText(tr(" Local:%1   LoginTime:%2")
+                           .arg(comText, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
 }
 
 void TfrmMain::LinkOutage()
@@ -344,8 +343,7 @@ void TfrmMain::LinkReloginRefused(const QString& reason)
     // user is told why and what brings it back.
     LinkOutage();
     if (m_statusBeforeRefusal.isEmpty()) m_statusBeforeRefusal = lblStatus->text();
-    lblStatus->setText(QStringLiteral(" The server refused the re-login: ") + reason +
-                       QStringLiteral("   Use Change User to log in again."));
+    lblStatus->setText(tr(" The server refused the re-login: %1   Use Change User to log in again.").arg(reason));
 }
 
 void TfrmMain::LinkRestored()

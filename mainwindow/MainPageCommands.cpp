@@ -78,14 +78,13 @@ QString TfrmMain::typeName(const QString& type) const
 
 void TfrmMain::setHeader(const QString& type, const QString& tail)
 {
-    lblEquipmenAddress->setText(QStringLiteral("   Type: ") + typeName(type) + tail);
+    lblEquipmenAddress->setText(tr("   Type: %1").arg(typeName(type)) + tail);
 }
 
 void TfrmMain::setSearchingHeader()
 {
     m_dataState.Clear();
-    lblEquipmenAddress->setText(QStringLiteral("Searching for the Orbel unit on ") + m_localPort +
-                                QStringLiteral("\u2026"));
+    lblEquipmenAddress->setText(tr("Searching for the Orbel unit on %1…").arg(m_localPort));
 }
 
 void TfrmMain::pageReplied(const QString& flag)
@@ -137,8 +136,7 @@ void TfrmMain::BoosterSelected(const TBoosterSelection& booster)
 {
     try {
         pnSite->show();
-        setHeader(booster.Type,
-                  QStringLiteral("   Name: ") + booster.Name + QStringLiteral("   Address: ") + booster.Address);
+        setHeader(booster.Type, tr("   Name: %1   Address: %2").arg(booster.Name, booster.Address));
         hideAllPages();
         m_dataState.Clear();
         TDevicePage* page = showPage(booster.Type, booster.Online, booster.Code);
@@ -205,8 +203,7 @@ void TfrmMain::CurrentBoosterState(const QString& type, bool online, bool query)
     }
     m_testPanel->SetCommandsEnabled(online);
     const auto& b = Public().Booster;
-    setHeader(type, QStringLiteral("   Name: ") + b.OperateEquipmentName + QStringLiteral("   Address: ") +
-              b.OperateInstallAddress);
+    setHeader(type, tr("   Name: %1   Address: %2").arg(b.OperateEquipmentName, b.OperateInstallAddress));
     restartRepeatQuery(online && page);
 }
 
@@ -224,7 +221,7 @@ void TfrmMain::OnShowEquipmentWin(const QString& equipmentType, const QString& e
     if (equipmentType == QLatin1String("00") && equipmentCode.isEmpty() && !Public().Login.RemoteMode)
         setSearchingHeader();
     else
-        setHeader(equipmentType, QStringLiteral("   Orbel ID Code: ") + equipmentCode);
+        setHeader(equipmentType, tr("   Orbel ID Code: %1").arg(equipmentCode));
     hideAllPages();
     m_engine->timRepeatQuery().stop();
     m_heldSelectionQuery.clear();

@@ -65,7 +65,7 @@ void TfrmMain::miSuspendClick()
         return;
     }
     if (icon != TEquipmentTree::IconUser) return;
-    if (Dialogs().Confirm(QString(), QStringLiteral("Do you want to suspend this user?"), TConfirmButtons::YesNo) !=
+    if (Dialogs().Confirm(QString(), tr("Do you want to suspend this user?"), TConfirmButtons::YesNo) !=
         TDialogAnswer::Yes)
         return;
     // Replies handled while the question was open may have reloaded the tree.
@@ -88,12 +88,12 @@ void TfrmMain::confirmAndSet(const QString& question, const QString& dataUnit)
 
 void TfrmMain::miRebootClick()
 {
-    confirmAndSet(QStringLiteral("Do you want to Reboot Orbel?"), QStringLiteral("04800101"));
+    confirmAndSet(tr("Do you want to Reboot Orbel?"), QStringLiteral("04800101"));
 }
 
 void TfrmMain::miRestoreDefaultClick()
 {
-    confirmAndSet(QStringLiteral("Do you want to Restore Default Settings?"), QStringLiteral("04810101"));
+    confirmAndSet(tr("Do you want to Restore Default Settings?"), QStringLiteral("04810101"));
 }
 
 void TfrmMain::miModifyEquipmentClick()
@@ -155,6 +155,6 @@ void TfrmMain::BoosterEdited(const QString& code, const QString& name, const QSt
     if (booster.OperateEquipmentCode != code) return;
     booster.OperateEquipmentName = name;
     booster.OperateInstallAddress = address;
-    setHeader(booster.OperateEquipmentType, QStringLiteral("   Name: ") + booster.OperateEquipmentName +
-                                                QStringLiteral("   Address: ") + booster.OperateInstallAddress);
+    setHeader(booster.OperateEquipmentType,
+              tr("   Name: %1   Address: %2").arg(booster.OperateEquipmentName, booster.OperateInstallAddress));
 }

@@ -1,12 +1,5 @@
 #include "mainwindow/PageDataState.h"
 
-namespace {
-const QString kQuerying = QStringLiteral("Querying\u2026");
-const QString kNoReply = QStringLiteral("No reply");
-const QString kBusy = QStringLiteral("Busy, try again in a moment");
-const QString kReadingBack = QStringLiteral("Settings sent, reading back\u2026");
-}  // namespace
-
 TPageDataState::TPageDataState(QObject* parent) : QObject(parent)
 {
     m_deadline.setSingleShot(true);
@@ -14,9 +7,12 @@ TPageDataState::TPageDataState(QObject* parent) : QObject(parent)
     connect(&m_deadline, &QTimer::timeout, this, &TPageDataState::DeadlinePassed);
 }
 
-QString TPageDataState::ValuesOf(const QTime& at) { return QStringLiteral("Values of ") + at.toString(QStringLiteral("HH:mm:ss")); }
+QString TPageDataState::ValuesOf(const QTime& at)
+{
+    return tr("Values of %1").arg(at.toString(QStringLiteral("HH:mm:ss")));
+}
 
-QString TPageDataState::Text() const { return m_busy ? kBusy : m_text; }
+QString TPageDataState::Text() const { return m_busy ? tr("Busy, try again in a moment") : m_text; }
 
 void TPageDataState::setText(const QString& text)
 {
@@ -51,8 +47,8 @@ void TPageDataState::Offline(const QTime& since)
     const bool waiting = Waiting();
     reset();
     m_offline = true;
-    setText(since.isValid() ? QStringLiteral("Offline since ") + since.toString(QStringLiteral("HH:mm:ss"))
-                            : QStringLiteral("Offline"));
+    setText(since.isValid() ? tr("Offline since %1").arg(since.toString(QStringLiteral("HH:mm:ss")))
+                            : tr("Offline"));
     if (waiting) emit noReply();
 }
 
@@ -65,7 +61,7 @@ void TPageDataState::Sent(const QString& flag, int chunks)
     m_offline = false;
     if (flag == QLatin1String("03")) m_readingBack = true;
     m_deadline.start();
-    setText(m_readingBack ? kReadingBack : kQuerying);
+    setText(m_readingBack ? tr("Settings sent, reading back…") : tr("Querying…"));
 }
 
 void TPageDataState::Reply(const QString& flag, const QTime& at)
@@ -118,6 +114,6 @@ void TPageDataState::DeadlinePassed()
     m_deadline.stop();
     m_readingBack = false;
     // Part of a request answered: the page shows those values.
-    setText(m_got == 0 ? kNoReply : ValuesOf(m_last));
+    setText(m_got == 0 ? tr("No reply") : ValuesOf(m_last));
     emit noReply();
 }

@@ -31,7 +31,8 @@ QString FieldName(const QWidget* c, const QString& code)
 
 QString Named(const QString& name, const QString& reason)
 {
-    return name.isEmpty() ? reason : name + QStringLiteral(": ") + reason;
+    //: a control's name, then why its value is refused
+    return name.isEmpty() ? reason : TPageEngine::tr("%1: %2").arg(name, reason);
 }
 
 // The dictionary's range rule for a typed value: true when refused, with
@@ -115,9 +116,9 @@ TSetComposed ComposeSet(QWidget* w, TFilters filter, bool fit, const std::functi
 QString ValueMisfit(const QWidget* c, const QString& value)
 {
     if (auto* cb = qobject_cast<const QComboBox*>(c); cb && cb->findText(value) < 0)
-        return QStringLiteral("\"%1\" is not one of its choices").arg(value);
+        return TPageEngine::tr("\"%1\" is not one of its choices").arg(value);
     if (qobject_cast<const QCheckBox*>(c) && value != QLatin1String("0") && value != QLatin1String("1"))
-        return QStringLiteral("a check box takes 0 or 1");
+        return TPageEngine::tr("a check box takes 0 or 1");
     return QString();
 }
 
@@ -156,7 +157,7 @@ void TPageEngine::OperateSetParameter(QWidget* pnParam1)
             if (m_host) m_host->SendDataToAdd(QStringLiteral("03"), set.DataUnit);
             m_timIntervalClick.start();
         } else {
-            Dialogs().Information(QString(), QStringLiteral("Please input set parameters."));
+            Dialogs().Information(QString(), tr("Please input set parameters."));
         }
     }
     if (Public().Login.RemoteMode && m_host) m_host->RestartKeepConnect();
@@ -167,11 +168,11 @@ TPageEngine::TSetOutcome TPageEngine::SetValues(QWidget* pnParam1, const QHash<Q
     TSetOutcome out;
     if (!pnParam1) return out;
     if (m_timIntervalClick.isActive()) {
-        out.Refusal = QStringLiteral("Busy, try again in a moment");
+        out.Refusal = tr("Busy, try again in a moment");
         return out;
     }
     if (values.isEmpty()) {
-        out.Refusal = QStringLiteral("Please input set parameters.");
+        out.Refusal = tr("Please input set parameters.");
         return out;
     }
     // Each code once, through the first control that sets it, in the
@@ -188,14 +189,14 @@ TPageEngine::TSetOutcome TPageEngine::SetValues(QWidget* pnParam1, const QHash<Q
     if (set.Refusal != TRefusal::None) {
         out.Code = set.Code;
         out.Refusal = Named(FieldName(set.Control, set.Code),
-                            set.Reason.isEmpty() ? QStringLiteral("\"%1\" is outside its range").arg(values.value(set.Code))
+                            set.Reason.isEmpty() ? tr("\"%1\" is outside its range").arg(values.value(set.Code))
                                                  : set.Reason);
         return out;
     }
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         if (taken.contains(it.key())) continue;
         out.Code = it.key();
-        out.Refusal = Named(FieldName(nullptr, it.key()), QStringLiteral("the page cannot set it"));
+        out.Refusal = Named(FieldName(nullptr, it.key()), tr("the page cannot set it"));
         return out;
     }
     if (m_host) m_host->SendDataToAdd(QStringLiteral("03"), set.DataUnit);

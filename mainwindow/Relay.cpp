@@ -163,9 +163,9 @@ void TRelay::NetPackageShow(const QString& s)
 
         const QString frame = ReceiveTransFormat(source);
         const QString logText =
-            source == frame ? source : source + QStringLiteral("(Truly ") + frame + QLatin1Char(')');
-        const QString head = QStringLiteral("Receive (Equipment:") + name + QStringLiteral("  EquipmentIP:") + ip +
-                             QStringLiteral("  EquipmentPort:") + port;
+            //: the frame as it came, then as it reads once unescaped
+            source == frame ? source : tr("%1(Truly %2)").arg(source, frame);
+        const QString head = tr("Receive (Equipment:%1  EquipmentIP:%2  EquipmentPort:%3").arg(name, ip, port);
 
         const qsizetype L = frame.size();
         bool crcOk = false;
@@ -174,30 +174,31 @@ void TRelay::NetPackageShow(const QString& s)
             crcOk = (got.mid(2, 2) + got.left(2)).compare(GetCRC16(frame.mid(2, L - 8)), Qt::CaseInsensitive) == 0;
         }
         if (!crcOk) {
-            Log(head + QStringLiteral(")\r") + logText + QStringLiteral("  Check code error"), LogDefaultColor);
+            Log(head + QStringLiteral(")\r") + logText + tr("  Check code error"), LogDefaultColor);
             return;
         }
 
         const TOnePackRecord r = ResolveOnePackRecord(frame);
         const QString dataUnit = r.ObjStr;
-        Log(head + QStringLiteral("  StationNo.:0x") + r.SiteNum + QStringLiteral("  EquipmentNo.:") +
-                QString::number(r.EquipmentNum) + QStringLiteral("  SerialId:") + QString::number(r.SerialId) +
+        Log(head +
+                tr("  StationNo.:0x%1  EquipmentNo.:%2  SerialId:%3")
+                    .arg(r.SiteNum, QString::number(r.EquipmentNum), QString::number(r.SerialId)) +
                 QStringLiteral(")\r") + logText,
             LogDefaultColor);
 
         if (!NpFlagAccepted(r)) {
-            Log(QStringLiteral("NP interact flag error(error code:0x") + r.NPEachFlag + QLatin1Char(')'), LogRedColor);
+            Log(tr("NP interact flag error(error code:0x%1)").arg(r.NPEachFlag), LogRedColor);
             return;
         }
         if (!ResponseFlagAccepted(r)) {
-            Log(QStringLiteral("Response error:") + Public().Dict.GetResponseFlag(r.ResponseFlag), LogRedColor);
+            Log(tr("Response error:%1").arg(Public().Dict.GetResponseFlag(r.ResponseFlag)), LogRedColor);
             bool ok = false;
             const int value = r.ResponseFlag.toInt(&ok, 16);
             if (!ok || value > 1) return;
         }
         const QString flag = r.OperateFlag;
         if (flag == QLatin1String("01") && (r.SerialId < 0x8000 || r.SerialId > 0x8FFF)) {
-            Log(QStringLiteral("Serial number error"), LogRedColor);
+            Log(tr("Serial number error"), LogRedColor);
             return;
         }
 

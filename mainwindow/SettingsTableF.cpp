@@ -74,8 +74,8 @@ TfrmSettingsTable::TfrmSettingsTable(const TSettingsFile& booster, const TSettin
             if (differs) item->setBackground(kDiffers);
             tblSettings->setItem(i, c, item);
         }
-        if (!d.Left) tblSettings->item(i, colBooster)->setToolTip(QStringLiteral("Not on this page"));
-        if (!d.Right) tblSettings->item(i, colFile)->setToolTip(QStringLiteral("Not in the file"));
+        if (!d.Left) tblSettings->item(i, colBooster)->setToolTip(tr("Not on this page"));
+        if (!d.Right) tblSettings->item(i, colFile)->setToolTip(tr("Not in the file"));
         if (d.Flagged) {
             // The mark is in the text too, so it reads without colour.
             QTableWidgetItem* code = tblSettings->item(i, colCode);
@@ -84,7 +84,7 @@ TfrmSettingsTable::TfrmSettingsTable(const TSettingsFile& booster, const TSettin
                 if (side && !SettingsTextMatchesBytes(*side)) {
                     QTableWidgetItem* cell = tblSettings->item(i, side == d.Left ? colBooster : colFile);
                     cell->setForeground(kFlagged);
-                    cell->setToolTip(QStringLiteral("The value shown and the value bytes %1 disagree; Apply sends the value shown.")
+                    cell->setToolTip(tr("The value shown and the value bytes %1 disagree; Apply sends the value shown.")
                                          .arg(side->ValueHex));
                 }
         }
@@ -92,14 +92,14 @@ TfrmSettingsTable::TfrmSettingsTable(const TSettingsFile& booster, const TSettin
     tblSettings->setColumnHidden(colApply, !apply);
     tblSettings->setColumnHidden(colNow, true);
     SettingsTableWindowTextDisplay();
-    QString summary = QStringLiteral("%1: settings of %2 (%3, ID code %4), saved %5 UTC. %6 of %7 rows differ from this booster.")
+    QString summary = tr("%1: settings of %2 (%3, ID code %4), saved %5 UTC. %6 of %7 rows differ from this booster.")
                           .arg(fileName, m_file.BoosterName, m_file.Model, m_file.IdCode,
                                m_file.Saved.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
                           .arg(m_differing)
                           .arg(rows.size());
     if (flagged > 0)
-        summary += QStringLiteral(" In %1 rows (marked \"!\") the value shown and the value bytes disagree: the file "
-                                  "was edited; Apply sends the value shown.")
+        summary += tr(" In %1 rows (marked \"!\") the value shown and the value bytes disagree: the file "
+                      "was edited; Apply sends the value shown.")
                        .arg(flagged);
     lblSummary->setText(summary);
     tblSettings->resizeColumnsToContents();
@@ -109,15 +109,15 @@ TfrmSettingsTable::TfrmSettingsTable(const TSettingsFile& booster, const TSettin
 
 void TfrmSettingsTable::SettingsTableWindowTextDisplay()
 {
-    setWindowTitle(m_apply ? QStringLiteral("Apply Settings File") : QStringLiteral("Compare With File"));
-    tblSettings->setHorizontalHeaderLabels({QStringLiteral("Apply"), QStringLiteral("Code"), QStringLiteral("Name"),
-                                            QStringLiteral("This Booster"), QStringLiteral("File"),
-                                            QStringLiteral("Now Reported")});
-    tblSettings->setAccessibleName(QStringLiteral("Settings"));
-    lblSummary->setAccessibleName(QStringLiteral("Summary"));
-    lblStatus->setAccessibleName(QStringLiteral("Status"));
-    btnApplyTicked->setText(QStringLiteral("Apply Ticked Values"));
-    btnClose->setText(QStringLiteral("Close"));
+    setWindowTitle(m_apply ? tr("Apply Settings File") : tr("Compare With File"));
+    tblSettings->setHorizontalHeaderLabels({tr("Apply"), tr("Code"), tr("Name"),
+                                            tr("This Booster"), tr("File"),
+                                            tr("Now Reported")});
+    tblSettings->setAccessibleName(tr("Settings"));
+    lblSummary->setAccessibleName(tr("Summary"));
+    lblStatus->setAccessibleName(tr("Status"));
+    btnApplyTicked->setText(tr("Apply Ticked Values"));
+    btnClose->setText(tr("Close"));
 }
 
 int TfrmSettingsTable::RowCount() const { return tblSettings->rowCount(); }

@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kFilter = QStringLiteral("Orbel settings (*.orbset);;All files (*)");
+QString Filter() { return TSettingsTransfer::tr("Orbel settings (*.orbset);;All files (*)"); }
 
 // A name for the saved file from the booster's name: letters, digits,
 // '-', '_' and '.' kept.
@@ -159,15 +159,15 @@ namespace {
 struct TCommand {
     const char* Button;
     const char* Action;
-    QString Caption;
+    const char* Caption;  // translated where it is shown
     void (TSettingsTransfer::*Run)();
 };
 const QList<TCommand>& Commands()
 {
     static const QList<TCommand> commands{
-        {"btnSaveSettings", "miSaveSettings", QStringLiteral("Save Settings\u2026"), &TSettingsTransfer::SaveSettings},
-        {"btnCompareSettings", "miCompareSettings", QStringLiteral("Compare With File\u2026"), &TSettingsTransfer::CompareWithFile},
-        {"btnApplySettings", "miApplySettings", QStringLiteral("Apply Settings File\u2026"), &TSettingsTransfer::ApplySettingsFile},
+        {"btnSaveSettings", "miSaveSettings", QT_TRANSLATE_NOOP("TSettingsTransfer", "Save Settings…"), &TSettingsTransfer::SaveSettings},
+        {"btnCompareSettings", "miCompareSettings", QT_TRANSLATE_NOOP("TSettingsTransfer", "Compare With File…"), &TSettingsTransfer::CompareWithFile},
+        {"btnApplySettings", "miApplySettings", QT_TRANSLATE_NOOP("TSettingsTransfer", "Apply Settings File…"), &TSettingsTransfer::ApplySettingsFile},
     };
     return commands;
 }
@@ -189,7 +189,7 @@ void TSettingsTransfer::AddPageButtons(TDevicePage* page)
     int boxAt = box ? box->indexOf(last) : -1;
     for (const TCommand& c : Commands()) {
         // Tag 0: the engine's walks pass the buttons by, like Refresh and Apply.
-        auto* b = new QPushButton(c.Caption, strip);
+        auto* b = new QPushButton(tr(c.Caption), strip);
         b->setObjectName(QLatin1String(c.Button));
         b->setEnabled(set->isEnabled());
         connect(b, &QPushButton::clicked, this, c.Run);
@@ -208,7 +208,7 @@ void TSettingsTransfer::AddToMenu(QMenu* tools)
 {
     QList<QAction*> actions;
     for (const TCommand& c : Commands()) {
-        QAction* a = tools->addAction(c.Caption);
+        QAction* a = tools->addAction(tr(c.Caption));
         a->setObjectName(QLatin1String(c.Action));
         connect(a, &QAction::triggered, this, c.Run);
         actions << a;
@@ -309,47 +309,48 @@ void TSettingsTransfer::SaveSettings()
 void TSettingsTransfer::saveFresh(const TCurrentBooster& asked, bool current)
 {
     if (!current) {
-        Dialogs().Error(QString(), QStringLiteral("The booster did not answer the query; no settings were saved."));
+        Dialogs().Error(QString(), tr("The booster did not answer the query; no settings were saved."));
         return;
     }
     // The page shows another booster once the selection moved during the query.
     if (!IsCurrent(asked.OperateEquipmentCode, asked.OperateEquipmentType)) {
-        Dialogs().Error(QString(), QStringLiteral("The selected booster changed while %1 was queried; no settings were saved.")
+        Dialogs().Error(QString(), tr("The selected booster changed while %1 was queried; no settings were saved.")
                                        .arg(SettingsBoosterName(asked)));
         return;
     }
     const TSettingsFile file = CurrentSettings();
     const QString suggested = QDir(m_folder).filePath(FileNameOf(file.BoosterName.isEmpty() ? file.IdCode : file.BoosterName) +
                                                       QStringLiteral(".orbset"));
-    QString path = Dialogs().SaveFile(QStringLiteral("Save Settings"), kFilter, suggested);
+    QString path = Dialogs().SaveFile(tr("Save Settings"), Filter(), suggested);
     if (path.isEmpty()) return;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(WriteSettingsFile(file)) < 0 || !out.commit()) {
-        Dialogs().Error(QString(), QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), out.errorString()));
+        Dialogs().Error(QString(), tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), out.errorString()));
         return;
     }
-    Dialogs().Information(QString(), QStringLiteral("%1 settings saved to %2.").arg(file.Rows.size()).arg(QDir::toNativeSeparators(path)));
+    Dialogs().Information(QString(), tr("%1 settings saved to %2.").arg(file.Rows.size()).arg(QDir::toNativeSeparators(path)));
 }
 
 bool TSettingsTransfer::OpenFile(const QString& caption, TSettingsFile& file, QString& path)
 {
-    path = Dialogs().OpenFile(caption, kFilter);
+    path = Dialogs().OpenFile(caption, Filter());
     if (path.isEmpty()) return false;
     const QString shown = QDir::toNativeSeparators(path);
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
-        Dialogs().Error(QString(), QStringLiteral("Cannot read %1: %2").arg(shown, in.errorString()));
+        Dialogs().Error(QString(), tr("Cannot read %1: %2").arg(shown, in.errorString()));
         return false;
     }
     QString error;
     if (!ParseSettingsFile(in.readAll(), file, error)) {
-        Dialogs().Error(QString(), shown + QStringLiteral(", ") + error);
+        //: a file's path, then what is wrong in it
+        Dialogs().Error(QString(), tr("%1, %2").arg(shown, error));
         return false;
     }
     const TCurrentBooster& b = Public().Booster;
     if (file.EquipmentType != b.OperateEquipmentType.toUpper()) {
         const TDevicePage* page = m_main.PageOf(b.OperateEquipmentType);
-        Dialogs().Error(QString(), QStringLiteral("%1, line %2: the file holds the settings of a %3 (type %4); this booster is a %5 (type %6).")
+        Dialogs().Error(QString(), tr("%1, line %2: the file holds the settings of a %3 (type %4); this booster is a %5 (type %6).")
                                        .arg(shown)
                                        .arg(file.TypeLine)
                                        .arg(file.Model, file.EquipmentType, page ? page->Model() : QString(),
@@ -384,7 +385,7 @@ void TSettingsTransfer::CompareWithFile()
     if (!m_main.CurrentPage()) return;
     TSettingsFile file;
     QString path;
-    if (!OpenFile(QStringLiteral("Compare With File"), file, path)) return;
+    if (!OpenFile(tr("Compare With File"), file, path)) return;
     ShowTable(file, path, false);
 }
 
@@ -395,22 +396,23 @@ void TSettingsTransfer::ApplySettingsFile()
     const TCurrentBooster asked = Public().Booster;
     TSettingsFile file;
     QString path;
-    if (!OpenFile(QStringLiteral("Apply Settings File"), file, path)) return;
+    if (!OpenFile(tr("Apply Settings File"), file, path)) return;
     // What the page's set would refuse is refused here, naming the file's
     // lines, before the user ticks anything.
     if (const QStringList faults = CheckSettingsFile(file); !faults.isEmpty()) {
         const QString shown = QDir::toNativeSeparators(path) + QStringLiteral(", ");
-        Dialogs().Error(QString(), shown + faults.join(QLatin1Char('\n') + shown) + QStringLiteral("\nNothing was applied."));
+        Dialogs().Error(QString(), shown + faults.join(QLatin1Char('\n') + shown) + QLatin1Char('\n') +
+                                       tr("Nothing was applied."));
         return;
     }
     // The preview compares with what the booster holds now.
     WhenFresh(page, [this, asked, file, path](bool current) {
         if (!current) {
-            Dialogs().Error(QString(), QStringLiteral("The booster did not answer the query; nothing was applied."));
+            Dialogs().Error(QString(), tr("The booster did not answer the query; nothing was applied."));
             return;
         }
         if (!IsCurrent(asked.OperateEquipmentCode, asked.OperateEquipmentType)) {
-            Dialogs().Error(QString(), QStringLiteral("The selected booster changed while %1 was queried; nothing was applied.")
+            Dialogs().Error(QString(), tr("The selected booster changed while %1 was queried; nothing was applied.")
                                            .arg(SettingsBoosterName(asked)));
             return;
         }
@@ -443,7 +445,7 @@ void TSettingsTransfer::ApplyTicked()
             QHash<QString, QString> values;
             for (const TSettingsRow& r : std::as_const(*ticked)) values.insert(r.Code, r.Text);
             outcome = m_main.Engine().SetValues(page, values);
-            if (outcome.Sent) window->SetStatus(QStringLiteral("Settings sent, reading back\u2026"));
+            if (outcome.Sent) window->SetStatus(tr("Settings sent, reading back…"));
             return outcome;
         },
         [this, window, ticked](TSettingsRequest::TEnd end, const TPageEngine::TSetOutcome& outcome) {
@@ -460,8 +462,8 @@ void TSettingsTransfer::applyEnded(TfrmSettingsTable* window, const QList<TSetti
         if (outcome.Refusal.isEmpty()) return;
         QString text = outcome.Refusal;
         for (const TSettingsRow& r : ticked)
-            if (r.Code == outcome.Code) text = QStringLiteral("line %1: %2").arg(r.Line).arg(text);
-        text += text.endsWith(QLatin1Char('.')) ? QStringLiteral(" Nothing was sent.") : QStringLiteral("; nothing was sent.");
+            if (r.Code == outcome.Code) text = tr("line %1: %2").arg(QString::number(r.Line), text);
+        text += text.endsWith(QLatin1Char('.')) ? tr(" Nothing was sent.") : tr("; nothing was sent.");
         window->SetStatus(text);
         Dialogs().Error(QString(), text);
         return;
@@ -472,11 +474,11 @@ void TSettingsTransfer::applyEnded(TfrmSettingsTable* window, const QList<TSetti
         return;
     }
     if (end == TEnd::NoReply) {
-        window->SetStatus(QStringLiteral("The booster did not answer; the page shows what it last reported."));
+        window->SetStatus(tr("The booster did not answer; the page shows what it last reported."));
         return;
     }
     QSet<QString> sentCodes;
     for (const TSettingsRow& r : ticked) sentCodes.insert(r.Code);
     window->ShowNowReported(CurrentSettings(), sentCodes);
-    window->SetStatus(QStringLiteral("The booster now reports the values in the column Now Reported."));
+    window->SetStatus(tr("The booster now reports the values in the column Now Reported."));
 }

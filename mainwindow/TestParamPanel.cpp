@@ -28,7 +28,7 @@ TTestParamPanel::TTestParamPanel(TRelay& relay, QWidget* parent) : QFrame(parent
     };
     edtParameterCode = new QLineEdit(this);
     edtParameterCode->setObjectName(QStringLiteral("edtParameterCode"));
-    label(QStringLiteral("Parameter Code 0x"), edtParameterCode, QStringLiteral("Parameter Code"));
+    label(tr("Parameter Code 0x"), edtParameterCode, tr("Parameter Code"));
     connect(edtParameterCode, &QLineEdit::textChanged, this, &TTestParamPanel::edtParameterCodeChange);
     connect(edtParameterCode, &QLineEdit::returnPressed, this, &TTestParamPanel::btnQueryParamClick);
     cboSetValue = new QComboBox(this);
@@ -36,11 +36,11 @@ TTestParamPanel::TTestParamPanel(TRelay& relay, QWidget* parent) : QFrame(parent
     cboSetValue->setEditable(true);
     cboSetValue->setFixedHeight(24);
     cboSetValue->setEnabled(false);
-    label(QStringLiteral("Set Value"), cboSetValue, QStringLiteral("Set Value"));
-    btnQueryParam = new QPushButton(QStringLiteral("Query"), this);
+    label(tr("Set Value"), cboSetValue, tr("Set Value"));
+    btnQueryParam = new QPushButton(tr("Query"), this);
     btnQueryParam->setObjectName(QStringLiteral("btnQueryParam"));
     btnQueryParam->setEnabled(false);
-    btnSetParam = new QPushButton(QStringLiteral("Set"), this);
+    btnSetParam = new QPushButton(tr("Set"), this);
     btnSetParam->setObjectName(QStringLiteral("btnSetParam"));
     btnSetParam->setEnabled(false);
     connect(btnQueryParam, &QPushButton::clicked, this, &TTestParamPanel::btnQueryParamClick);
@@ -49,7 +49,7 @@ TTestParamPanel::TTestParamPanel(TRelay& relay, QWidget* parent) : QFrame(parent
     test->addWidget(btnSetParam);
     lblQueryValue = new QLabel(this);
     lblQueryValue->setObjectName(QStringLiteral("lblQueryValue"));
-    label(QStringLiteral("Value:"), lblQueryValue, QStringLiteral("Value"));
+    label(tr("Value:"), lblQueryValue, tr("Value"));
     // The unit of the value shown (dB, dBm, ...): a bare number is not
     // enough to read a test value by.
     lblQueryUnit = new QLabel(this);
@@ -59,8 +59,8 @@ TTestParamPanel::TTestParamPanel(TRelay& relay, QWidget* parent) : QFrame(parent
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("X"));
     SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setToolTip(QStringLiteral("Close the test panel"));
-    SpeedButton1->setAccessibleName(QStringLiteral("Close the test panel"));
+    SpeedButton1->setToolTip(tr("Close the test panel"));
+    SpeedButton1->setAccessibleName(tr("Close the test panel"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TTestParamPanel::SpeedButton1Click);
     test->addWidget(SpeedButton1);
     lblShowRestart = new QLabel(this);
@@ -151,7 +151,7 @@ QString TTestParamPanel::codeOrAsk()
     if (!m_booster.MayAct()) return QString();
     const QString code = edtParameterCode->text().trimmed();
     if (code.isEmpty()) {
-        Dialogs().Information(QString(), QStringLiteral("Please input parameter code."));
+        Dialogs().Information(QString(), tr("Please input parameter code."));
         edtParameterCode->setFocus();
     }
     return code;
@@ -162,7 +162,7 @@ void TTestParamPanel::btnQueryParamClick()
     const QString code = codeOrAsk();
     if (code.isEmpty()) return;
     if (!Public().Dict.lstParamProperty.contains(code)) {
-        Dialogs().Information(QString(), QStringLiteral("Invalid parameter code."));
+        Dialogs().Information(QString(), tr("Invalid parameter code."));
         edtParameterCode->setFocus();
         return;
     }
@@ -176,7 +176,7 @@ void TTestParamPanel::btnSetParamClick()
     if (code.isEmpty()) return;
     const QString value = cboSetValue->currentText();
     if (value.isEmpty()) {
-        Dialogs().Information(QString(), QStringLiteral("Please input set parameter."));
+        Dialogs().Information(QString(), tr("Please input set parameter."));
         cboSetValue->setFocus();
         return;
     }

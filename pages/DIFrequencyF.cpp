@@ -131,7 +131,7 @@ void TDIFrequencyF::btnSet2Click()
     auto* bandwidth = m_page->Find<QComboBox>(p == 0 ? QStringLiteral("cbo02F0") : QStringLiteral("cbo06F0"));
     const QString bw = bandwidth ? bandwidth->currentText() : QString();
     if (bw.isEmpty()) {
-        Dialogs().Information(QStringLiteral("hint"), QStringLiteral("Please Refresh or Set the bandwidth value first"));
+        Dialogs().Information(tr("hint"), tr("Please Refresh or Set the bandwidth value first"));
         if (bandwidth) bandwidth->setFocus();
         return;
     }
@@ -159,8 +159,8 @@ void TDIFrequencyF::btnSet2Click()
                 // keeps decimal texts such as 769.025 - 769 from failing on
                 // binary rounding.
                 if (std::fabs(fa - fb) >= spacing - 1e-9) continue;
-                Dialogs().Information(QStringLiteral("hint"),
-                                      QStringLiteral("each channel interval must 2 times greater than bandwidth"));
+                Dialogs().Information(tr("hint"),
+                                      tr("each channel interval must 2 times greater than bandwidth"));
                 QLineEdit* target;
                 if (Marked(a) && Marked(b))
                     target = fa < fb ? a : b;
@@ -171,7 +171,7 @@ void TDIFrequencyF::btnSet2Click()
                 return;
             }
     } catch (const TConvertError& e) {
-        Dialogs().Error(QStringLiteral("Error"), e.Message());
+        Dialogs().Error(tr("Error"), e.Message());
         return;
     }
     if (m_engine) m_engine->OperateSetParameter(m_page->pnParam1());

@@ -5,6 +5,7 @@
 #include "widgets/Widgets.h"
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -14,6 +15,27 @@
 #include <QScrollArea>
 
 namespace {
+// The catalogue keeps English source texts (fmtool prints them, tests match
+// them); the page shows them translated.
+QString PageText(const QString& source)
+{
+    return source.isEmpty() ? source : QCoreApplication::translate("Page", source.toUtf8().constData());
+}
+
+QString CaptionOf(const TControlDef& def)
+{
+    if (def.CaptionSource.isEmpty()) return PageText(def.Caption);
+    return FillPattern(PageText(def.CaptionSource), {PageText(def.CaptionArg)});
+}
+
+QString LabelOf(const TControlDef& def)
+{
+    if (def.LabelSource.isEmpty()) return PageText(def.Label);
+    QStringList args;
+    for (const QString& a : def.LabelArgs) args << PageText(a);
+    return FillPattern(PageText(def.LabelSource), args).simplified();
+}
+
 bool IsContainer(TControlKind k)
 {
     return k == TControlKind::Panel || k == TControlKind::ScrollBox || k == TControlKind::CxPages ||
@@ -56,8 +78,8 @@ public:
         QWidget* w = Create(def, parent);
         w->setObjectName(def.Name);
         SetTag(w, def.Tag);
-        if (!def.ToolTip.isEmpty()) w->setToolTip(def.ToolTip);
-        SetControlLabel(w, def.Label);
+        if (!def.ToolTip.isEmpty()) w->setToolTip(PageText(def.ToolTip));
+        SetControlLabel(w, LabelOf(def));
         // Screen readers and UI automation tell the controls apart by it;
         // set once here, never per reply.
         if (!def.Label.isEmpty()) w->setAccessibleName(ControlLabel(w));
@@ -95,7 +117,7 @@ private:
             return c;
         }
         case TControlKind::Label: {
-            auto* l = new QLabel(def.Caption, parent);
+            auto* l = new QLabel(CaptionOf(def), parent);
             // A caption-less label still has to be hit by a double click.
             if (def.Caption.isEmpty()) l->setMinimumSize(12, 12);
             // A status label beside its lamp gets room for the longest state
@@ -105,7 +127,7 @@ private:
             return l;
         }
         case TControlKind::Check: {
-            auto* check = new QCheckBox(def.Caption, parent);
+            auto* check = new QCheckBox(CaptionOf(def), parent);
             check->setChecked(def.Checked);
             return check;
         }
@@ -118,7 +140,7 @@ private:
         case TControlKind::Pages: return new TPageControl(parent);
         case TControlKind::Tab: return new QWidget(parent);
         case TControlKind::Button: {
-            auto* b = new QPushButton(def.Caption, parent);
+            auto* b = new QPushButton(CaptionOf(def), parent);
             if (def.Width > 0) b->setFixedWidth(def.Width);
             return b;
         }
@@ -137,7 +159,7 @@ private:
         if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
             for (const TControlDef& c : def.Children) {
                 QWidget* page = Build(c, tabs);
-                const int index = tabs->addTab(page, c.Caption);
+                const int index = tabs->addTab(page, CaptionOf(c));
                 // A hidden tab stays out of the tab row.
                 if (c.Hidden) tabs->setTabVisible(index, false);
             }

@@ -27,29 +27,79 @@ struct TColInfo {
     TCell Cell;
 };
 
+// Header lines and tab captions are marked for translation; units are not.
 TColInfo InfoOf(TCol c)
 {
     switch (c) {
-    case TCol::Att: return {{"Attenuation"}, "Attenuation", "dB", TCell::Editable};
-    case TCol::Man: return {{"Manual", "Attenuation"}, "Manual Attenuation", "dB", TCell::Display};
-    case TCol::Agc: return {{"Automatic", "Gain Control", "Attenuation"}, "AGC Attenuation", "dB", TCell::Display};
-    case TCol::Gain: return {{"Gain"}, "Gain", "dB", TCell::Display};
-    case TCol::Out: return {{"Output", "Power"}, "Output Power", "dBm", TCell::Display};
-    case TCol::Outside: return {{"Outside", "Signal", "Strength"}, "Outside Signal Strength", "dBm", TCell::Display};
-    case TCol::Status: return {{"Uplink/", "Downlink", "Status"}, "Uplink/Downlink Status", "", TCell::Lamp};
-    case TCol::OnOff: return {{"Band", "On/Off"}, "Band On/Off", "", TCell::Combo};
-    case TCol::Over: return {{"Over", "Power"}, "Over Power", "", TCell::Lamp};
-    case TCol::Osc: return {{"Oscillation"}, "Oscillation", "", TCell::Lamp};
-    case TCol::Shut: return {{"Manual", "Shut Off"}, "Manual Shut Off", "", TCell::Lamp};
-    case TCol::OpPow: return {{"Operation", "Power"}, "", "W", TCell::Display};
-    case TCol::Cur: return {{"Current", "Status"}, "", "", TCell::Lamp};
-    case TCol::Offset: return {{"Power", "Offset"}, "", "dB", TCell::Editable};
-    case TCol::AttOffset: return {{"ATT", "Offset"}, "", "dB", TCell::Editable};
-    case TCol::BandMode: return {{"Band On/Off"}, "", "", TCell::Combo};
-    case TCol::PowerBias: return {{"Power Bais"}, "", "mV", TCell::Editable};
-    case TCol::GainBias: return {{"Gain Bais"}, "", "mV", TCell::Editable};
-    case TCol::PowerAgc: return {{"Power AGC"}, "", "dBm", TCell::Editable};
-    case TCol::VolBias: return {{"Vol Bais"}, "", "mV", TCell::Editable};
+    case TCol::Att:
+        return {{QT_TRANSLATE_NOOP("Page", "Attenuation")},
+                QT_TRANSLATE_NOOP("Page", "Attenuation"), "dB", TCell::Editable};
+    case TCol::Man:
+        return {{QT_TRANSLATE_NOOP("Page", "Manual"), QT_TRANSLATE_NOOP("Page", "Attenuation")},
+                QT_TRANSLATE_NOOP("Page", "Manual Attenuation"), "dB", TCell::Display};
+    case TCol::Agc:
+        return {{QT_TRANSLATE_NOOP("Page", "Automatic"), QT_TRANSLATE_NOOP("Page", "Gain Control"),
+                 QT_TRANSLATE_NOOP("Page", "Attenuation")},
+                QT_TRANSLATE_NOOP("Page", "AGC Attenuation"),
+                "dB",
+                TCell::Display};
+    case TCol::Gain:
+        return {{QT_TRANSLATE_NOOP("Page", "Gain")},
+                QT_TRANSLATE_NOOP("Page", "Gain"), "dB", TCell::Display};
+    case TCol::Out:
+        return {{QT_TRANSLATE_NOOP("Page", "Output"), QT_TRANSLATE_NOOP("Page", "Power")},
+                QT_TRANSLATE_NOOP("Page", "Output Power"), "dBm", TCell::Display};
+    case TCol::Outside:
+        return {{QT_TRANSLATE_NOOP("Page", "Outside"), QT_TRANSLATE_NOOP("Page", "Signal"),
+                 QT_TRANSLATE_NOOP("Page", "Strength")},
+                QT_TRANSLATE_NOOP("Page", "Outside Signal Strength"),
+                "dBm",
+                TCell::Display};
+    case TCol::Status:
+        return {{QT_TRANSLATE_NOOP("Page", "Uplink/"), QT_TRANSLATE_NOOP("Page", "Downlink"),
+                 QT_TRANSLATE_NOOP("Page", "Status")},
+                QT_TRANSLATE_NOOP("Page", "Uplink/Downlink Status"),
+                "",
+                TCell::Lamp};
+    case TCol::OnOff:
+        return {{QT_TRANSLATE_NOOP("Page", "Band"), QT_TRANSLATE_NOOP("Page", "On/Off")},
+                QT_TRANSLATE_NOOP("Page", "Band On/Off"), "", TCell::Combo};
+    case TCol::Over:
+        return {{QT_TRANSLATE_NOOP("Page", "Over"), QT_TRANSLATE_NOOP("Page", "Power")},
+                QT_TRANSLATE_NOOP("Page", "Over Power"), "", TCell::Lamp};
+    case TCol::Osc:
+        return {{QT_TRANSLATE_NOOP("Page", "Oscillation")},
+                QT_TRANSLATE_NOOP("Page", "Oscillation"), "", TCell::Lamp};
+    case TCol::Shut:
+        return {{QT_TRANSLATE_NOOP("Page", "Manual"), QT_TRANSLATE_NOOP("Page", "Shut Off")},
+                QT_TRANSLATE_NOOP("Page", "Manual Shut Off"), "", TCell::Lamp};
+    case TCol::OpPow:
+        return {{QT_TRANSLATE_NOOP("Page", "Operation"), QT_TRANSLATE_NOOP("Page", "Power")},
+                "", "W", TCell::Display};
+    case TCol::Cur:
+        return {{QT_TRANSLATE_NOOP("Page", "Current"), QT_TRANSLATE_NOOP("Page", "Status")},
+                "", "", TCell::Lamp};
+    case TCol::Offset:
+        return {{QT_TRANSLATE_NOOP("Page", "Power"), QT_TRANSLATE_NOOP("Page", "Offset")},
+                "", "dB", TCell::Editable};
+    case TCol::AttOffset:
+        return {{QT_TRANSLATE_NOOP("Page", "ATT"), QT_TRANSLATE_NOOP("Page", "Offset")},
+                "", "dB", TCell::Editable};
+    case TCol::BandMode:
+        return {{QT_TRANSLATE_NOOP("Page", "Band On/Off")},
+                "", "", TCell::Combo};
+    case TCol::PowerBias:
+        return {{QT_TRANSLATE_NOOP("Page", "Power Bais")},
+                "", "mV", TCell::Editable};
+    case TCol::GainBias:
+        return {{QT_TRANSLATE_NOOP("Page", "Gain Bais")},
+                "", "mV", TCell::Editable};
+    case TCol::PowerAgc:
+        return {{QT_TRANSLATE_NOOP("Page", "Power AGC")},
+                "", "dBm", TCell::Editable};
+    case TCol::VolBias:
+        return {{QT_TRANSLATE_NOOP("Page", "Vol Bais")},
+                "", "mV", TCell::Editable};
     }
     return {};
 }
@@ -98,11 +148,20 @@ TControlDef Ctl(const QString& name, K kind, int tag, int row = -1, int col = -1
     return c;
 }
 
+// A name put together from captions: the pattern and the captions are kept
+// beside the English name, so the builder can translate each.
+void SetLabel(TControlDef& c, const char* pattern, const QStringList& args)
+{
+    c.LabelSource = QString::fromUtf8(pattern);
+    c.LabelArgs = args;
+    c.Label = FillPattern(c.LabelSource, args).simplified();
+}
+
 // A strip lamp and its state text, named by the strip caption before them.
 QList<TControlDef> StripLamp(const TStripItem& s, int row, int col)
 {
     TControlDef lamp = Ctl("shp" + s.Code, K::Shape, 1, row, col);
-    lamp.Label = s.Caption + QStringLiteral(" lamp");
+    SetLabel(lamp, QT_TRANSLATE_NOOP("Page", "%1 lamp"), {s.Caption});
     TControlDef text = Ctl("lbl" + s.Code, K::Label, 1, row, col + 1);
     text.Label = s.Caption;
     return {lamp, text};
@@ -160,9 +219,17 @@ private:
         c.Caption = text;
         return c;
     }
+    // A caption built around a value: the builder translates the pattern.
+    TControlDef Caption(const char* pattern, const QString& arg, int row, int col)
+    {
+        TControlDef c = Caption(FillPattern(QString::fromUtf8(pattern), {arg}), row, col);
+        c.CaptionSource = QString::fromUtf8(pattern);
+        c.CaptionArg = arg;
+        return c;
+    }
     QStringList HeaderOf(TCol c) const;
     QString TabCaptionOf(TCol c) const;
-    QString CellLabel(const TBand& b, bool up, TCol c, bool onTab) const;
+    void SetCellLabel(TControlDef& into, const TBand& b, bool up, TCol c, bool onTab, bool lamp) const;
     int Header(TControlDef& into, const QList<TCol>& cols, int col);
     void BandLabels(TControlDef& into, const TBand& b, int ulRow, int dlRow);
     void Cells(TControlDef& into, const TBand& b, bool up, TCol c, int row, int col, bool onTab);
@@ -179,38 +246,51 @@ private:
 
 QStringList TExpander::HeaderOf(TCol c) const
 {
-    if (m_d.Coriol5XCaptions && c == C::Man) return {"Oscillation", "AGC"};
+    if (m_d.Coriol5XCaptions && c == C::Man)
+        return {QT_TRANSLATE_NOOP("Page", "Oscillation"), QT_TRANSLATE_NOOP("Page", "AGC")};
     if (m_d.Columns != TColumns::PublicSafety && m_d.Columns != TColumns::DiRf) {
-        if (m_d.Columns == TColumns::Veltra && c == C::Agc) return {"Automatic Gain Control Attenuation"};
+        if (m_d.Columns == TColumns::Veltra && c == C::Agc)
+            return {QT_TRANSLATE_NOOP("Page", "Automatic Gain Control Attenuation")};
         if (m_d.Columns == TColumns::Veltra && !InfoOf(c).TabCaption.isEmpty()) return {InfoOf(c).TabCaption};
         return InfoOf(c).Header;
     }
-    if (c == C::Offset) return {"Power", "Th"};
+    if (c == C::Offset) return {QT_TRANSLATE_NOOP("Page", "Power"), QT_TRANSLATE_NOOP("Page", "Th")};
     return InfoOf(c).Header;
 }
 
 QString TExpander::TabCaptionOf(TCol c) const
 {
-    if (m_d.Coriol5XCaptions && c == C::Man) return QStringLiteral("Oscillation AGC");
-    if (m_d.Coriol5XCaptions && c == C::Agc) return QStringLiteral("Automatic Gain Control Attenuation");
+    if (m_d.Coriol5XCaptions && c == C::Man) return QStringLiteral(QT_TRANSLATE_NOOP("Page", "Oscillation AGC"));
+    if (m_d.Coriol5XCaptions && c == C::Agc)
+        return QStringLiteral(QT_TRANSLATE_NOOP("Page", "Automatic Gain Control Attenuation"));
     return InfoOf(c).TabCaption;
 }
 
 // A cell's name from the captions a reader sees around it: in the grid the
 // band, the direction and the column header; on a band's tab the tab, the
 // direction with its range, and the row caption.
-QString TExpander::CellLabel(const TBand& b, bool up, TCol c, bool onTab) const
+void TExpander::SetCellLabel(TControlDef& into, const TBand& b, bool up, TCol c, bool onTab, bool lamp) const
 {
-    QString name;
     if (onTab) {
-        name = b.Tab + (up ? " Uplink(" + b.Up + ") " : " Downlink(" + b.Down + ") ") + TabCaptionOf(c);
-    } else {
-        QString column;
-        for (const QString& line : HeaderOf(c))
-            column += (column.isEmpty() || column.endsWith(QLatin1Char('/')) ? "" : " ") + line;
-        name = b.Name + (b.Name2.isEmpty() ? "" : " " + b.Name2) + (up ? " Uplink " : " Downlink ") + column;
+        const char* const patterns[2][2] = {
+            {QT_TRANSLATE_NOOP("Page", "%1 Downlink(%2) %3"), QT_TRANSLATE_NOOP("Page", "%1 Downlink(%2) %3 lamp")},
+            {QT_TRANSLATE_NOOP("Page", "%1 Uplink(%2) %3"), QT_TRANSLATE_NOOP("Page", "%1 Uplink(%2) %3 lamp")}};
+        SetLabel(into, patterns[up][lamp], {b.Tab, up ? b.Up : b.Down, TabCaptionOf(c)});
+        return;
     }
-    return name.simplified();
+    // The column names that are no caption of their own elsewhere.
+    static const char* const kJoined[] = {
+        QT_TRANSLATE_NOOP("Page", "Operation Power"), QT_TRANSLATE_NOOP("Page", "Current Status"),
+        QT_TRANSLATE_NOOP("Page", "Power Offset"), QT_TRANSLATE_NOOP("Page", "Power Th"),
+        QT_TRANSLATE_NOOP("Page", "ATT Offset")};
+    Q_UNUSED(kJoined);
+    QString column;
+    for (const QString& line : HeaderOf(c))
+        column += (column.isEmpty() || column.endsWith(QLatin1Char('/')) ? "" : " ") + line;
+    const char* const patterns[2][2] = {
+        {QT_TRANSLATE_NOOP("Page", "%1 Downlink %2"), QT_TRANSLATE_NOOP("Page", "%1 Downlink %2 lamp")},
+        {QT_TRANSLATE_NOOP("Page", "%1 Uplink %2"), QT_TRANSLATE_NOOP("Page", "%1 Uplink %2 lamp")}};
+    SetLabel(into, patterns[up][lamp], {b.Name + (b.Name2.isEmpty() ? "" : " " + b.Name2), column});
 }
 
 // Stacked captions, bottom-aligned over rows 0..2; returns the next column.
@@ -237,8 +317,9 @@ void TExpander::BandLabels(TControlDef& into, const TBand& b, int ulRow, int dlR
     } else {
         into.Children << Caption(b.Name, ulRow, 0) << Caption(b.Name2, dlRow, 0);
     }
-    if (ulRow >= 0) into.Children << Caption("Uplink", ulRow, 1) << Caption(b.Up, ulRow, 2);
-    if (dlRow >= 0) into.Children << Caption("Downlink", dlRow, 1) << Caption(b.Down, dlRow, 2);
+    if (ulRow >= 0) into.Children << Caption(QT_TRANSLATE_NOOP("Page", "Uplink"), ulRow, 1) << Caption(b.Up, ulRow, 2);
+    if (dlRow >= 0)
+        into.Children << Caption(QT_TRANSLATE_NOOP("Page", "Downlink"), dlRow, 1) << Caption(b.Down, dlRow, 2);
 }
 
 // The controls of one column in one row (grid or tab).
@@ -262,28 +343,26 @@ void TExpander::Cells(TControlDef& into, const TBand& b, bool up, TCol c, int ro
     const int agcTag = up ? b.AgcUl : b.AgcDl;
     const int tagAgc = agcTag ? agcTag : 1;
     const TColInfo info = InfoOf(c);
-    const QString label = CellLabel(b, up, c, onTab);
-    const QString lampLabel = label + QStringLiteral(" lamp");
     switch (info.Cell) {
     case TCell::Editable:
     case TCell::Display: {
         TControlDef e = Ctl("edt" + code + suffix, K::Edit, c == C::Agc ? tagAgc : 1, row, col);
         e.ReadOnly = info.Cell == TCell::Display || copy;
         if (info.Cell == TCell::Editable && (!copy || p.CopiesMark)) e.Handlers << H::ChangeMark;
-        e.Label = label;
+        SetCellLabel(e, b, up, c, onTab, false);
         into.Children << e;
         if (!info.Unit.isEmpty()) into.Children << Caption(info.Unit, row, col + 1);
         if (c == C::Agc && !up && p.AgcLamp) {
             into.Children << Ctl("shp" + code + suffix, K::Shape, tagAgc, row, col + 2);
-            into.Children.last().Label = lampLabel;
+            SetCellLabel(into.Children.last(), b, up, c, onTab, true);
         }
         break;
     }
     case TCell::Lamp: {
         TControlDef lamp = Ctl("shp" + code + suffix, K::Shape, 1, row, col);
-        lamp.Label = lampLabel;
+        SetCellLabel(lamp, b, up, c, onTab, true);
         TControlDef text = Ctl("lbl" + code + suffix, K::Label, c == C::Status && !up ? tagAgc : 1, row, col + 1);
-        text.Label = label;
+        SetCellLabel(text, b, up, c, onTab, false);
         into.Children << lamp << text;
         break;
     }
@@ -291,7 +370,7 @@ void TExpander::Cells(TControlDef& into, const TBand& b, bool up, TCol c, int ro
         TControlDef cb = Ctl("cbo" + code + suffix, K::Combo, 1, row, col);
         cb.Items = c == C::BandMode ? QStringList{"Uplink On", "Downlink On", "Off", "Auto"} : QStringList{"ON", "OFF"};
         cb.Simple = copy || p.SimpleOnOff;
-        cb.Label = label;
+        SetCellLabel(cb, b, up, c, onTab, false);
         if (onTab) {
             cb.Handlers << H::ChangeMark;  // tab combos mark but do not block keys
         } else {
@@ -321,8 +400,8 @@ TControlDef TExpander::BandTab(const TBand& b, int index)
     const QList<TCol> right{C::Status, C::OnOff, C::Over, C::Osc, C::Shut};
     int blockCol = 0;
     for (const QList<TCol>& block : {left, right}) {
-        tab.Children << Caption("Uplink(" + b.Up + ")", 0, blockCol + 1)
-                     << Caption("Downlink(" + b.Down + ")", 0, blockCol + 4);
+        tab.Children << Caption(QT_TRANSLATE_NOOP("Page", "Uplink(%1)"), b.Up, 0, blockCol + 1)
+                     << Caption(QT_TRANSLATE_NOOP("Page", "Downlink(%1)"), b.Down, 0, blockCol + 4);
         int row = 1;
         for (TCol c : block) {
             tab.Children << Caption(TabCaptionOf(c), row, blockCol);
@@ -380,10 +459,10 @@ TControlDef TExpander::QuerySet(bool bandPage)
         }
     }
     TControlDef q = Ctl("btnQuery2", K::Button, 0, 0, col++);
-    q.Caption = QStringLiteral("Refresh");
+    q.Caption = QStringLiteral(QT_TRANSLATE_NOOP("Page", "Refresh"));
     q.Handlers << H::QueryClick;
     TControlDef s = Ctl("btnSet2", K::Button, 0, 0, col++);
-    s.Caption = QStringLiteral("Apply");
+    s.Caption = QStringLiteral(QT_TRANSLATE_NOOP("Page", "Apply"));
     s.Handlers << H::SetClick;
     strip.Children << q << s;
     return strip;
@@ -403,7 +482,7 @@ TControlDef TExpander::BandSelector()
     }
     TControlDef x = Ctl("SpeedButton2", K::Button, 0, 0, 1);
     x.Caption = QStringLiteral("X");
-    x.Label = x.ToolTip = QStringLiteral("Close the band list");
+    x.Label = x.ToolTip = QStringLiteral(QT_TRANSLATE_NOOP("Page", "Close the band list"));
     x.Handlers << H::BandSelectorHide;
     sel.Children << x;
     return sel;
@@ -418,15 +497,17 @@ TControlDef TExpander::BandPage()
 
     TControlDef grid = Ctl("pnGrid", K::Panel, 1);
     TControlDef head = Ctl("pnHead", K::Panel, 0);
-    head.Children << Caption("Band", 2, 0);
+    head.Children << Caption(QT_TRANSLATE_NOOP("Page", "Band"), 2, 0);
     TControlDef sb = Ctl("sbCheck", K::Button, 0, 1, 0);
-    sb.Caption = QStringLiteral("Bands");
+    sb.Caption = QStringLiteral(QT_TRANSLATE_NOOP("Page", "Bands"));
     sb.Width = 56;  // no wider than the band names below it
     // Where the boxes only mirror the grid, ticking them hides nothing.
-    sb.ToolTip = m_d.BandCheck ? QStringLiteral("Choose the bands the grid shows")
-                               : QStringLiteral("List the bands of this page and which of them the grid shows");
+    sb.ToolTip =
+        m_d.BandCheck
+            ? QStringLiteral(QT_TRANSLATE_NOOP("Page", "Choose the bands the grid shows"))
+            : QStringLiteral(QT_TRANSLATE_NOOP("Page", "List the bands of this page and which of them the grid shows"));
     sb.Handlers << H::BandSelectorShow;
-    head.Children << sb << Caption("Channel", 2, 1);
+    head.Children << sb << Caption(QT_TRANSLATE_NOOP("Page", "Channel"), 2, 1);
     const int offsetCol = Header(head, cols, 3);
     TControlDef l74 = Ctl("Label74", K::Label, 0, 0, offsetCol);
     l74.Handlers << H::OffsetToggle;
@@ -472,7 +553,8 @@ TControlDef TExpander::BandPage()
 std::pair<int, int> TExpander::FlatGrid(TControlDef& into, int firstRow)
 {
     const QList<TCol> cols = VisibleColumns(m_d.Columns);
-    into.Children << Caption("Band", firstRow + 2, 0) << Caption("Channel", firstRow + 2, 1);
+    into.Children << Caption(QT_TRANSLATE_NOOP("Page", "Band"), firstRow + 2, 0)
+                  << Caption(QT_TRANSLATE_NOOP("Page", "Channel"), firstRow + 2, 1);
     const int offsetCol = Header(into, cols, 3);
     TControlDef off = Ctl("pnPowerOffset", K::Panel, 1, firstRow, offsetCol);
     off.Hidden = true;
@@ -528,12 +610,15 @@ TControlDef DiChannelTab(int p)
     tab.Caption = mhz;
     tab.Handlers << H::DiDefault;  // shows the "Default Value" button
     TControlDef pn = Ctl(p == 0 ? "pn700MHz" : "pn800MHz", K::Panel, 1);
-    const QStringList headers{"Channel", "Center Frequency", "Switch", "Uplink ATT", "DownLink ATT",
-                              "Uplink Pin", "Downlink Pin", "Bandwidth"};
+    const QStringList headers{QT_TRANSLATE_NOOP("Page", "Channel"),      QT_TRANSLATE_NOOP("Page", "Center Frequency"),
+                              QT_TRANSLATE_NOOP("Page", "Switch"),       QT_TRANSLATE_NOOP("Page", "Uplink ATT"),
+                              QT_TRANSLATE_NOOP("Page", "DownLink ATT"), QT_TRANSLATE_NOOP("Page", "Uplink Pin"),
+                              QT_TRANSLATE_NOOP("Page", "Downlink Pin"), QT_TRANSLATE_NOOP("Page", "Bandwidth")};
     const QList<int> headerCol{0, 1, 3, 4, 6, 8, 10, 12};
     for (int block = 0; block < 2; ++block)
         for (int h = 0; h < headers.size(); ++h) pn.Children << caption(headers[h], 0, block * 13 + headerCol[h]);
-    const QStringList bandwidths = p == 0 ? QStringList{"12.5K", "25K", "75K", "10M"} : QStringList{"12.5K", "25K", "75K"};
+    const QStringList bandwidths =
+        p == 0 ? QStringList{"12.5K", "25K", "75K", "10M"} : QStringList{"12.5K", "25K", "75K"};
 
     // The control order decides which pair the spacing check reports first.
     QList<int> order;
@@ -548,7 +633,9 @@ TControlDef DiChannelTab(int p)
     }
     // A channel's controls are named by the tab, the channel and the column.
     const QString band = mhz.trimmed();
-    auto channel = [&](int n, int h) { return band + " Channel " + QString::number(n) + " " + headers[h]; };
+    auto channel = [&](TControlDef& c, int n, int h) {
+        SetLabel(c, QT_TRANSLATE_NOOP("Page", "%1 Channel %2 %3"), {band, QString::number(n), headers[h]});
+    };
     for (int n : order) {
         const int i = n - 1;
         const int row = 1 + i % 16;
@@ -556,59 +643,59 @@ TControlDef DiChannelTab(int p)
         pn.Children << caption(QString::number(n), row, c0);
         TControlDef f = Ctl("edt" + Hex4(B + i), K::Edit, 1, row, c0 + 1);
         f.Handlers << H::ChangeMark << H::KeyBlock;  // on an edit: digits, "." and Backspace only
-        f.Label = channel(n, 1);
+        channel(f, n, 1);
         pn.Children << f << caption("MHz", row, c0 + 2);
         TControlDef sw = Ctl("cbo" + Hex4(B + 0x20 + i), K::Combo, 1, row, c0 + 3);
         sw.Items = QStringList{"ON", "OFF"};
         sw.Handlers << H::ChangeMark << H::KeyBlock;
-        sw.Label = channel(n, 2);
+        channel(sw, n, 2);
         pn.Children << sw;
         for (int k = 0; k < 2; ++k) {
             TControlDef a = Ctl("edt" + Hex4(B + 0x40 + 0x20 * k + i), K::Edit, 1, row, c0 + 4 + 2 * k);
             a.Handlers << H::ChangeMark;
-            a.Label = channel(n, 3 + k);
+            channel(a, n, 3 + k);
             pn.Children << a << caption("dB", row, c0 + 5 + 2 * k);
         }
         for (int k = 0; k < 2; ++k) {
             // Grey on both tabs; locked only on the 700 MHz tab.
             TControlDef pin = Ctl("edt" + Hex4(B + 0x80 + 0x20 * k + i), K::Edit, 1, row, c0 + 8 + 2 * k);
             pin.ReadOnly = p == 0;
-            pin.Label = channel(n, 5 + k);
+            channel(pin, n, 5 + k);
             pn.Children << pin << caption("dBm", row, c0 + 9 + 2 * k);
         }
         TControlDef bw = Ctl("cbo" + Hex4(B + 0xF0) + Hex4(0xA0 + i).right(2), K::Combo, 1, row, c0 + 12);
         bw.Simple = true;
         bw.Items = bandwidths;
         bw.Handlers << H::KeyBlock;
-        bw.Label = channel(n, 7);
+        channel(bw, n, 7);
         pn.Children << bw;
     }
-    pn.Children << caption("Bandwidth", 17, 0);
+    pn.Children << caption(QT_TRANSLATE_NOOP("Page", "Bandwidth"), 17, 0);
     TControlDef cb = Ctl("cbo" + Hex4(B + 0xF0), K::Combo, 1, 17, 1);
     cb.Handlers << H::ChangeMark << H::KeyBlock << H::DiDefault;  // list filled on drop-down
-    cb.Label = band + " Bandwidth";
+    SetLabel(cb, QT_TRANSLATE_NOOP("Page", "%1 Bandwidth"), {band});
     pn.Children << cb;
     if (p == 0) {
         pn.Children << caption("33", 17, 13);
         TControlDef f = Ctl("edt02F1", K::Edit, 1, 17, 14);
         f.Handlers << H::ChangeMark;
-        f.Label = channel(33, 1);
+        channel(f, 33, 1);
         pn.Children << f << caption("MHz", 17, 15);
         TControlDef sw = Ctl("cbo02F2", K::Combo, 1, 17, 16);
         sw.Items = QStringList{"ON", "OFF"};
         sw.Handlers << H::ChangeMark << H::KeyBlock;
-        sw.Label = channel(33, 2);
+        channel(sw, 33, 2);
         pn.Children << sw;
         for (int k = 0; k < 2; ++k) {
             TControlDef a = Ctl(k ? "edt02F4" : "edt02F3", K::Edit, 1, 17, 17 + 2 * k);
             a.Handlers << H::ChangeMark;
-            a.Label = channel(33, 3 + k);
+            channel(a, 33, 3 + k);
             pn.Children << a << caption("dB", 17, 18 + 2 * k);
         }
         for (int k = 0; k < 2; ++k) {
             TControlDef pin = Ctl(k ? "edt02F6" : "edt02F5", K::Edit, 1, 17, 21 + 2 * k);
             pin.ReadOnly = true;
-            pin.Label = channel(33, 5 + k);
+            channel(pin, 33, 5 + k);
             pn.Children << pin << caption("dBm", 17, 22 + 2 * k);
         }
         TControlDef fixed = Ctl("cbo02F0C0", K::Combo, 0, 17, 25);
@@ -616,11 +703,11 @@ TControlDef DiChannelTab(int p)
         fixed.Items = QStringList{"10M"};
         fixed.Caption = QStringLiteral("10M");
         fixed.Handlers << H::KeyBlock;
-        fixed.Label = channel(33, 7);
+        channel(fixed, 33, 7);
         // Zero width; a second control of 02F0 that clearing leaves alone.
         TControlDef zero = Ctl("edt02F0", K::Edit, 11, 17, 2);
         zero.ReadOnly = true;
-        zero.Label = band + " Bandwidth value";
+        SetLabel(zero, QT_TRANSLATE_NOOP("Page", "%1 Bandwidth value"), {band});
         pn.Children << fixed << zero;
     }
     tab.Children << pn;
@@ -630,7 +717,7 @@ TControlDef DiChannelTab(int p)
 TControlDef DiDifTab()
 {
     TControlDef tab = Ctl("TabSheet3", K::Tab, 1);
-    tab.Caption = QStringLiteral("DIF State");
+    tab.Caption = QStringLiteral(QT_TRANSLATE_NOOP("Page", "DIF State"));
     tab.Hidden = true;  // out of the tab row until switched on
     TControlDef pn = Ctl("pnDIF", K::Panel, 1);
     int label = 3000;
@@ -639,8 +726,13 @@ TControlDef DiDifTab()
         c.Caption = text;
         return c;
     };
-    const QStringList rows{"Uplink Input ATT", "Downlink Input ATT", "Uplink Output ATT", "Downlink Output ATT",
-                           "Uplink Sleep Threshold", "Downlink Sleep Threshold", "DIF Alert"};
+    const QStringList rows{QT_TRANSLATE_NOOP("Page", "Uplink Input ATT"),
+                           QT_TRANSLATE_NOOP("Page", "Downlink Input ATT"),
+                           QT_TRANSLATE_NOOP("Page", "Uplink Output ATT"),
+                           QT_TRANSLATE_NOOP("Page", "Downlink Output ATT"),
+                           QT_TRANSLATE_NOOP("Page", "Uplink Sleep Threshold"),
+                           QT_TRANSLATE_NOOP("Page", "Downlink Sleep Threshold"),
+                           QT_TRANSLATE_NOOP("Page", "DIF Alert")};
     for (int p = 0; p < 2; ++p) {
         TControlDef box = Ctl(QStringLiteral("GroupBox%1").arg(p + 1), K::Panel, 1, 0, p);
         box.Caption = p == 0 ? QStringLiteral("700MHz") : QStringLiteral("800MHz");
@@ -648,12 +740,15 @@ TControlDef DiDifTab()
         for (int r = 0; r < rows.size(); ++r) {
             box.Children << caption(rows[r], r, 0);
             if (r == 6) {
-                box.Children << StripLamp({TStripKind::Lamp, Hex4(B + 6), box.Caption + " " + rows[r]}, r, 1);
+                QList<TControlDef> lamp = StripLamp({TStripKind::Lamp, Hex4(B + 6), box.Caption + " " + rows[r]}, r, 1);
+                SetLabel(lamp[0], QT_TRANSLATE_NOOP("Page", "%1 %2 lamp"), {box.Caption, rows[r]});
+                SetLabel(lamp[1], QT_TRANSLATE_NOOP("Page", "%1 %2"), {box.Caption, rows[r]});
+                box.Children << lamp;
                 continue;
             }
             TControlDef e = Ctl("edt" + Hex4(B + r) + (r >= 4 ? "a" : ""), K::Edit, 1, r, 1);
             e.Handlers << H::ChangeMark;
-            e.Label = box.Caption + " " + rows[r];
+            SetLabel(e, QT_TRANSLATE_NOOP("Page", "%1 %2"), {box.Caption, rows[r]});
             box.Children << e;
             if (r < 4) box.Children << caption("dB", r, 2);
         }
@@ -667,15 +762,18 @@ TControlDef DiRfTab()
 {
     const TPageDesc rf{
         .Columns = TColumns::DiRf,
-        .Bands = {
-            {"PS700", "", "788-805M", "758-775M", Own(0), Own(0), 3, 4},
-            {"PS800", "", "806-816M", "851-861M", Copy(0, "ff"), Own(1), 5, 6},
-        },
-        .Strip = {Version(), LampItem("030E", "Device Status"), LampItem("0317", "Outdoor Antenna"), PowerSupply(true),
-                  LampItem("031D", "In1 Alarm"), LampItem("031E", "In2 Alarm")},
+        .Bands =
+            {
+                {"PS700", "", "788-805M", "758-775M", Own(0), Own(0), 3, 4},
+                {"PS800", "", "806-816M", "851-861M", Copy(0, "ff"), Own(1), 5, 6},
+            },
+        .Strip = {Version(), LampItem("030E", QT_TRANSLATE_NOOP("Page", "Device Status")),
+                  LampItem("0317", QT_TRANSLATE_NOOP("Page", "Outdoor Antenna")), PowerSupply(true),
+                  LampItem("031D", QT_TRANSLATE_NOOP("Page", "In1 Alarm")),
+                  LampItem("031E", QT_TRANSLATE_NOOP("Page", "In2 Alarm"))},
     };
     TControlDef tab = Ctl("TabSheet4", K::Tab, 1);
-    tab.Caption = QStringLiteral("RF State");
+    tab.Caption = QStringLiteral(QT_TRANSLATE_NOOP("Page", "RF State"));
     tab.Handlers << H::DiDefault;  // hides the "Default Value" button
     TControlDef pn = Ctl("pnControl", K::Panel, 1);
     TExpander x(rf);
@@ -726,13 +824,13 @@ TPageDef DiPage()
     grid.Children << box;
     TControlDef strip = Ctl("pnQuerySet", K::Panel, 3);
     TControlDef q = Ctl("btnQuery2", K::Button, 0, 0, 0);
-    q.Caption = QStringLiteral("Refresh");
+    q.Caption = QStringLiteral(QT_TRANSLATE_NOOP("Page", "Refresh"));
     q.Handlers << H::QueryClick;
     TControlDef s = Ctl("btnSet2", K::Button, 0, 0, 1);
-    s.Caption = QStringLiteral("Set");
+    s.Caption = QStringLiteral(QT_TRANSLATE_NOOP("Page", "Set"));
     s.Handlers << H::SetClick << H::DiDefault;  // the channel spacing check comes first
     TControlDef defaults = Ctl("btnDefaultValue", K::Button, 0, 0, 2);
-    defaults.Caption = QStringLiteral("Default Value");
+    defaults.Caption = QStringLiteral(QT_TRANSLATE_NOOP("Page", "Default Value"));
     defaults.Handlers << H::DiDefault;
     strip.Children << q << s << defaults;
     def.Root.Children << grid << strip;

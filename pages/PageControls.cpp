@@ -3,6 +3,7 @@
 #include "widgets/Widgets.h"
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QStyleOptionFrame>
@@ -21,9 +22,9 @@ public:
         if (auto* s = qobject_cast<TShape*>(widget())) {
             if (s->isHidden()) return {};
             switch (s->BrushColor()) {
-            case TColors::clGreen: return QStringLiteral("green");
-            case TColors::clRed: return QStringLiteral("red");
-            case TColors::clYellow: return QStringLiteral("yellow");
+            case TColors::clGreen: return QCoreApplication::translate("Page", "green");
+            case TColors::clRed: return QCoreApplication::translate("Page", "red");
+            case TColors::clYellow: return QCoreApplication::translate("Page", "yellow");
             default: return {};
             }
         }

@@ -3,6 +3,9 @@
 // only, so fmtool can use it), the builder that turns a page into widgets
 // (widgets/), and the page behaviours that register by class name.
 //
+// Captions, tooltips and group titles are English source texts marked for
+// translation in the "Page" context; the page builder translates them.
+//
 // The device pages as plain data: each page is a tree of control
 // descriptions (name, kind, Tag, flags, caption, items, handlers) expanded
 // from one short declarative description per model. No widgets here, so
@@ -39,8 +42,16 @@ struct TControlDef {
     bool Checked = false;   // check boxes ticked at start
     int Width = 0;          // edits: 0 is the standard width of a number; buttons: 0 is their own
     QString Caption;        // labels, buttons, check boxes, tabs
+    // A caption built around a value ("Uplink(%1)" and "698-716M"): the text
+    // the builder translates and its value; Caption holds them put together.
+    QString CaptionSource;
+    QString CaptionArg;
     QString ToolTip;        // what a button without a self-explaining caption does
     QString Label;          // what a person calls a control they read or edit, from the captions around it
+    // A label put together from captions: its pattern ("%1 Uplink %2") and
+    // the captions that fill it, so the builder can translate each.
+    QString LabelSource;
+    QStringList LabelArgs;
     QStringList Items;      // combo items
     QList<TPageHandler> Handlers;
     // Place in the parent's grid; -1 = laid out in order.
@@ -80,4 +91,7 @@ const TPageDef* PageForType(int equipmentType);
 // "items=A|B|C". KIND is panel, edit, combo, label, check, shape, cxpages,
 // pages, tab, button or scrollbox.
 QStringList PrintControlTree(const TControlDef& root);
+// A pattern with %1..%9 filled in one pass (a filled-in text is never read
+// again for markers).
+QString FillPattern(const QString& pattern, const QStringList& args);
 QString KindName(TControlKind kind);

@@ -13,23 +13,31 @@ TPath SimpleOnOff(TPath p) { p.SimpleOnOff = true; return p; }
 TPath Marked(TPath p) { p.CopiesMark = true; return p; }
 TPath NoAgcLamp(TPath p) { p.AgcLamp = false; return p; }
 TPath AttOffsetAs(TPath p, const char* suffix) { p.AttOffsetSuffix = QLatin1String(suffix); return p; }
-TStripItem Version() { return {TStripKind::Display, "000A", "Orbel Software Version", "", {}}; }
+TStripItem Version()
+{
+    return {TStripKind::Display, "000A", QT_TRANSLATE_NOOP("Page", "Orbel Software Version"), "", {}};
+}
 TStripItem LampItem(const char* code, const char* caption) { return {TStripKind::Lamp, code, caption, "", {}}; }
-TStripItem Connection() { return LampItem("0308", "Connection Status"); }
-TStripItem SumPower() { return {TStripKind::Display, "0510", "Sum Power", "W", {}}; }
-TStripItem VoLTE() { return {TStripKind::Check, "0170", "VoLTE", "", {}}; }
-TStripItem PowerSupply(bool keyBlock) { return {TStripKind::Combo, "0318", "Power Supply", "", {"ON", "OFF"}, keyBlock}; }
+TStripItem Connection() { return LampItem("0308", QT_TRANSLATE_NOOP("Page", "Connection Status")); }
+TStripItem SumPower() { return {TStripKind::Display, "0510", QT_TRANSLATE_NOOP("Page", "Sum Power"), "W", {}}; }
+TStripItem VoLTE() { return {TStripKind::Check, "0170", QT_TRANSLATE_NOOP("Page", "VoLTE"), "", {}}; }
+TStripItem PowerSupply(bool keyBlock)
+{
+    return {TStripKind::Combo, "0318", QT_TRANSLATE_NOOP("Page", "Power Supply"), "", {"ON", "OFF"}, keyBlock};
+}
 TStripItem SimCard()
 {
     // The names of the dictionary's enumeration of 0309, in its order.
-    return {TStripKind::Combo, "0309", "Sim Card", "",
+    return {TStripKind::Combo, "0309", QT_TRANSLATE_NOOP("Page", "Sim Card"), "",
             {"SW default", "SIM ICCID", "Verizon", "T-Mobile", "US Cellular", "FirstNet", "Telus"}};
 }
 QList<TStripItem> Antennas(bool indoor)
 {
-    QList<TStripItem> l{LampItem("030E", "Device Status"), LampItem("0317", "Outdoor Antenna")};
-    if (indoor) l << LampItem("0314", "Indoor Antenna");
-    l << LampItem("031D", "In1 Alarm") << LampItem("031E", "In2 Alarm");
+    QList<TStripItem> l{LampItem("030E", QT_TRANSLATE_NOOP("Page", "Device Status")),
+                        LampItem("0317", QT_TRANSLATE_NOOP("Page", "Outdoor Antenna"))};
+    if (indoor) l << LampItem("0314", QT_TRANSLATE_NOOP("Page", "Indoor Antenna"));
+    l << LampItem("031D", QT_TRANSLATE_NOOP("Page", "In1 Alarm"))
+      << LampItem("031E", QT_TRANSLATE_NOOP("Page", "In2 Alarm"));
     return l;
 }
 
@@ -131,7 +139,8 @@ QList<TPageDesc> Descriptions()
             {"PS800", "", "806-824M", "851-869M", AttOffsetAs(Copy(0, "b"), "ff"), Own(1), 5, 6},
             {"SMR900", "", "896-901M", "935-940M", Own(2), Own(2), 7, 8},
         },
-        .Strip = {SumPower(), LampItem("030E", "Device Status"), Version(), LampItem("0308", "Booster Connection")},
+        .Strip = {SumPower(), LampItem("030E", QT_TRANSLATE_NOOP("Page", "Device Status")), Version(),
+                  LampItem("0308", QT_TRANSLATE_NOOP("Page", "Booster Connection"))},
     };
     d << TPageDesc{
         .Types = {9, 11}, .ClassName = "TfrmBrava7", .UnitName = "Brava7F", .Model = "Brava7",

@@ -42,3 +42,21 @@ QStringList PrintControlTree(const TControlDef& root)
     PrintOne(root, 0, out);
     return out;
 }
+
+QString FillPattern(const QString& pattern, const QStringList& args)
+{
+    QString out;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('%') && i + 1 < pattern.size()) {
+            const int n = pattern[i + 1].digitValue();
+            if (n >= 1 && n <= args.size()) {
+                out += args[n - 1];
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}

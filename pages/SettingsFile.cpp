@@ -6,6 +6,7 @@
 #include "protocol/ParamDictionary.h"
 #include "protocol/PublicU.h"
 #include "protocol/ValueFormat.h"
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 #include <QStringDecoder>
@@ -15,6 +16,11 @@
 #endif
 
 namespace {
+// The messages of reading and checking a settings file, for the user.
+struct TSettingsText {
+    Q_DECLARE_TR_FUNCTIONS(SettingsFile)
+};
+
 
 const QString kMagic = QStringLiteral("# Orbel booster settings");
 const QString kRowsStart = QStringLiteral("[settings]");
@@ -37,7 +43,7 @@ const QString kSavedKey = QStringLiteral("Saved");
 
 class TLineError : public TAppError {
 public:
-    TLineError(int line, const QString& why) : TAppError(QStringLiteral("line %1: %2").arg(line).arg(why)) {}
+    TLineError(int line, const QString& why) : TAppError(TSettingsText::tr("line %1: %2").arg(line).arg(why)) {}
 };
 
 QString Unescape(const QString& field, int line)
@@ -46,7 +52,7 @@ QString Unescape(const QString& field, int line)
     out.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {
         const QChar c = field[i];
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) throw TLineError(line, QStringLiteral("a control character inside a field"));
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) throw TLineError(line, TSettingsText::tr("a control character inside a field"));
         if (c != QLatin1Char('\\')) {
             out += c;
             continue;
@@ -62,7 +68,7 @@ QString Unescape(const QString& field, int line)
             i += 3;
             continue;
         }
-        throw TLineError(line, QStringLiteral("a backslash that is neither \\\\ nor \\xNN"));
+        throw TLineError(line, TSettingsText::tr("a backslash that is neither \\\\ nor \\xNN"));
     }
     return out;
 }
@@ -72,15 +78,15 @@ QString Unescape(const QString& field, int line)
 // are the high bytes of UTF-16 characters.
 QString Utf16Encoding(const QByteArray& b)
 {
-    if (b.startsWith("\xFF\xFE")) return QStringLiteral("UTF-16LE text with a byte-order mark");
-    if (b.startsWith("\xFE\xFF")) return QStringLiteral("UTF-16BE text with a byte-order mark");
+    if (b.startsWith("\xFF\xFE")) return TSettingsText::tr("UTF-16LE text with a byte-order mark");
+    if (b.startsWith("\xFE\xFF")) return TSettingsText::tr("UTF-16BE text with a byte-order mark");
     const qsizetype n = qMin<qsizetype>(b.size(), 4096) & ~qsizetype(1);
     qsizetype even = 0, odd = 0;
     for (qsizetype i = 0; i < n; ++i)
         if (b[i] == '\0') ++(i % 2 ? odd : even);
     const qsizetype pairs = n / 2;
-    if (pairs > 0 && odd * 4 >= pairs && odd > 4 * even) return QStringLiteral("UTF-16LE text without a byte-order mark");
-    if (pairs > 0 && even * 4 >= pairs && even > 4 * odd) return QStringLiteral("UTF-16BE text without a byte-order mark");
+    if (pairs > 0 && odd * 4 >= pairs && odd > 4 * even) return TSettingsText::tr("UTF-16LE text without a byte-order mark");
+    if (pairs > 0 && even * 4 >= pairs && even > 4 * odd) return TSettingsText::tr("UTF-16BE text without a byte-order mark");
     return QString();
 }
 
@@ -166,11 +172,11 @@ bool ParseSettingsFile(const QByteArray& bytes, TSettingsFile& file, QString& er
 {
     file = TSettingsFile();
     try {
-        if (bytes.size() > kMaxBytes) throw TLineError(1, QStringLiteral("the file is too large to be a settings file"));
+        if (bytes.size() > kMaxBytes) throw TLineError(1, TSettingsText::tr("the file is too large to be a settings file"));
         // Read as UTF-8, such a file breaks at its first line end and looks
         // cut short: say what it is instead.
         if (const QString utf16 = Utf16Encoding(bytes); !utf16.isEmpty())
-            throw TLineError(1, QStringLiteral("the file is %1; settings files are UTF-8 (save it as UTF-8)").arg(utf16));
+            throw TLineError(1, TSettingsText::tr("the file is %1; settings files are UTF-8 (save it as UTF-8)").arg(utf16));
         QByteArray data = bytes;
         if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);  // a BOM left by an editor
         QList<QByteArray> raw = data.split('\n');
@@ -180,7 +186,7 @@ bool ParseSettingsFile(const QByteArray& bytes, TSettingsFile& file, QString& er
         // Every line the client writes ends with a break: one without it, and
         // not the end line, is where a copy or download stopped.
         if (!endsWithBreak && !raw.isEmpty() && !raw.last().startsWith("[end]"))
-            throw TLineError(int(raw.size()), QStringLiteral("the file ends in the middle of this line: it was cut short"));
+            throw TLineError(int(raw.size()), TSettingsText::tr("the file ends in the middle of this line: it was cut short"));
         QHash<QString, QString> header;
         QSet<QString> codes;
         enum { Magic, Header, Rows, Done } part = Magic;
@@ -191,44 +197,44 @@ bool ParseSettingsFile(const QByteArray& bytes, TSettingsFile& file, QString& er
             if (b.endsWith('\r')) b.chop(1);  // written on Windows
             auto decode = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             const QString text = decode(b);
-            if (decode.hasError()) throw TLineError(line, QStringLiteral("the text is not UTF-8"));
+            if (decode.hasError()) throw TLineError(line, TSettingsText::tr("the text is not UTF-8"));
             if (part == Magic) {
-                if (text != kMagic) throw TLineError(line, QStringLiteral("not an Orbel settings file (it must begin with \"%1\")").arg(kMagic));
+                if (text != kMagic) throw TLineError(line, TSettingsText::tr("not an Orbel settings file (it must begin with \"%1\")").arg(kMagic));
                 part = Header;
                 continue;
             }
             if (text.trimmed().isEmpty() || text.startsWith(QLatin1Char('#'))) {
-                if (part == Done && !text.trimmed().isEmpty()) throw TLineError(line, QStringLiteral("text after the [end] line"));
+                if (part == Done && !text.trimmed().isEmpty()) throw TLineError(line, TSettingsText::tr("text after the [end] line"));
                 continue;
             }
-            if (part == Done) throw TLineError(line, QStringLiteral("text after the [end] line"));
+            if (part == Done) throw TLineError(line, TSettingsText::tr("text after the [end] line"));
             if (part == Header) {
                 if (text == kRowsStart) {
                     for (const QString& key : {kFormatKey, kTypeKey, kModelKey, kNameKey, kIdKey, kVersionKey, kSavedKey})
-                        if (!header.contains(key)) throw TLineError(line, QStringLiteral("the header has no %1 line").arg(key));
+                        if (!header.contains(key)) throw TLineError(line, TSettingsText::tr("the header has no %1 line").arg(key));
                     part = Rows;
                     continue;
                 }
                 const qsizetype colon = text.indexOf(QLatin1Char(':'));
-                if (colon <= 0) throw TLineError(line, QStringLiteral("a header line must read \"Key: value\""));
+                if (colon <= 0) throw TLineError(line, TSettingsText::tr("a header line must read \"Key: value\""));
                 const QString key = text.left(colon);
-                if (header.contains(key)) throw TLineError(line, QStringLiteral("%1 given twice").arg(key));
+                if (header.contains(key)) throw TLineError(line, TSettingsText::tr("%1 given twice").arg(key));
                 // An editor may strip the blank after an empty value's colon.
                 QString value = text.mid(colon + 1);
                 if (value.startsWith(QLatin1Char(' '))) value.remove(0, 1);
                 header.insert(key, Unescape(value, line));
                 if (key == kFormatKey && header[key] != QString::number(kFormat))
-                    throw TLineError(line, QStringLiteral("format %1 is not known to this client (it reads format %2)")
+                    throw TLineError(line, TSettingsText::tr("format %1 is not known to this client (it reads format %2)")
                                                .arg(header[key])
                                                .arg(kFormat));
                 if (key == kTypeKey) {
                     const QString& t = header[key];
-                    if (t.size() != 2 || !HexText::IsHex(t)) throw TLineError(line, QStringLiteral("the equipment type must be two hex digits"));
+                    if (t.size() != 2 || !HexText::IsHex(t)) throw TLineError(line, TSettingsText::tr("the equipment type must be two hex digits"));
                     typeLine = line;
                 }
                 if (key == kSavedKey) {
                     file.Saved = QDateTime::fromString(header[key], kTimeFormat);
-                    if (!file.Saved.isValid()) throw TLineError(line, QStringLiteral("the time must read like 2026-01-31 14:05:00 UTC"));
+                    if (!file.Saved.isValid()) throw TLineError(line, TSettingsText::tr("the time must read like 2026-01-31 14:05:00 UTC"));
                     file.Saved.setTimeSpec(Qt::UTC);
                 }
                 continue;
@@ -238,33 +244,33 @@ bool ParseSettingsFile(const QByteArray& bytes, TSettingsFile& file, QString& er
                 bool ok = false;
                 count = text.mid(kEnd.size()).trimmed().toInt(&ok);
                 if (!ok || !text.mid(kEnd.size()).startsWith(QLatin1Char(' ')))
-                    throw TLineError(line, QStringLiteral("the end line must read \"[end] N\", N the number of settings"));
+                    throw TLineError(line, TSettingsText::tr("the end line must read \"[end] N\", N the number of settings"));
                 if (count != file.Rows.size())
-                    throw TLineError(line, QStringLiteral("the end line counts %1 settings, the file holds %2").arg(count).arg(file.Rows.size()));
+                    throw TLineError(line, TSettingsText::tr("the end line counts %1 settings, the file holds %2").arg(count).arg(file.Rows.size()));
                 part = Done;
                 continue;
             }
             const QStringList f = text.split(QLatin1Char('\t'));
-            if (f.size() != 5) throw TLineError(line, QStringLiteral("a setting has 5 fields separated by tabs, this line %1").arg(f.size()));
+            if (f.size() != 5) throw TLineError(line, TSettingsText::tr("a setting has 5 fields separated by tabs, this line %1").arg(f.size()));
             TSettingsRow r;
             r.Line = line;
             r.Code = f[0].toUpper();
-            if (r.Code.size() != 4 || !HexText::IsHex(r.Code)) throw TLineError(line, QStringLiteral("the code must be four hex digits"));
-            if (codes.contains(r.Code)) throw TLineError(line, QStringLiteral("code %1 given twice").arg(r.Code));
+            if (r.Code.size() != 4 || !HexText::IsHex(r.Code)) throw TLineError(line, TSettingsText::tr("the code must be four hex digits"));
+            if (codes.contains(r.Code)) throw TLineError(line, TSettingsText::tr("code %1 given twice").arg(r.Code));
             codes.insert(r.Code);
-            if (f[1] != kSet && f[1] != kRead) throw TLineError(line, QStringLiteral("the second field must be \"set\" or \"read\""));
+            if (f[1] != kSet && f[1] != kRead) throw TLineError(line, TSettingsText::tr("the second field must be \"set\" or \"read\""));
             r.Settable = f[1] == kSet;
             r.Name = Unescape(f[2], line);
             r.Text = Unescape(f[3], line);
             r.ValueHex = f[4].toUpper();
             if (r.ValueHex.size() % 2 || !HexText::IsHex(r.ValueHex))
-                throw TLineError(line, QStringLiteral("the value bytes must be hex digits in pairs"));
+                throw TLineError(line, TSettingsText::tr("the value bytes must be hex digits in pairs"));
             file.Rows << r;
         }
         const int last = int(raw.size());
-        if (part == Magic) throw TLineError(1, QStringLiteral("the file is empty"));
+        if (part == Magic) throw TLineError(1, TSettingsText::tr("the file is empty"));
         if (part != Done)
-            throw TLineError(last, QStringLiteral("the file ends before its [end] line: it was cut short"));
+            throw TLineError(last, TSettingsText::tr("the file ends before its [end] line: it was cut short"));
         file.EquipmentType = header[kTypeKey].toUpper();
         file.TypeLine = typeLine;
         file.Model = header[kModelKey];
@@ -315,12 +321,12 @@ QStringList SettingsDisagreements(const TSettingsFile& file)
     for (const TSettingsRow& r : file.Rows) {
         if (SettingsTextMatchesBytes(r)) continue;
         const QString read = ReadBytes(r);
-        QString line = QStringLiteral("line %1: %2: the value shown \"%3\" disagrees with its value bytes %4")
+        QString line = TSettingsText::tr("line %1: %2: the value shown \"%3\" disagrees with its value bytes %4")
                            .arg(r.Line)
                            .arg(r.Code, EscapeSettingsField(r.Text), r.ValueHex);
-        line += read.isNull() ? QStringLiteral(", which do not read as a value")
-                              : QStringLiteral(", which read \"%1\"").arg(EscapeSettingsField(read.trimmed()));
-        if (r.Settable) line += QStringLiteral("; Apply sends \"%1\"").arg(EscapeSettingsField(r.Text));
+        line += read.isNull() ? TSettingsText::tr(", which do not read as a value")
+                              : TSettingsText::tr(", which read \"%1\"").arg(EscapeSettingsField(read.trimmed()));
+        if (r.Settable) line += TSettingsText::tr("; Apply sends \"%1\"").arg(EscapeSettingsField(r.Text));
         out << line;
     }
     return out;
@@ -369,38 +375,38 @@ QStringList CheckSettingsFile(const TSettingsFile& file)
     const int type = file.EquipmentType.toInt(&ok, 16);
     const TPageDef* page = ok ? PageForType(type) : nullptr;
     if (!page) {
-        faults << QStringLiteral("line %1: equipment type %2 has no page").arg(file.TypeLine).arg(file.EquipmentType);
+        faults << TSettingsText::tr("line %1: equipment type %2 has no page").arg(file.TypeLine).arg(file.EquipmentType);
         return faults;
     }
     QSet<QString> shown, settable, edits;
     PageCodes(page->Root, shown, settable, edits);
     const auto& dict = Public().Dict;
     for (const TSettingsRow& r : file.Rows) {
-        const QString at = QStringLiteral("line %1: %2: ").arg(r.Line).arg(r.Code);
+        const QString at = TSettingsText::tr("line %1: %2: ").arg(r.Line).arg(r.Code);
         if (!shown.contains(r.Code)) {
-            faults << at + QStringLiteral("not on the page of type %1 (%2)").arg(file.EquipmentType, page->Model);
+            faults << at + TSettingsText::tr("not on the page of type %1 (%2)").arg(file.EquipmentType, page->Model);
             continue;
         }
         const TParameterRecord* rec = dict.Record(r.Code);
         if (!rec) {
-            faults << at + QStringLiteral("not in the dictionary");
+            faults << at + TSettingsText::tr("not in the dictionary");
             continue;
         }
         if (!r.Settable) continue;
         if (!settable.contains(r.Code)) {
-            faults << at + QStringLiteral("marked \"set\", but the page only shows it");
+            faults << at + TSettingsText::tr("marked \"set\", but the page only shows it");
             continue;
         }
         QString hint;
         // The page checks the range rules of what is typed into an edit box.
         if (edits.contains(r.Code) && AnalysisParameterHint(dict.lstParameterHint1, r.Code, quint8(type), r.Text, hint)) {
-            faults << at + QStringLiteral("\"%1\" is outside its range: %2").arg(EscapeSettingsField(r.Text), hint);
+            faults << at + TSettingsText::tr("\"%1\" is outside its range: %2").arg(EscapeSettingsField(r.Text), hint);
             continue;
         }
         try {
             FromNormalToASC(dict, *rec, r.Code, r.Text);
         } catch (const TAppError& e) {
-            faults << at + QStringLiteral("\"%1\" does not convert: %2").arg(EscapeSettingsField(r.Text), e.Message());
+            faults << at + TSettingsText::tr("\"%1\" does not convert: %2").arg(EscapeSettingsField(r.Text), e.Message());
         }
     }
     return faults;

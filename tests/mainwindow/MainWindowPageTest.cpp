@@ -1,4 +1,6 @@
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/common/KnownTextTranslator.h"
+#include <QPushButton>
 
 namespace {
 
@@ -26,6 +28,27 @@ TEST_F(MainWindowTest, LocalUnitShowsItsPage)
     frm->OnShowEquipmentWin("00", "");
     for (TDevicePage* p : frm->TypeForms().lstTypeForm()) EXPECT_TRUE(p->pnParam1()->isHidden());
     EXPECT_FALSE(frm->Engine().timRepeatQuery().isActive());
+}
+
+// The status line, the header and the page's buttons show their texts
+// through the translator, each built around its values as one text.
+TEST_F(MainWindowTest, WindowTextsGoThroughTheTranslator)
+{
+    TKnownTextTranslator translator({{"TfrmMain", {" Local:%1   LoginTime:%2", "   Type: %1", "   Orbel ID Code: %1"}},
+                                     {"TSettingsTransfer", {"Save Settings\u2026"}},
+                                     {"Page", {"Refresh"}}});
+    frm->show();
+    frm->LocalLoginSucceeded("/dev/pts/7");
+    EXPECT_TRUE(frm->StatusText().startsWith("[ Local:/dev/pts/7   LoginTime:")) << frm->StatusText().toStdString();
+    frm->OnShowEquipmentWin("02", "OBL000042");
+    TDevicePage* page = frm->PageOf("02");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(frm->HeaderText().startsWith("[   Type: ")) << frm->HeaderText().toStdString();
+    EXPECT_TRUE(frm->HeaderText().endsWith("][   Orbel ID Code: OBL000042]")) << frm->HeaderText().toStdString();
+    auto* save = page->pnParam1()->findChild<QPushButton*>("btnSaveSettings");
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->text(), "[Save Settings\u2026]");
+    EXPECT_EQ(page->Find<QPushButton>("btnQuery2")->text(), "[Refresh]");
 }
 
 // A unit on the serial line that the test answers by hand: it numbers its

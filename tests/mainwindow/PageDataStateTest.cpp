@@ -1,4 +1,5 @@
 #include "mainwindow/PageDataState.h"
+#include "tests/common/KnownTextTranslator.h"
 #include "tests/common/QtGTest.h"
 #include <gtest/gtest.h>
 
@@ -93,4 +94,17 @@ TEST(PageDataState, CurrentOnlyOnceTheLastRequestIsAnswered)
     EXPECT_TRUE(state.Current()) << "a late query reply";
     state.Clear();
     EXPECT_FALSE(state.Current());
+}
+
+// The states read through the translator, the time inside its text.
+TEST(PageDataState, TextsGoThroughTheTranslator)
+{
+    TKnownTextTranslator translator({{"TPageDataState", {"Querying\u2026", "Values of %1", "Offline since %1"}}});
+    TPageDataState state;
+    state.Sent("02", 1);
+    EXPECT_EQ(state.Text(), "[Querying\u2026]");
+    state.Reply("02", T1);
+    EXPECT_EQ(state.Text(), "[Values of 09:00:01]");
+    state.Offline(T2);
+    EXPECT_EQ(state.Text(), "[Offline since 09:00:02]");
 }

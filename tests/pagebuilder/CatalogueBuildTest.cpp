@@ -2,6 +2,7 @@
 #include "pages/DIFrequencyF.h"
 #include "widgets/DialogService.h"
 #include "pages/PageBuilder.h"
+#include "tests/common/KnownTextTranslator.h"
 #include "tests/common/QtGTest.h"
 #include "tests/pagebuilder/RecordingEngine.h"
 #include <QAccessible>
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -175,6 +177,12 @@ TEST(CatalogueBuild, EveryReadOrEditedControlHasItsOwnName)
         {1, "chk0170", "VoLTE"},
         {19, "edt0204", "700MHz Channel 5 Center Frequency"},
         {19, "edt02E0", "700MHz Uplink Input ATT"},
+        {1, "shp0354b", "LTE-A Uplink(698-716M) Over Power lamp"},
+        {1, "shp0308", "Connection Status lamp"},
+        {19, "cbo02F0", "700MHz Bandwidth"},
+        {19, "edt02F0", "700MHz Bandwidth value"},
+        {19, "shp02E6", "700MHz DIF Alert lamp"},
+        {19, "lbl02E6", "700MHz DIF Alert"},
     };
     for (const Case& c : cases) {
         auto page = builder.Build(*PageForType(c.type));
@@ -272,4 +280,56 @@ TEST(CatalogueBuild, ButtonStripFollowsTheGrid)
         EXPECT_GT(tabs->height(), 600);
         page->hide();
     }
+}
+
+namespace {
+QStringList LabelTexts(const QWidget* w)
+{
+    QStringList out;
+    for (const QLabel* l : w->findChildren<QLabel*>()) out << l->text();
+    return out;
+}
+}  // namespace
+
+// The page shows the catalogue's captions through the translator, a caption
+// built around a range as one text; the catalogue itself stays English.
+TEST(CatalogueBuild, CaptionsAreShownTranslated)
+{
+    if (PageCatalogue().isEmpty()) GTEST_SKIP() << "no catalogue linked";
+    std::unique_ptr<TDevicePage> page;
+    {
+        TKnownTextTranslator translator({{"Page", {"Over", "Oscillation", "Uplink(%1)", "LTE-A", "Refresh",
+                                                   "Choose the bands the grid shows", "Orbel Software Version",
+                                                   "%1 Uplink %2", "Attenuation", "%1 lamp"}}});
+        page = TPageBuilder(nullptr).Build(*PageForType(1));
+    }
+
+    const QStringList labels = LabelTexts(page->Find<>("pnHead"));
+    EXPECT_TRUE(labels.contains("[Over]") && labels.contains("[Oscillation]")) << labels.join('|').toStdString();
+    const QStringList onTab = LabelTexts(page->Find<>("cxTabSheet1"));
+    EXPECT_TRUE(onTab.contains("[Uplink(698-716M)]")) << onTab.join('|').toStdString();
+    auto* tabs = page->Find<QTabWidget>("cxPageControl1");
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->tabText(0), "[LTE-A]");
+    EXPECT_EQ(page->Find<QPushButton>("btnQuery2")->text(), "[Refresh]");
+    EXPECT_EQ(page->Find<QPushButton>("sbCheck")->toolTip(), "[Choose the bands the grid shows]");
+    // A name that is one caption follows it; one built of several stays whole.
+    // A name built of captions is translated piece by piece, a pattern
+    // the translation lacks falls back to English around translated pieces.
+    struct Case { const char* control; const char* name; };
+    const Case cases[] = {
+        {"edt000A", "[Orbel Software Version]"},
+        {"edt0470", "[[LTE-A] Uplink [Attenuation]]"},
+        {"edt0471", "[LTE-A] Downlink [Attenuation]"},
+        {"shp0308", "[Connection Status lamp]"},
+    };
+    for (const Case& c : cases) {
+        QWidget* w = page->Find<QWidget>(c.control);
+        ASSERT_TRUE(w) << c.control;
+        EXPECT_EQ(w->accessibleName(), c.name) << c.control;
+    }
+
+    auto plain = TPageBuilder(nullptr).Build(*PageForType(1));
+    EXPECT_EQ(plain->Find<QPushButton>("btnQuery2")->text(), "Refresh");
+    EXPECT_TRUE(LabelTexts(plain->Find<>("cxTabSheet1")).contains("Uplink(698-716M)"));
 }

@@ -748,4 +748,19 @@ TEST(PagePrint, OneLinePerControlWithFlagsInOrder)
     EXPECT_EQ(kinds.join(' '), "panel edit combo label check shape cxpages pages tab button scrollbox");
 }
 
+// A translated pattern may put its markers in any order; a filled-in text
+// is never read for markers again.
+TEST(PagePrint, FillPatternTakesEachMarkerOnce)
+{
+    struct Case { const char* pattern; QStringList args; const char* filled; };
+    const Case cases[] = {
+        {"%1 Uplink %2", {"LTE-A", "Gain"}, "LTE-A Uplink Gain"},
+        {"%2 / %1", {"LTE-A", "Gain"}, "Gain / LTE-A"},
+        {"%1 lamp", {"50%2 off"}, "50%2 off lamp"},
+        {"%1 and %3", {"a"}, "a and %3"},  // a marker without its argument stays
+        {"100% %1", {"x"}, "100% x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FillPattern(c.pattern, c.args), c.filled) << c.pattern;
+}
+
 }  // namespace
