@@ -80,6 +80,8 @@ protected:
         QCoreApplication::installTranslator(&pseudo);
         values = DictionaryTexts();
         values << QStringLiteral("Orbel Remote Monitoring and Control System") << QStringLiteral("Orbel Fleet");
+        // A band's name, kept as it is in every language like PCS or AWS.
+        values << QStringLiteral("Cellular");
     }
     void TearDown() override
     {
