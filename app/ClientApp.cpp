@@ -6,6 +6,7 @@
 #include "accounts/FindPasswordF.h"
 #include "channels/LocalCom.h"
 #include "fleet/FleetWiring.h"
+#include "help/HelpMenu.h"
 #include "accounts/ModifyPasswordF.h"
 #include "protocol/PublicU.h"
 #include "widgets/Widgets.h"
@@ -28,6 +29,7 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
                                        [](const QString& text) { Dialogs().Error(ClientProductName, text); });
     m_main = std::make_unique<TfrmMain>(programDir);
     m_fleet = &AttachFleetDock(*m_main);
+    AttachHelpMenu(*m_main);
     if (const TIniFile* ini = m_main->Config().FParamIni.get(); ini && !ini->ReadError().isEmpty())
         Dialogs().Error(ClientProductName, ini->ReadError() + QStringLiteral(". The settings are the defaults for this "
                                                                              "run, and the file is left as it is."));
