@@ -3,6 +3,7 @@
 #include "help/HelpWindows.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,11 +30,11 @@ void open(QDialog* w)
 
 QMenu* AttachHelpMenu(QMainWindow& main)
 {
-    QMenu* help = main.menuBar()->addMenu(QStringLiteral("Help"));
+    QMenu* help = main.menuBar()->addMenu(QCoreApplication::translate("HelpMenu", "Help"));
     help->setObjectName(QStringLiteral("miHelp"));
     QMainWindow* window = &main;
 
-    QAction* guide = help->addAction(QStringLiteral("User Guide"));
+    QAction* guide = help->addAction(QCoreApplication::translate("HelpMenu", "User Guide"));
     guide->setObjectName(QStringLiteral("miUserGuide"));
     guide->setShortcut(QKeySequence::HelpContents);
     guide->setShortcutContext(Qt::WindowShortcut);
@@ -45,14 +46,14 @@ QMenu* AttachHelpMenu(QMainWindow& main)
         }));
     });
 
-    QAction* keys = help->addAction(QStringLiteral("Keyboard Shortcuts"));
+    QAction* keys = help->addAction(QCoreApplication::translate("HelpMenu", "Keyboard Shortcuts"));
     keys->setObjectName(QStringLiteral("miKeyboardShortcuts"));
     QObject::connect(keys, &QAction::triggered, window, [window] {
         open(windowOf<TfrmShortcuts>(*window, "frmShortcuts", [window] { return new TfrmShortcuts(window); }));
     });
 
     help->addSeparator();
-    QAction* about = help->addAction(QStringLiteral("About"));
+    QAction* about = help->addAction(QCoreApplication::translate("HelpMenu", "About"));
     about->setObjectName(QStringLiteral("miAbout"));
     QObject::connect(about, &QAction::triggered, window, [window] {
         TfrmAbout* w = windowOf<TfrmAbout>(*window, "frmAbout", [window] { return new TfrmAbout(window); });

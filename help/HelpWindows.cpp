@@ -42,6 +42,9 @@ QLabel* valueRow(QFormLayout* form, const QString& caption, const char* name)
     return value;
 }
 
+// A key as the menus show it, in the user's language.
+QString key(const QKeySequence& sequence) { return sequence.toString(QKeySequence::NativeText); }
+
 }  // namespace
 
 // ---- the user guide ----
@@ -83,11 +86,11 @@ QString TfrmUserGuide::GuideHtml(const QStringList& dirs)
 TfrmUserGuide::TfrmUserGuide(const QStringList& pictureDirs, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmUserGuide"));
-    setWindowTitle(QStringLiteral("User Guide"));
+    setWindowTitle(tr("User Guide"));
     auto* layout = new QVBoxLayout(this);
     txtGuide = new QTextBrowser(this);
     txtGuide->setObjectName(QStringLiteral("txtGuide"));
-    txtGuide->setAccessibleName(QStringLiteral("User guide"));
+    txtGuide->setAccessibleName(tr("User guide"));
     txtGuide->setOpenExternalLinks(false);
     txtGuide->setHtml(GuideHtml(pictureDirs));
     layout->addWidget(txtGuide);
@@ -101,19 +104,19 @@ TfrmUserGuide::TfrmUserGuide(const QStringList& pictureDirs, QWidget* parent) : 
 TfrmShortcuts::TfrmShortcuts(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmShortcuts"));
-    setWindowTitle(QStringLiteral("Keyboard Shortcuts"));
+    setWindowTitle(tr("Keyboard Shortcuts"));
     const QList<QPair<QString, QString>> keys = {
-        {QStringLiteral("F5"), QStringLiteral("Read the page's values again (its Refresh button)")},
-        {QStringLiteral("Ctrl+F"), QStringLiteral("Search Booster in the tree")},
-        {QStringLiteral("F1"), QStringLiteral("Open the user guide")},
-        {QStringLiteral("Esc"), QStringLiteral("Close a tool or help window")},
-        {QStringLiteral("Alt+underlined letter"), QStringLiteral("Open a menu, choose its item or press a button")},
-        {QStringLiteral("Double-click the header's left end"), QStringLiteral("Show or hide the communication log")},
+        {key(Qt::Key_F5), tr("Read the page's values again (its Refresh button)")},
+        {key(Qt::CTRL | Qt::Key_F), tr("Search Booster in the tree")},
+        {key(QKeySequence::HelpContents), tr("Open the user guide")},
+        {key(Qt::Key_Escape), tr("Close a tool or help window")},
+        {tr("Alt+underlined letter"), tr("Open a menu, choose its item or press a button")},
+        {tr("Double-click the header's left end"), tr("Show or hide the communication log")},
     };
     grdShortcuts = new QTableWidget(int(keys.size()), 2, this);
     grdShortcuts->setObjectName(QStringLiteral("grdShortcuts"));
-    grdShortcuts->setAccessibleName(QStringLiteral("Keyboard shortcuts"));
-    grdShortcuts->setHorizontalHeaderLabels({QStringLiteral("Key"), QStringLiteral("What it does")});
+    grdShortcuts->setAccessibleName(tr("Keyboard shortcuts"));
+    grdShortcuts->setHorizontalHeaderLabels({tr("Key"), tr("What it does")});
     grdShortcuts->verticalHeader()->hide();
     grdShortcuts->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdShortcuts->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -134,9 +137,9 @@ TfrmShortcuts::TfrmShortcuts(QWidget* parent) : QDialog(parent)
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Orbel Remote Monitoring and Control System"), this);
+    auto* title = new QLabel(tr("Orbel Remote Monitoring and Control System"), this);
     QFont big = title->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.3);
@@ -145,16 +148,16 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
     auto* facts = new QWidget(this);
     auto* form = new QFormLayout(facts);
     form->setContentsMargins(0, 0, 0, 0);
-    lblProgramVersion = valueRow(form, QStringLiteral("Program version"), "lblProgramVersion");
-    lblDictionaryVersion = valueRow(form, QStringLiteral("Dictionary version"), "lblDictionaryVersion");
-    lblQtVersion = valueRow(form, QStringLiteral("Qt version"), "lblQtVersion");
-    lblPaths = valueRow(form, QStringLiteral("Files of this run"), "lblPaths");
+    lblProgramVersion = valueRow(form, tr("Program version"), "lblProgramVersion");
+    lblDictionaryVersion = valueRow(form, tr("Dictionary version"), "lblDictionaryVersion");
+    lblQtVersion = valueRow(form, tr("Qt version"), "lblQtVersion");
+    lblPaths = valueRow(form, tr("Files of this run"), "lblPaths");
     layout->addWidget(facts);
     auto* licences = new QTextBrowser(this);
     licences->setObjectName(QStringLiteral("txtLicences"));
-    licences->setAccessibleName(QStringLiteral("Licences"));
+    licences->setAccessibleName(tr("Licences"));
     licences->setOpenExternalLinks(false);
-    licences->setHtml(QStringLiteral(
+    licences->setHtml(tr(
         "<p><b>Licences of the libraries this program uses</b></p><ul>"
         "<li>Qt 6 (Core, GUI, Widgets, Network, SQL, Serial Port, D-Bus): GNU LGPL version 3</li>"
         "<li>Qt Charts: GNU GPL version 3</li>"
@@ -175,15 +178,12 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent)
 
 void TfrmAbout::Refresh()
 {
-    lblProgramVersion->setText(QStringLiteral(ORBEL_VERSION " (of FM_Client, as FM_Client --version prints it)"));
+    lblProgramVersion->setText(tr("%1 (of FM_Client, as FM_Client --version prints it)").arg(QLatin1String(ORBEL_VERSION)));
     const QString dictionary = Public().Settings.SoftWareVerNumber;
     lblDictionaryVersion->setText(
-        (dictionary.isEmpty() ? QStringLiteral("not loaded") : dictionary) +
-        QStringLiteral(" (SoftWareVerNumber of the dictionary LocalData.mdb; the login window shows it as "
-                       "\"(Version:") +
-        dictionary + QStringLiteral(")\")"));
-    lblQtVersion->setText(QString::fromLatin1(qVersion()) + QStringLiteral(" (built with ") +
-                          QStringLiteral(QT_VERSION_STR) + QLatin1Char(')'));
+        tr("%1 (SoftWareVerNumber of the dictionary LocalData.mdb; the login window shows it as \"(Version:%2)\")")
+            .arg(dictionary.isEmpty() ? tr("not loaded") : dictionary, dictionary));
+    lblQtVersion->setText(tr("%1 (built with %2)").arg(QLatin1String(qVersion()), QLatin1String(QT_VERSION_STR)));
     lblPaths->setText(ResolveClientPaths(CurrentClientPathsInput()).Report().join(QLatin1Char('\n')));
     for (QLabel* value : {lblProgramVersion, lblDictionaryVersion, lblQtVersion, lblPaths})
         value->setAccessibleDescription(value->text());
