@@ -93,14 +93,13 @@ TEST_F(MainWindowKeys, CtrlFSearchesTheTreeFromAnywhere)
     activate();
     Public().Login.RemoteMode = true;
     frm->RemoteLoginSucceeded("127.0.0.1");
-    auto* node = new QTreeWidgetItem(view(), QStringList{"North"});
-    Q_UNUSED(node);
+    new QTreeWidgetItem(view(), QStringList{"North"});
     TDialogRecorder dialogs;
     for (QWidget* focus : {static_cast<QWidget*>(view()), child("lblDataState")}) {
         focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
         dialogs.ExpectInput(QString(), false, "Booster Name:");
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frm.get(), Qt::Key_F,
-                        Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_F, Qt::ControlModifier);
     }
     EXPECT_EQ(dialogs.Verify(), "");
 
