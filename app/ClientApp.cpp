@@ -6,6 +6,7 @@
 #include "accounts/FindPasswordF.h"
 #include "channels/LocalCom.h"
 #include "fleet/FleetWiring.h"
+#include "help/HelpMenu.h"
 #include "accounts/ModifyPasswordF.h"
 #include "protocol/PublicU.h"
 #include "widgets/Widgets.h"
@@ -29,6 +30,7 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
                                        [](const QString& text) { Dialogs().Error(ClientProductName, text); });
     m_main = std::make_unique<TfrmMain>(programDir);
     m_fleet = &AttachFleetDock(*m_main);
+    AttachHelpMenu(*m_main);
     if (const TIniFile* ini = m_main->Config().FParamIni.get(); ini && !ini->ReadError().isEmpty())
         Dialogs().Error(ClientProductName,
                         ini->ReadError() + QCoreApplication::translate("TClientApp", ". The settings are the defaults "

@@ -68,8 +68,7 @@ int runTextOption(int argc, char** argv, const QCommandLineParser& parser)
         return 0;
     }
     const TClientPaths paths = ResolveClientPaths(CurrentClientPathsInput());
-    std::printf("Run: %s\n", paths.Installed ? "installed" : "portable");
-    for (const QString& line : paths.Describe())
+    for (const QString& line : paths.Report())
         std::printf("%s\n", qPrintable(line));
     return 0;
 }

@@ -67,6 +67,7 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
     m_tree = std::make_unique<TEquipmentTree>(TreeView, *this);
     m_tree->Register(*m_link);
     buildTreeMenu();
+    buildShortcuts();
     AttachRelay(*m_link, *m_relay);
     // A recovery's answer names the user it is for: it answers the oldest
     // pending recovery of that user.
@@ -120,14 +121,19 @@ void TfrmMain::AddTreeDock(QDockWidget* dock, const QList<QAction*>& toolsItems)
 
 void TfrmMain::MainWindowTextDisplay()
 {
-    // The application title: captionless message boxes are titled with it.
-    QGuiApplication::setApplicationDisplayName(Title());
-    setWindowTitle(Title() + QLatin1Char('(') + Public().Settings.SoftWareVerNumber + QLatin1Char(')'));
+    const QString caption = Title() + QLatin1Char('(') + Public().Settings.SoftWareVerNumber + QLatin1Char(')');
+    // The application title: captionless message boxes are titled with it,
+    // and the desktop appends it to every window's title that does not end
+    // with it. Being the caption itself, it is not appended to this one, so
+    // the product's name shows once.
+    QGuiApplication::setApplicationDisplayName(caption);
+    setWindowTitle(caption);
 }
 
 void TfrmMain::FormShow()
 {
     MainWindowTextDisplay();
+    assignMnemonics();
     mountPages();
     m_engine->SetAlarmFlashing(miAlarmFlash->isChecked(), pagePanels());
 }

@@ -262,6 +262,16 @@ private:
     void buildRefreshMenu(QMenu* tools);
     void buildStyleMenu(QMenu* tools);
     void buildTreeMenu();
+    // F5 and Ctrl+F anywhere in the window (MainMenus.cpp).
+    void buildShortcuts();
+    // F5: the page's own Refresh button (its query), pressed as the user would.
+    void refreshPageKey();
+    // Ctrl+F: "Search Booster" wherever the focus is, when the tree offers it.
+    void searchBoosterKey();
+    // Alt+letter for the menus, the tree's buttons and a page's buttons.
+    void assignMnemonics();
+    QSet<QChar> windowMnemonics() const;
+    void assignPageMnemonics(TDevicePage* page);
     void mountPages();
     QList<QWidget*> pagePanels() const;
     void mountPage(TDevicePage* page);

@@ -5,8 +5,16 @@
 #include "protocol/OrbelError.h"
 #include "protocol/PublicU.h"
 #include "channels/ServerMessages.h"
+#include "pages/DevicePage.h"
 
+#include "widgets/Mnemonics.h"
+
+#include <QAbstractButton>
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTreeWidget>
 
 void TfrmMain::miIntervalTimeClick()
 {
@@ -82,4 +90,71 @@ void TfrmMain::miStyleClick(QAction* item)
             Dialogs().Error(QString(), e.Message());
         }
     }
+}
+
+void TfrmMain::buildShortcuts()
+{
+    // Window actions, not menu items: a hidden item's shortcut does not fire,
+    // and these work wherever the focus is in the window.
+    auto* refresh = new QAction(QStringLiteral("Refresh Page"), this);
+    refresh->setObjectName(QStringLiteral("miRefreshPage"));
+    refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    refresh->setShortcutContext(Qt::WindowShortcut);
+    connect(refresh, &QAction::triggered, this, &TfrmMain::refreshPageKey);
+    addAction(refresh);
+    auto* search = new QAction(QStringLiteral("Search Booster"), this);
+    search->setObjectName(QStringLiteral("miSearchBoosterKey"));
+    search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    search->setShortcutContext(Qt::WindowShortcut);
+    connect(search, &QAction::triggered, this, &TfrmMain::searchBoosterKey);
+    addAction(search);
+    // The tree's menu shows the key beside its item.
+    miSearchSite->setShortcut(search->shortcut());
+    miSearchSite->setShortcutContext(Qt::WidgetShortcut);
+    miSearchSite->setShortcutVisibleInContextMenu(true);
+}
+
+void TfrmMain::refreshPageKey()
+{
+    if (!PageAreaVisible()) return;
+    QWidget* page = PageOfCurrentType();
+    auto* query = page && !page->isHidden() ? page->findChild<QPushButton*>(QStringLiteral("btnQuery2")) : nullptr;
+    // Disabled while the booster is offline or a query is under way.
+    if (query && query->isEnabled()) query->click();
+}
+
+void TfrmMain::searchBoosterKey()
+{
+    if (!Public().Login.RemoteMode || TreeView->isHidden() || !m_tree->PopupMenuState().Search) return;
+    m_tree->miSearchSiteClick();
+}
+
+QSet<QChar> TfrmMain::windowMnemonics() const
+{
+    QSet<QChar> taken;
+    for (QAction* a : menuBar()->actions())
+        if (a->isVisible() && !MnemonicOf(a->text()).isNull()) taken.insert(MnemonicOf(a->text()));
+    for (QAbstractButton* b : pnAddBooster->findChildren<QAbstractButton*>())
+        if (!MnemonicOf(b->text()).isNull()) taken.insert(MnemonicOf(b->text()));
+    return taken;
+}
+
+void TfrmMain::assignMnemonics()
+{
+    QSet<QChar> taken;
+    AssignMnemonics(menuBar()->actions(), taken);
+    for (QMenu* menu : findChildren<QMenu*>()) KeepMenuMnemonics(menu);
+    // The tree's buttons are always there: a page's buttons avoid their letters too.
+    AssignMnemonics(pnAddBooster->findChildren<QAbstractButton*>(), taken);
+    for (TDevicePage* page : m_typeForms->BuiltPages()) assignPageMnemonics(page);
+}
+
+void TfrmMain::assignPageMnemonics(TDevicePage* page)
+{
+    if (!page->pnParam1()) return;
+    QSet<QChar> taken = windowMnemonics();
+    // Push buttons only: a check box's text is its parameter's label.
+    QList<QAbstractButton*> buttons;
+    for (QPushButton* b : page->pnParam1()->findChildren<QPushButton*>()) buttons << b;
+    AssignMnemonics(buttons, taken);
 }

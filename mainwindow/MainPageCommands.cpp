@@ -47,6 +47,7 @@ void TfrmMain::mountPage(TDevicePage* page)
         // The page takes the whole area, so its scroll box grows with the window.
         static_cast<QBoxLayout*>(pnPages->layout())->addWidget(p, 1);
         m_settings->AddPageButtons(page);
+        assignPageMnemonics(page);
     }
 }
 

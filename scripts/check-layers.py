@@ -23,7 +23,7 @@ LAYERS = [
     (["cli", "peers"], {"QtCore", "QtNetwork", "QtSerialPort", "QtSql"}),
     (["tools"], {"QtCore", "QtGui", "QtWidgets"}),
     (["mainwindow"], {"QtCore", "QtGui", "QtWidgets"}),
-    (["fleet", "accounts", "routers", "historywin"],
+    (["fleet", "accounts", "routers", "historywin", "help"],
      {"QtCore", "QtGui", "QtWidgets", "QtSql", "QtDBus", "QtCharts", "QtWebEngineWidgets", "QtWebEngineCore"}),
     (["app"], None),
 ]

@@ -32,6 +32,11 @@ QStringList TClientPaths::Describe() const
     };
 }
 
+QStringList TClientPaths::Report() const
+{
+    return QStringList{Installed ? QStringLiteral("Run: installed") : QStringLiteral("Run: portable")} + Describe();
+}
+
 TClientPaths ResolveClientPaths(const TClientPathsInput& in)
 {
     TClientPaths p;

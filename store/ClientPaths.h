@@ -38,6 +38,9 @@ struct TClientPaths {
     // The files, one a line: what the status line's tooltip and
     // `FM_Client --paths` show.
     QStringList Describe() const;
+    // What `FM_Client --paths` prints and the About window shows: the kind
+    // of run, then Describe().
+    QStringList Report() const;
 };
 
 inline constexpr const char* ClientPackageName = "orbel-client";

@@ -2,7 +2,8 @@
 // window, the main window in remote mode with the tree and the widest page
 // with values, then with the test panel, the edit-booster window and the
 // recycle bin, the super user's tree, local mode on a simulated serial unit,
-// the add-booster window in both uses, the header line in each state of the
+// the Help menu, About and the user guide (with the pictures taken before
+// it), the add-booster window in both uses, the header line in each state of the
 // page's values, the three account windows, the frame and data-unit
 // analyzers, the history window's two tabs with results and an expanded
 // group and its alarm tab in Chinese, the trend window over 24 hours of an output power and of an alarm
@@ -14,6 +15,7 @@
 #include "app/ClientApp.h"
 #include "accounts/FindPasswordF.h"
 #include "fleet/FleetDock.h"
+#include "help/HelpWindows.h"
 #include "protocol/FrameCodec.h"
 #include "historywin/CheckStringGridU.h"
 #include "history/HistorySchema.h"
@@ -41,6 +43,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -51,6 +55,7 @@
 #include <QSqlQuery>
 #include <QtMath>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <cmath>
 #include <cstdio>
@@ -337,6 +342,26 @@ void trendWindow(TClientApp& app, const QString& historyFile)
     w.close();
 }
 
+// The Help menu open, About, and the user guide with the pictures taken so far.
+void helpWindows(TfrmMain& main)
+{
+    auto* help = main.menuBar()->findChild<QMenu*>(QStringLiteral("miHelp"));
+    if (!help) return fail("no Help menu");
+    help->popup(main.mapToGlobal(QPoint(main.width() / 2, 40)));
+    save(help, QStringLiteral("help-menu.png"));
+    help->hide();
+    main.findChild<QAction*>(QStringLiteral("miAbout"))->trigger();
+    if (auto* about = main.findChild<QDialog*>(QStringLiteral("frmAbout"))) {
+        save(about, QStringLiteral("help-about.png"));
+        about->close();
+    }
+    TfrmUserGuide guide({g_out}, &main);
+    guide.show();
+    save(&guide, QStringLiteral("help-user-guide.png"));
+    guide.Browser()->scrollToAnchor(QStringLiteral("add"));
+    save(&guide, QStringLiteral("help-user-guide-add-booster.png"));
+}
+
 void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& user, const QString& password,
             bool pictures)
 {
@@ -383,6 +408,7 @@ void remote(const QString& db, QTemporaryDir& tmp, quint16 port, const QString& 
     TDevicePage* page = app->Main().PageOf(data.mid(data.indexOf(QLatin1Char('@')) + 1, 2));
     if (!WaitFor([&] { return pageFilled(page); }, 8000)) fail("the page did not fill");
     save(&app->Main(), QStringLiteral("main-remote.png"));
+    helpWindows(app->Main());
     app->Main().findChild<QAction*>(QStringLiteral("miModifyPassword"))->trigger();
     app->ModifyPasswordWindow().findChild<QLineEdit*>(QStringLiteral("edtOldPassword"))->setText(password);
     save(&app->ModifyPasswordWindow(), QStringLiteral("account-modify.png"));

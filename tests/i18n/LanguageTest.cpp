@@ -62,9 +62,10 @@ protected:
         return {app->Login().windowTitle(),
                 Ctl<QPushButton>(app->Login(), "btnLogin")->text(),
                 Ctl<QLabel>(app->Login(), "lblUserName")->text(),
-                tools ? tools->title() : QString(),
-                main.findChild<QAction*>("miAddEquipment")->text(),
-                main.findChild<QAction*>("miSearchSite")->text(),
+                // Alt letters are put in once a menu has shown: the text without them.
+                tools ? QString(tools->title()).remove('&') : QString(),
+                main.findChild<QAction*>("miAddEquipment")->text().remove('&'),
+                main.findChild<QAction*>("miSearchSite")->text().remove('&'),
                 history.windowTitle(),
                 Ctl<QTabWidget>(history, "pcHistory")->tabText(0),
                 Ctl<QCheckBox>(history, "chkReturning")->text(),

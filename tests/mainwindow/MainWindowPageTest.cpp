@@ -47,8 +47,9 @@ TEST_F(MainWindowTest, WindowTextsGoThroughTheTranslator)
     EXPECT_TRUE(frm->HeaderText().endsWith("][   Orbel ID Code: OBL000042]")) << frm->HeaderText().toStdString();
     auto* save = page->pnParam1()->findChild<QPushButton*>("btnSaveSettings");
     ASSERT_TRUE(save);
-    EXPECT_EQ(save->text(), "[Save Settings\u2026]");
-    EXPECT_EQ(page->Find<QPushButton>("btnQuery2")->text(), "[Refresh]");
+    // The Alt letters are the window's own, put in after translation.
+    EXPECT_EQ(save->text().remove('&'), "[Save Settings\u2026]");
+    EXPECT_EQ(page->Find<QPushButton>("btnQuery2")->text().remove('&'), "[Refresh]");
 }
 
 // A unit on the serial line that the test answers by hand: it numbers its

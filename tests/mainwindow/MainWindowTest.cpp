@@ -30,7 +30,7 @@ TEST_F(MainWindowTest, CreationSetsTheStartState)
     EXPECT_EQ(routerWindows.count(), 1);
     EXPECT_TRUE(frm->windowTitle().startsWith("Orbel Remote Monitoring and Control System("));
     // Message boxes without a caption carry the application's title, not the program file's name.
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Orbel Remote Monitoring and Control System");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), frm->windowTitle());
 }
 
 TEST_F(MainWindowTest, CommunicationLog)
