@@ -14,6 +14,22 @@
 #include <QScrollArea>
 
 namespace {
+
+// A page's scroll box inside the main window's scrolling page area: it asks
+// for its whole content, so only the page area scrolls (one bar for each
+// direction), never a box inside it.
+class TPageScrollBox : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override
+    {
+        if (!widget()) return QScrollArea::minimumSizeHint();
+        const int frame = 2 * frameWidth();
+        return widget()->minimumSizeHint().expandedTo(widget()->minimumSize()) + QSize(frame, frame);
+    }
+    QSize sizeHint() const override { return minimumSizeHint().expandedTo(QScrollArea::sizeHint()); }
+};
+
 bool IsContainer(TControlKind k)
 {
     return k == TControlKind::Panel || k == TControlKind::ScrollBox || k == TControlKind::CxPages ||
@@ -123,7 +139,7 @@ private:
             return b;
         }
         case TControlKind::ScrollBox: {
-            auto* s = new QScrollArea(parent);
+            auto* s = new TPageScrollBox(parent);
             s->setWidgetResizable(true);
             s->setFrameShape(QFrame::NoFrame);
             return s;
