@@ -306,7 +306,7 @@ private:
     std::unique_ptr<TServerLink> m_link;
     std::unique_ptr<TRelay> m_relay;
     std::unique_ptr<TEquipmentTree> m_tree;
-    QList<QPointer<QDockWidget>> m_treeDocks;  // beside the tree
+    QList<QPointer<QDockWidget>> m_treeDocks;  // below the tree, in its column
     std::function<QTime(const QString&)> m_offlineSince;
     TSettingsTransfer* m_settings = nullptr;  // a child of the window
     int m_showRestartCount = 0;  // lblShowRestart's double clicks

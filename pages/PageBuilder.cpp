@@ -5,6 +5,7 @@
 #include "widgets/Widgets.h"
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -28,6 +29,15 @@ public:
         return widget()->minimumSizeHint().expandedTo(widget()->minimumSize()) + QSize(frame, frame);
     }
     QSize sizeHint() const override { return minimumSizeHint().expandedTo(QScrollArea::sizeHint()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A scroll area keeps its content's changes to itself: values that
+        // widen the content must widen the box, not give it a bar.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
 };
 
 bool IsContainer(TControlKind k)

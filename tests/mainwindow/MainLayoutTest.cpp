@@ -7,12 +7,11 @@
 #include "protocol/ParamDictionary.h"
 #include "protocol/PublicU.h"
 #include "mainwindow/TypeForms.h"
+#include "pages/ControlName.h"
 #include "fleet/FleetDock.h"
 #include "fleet/FleetWiring.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
@@ -194,14 +193,16 @@ QRect seenPart(QWidget* w, QWidget* window)
     return seen & window->rect();
 }
 
-// The controls a user reads, sets or presses on a page as it shows now.
+// What a user reads, sets or presses on a page as it shows now: its
+// parameter controls (edits, combos, value labels, check boxes, lamps) and
+// its buttons.
 QList<QWidget*> pageControls(QWidget* page, QWidget* window)
 {
     QList<QWidget*> out;
     for (QWidget* w : page->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window) || w->width() <= 0) continue;
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w))
-            if (!qobject_cast<QLineEdit*>(w->parentWidget()) && !qobject_cast<QComboBox*>(w->parentWidget())) out << w;
+        const TControlName name = ParseControlName(w->objectName());
+        if ((name.Prefix != TNamePrefix::Other && name.Code.size() == 4) || qobject_cast<QPushButton*>(w)) out << w;
     }
     return out;
 }
@@ -215,8 +216,10 @@ int contentWidth(QWidget* page, const QList<QWidget*>& controls)
 }
 
 // On the laptop with the fleet dock open, as a user selects each of the 19
-// types: a page that fits the room beside a 200-pixel column shows every
-// control and button without scrolling; a wider one scrolls and is listed.
+// types: the room beside the left column holds a page 1126 pixels wide (the
+// screen less a 200-pixel column and margins); a page that fits the room
+// shows every control and button without scrolling, one wider scrolls, and
+// the pages wider than 1126 pixels are listed.
 TEST_F(MainLayoutTest, EveryPageThatFitsTheLaptopShowsAllItsControlsWithTheDockOpen)
 {
     constexpr int roomForPage = 1366 - 200 - 40;  // the column, frames and a scroll bar
@@ -233,6 +236,7 @@ TEST_F(MainLayoutTest, EveryPageThatFitsTheLaptopShowsAllItsControlsWithTheDockO
     QTreeWidgetItem* folder = frm->Tree().TreeView()->topLevelItem(0);
     ASSERT_EQ(folder->childCount(), TTypeForms::EntryCount);
     QStringList wider;
+    int fitting = 0;
     for (int i = 0; i < folder->childCount(); ++i) {
         QTreeWidgetItem* node = folder->child(i);
         const QString type = TEquipmentTree::NodeData(node).section('@', 1).left(2);
@@ -242,14 +246,22 @@ TEST_F(MainLayoutTest, EveryPageThatFitsTheLaptopShowsAllItsControlsWithTheDockO
         TDevicePage* page = frm->PageOf(type);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(frm->size(), kLaptop) << "the page changed the window's size";
+        const int room = area->viewport()->width();
+        EXPECT_GE(room, roomForPage);
         const QList<QWidget*> controls = pageControls(page->pnParam1(), frm.get());
         ASSERT_GT(controls.size(), 3);
         const int width = contentWidth(page->pnParam1(), controls);
-        if (width > roomForPage) {
-            wider << QStringLiteral("%1 (%2 px)").arg(type).arg(width);
-            EXPECT_TRUE(area->horizontalScrollBar()->isVisible()) << "a wider page scrolls";
+        // One scroll bar per direction: the page area's.
+        for (QScrollArea* inner : page->pnParam1()->findChildren<QScrollArea*>()) {
+            EXPECT_FALSE(inner->horizontalScrollBar()->isVisible()) << inner->objectName().toStdString();
+            EXPECT_FALSE(inner->verticalScrollBar()->isVisible()) << inner->objectName().toStdString();
+        }
+        if (width > roomForPage) wider << QStringLiteral("%1 (%2 px)").arg(type).arg(width);
+        if (width > room) {
+            EXPECT_TRUE(area->horizontalScrollBar()->isVisible()) << "a page wider than the room scrolls";
             continue;
         }
+        ++fitting;
         EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
         for (QWidget* w : controls) {
             const QRect whole(w->mapTo(frm.get(), QPoint(0, 0)), w->size());
@@ -257,14 +269,35 @@ TEST_F(MainLayoutTest, EveryPageThatFitsTheLaptopShowsAllItsControlsWithTheDockO
                 << w->objectName().toStdString() << " at " << whole.x() << "," << whole.y() << " " << whole.width()
                 << "x" << whole.height() << " (content " << width << " px wide)";
         }
-        // One scroll bar per direction: the page area's.
-        for (QScrollArea* inner : page->pnParam1()->findChildren<QScrollArea*>()) {
-            EXPECT_FALSE(inner->horizontalScrollBar()->isVisible()) << inner->objectName().toStdString();
-            EXPECT_FALSE(inner->verticalScrollBar()->isVisible()) << inner->objectName().toStdString();
-        }
     }
+    EXPECT_GT(fitting, 0);
     std::cout << "Pages wider than " << roomForPage << " px: "
               << (wider.isEmpty() ? QStringLiteral("none") : wider.join(QStringLiteral(", "))).toStdString() << "\n";
+}
+
+// A band grid that grows (values coming in) widens the page, scrolled by
+// the page area: the grid's scroll box gets no bar of its own.
+TEST_F(MainLayoutTest, APageWidenedByItsValuesKeepsOneScrollBar)
+{
+    open(kLaptop, true);
+    frm->Tree().ServerCdsLoadUserEquipment(everyTypeLoad());
+    frm->Tree().SiteLineState(everyTypeOnline());
+    frm->Tree().TreeView()->setCurrentItem(frm->Tree().TreeView()->topLevelItem(0)->child(0));
+    settle();
+    TDevicePage* page = frm->PageOf("01");
+    ASSERT_NE(page, nullptr);
+    auto* grid = page->Find<QScrollArea>("sbGrid");
+    ASSERT_NE(grid, nullptr);
+    auto* area = child<QScrollArea>("sbPages");
+    const int before = area->widget()->width();
+    // A band's row grows, as it does when its values come in.
+    QWidget* band = grid->widget()->findChild<QWidget*>("pn1");
+    ASSERT_NE(band, nullptr);
+    band->setMinimumWidth(band->width() + 150);
+    settle();
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    EXPECT_GT(area->widget()->width(), before);
+    EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
 }
 
 // The tree's buttons are icons named by their tooltips: the narrowest
