@@ -75,7 +75,10 @@ void AlignBandColumns(QWidget* pnParam1)
 
 class TPageBuildWalk {
 public:
-    TPageBuildWalk(TDevicePage* page) : m_page(page) {}
+    TPageBuildWalk(TDevicePage* page, const TPageBuilder::TStateTexts& stateTexts)
+        : m_page(page), m_stateTexts(stateTexts)
+    {
+    }
 
     QWidget* Build(const TControlDef& def, QWidget* parent)
     {
@@ -126,8 +129,13 @@ private:
             if (def.Caption.isEmpty()) l->setMinimumSize(12, 12);
             // A status label beside its lamp gets room for the longest state
             // text, so a reply never shows a cut word.
-            if (def.Name.startsWith(QLatin1String("lbl")) && def.Name.size() >= 7)
-                l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("  Losinglock")));
+            if (def.Name.startsWith(QLatin1String("lbl")) && def.Name.size() >= 7) {
+                const QStringList states =
+                    m_stateTexts ? m_stateTexts(def.Name.mid(3, 4)) : QStringList();
+                int room = 0;
+                for (const QString& s : states) room = qMax(room, l->fontMetrics().horizontalAdvance(s));
+                l->setMinimumWidth(room > 0 ? room : l->fontMetrics().horizontalAdvance(QStringLiteral("  Losinglock")));
+            }
             return l;
         }
         case TControlKind::Check: {
@@ -267,6 +275,7 @@ private:
     void Wire(const TControlDef& def, QWidget* w);
 
     TDevicePage* m_page;
+    const TPageBuilder::TStateTexts& m_stateTexts;
 };
 
 void TPageBuildWalk::Wire(const TControlDef& def, QWidget* w)
@@ -346,7 +355,7 @@ std::unique_ptr<TDevicePage> TPageBuilder::Build(const TPageDef& def) const
     InstallPageAccessibility();
     std::unique_ptr<TDevicePage> page(new TDevicePage(def, m_engine));
     if (m_font) page->setFont(*m_font);
-    TPageBuildWalk walk(page.get());
+    TPageBuildWalk walk(page.get(), m_stateTexts);
     page->m_pnParam1 = walk.Build(def.Root, page.get());
     if (def.Root.Hidden) page->m_pnParam1->hide();  // shown, it would measure the whole page now
     auto* outer = new QVBoxLayout(page.get());

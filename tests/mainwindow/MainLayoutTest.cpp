@@ -8,6 +8,7 @@
 #include "protocol/PublicU.h"
 #include "mainwindow/TypeForms.h"
 #include "pages/ControlName.h"
+#include "protocol/DataType.h"
 #include "fleet/FleetDock.h"
 #include "fleet/FleetWiring.h"
 
@@ -298,6 +299,29 @@ TEST_F(MainLayoutTest, APageWidenedByItsValuesKeepsOneScrollBar)
     EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
     EXPECT_GT(area->widget()->width(), before);
     EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+}
+
+// A status label has room for each state its parameter can show, and for
+// no more: an alarm lamp's "Normal" does not take the room of "Losinglock".
+TEST_F(MainLayoutTest, StatusLabelsHaveRoomForTheirOwnStates)
+{
+    open();
+    frm->TypeForms().lstTypeForm();  // every page built
+    int narrower = 0, checked = 0;
+    for (TDevicePage* page : frm->TypeForms().BuiltPages())
+        for (QLabel* l : page->pnParam1()->findChildren<QLabel*>()) {
+            const TControlName name = ParseControlName(l->objectName());
+            const TParameterRecord* record = Public().Dict.Record(name.Code);
+            const TDataTypeRow* row = record ? FindDataType(record->DataType) : nullptr;
+            if (name.Prefix != TNamePrefix::Label || !row || row->States.empty()) continue;
+            ++checked;
+            for (const TStateText& state : row->States)
+                EXPECT_GE(l->minimumWidth(), l->fontMetrics().horizontalAdvance(state.Shown.toString()))
+                    << l->objectName().toStdString();
+            narrower += l->minimumWidth() < l->fontMetrics().horizontalAdvance("  Losinglock");
+        }
+    EXPECT_GT(checked, 19);
+    EXPECT_GT(narrower, 0);
 }
 
 // The tree's buttons are icons named by their tooltips: the narrowest
