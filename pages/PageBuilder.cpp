@@ -16,8 +16,8 @@
 
 namespace {
 
-// A page's scroll box inside the main window's scrolling page area: it asks
-// for its whole content, so only the page area scrolls (one bar for each
+// A page's scroll box: the page is shown in an area that scrolls, so the box
+// asks for its whole content and only that area scrolls (one bar for each
 // direction), never a box inside it.
 class TPageScrollBox : public QScrollArea {
 public:
@@ -128,13 +128,14 @@ private:
             // A caption-less label still has to be hit by a double click.
             if (def.Caption.isEmpty()) l->setMinimumSize(12, 12);
             // A status label beside its lamp gets room for the longest state
-            // text, so a reply never shows a cut word.
+            // text of its parameter (of any type when that is not known), so
+            // a reply never shows a cut word.
             if (def.Name.startsWith(QLatin1String("lbl")) && def.Name.size() >= 7) {
-                const QStringList states =
-                    m_stateTexts ? m_stateTexts(def.Name.mid(3, 4)) : QStringList();
+                const QStringList states = m_stateTexts ? m_stateTexts(def.Name.mid(3, 4)) : QStringList();
                 int room = 0;
                 for (const QString& s : states) room = qMax(room, l->fontMetrics().horizontalAdvance(s));
-                l->setMinimumWidth(room > 0 ? room : l->fontMetrics().horizontalAdvance(QStringLiteral("  Losinglock")));
+                if (room == 0) room = l->fontMetrics().horizontalAdvance(QStringLiteral("  Losinglock"));
+                l->setMinimumWidth(room);
             }
             return l;
         }
