@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -166,6 +165,7 @@ TFleetDock::TFleetDock(TEquipmentTree& tree, std::function<TIniFile*()> ini, QWi
     // Qt and announced as it changes; the caption goes to the description.
     m_summary->setAccessibleDescription(tr("Fleet summary"));
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_summary->setWordWrap(true);  // a narrow column takes it on two lines
     m_filter = new QLineEdit(body);
     m_filter->setObjectName(QStringLiteral("edtFleetFilter"));
     m_filter->setPlaceholderText(tr("Filter"));
@@ -192,7 +192,7 @@ TFleetDock::TFleetDock(TEquipmentTree& tree, std::function<TIniFile*()> ini, QWi
     box->addWidget(m_table, 1);
     box->addStretch(0);  // local mode, without the table: the summary stays at the top
     setWidget(body);
-    setMinimumWidth(220);
+    setMinimumWidth(120);
 
     connect(m_filter, &QLineEdit::textChanged, m_model, &TFleetTable::SetFilter);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
@@ -257,15 +257,9 @@ void TFleetDock::StartSession(bool remote)
     if (remote) m_state.Reset({}, TFleetState::NewSession);
     refresh();
     TIniFile* file = m_ini ? m_ini() : nullptr;
+    // Its place and width are the window's layout: the column it shares
+    // with the tree; the table scrolls sideways in it.
     setVisible(file ? TClientConfig(*file).FleetDock() : ClientConfigKeys::FleetDock.Default);
-    // Room for the table's columns; the summary alone needs less.
-    int width = 230;
-    if (remote) {
-        width = 36;  // the frame, the margins and a scroll bar
-        for (int c = 0; c < int(std::size(ColumnWidths)); ++c)
-            if (!m_table->isColumnHidden(c)) width += ColumnWidths[c];
-    }
-    if (auto* main = qobject_cast<QMainWindow*>(parentWidget())) main->resizeDocks({this}, {width}, Qt::Horizontal);
 }
 
 void TFleetDock::rebuild(TFleetState::TReset how)

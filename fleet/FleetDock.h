@@ -1,5 +1,5 @@
 #pragma once
-// The "Fleet" dock beside the tree: a summary line of the boosters online,
+// The "Fleet" dock below the tree: a summary line of the boosters online,
 // offline and in alarm, and a table of those offline or in alarm (remote
 // mode), kept from the tree's signals; desktop notices of changes. In local
 // mode only the attached unit's state shows.

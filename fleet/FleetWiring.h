@@ -1,5 +1,5 @@
 #pragma once
-// The fleet dock beside the main window's tree: made on the window's tree
+// The fleet dock below the main window's tree: made on the window's tree
 // and ClientConfig.ini, its items in the window's Tools menu, fed by the
 // window's sessions and local unit, and telling the window since when a
 // booster is offline. The application and the tests wire it this one way.

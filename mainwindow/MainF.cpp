@@ -18,7 +18,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
-#include <QSplitter>
 #include <QTreeWidget>
 
 namespace {
@@ -57,10 +56,10 @@ TfrmMain::TfrmMain(const QString& programDir, QWidget* parent) : QMainWindow(par
     m_propertyWait.setSingleShot(true);
     m_propertyWait.setInterval(PropertyWaitMs);
     connect(&m_propertyWait, &QTimer::timeout, this, &TfrmMain::PropertyWaitEnded);
-    m_timTreeWidth.setSingleShot(true);
-    m_timTreeWidth.setInterval(TreeWidthSaveDelayMs);
-    connect(&m_timTreeWidth, &QTimer::timeout, this, &TfrmMain::SaveTreeWidth);
-    connect(Splitter1, &QSplitter::splitterMoved, this, &TfrmMain::Splitter1Moved);
+    m_timLayout.setSingleShot(true);
+    m_timLayout.setInterval(LayoutSaveDelayMs);
+    connect(&m_timLayout, &QTimer::timeout, this, &TfrmMain::SaveLayout);
+    watchDock(dkTree);
     connect(&m_dataState, &TPageDataState::Changed, lblDataState, &QLabel::setText);
     connect(&m_engine->timIntervalClick(), &QTimer::timeout, &m_dataState, &TPageDataState::SpacingEnded);
 
@@ -100,6 +99,7 @@ TfrmMain::~TfrmMain()
 {
     Panel3->removeEventFilter(this);
     Panel5->removeEventFilter(this);
+    dkTree->removeEventFilter(this);
     // The tree and the relay hold this window as their host: they go first,
     // after the docks that follow the tree.
     for (const QPointer<QDockWidget>& dock : std::as_const(m_treeDocks)) delete dock.data();
@@ -115,7 +115,9 @@ TfrmMain::~TfrmMain()
 void TfrmMain::AddTreeDock(QDockWidget* dock, const QList<QAction*>& toolsItems)
 {
     addDockWidget(Qt::LeftDockWidgetArea, dock);
+    splitDockWidget(m_treeDocks.isEmpty() ? dkTree : m_treeDocks.last().data(), dock, Qt::Vertical);
     m_treeDocks << dock;
+    watchDock(dock);
     menuBar()->findChild<QMenu*>(QStringLiteral("miTool"))->insertActions(miRestartComputer, toolsItems);
 }
 
@@ -144,30 +146,85 @@ void TfrmMain::showEvent(QShowEvent* event)
     if (!event->spontaneous()) FormShow();
 }
 
-int TfrmMain::savedTreeWidth() const
+int TfrmMain::TreeWidth() const { return dkTree->width(); }
+
+void TfrmMain::watchDock(QDockWidget* dock)
 {
-    return m_config.FParamIni ? TClientConfig(*m_config.FParamIni).TreeWidth() : ClientConfigKeys::TreeWidth.Default;
+    // A drag of the column's edge resizes the docks; moving or floating one
+    // says so.
+    dock->installEventFilter(this);
+    connect(dock, &QDockWidget::dockLocationChanged, this, &TfrmMain::layoutChanged);
+    connect(dock, &QDockWidget::topLevelChanged, this, &TfrmMain::layoutChanged);
 }
 
-int TfrmMain::TreeWidth() const { return Panel1->width(); }
-
-void TfrmMain::Splitter1Moved()
+QList<QDockWidget*> TfrmMain::columnDocks() const
 {
-    // Only the tree of remote mode has a width worth keeping (local mode's
-    // strip is fixed).
-    if (!Public().Login.RemoteMode || TreeView->isHidden()) return;
-    m_treeWidthToSave = Panel1->width();
-    m_timTreeWidth.start();  // a drag moves it many times: one write when it rests
+    QList<QDockWidget*> docks{dkTree};
+    for (const QPointer<QDockWidget>& dock : m_treeDocks)
+        if (dock) docks << dock.data();
+    return docks;
 }
 
-void TfrmMain::SaveTreeWidth()
+void TfrmMain::layoutChanged()
 {
-    m_timTreeWidth.stop();
-    const int width = m_treeWidthToSave;
-    m_treeWidthToSave = 0;
-    if (width <= 0 || !m_config.FParamIni || width == savedTreeWidth()) return;
+    if (m_layoutRestored) m_timLayout.start();  // a drag resizes many times: one write when it rests
+}
+
+void TfrmMain::applyDefaultLayout(int treeWidth)
+{
+    const QList<QDockWidget*> docks = columnDocks();
+    for (QDockWidget* dock : docks) dock->setFloating(false);
+    addDockWidget(Qt::LeftDockWidgetArea, dkTree);
+    for (int i = 1; i < docks.size(); ++i) {
+        addDockWidget(Qt::LeftDockWidgetArea, docks[i]);
+        splitDockWidget(docks[i - 1], docks[i], Qt::Vertical);
+    }
+    resizeDocks({dkTree}, {treeWidth}, Qt::Horizontal);
+    if (docks.size() > 1) {
+        // The tree keeps the larger part of the column's height.
+        QList<int> heights{height() * 3 / 5};
+        for (int i = 1; i < docks.size(); ++i) heights << height() * 2 / 5 / int(docks.size() - 1);
+        resizeDocks(docks, heights, Qt::Vertical);
+    }
+}
+
+void TfrmMain::restoreLayout()
+{
+    if (m_layoutRestored) return;
+    m_layoutRestored = true;
+    QByteArray state;
+    int treeWidth = ClientConfigKeys::TreeWidth.Default;
+    if (m_config.FParamIni) {
+        const TClientConfig config(*m_config.FParamIni);
+        state = config.WindowLayout();
+        treeWidth = config.TreeWidth();
+    }
+    if (!state.isEmpty() && restoreState(state)) return;
+    // A width from a larger screen (or a hand-edited file) leaves the page half the window.
+    applyDefaultLayout(qBound(TreeMinWidth, treeWidth, qMax(ClientConfigKeys::TreeWidth.Default, width() / 2)));
+}
+
+void TfrmMain::ResetLayout()
+{
+    applyDefaultLayout(ClientConfigKeys::TreeWidth.Default);
+    dkTree->setVisible(Public().Login.RemoteMode);
+    // Through the docks' own switches, so that each keeps that it shows.
+    for (QDockWidget* dock : columnDocks())
+        if (dock != dkTree && dock->isHidden()) dock->toggleViewAction()->trigger();
+    m_layoutRestored = true;
+    SaveLayout();
+}
+
+void TfrmMain::SaveLayout()
+{
+    m_timLayout.stop();
+    // Before the first login nothing has been arranged or restored yet.
+    if (!m_layoutRestored || !m_config.FParamIni) return;
+    const TClientConfig config(*m_config.FParamIni);
+    const QByteArray state = saveState();
+    if (state == config.WindowLayout()) return;
     try {
-        TClientConfig(*m_config.FParamIni).WriteTreeWidth(width);
+        config.WriteWindowLayout(state);
     } catch (const TAppError& e) {
         Dialogs().Error(QString(), e.Message());
     }
@@ -177,7 +234,7 @@ bool TfrmMain::FormCloseQuery()
 {
     if (Dialogs().Confirm(QString(), tr("Exit Software?"), TConfirmButtons::YesNo) != TDialogAnswer::Yes)
         return false;
-    SaveTreeWidth();
+    SaveLayout();
     m_config.Release();
     return true;
 }
@@ -192,6 +249,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && qobject_cast<QDockWidget*>(watched)) layoutChanged();
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == Panel3) {
             Panel3DblClick();
@@ -246,18 +304,11 @@ void TfrmMain::RemoteLoginSucceeded(const QString& serverAddress)
     miRssiPosition2->setVisible(false);
     miHistoryQuery2->setVisible(false);
     miReport2->setVisible(false);
+    restoreLayout();
     TreeView->show();
-    Splitter1->handle(1)->show();
-    // The page area scrolls, so the tree keeps the width it is given; the
-    // splitter can narrow it, never make it vanish.
-    Panel1->setMinimumWidth(TreeMinWidth);
-    Splitter1->setCollapsible(0, false);
-    Panel1->setMaximumWidth(QWIDGETSIZE_MAX);
+    dkTree->show();
     m_engine->timIntervalClick().stop();
     m_link->timKeepConnect.stop();
-    // A width from a larger screen (or a hand-edited file) leaves the page half the window.
-    const int tree = qBound(TreeMinWidth, savedTreeWidth(), qMax(ClientConfigKeys::TreeWidth.Default, width() / 2));
-    Splitter1->setSizes({tree, qMax(width() - tree, 1)});
     m_statusBeforeRefusal.clear();
     lblStatus->setText(tr(" Server Address:%1   UserName:%2   LoginTime:%3")
                            .arg(serverAddress, login.SuperUser ? tr("SuperUser") : login.OperateUserName,
@@ -316,13 +367,12 @@ void TfrmMain::LocalLoginSucceeded(const QString& comText)
     miTestParameter2->setVisible(Public().Settings.DictateTest);
     m_engine->timIntervalClick().stop();
     m_link->timKeepConnect.stop();
-    // The tree belongs to remote mode; a narrow strip of its panel stays.
+    // The tree belongs to remote mode: the room its dock had goes to the page.
+    restoreLayout();
     TreeView->hide();
+    dkTree->hide();
     pnAddBooster->hide();
     miEquipmentRecycle->setVisible(false);
-    Splitter1->handle(1)->hide();
-    Panel1->setFixedWidth(5);
-    Splitter1->setSizes({5, qMax(width() - 5, 1)});  // the room the tree had goes to the page
     pnSite->show();
     miSetEquipmentProperty->setVisible(true);
     miRssiPosition2->setVisible(true);

@@ -4,7 +4,7 @@
 // test-parameter panel. It may use pages/, widgets/, channels/, store/ and
 // protocol/, and Qt Widgets; the window folders below it and app/ include it.
 //
-// The main window: the equipment tree on the left, the page area with the
+// The main window: the equipment tree in a dock of the left column, the page area with the
 // header line of the current booster and the device pages (or the
 // test-parameter panel) on the right, the communication log below it and the
 // status line. It owns the server link, the page engine, the pages, the relay
@@ -29,6 +29,7 @@
 class QAction;
 class QDockWidget;
 class QFrame;
+class QIcon;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -111,9 +112,9 @@ public:
     TTypeForms& TypeForms() { return *m_typeForms; }
     TRelay& Relay() { return *m_relay; }
     TEquipmentTree& Tree() { return *m_tree; }
-    // A dock of the application's beside the tree, its menu items in Tools
-    // before "Restart Server Computer". A dock that follows the tree goes
-    // before it: the window deletes it first.
+    // A dock of the application's below the tree, in the same left column,
+    // its menu items in Tools before "Restart Server Computer". A dock that
+    // follows the tree goes before it: the window deletes it first.
     void AddTreeDock(QDockWidget* dock, const QList<QAction*>& toolsItems);
     // Since when a booster is offline, for the header; an invalid time, or
     // no source, when that is not known.
@@ -124,12 +125,18 @@ public:
     // The header line: the booster it is about (HeaderText), then the state
     // of the page's values (HeaderState: querying, their time, no reply...).
     QString HeaderText() const;
-    // The equipment tree's width; in remote mode the splitter changes it and
-    // ClientConfig.ini keeps it (written once the splitter rests, and at close).
+    // The width of the left column (the tree's dock). The docks' places and
+    // sizes are kept in ClientConfig.ini as "WindowLayout": restored at the
+    // first login, written when a dock moves (once it rests) and at close.
+    // Without it the column starts at the width an earlier version kept as
+    // "TreeWidth" (167 by default).
     int TreeWidth() const;
-    void SaveTreeWidth();
+    void SaveLayout();
+    // "View > Reset Layout": every dock back in the left column, shown, the
+    // tree above and the rest below it, the column at the default width.
+    void ResetLayout();
     static constexpr int TreeMinWidth = 60;
-    static constexpr int TreeWidthSaveDelayMs = 500;
+    static constexpr int LayoutSaveDelayMs = 500;
     QString HeaderState() const;
     TPageDataState& DataState() { return m_dataState; }
     QString StatusText() const;
@@ -253,7 +260,8 @@ private:
 
     // The window's parts (MainLayout.cpp), built in this order, which is also the tab order.
     void buildLayout();
-    void buildTreePanel(QSplitter* parent);
+    void buildTreePanel();
+    QPushButton* treeButton(const char* name, const QString& text, const QIcon& icon);
     void buildSite(QSplitter* parent);
     QFrame* buildHeader(QFrame* site);
     void buildStatusLine();
@@ -296,8 +304,12 @@ private:
     // When the booster went offline, as the online states told; invalid
     // when not known (offline since before the login, or never named).
     QTime offlineSince(const QString& equipmentCode) const;
-    void Splitter1Moved();
-    int savedTreeWidth() const;
+    // The layout kept, else the default one with the column at `treeWidth`.
+    void restoreLayout();
+    void applyDefaultLayout(int treeWidth);
+    void layoutChanged();
+    void watchDock(QDockWidget* dock);
+    QList<QDockWidget*> columnDocks() const;  // the tree's first
     void confirmAndSet(const QString& question, const QString& dataUnit);
 
     TClientConfigState m_config;
@@ -306,15 +318,15 @@ private:
     std::unique_ptr<TServerLink> m_link;
     std::unique_ptr<TRelay> m_relay;
     std::unique_ptr<TEquipmentTree> m_tree;
-    QList<QPointer<QDockWidget>> m_treeDocks;  // beside the tree
+    QList<QPointer<QDockWidget>> m_treeDocks;  // below the tree, in its column
     std::function<QTime(const QString&)> m_offlineSince;
     TSettingsTransfer* m_settings = nullptr;  // a child of the window
     int m_showRestartCount = 0;  // lblShowRestart's double clicks
     QString m_heldSelectionQuery;  // booster code
     QHash<QWidget*, QString> m_pageBooster;  // a page's pnParam1: the booster whose values it shows
     QString m_statusBeforeRefusal;  // the login's status line while a refused re-login is shown
-    QTimer m_timTreeWidth;          // the splitter rests: the tree's width is written
-    int m_treeWidthToSave = 0;      // 0: nothing to write
+    QTimer m_timLayout;             // a dock rests: the layout is written
+    bool m_layoutRestored = false;  // at the first login
     TPageDataState m_dataState;
     bool m_automaticPress = false;  // a query button pressed by the window, not the user
     QString m_localPort;            // the port of the last local login
@@ -327,7 +339,7 @@ private:
     QWidget* pnAddBooster = nullptr;
     QPushButton* btnCreateFolder = nullptr;
     QTreeWidget* TreeView = nullptr;
-    QSplitter* Splitter1 = nullptr;
+    QDockWidget* dkTree = nullptr;  // holds Panel1
     QFrame* pnSite = nullptr;
     QFrame* Panel3 = nullptr;
     QLabel* lblEquipmenAddress = nullptr;

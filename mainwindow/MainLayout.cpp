@@ -7,8 +7,10 @@
 #include "mainwindow/TestParamPanel.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +18,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -32,18 +35,12 @@ QFrame* panel(const QString& name, QWidget* parent)
 
 void TfrmMain::buildLayout()
 {
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
-    auto* outer = new QHBoxLayout(central);
-    outer->setContentsMargins(0, 0, 0, 0);
+    // The tree is a dock of the left column, so the docks beside it share
+    // that column with it instead of taking room from the page.
+    buildTreePanel();
 
-    Splitter1 = new QSplitter(Qt::Horizontal, central);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    outer->addWidget(Splitter1);
-    buildTreePanel(Splitter1);
-
-    auto* panel2 = panel(QStringLiteral("Panel2"), Splitter1);
-    Splitter1->setStretchFactor(1, 1);
+    auto* panel2 = panel(QStringLiteral("Panel2"), this);
+    setCentralWidget(panel2);
     auto* right = new QVBoxLayout(panel2);
     right->setContentsMargins(0, 0, 0, 0);
     auto* splitter3 = new QSplitter(Qt::Vertical, panel2);
@@ -56,9 +53,26 @@ void TfrmMain::buildLayout()
     buildStatusLine();
 }
 
-void TfrmMain::buildTreePanel(QSplitter* parent)
+QPushButton* TfrmMain::treeButton(const char* name, const QString& text, const QIcon& icon)
 {
-    Panel1 = panel(QStringLiteral("Panel1"), parent);
+    // An icon with the text as tooltip and name: a narrow column never cuts it.
+    auto* b = new QPushButton(icon, QString(), pnAddBooster);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(text);
+    b->setAccessibleName(text);
+    b->setFlat(true);
+    b->setFixedSize(30, 26);
+    return b;
+}
+
+void TfrmMain::buildTreePanel()
+{
+    dkTree = new QDockWidget(tr("Boosters"), this);
+    dkTree->setObjectName(QStringLiteral("dkTree"));
+    // Always there in remote mode: it can move and float, not close.
+    dkTree->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    dkTree->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    Panel1 = panel(QStringLiteral("Panel1"), dkTree);
     auto* left = new QVBoxLayout(Panel1);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
@@ -67,13 +81,17 @@ void TfrmMain::buildTreePanel(QSplitter* parent)
     pnAddBooster->setFixedHeight(26);
     auto* buttons = new QHBoxLayout(pnAddBooster);
     buttons->setContentsMargins(0, 0, 0, 0);
-    auto* btnAddBooster = new QPushButton(tr("Add Booster"), pnAddBooster);
-    btnAddBooster->setObjectName(QStringLiteral("btnAddBooster"));
+    buttons->setSpacing(2);
+    const QStyle* st = style();
+    auto* btnAddBooster = treeButton("btnAddBooster", tr("Add Booster"),
+                                     QIcon::fromTheme(QStringLiteral("list-add"), st->standardIcon(QStyle::SP_FileIcon)));
     connect(btnAddBooster, &QPushButton::clicked, this, &TfrmMain::miAddEquipmentClick);
-    btnCreateFolder = new QPushButton(tr("Create Folder"), pnAddBooster);
-    btnCreateFolder->setObjectName(QStringLiteral("btnCreateFolder"));
+    btnCreateFolder =
+        treeButton("btnCreateFolder", tr("Create Folder"),
+                   QIcon::fromTheme(QStringLiteral("folder-new"), st->standardIcon(QStyle::SP_FileDialogNewFolder)));
     buttons->addWidget(btnAddBooster);
     buttons->addWidget(btnCreateFolder);
+    buttons->addStretch(1);
     left->addWidget(pnAddBooster);
     TreeView = new QTreeWidget(Panel1);
     TreeView->setObjectName(QStringLiteral("TreeView"));
@@ -81,8 +99,10 @@ void TfrmMain::buildTreePanel(QSplitter* parent)
     TreeView->setAccessibleName(tr("Boosters"));  // its items speak for themselves by their text
     TreeView->setStyleSheet(QStringLiteral("QTreeView::item { height: 20px; }"));
     left->addWidget(TreeView);
-    Panel1->setMinimumWidth(5);
-    Panel1->resize(167, Panel1->height());
+    dkTree->setWidget(Panel1);
+    dkTree->setMinimumWidth(TreeMinWidth);
+    addDockWidget(Qt::LeftDockWidgetArea, dkTree);
+    dkTree->hide();  // until a remote login
 }
 
 void TfrmMain::buildSite(QSplitter* parent)
@@ -227,6 +247,12 @@ void TfrmMain::buildMenus()
     auto* miExit = miTool->addAction(tr("Exit"));
     miExit->setObjectName(QStringLiteral("miExit"));
     connect(miExit, &QAction::triggered, this, &QWidget::close);
+
+    auto* miView = menuBar()->addMenu(tr("View"));
+    miView->setObjectName(QStringLiteral("miView"));
+    auto* miResetLayout = miView->addAction(tr("Reset Layout"));
+    miResetLayout->setObjectName(QStringLiteral("miResetLayout"));
+    connect(miResetLayout, &QAction::triggered, this, &TfrmMain::ResetLayout);
 }
 
 void TfrmMain::buildAccountsMenu(QMenu* tools)

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QFrame>
 #include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -122,6 +124,13 @@ TDevicePage* TfrmMain::showPage(const QString& type, bool online, const QString&
     if (!page || !page->pnParam1()) return nullptr;
     takePageFor(page, equipmentCode);
     page->pnParam1()->show();
+    // The page area is every page's: the last page's scroll position is not this one's.
+    QList<QScrollArea*> areas = page->pnParam1()->findChildren<QScrollArea*>();
+    areas.prepend(sbPages);
+    for (QScrollArea* area : std::as_const(areas)) {
+        area->horizontalScrollBar()->setValue(0);
+        area->verticalScrollBar()->setValue(0);
+    }
     m_engine->UsualTextClear(page->pnParam1(), false);
     setPageButtons(page, online);
     return page;

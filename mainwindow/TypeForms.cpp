@@ -1,5 +1,7 @@
 #include "mainwindow/TypeForms.h"
 #include "pages/PageDef.h"
+#include "protocol/DataType.h"
+#include "protocol/PublicU.h"
 
 void TTypeForms::Prepare(const QFont* font, std::function<void(TDevicePage*)> built)
 {
@@ -52,6 +54,15 @@ TDevicePage* TTypeForms::build(int entry) const
     if (!m_pages[d]) {
         TPageBuilder builder(m_engine);
         if (m_font) builder.SetFont(*m_font);
+        // A status label needs room for its own states only, not for the
+        // longest of every type.
+        builder.SetStateTexts([](const QString& code) {
+            QStringList texts;
+            const TParameterRecord* record = Public().Dict.Record(code);
+            if (const TDataTypeRow* row = record ? FindDataType(record->DataType) : nullptr)
+                for (const TStateText& s : row->States) texts << s.Shown.toString();
+            return texts;
+        });
         m_pages[d] = builder.Build(PageCatalogue()[d]);
         if (m_built) m_built(m_pages[d].get());
     }

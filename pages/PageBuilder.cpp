@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -35,6 +36,30 @@ QString LabelOf(const TControlDef& def)
     for (const QString& a : def.LabelArgs) args << PageText(a);
     return FillPattern(PageText(def.LabelSource), args).simplified();
 }
+
+// A page's scroll box: the page is shown in an area that scrolls, so the box
+// asks for its whole content and only that area scrolls (one bar for each
+// direction), never a box inside it.
+class TPageScrollBox : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override
+    {
+        if (!widget()) return QScrollArea::minimumSizeHint();
+        const int frame = 2 * frameWidth();
+        return widget()->minimumSizeHint().expandedTo(widget()->minimumSize()) + QSize(frame, frame);
+    }
+    QSize sizeHint() const override { return minimumSizeHint().expandedTo(QScrollArea::sizeHint()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A scroll area keeps its content's changes to itself: values that
+        // widen the content must widen the box, not give it a bar.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
 
 bool IsContainer(TControlKind k)
 {
@@ -71,7 +96,10 @@ void AlignBandColumns(QWidget* pnParam1)
 
 class TPageBuildWalk {
 public:
-    TPageBuildWalk(TDevicePage* page) : m_page(page) {}
+    TPageBuildWalk(TDevicePage* page, const TPageBuilder::TStateTexts& stateTexts)
+        : m_page(page), m_stateTexts(stateTexts)
+    {
+    }
 
     QWidget* Build(const TControlDef& def, QWidget* parent)
     {
@@ -121,9 +149,15 @@ private:
             // A caption-less label still has to be hit by a double click.
             if (def.Caption.isEmpty()) l->setMinimumSize(12, 12);
             // A status label beside its lamp gets room for the longest state
-            // text, so a reply never shows a cut word.
-            if (def.Name.startsWith(QLatin1String("lbl")) && def.Name.size() >= 7)
-                l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("  Losinglock")));
+            // text of its parameter (of any type when that is not known), so
+            // a reply never shows a cut word.
+            if (def.Name.startsWith(QLatin1String("lbl")) && def.Name.size() >= 7) {
+                const QStringList states = m_stateTexts ? m_stateTexts(def.Name.mid(3, 4)) : QStringList();
+                int room = 0;
+                for (const QString& s : states) room = qMax(room, l->fontMetrics().horizontalAdvance(s));
+                if (room == 0) room = l->fontMetrics().horizontalAdvance(QStringLiteral("  Losinglock"));
+                l->setMinimumWidth(room);
+            }
             return l;
         }
         case TControlKind::Check: {
@@ -145,7 +179,7 @@ private:
             return b;
         }
         case TControlKind::ScrollBox: {
-            auto* s = new QScrollArea(parent);
+            auto* s = new TPageScrollBox(parent);
             s->setWidgetResizable(true);
             s->setFrameShape(QFrame::NoFrame);
             return s;
@@ -263,6 +297,7 @@ private:
     void Wire(const TControlDef& def, QWidget* w);
 
     TDevicePage* m_page;
+    const TPageBuilder::TStateTexts& m_stateTexts;
 };
 
 void TPageBuildWalk::Wire(const TControlDef& def, QWidget* w)
@@ -342,7 +377,7 @@ std::unique_ptr<TDevicePage> TPageBuilder::Build(const TPageDef& def) const
     InstallPageAccessibility();
     std::unique_ptr<TDevicePage> page(new TDevicePage(def, m_engine));
     if (m_font) page->setFont(*m_font);
-    TPageBuildWalk walk(page.get());
+    TPageBuildWalk walk(page.get(), m_stateTexts);
     page->m_pnParam1 = walk.Build(def.Root, page.get());
     if (def.Root.Hidden) page->m_pnParam1->hide();  // shown, it would measure the whole page now
     auto* outer = new QVBoxLayout(page.get());

@@ -55,8 +55,8 @@ pids+=($!)
   --db "$work/LocalData.mdb" >"$work/unit.out" 2>"$work/unit.log" &
 pids+=($!)
 
-# The tree width the user chose last time survives the fresh file.
-kept=$(grep -s '^TreeWidth=' "$build/app/ClientConfig.ini" || true)
+# The window layout the user left last time survives the fresh file.
+kept=$(grep -sE '^(TreeWidth|WindowLayout)=' "$build/app/ClientConfig.ini" || true)
 cat >"$build/app/ClientConfig.ini" <<INI
 [Set]
 ServerIp=127.0.0.1

@@ -62,7 +62,11 @@ QString TClientConfig::ExtraComPorts() const { return Read(m_ini, K::ExtraComPor
 QString TClientConfig::CodePage() const { return Read(m_ini, K::CodePage); }
 QString TClientConfig::Language() const { return Read(m_ini, K::Language).trimmed(); }
 int TClientConfig::TreeWidth() const { return Read(m_ini, K::TreeWidth); }
-void TClientConfig::WriteTreeWidth(int value) const { Write(m_ini, K::TreeWidth, value); }
+QByteArray TClientConfig::WindowLayout() const { return QByteArray::fromBase64(Read(m_ini, K::WindowLayout).toLatin1()); }
+void TClientConfig::WriteWindowLayout(const QByteArray& state) const
+{
+    Write(m_ini, K::WindowLayout, QString::fromLatin1(state.toBase64()));
+}
 bool TClientConfig::FleetDock() const { return Read(m_ini, K::FleetDock); }
 void TClientConfig::WriteFleetDock(bool value) const { Write(m_ini, K::FleetDock, value); }
 bool TClientConfig::DesktopNotices() const { return Read(m_ini, K::DesktopNotices); }

@@ -3,6 +3,7 @@
 // defaults (one table, below), named accessors for the windows that use them,
 // and the main window's start-up reading of the file.
 #include "store/IniFile.h"
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -36,8 +37,12 @@ inline constexpr TIniIntKey BaudRate{"BaudRate", 9600};
 // pseudo-terminals among them) and the code page of the server messages.
 inline constexpr TIniTextKey ExtraComPorts{"ExtraComPorts", ""};
 inline constexpr TIniTextKey CodePage{"CodePage", "Windows-1252"};
-// The equipment tree's width in remote mode, as the user last left it.
+// The equipment tree's width of earlier versions: read once, to start the
+// window's layout from it when WindowLayout is not there yet.
 inline constexpr TIniIntKey TreeWidth{"TreeWidth", 167};
+// The main window's docks and their sizes as the user last left them
+// (QMainWindow::saveState, in Base64); empty: the default layout.
+inline constexpr TIniTextKey WindowLayout{"WindowLayout", ""};
 // The fleet dock shown, and desktop notices of boosters going into alarm or offline.
 inline constexpr TIniBoolKey FleetDock{"FleetDock", true};
 inline constexpr TIniBoolKey DesktopNotices{"DesktopNotices", true};
@@ -76,7 +81,8 @@ public:
     QString ExtraComPorts() const;
     QString CodePage() const;
     int TreeWidth() const;
-    void WriteTreeWidth(int value) const;
+    QByteArray WindowLayout() const;
+    void WriteWindowLayout(const QByteArray& state) const;
     bool FleetDock() const;
     void WriteFleetDock(bool value) const;
     bool DesktopNotices() const;

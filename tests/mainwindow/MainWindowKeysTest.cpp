@@ -145,7 +145,9 @@ TEST_F(MainWindowKeys, MenusAndButtonsHaveDistinctMnemonics)
     EXPECT_EQ(WithoutMnemonic(action("miAlarmFlash")->text()), "Alarm Status Flashing");
 
     QStringList buttons;
-    for (QPushButton* b : child("pnAddBooster")->findChildren<QPushButton*>()) buttons << b->text();
+    // The tree's buttons are icons, named by their tooltips: no letter to give.
+    for (QPushButton* b : child("pnAddBooster")->findChildren<QPushButton*>())
+        if (!b->text().isEmpty()) buttons << b->text();
     for (QPushButton* b : page->pnParam1()->findChildren<QPushButton*>()) buttons << b->text();
     const QSet<QChar> buttonLetters = distinct(buttons, "buttons");
     EXPECT_TRUE((barLetters & buttonLetters).isEmpty()) << "a button's letter would open a menu instead";

@@ -13,7 +13,7 @@ TEST_F(MainWindowTest, LocalUnitShowsItsPage)
     EXPECT_TRUE(frm->StatusText().startsWith(" Local:/dev/pts/7   LoginTime:")) << frm->StatusText().toStdString();
     EXPECT_FALSE(child("pnSite")->isHidden());
     EXPECT_TRUE(view()->isHidden());
-    EXPECT_EQ(child("Panel1")->width(), 5);
+    EXPECT_TRUE(child("dkTree")->isHidden()) << "the tree's dock gives its room to the page";
     EXPECT_EQ(frm->Engine().timIntervalClick().interval(), TPageEngine::IntervalClickLocalMs);
 
     frm->OnShowEquipmentWin("02", "OBL000042");
