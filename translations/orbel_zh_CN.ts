@@ -944,6 +944,17 @@
     </message>
 </context>
 <context>
+    <name>TDictionaries</name>
+    <message>
+        <source>Other Error</source>
+        <translation>其他错误</translation>
+    </message>
+    <message>
+        <source>The other error is not list</source>
+        <translation>其他未列出的错误</translation>
+    </message>
+</context>
+<context>
     <name>TEquipmentTree</name>
     <message>
         <source>Folder</source>
