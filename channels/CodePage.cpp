@@ -1,5 +1,6 @@
 #include "channels/CodePage.h"
 
+#include <QCoreApplication>
 #include <QStringEncoder>
 
 namespace {
@@ -60,8 +61,9 @@ QStringList TCodePage::KnownNames()
 
 QString TCodePage::UnknownNameMessage(const QString& name)
 {
-    return QStringLiteral("The setting \"CodePage\" names the unknown code page \"%1\". Known code pages: %2. "
-                          "Windows-1252 is used.")
+    return QCoreApplication::translate("TCodePage",
+                                       "The setting \"CodePage\" names the unknown code page \"%1\". Known code "
+                                       "pages: %2. Windows-1252 is used.")
         .arg(name, KnownNames().join(QStringLiteral(", ")));
 }
 

@@ -3,6 +3,7 @@
 #include "protocol/ParamDictionary.h"
 #include "protocol/PublicU.h"
 #include "channels/ServerMessages.h"
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <utility>
 #include <exception>
@@ -163,7 +164,7 @@ bool TServerLink::Send(const QString& message)
 {
     const std::optional<QByteArray> bytes = m_codePage.Encode(message);
     if (!bytes) {
-        emit CommInfoHint(QStringLiteral("Not sent: the text has characters the code page %1 cannot carry")
+        emit CommInfoHint(QCoreApplication::translate("TServerLink", "Not sent: the text has characters the code page %1 cannot carry")
                               .arg(m_codePage.Name()),
                           0x0000FF);
         return false;
@@ -286,7 +287,7 @@ void TServerLink::timRecPackageTimer()
         if (r == TTakeResult::Incomplete) break;
         if (r == TTakeResult::Overlong) {
             if (!m_overlongShown)
-                emit CommInfoHint(QStringLiteral("Dropped a server message that did not end within %1 characters")
+                emit CommInfoHint(QCoreApplication::translate("TServerLink", "Dropped a server message that did not end within %1 characters")
                                       .arg(TServerBuffer::MaxPendingChars),
                                   0x0000FF);
             m_overlongShown = true;
@@ -313,7 +314,7 @@ void TServerLink::dispatch(int code, const QString& payload)
             // One line per code until it is asked for again: a server that
             // repeats such a reply does not flood the log.
             if (!m_unaskedLogged.contains(code))
-                emit CommInfoHint(QStringLiteral("Dropped a reply nobody asked for: *") +
+                emit CommInfoHint(QCoreApplication::translate("TServerLink", "Dropped a reply nobody asked for: *") +
                                       QString::asprintf("%02X", code) + payload.left(40) + QLatin1Char('*'),
                                   0x0000FF);
             m_unaskedLogged.insert(code);
@@ -338,10 +339,12 @@ void TServerLink::dispatch(int code, const QString& payload)
 
 QString LoginFailureText(const QString& status)
 {
-    if (status == QLatin1String("01")) return QStringLiteral("The user name you entered is incorrect.");
-    if (status == QLatin1String("02")) return QStringLiteral("The username does not exist, please try again or Registration.");
-    if (status == QLatin1String("03")) return QStringLiteral("Account has been suspended.");
-    if (status == QLatin1String("04")) return QStringLiteral("The password you entered is incorrect.");
+    const char* text = status == QLatin1String("01")   ? QT_TRANSLATE_NOOP("TServerLink", "The user name you entered is incorrect.")
+                       : status == QLatin1String("02") ? QT_TRANSLATE_NOOP("TServerLink", "The username does not exist, please try again or Registration.")
+                       : status == QLatin1String("03") ? QT_TRANSLATE_NOOP("TServerLink", "Account has been suspended.")
+                       : status == QLatin1String("04") ? QT_TRANSLATE_NOOP("TServerLink", "The password you entered is incorrect.")
+                                                       : nullptr;
+    if (text) return QCoreApplication::translate("TServerLink", text);
     return QString();
 }
 
@@ -361,7 +364,8 @@ void TServerLink::ServerCdsAgainConnectServer(const QString& payload, const TReq
     // queried without a super user's name).
     const TLoginState& login = Public().Login;
     if ((payload == QLatin1String("10")) != login.SuperUser)
-        emit CommInfoHint(QStringLiteral("The re-login of %1 answered with another role; the role of the login is kept")
+        emit CommInfoHint(QCoreApplication::translate("TServerLink",
+                                                     "The re-login of %1 answered with another role; the role of the login is kept")
                               .arg(request.Field(ServerMessage::UserName)),
                           0x0000FF);
     if (login.SuperUser)
@@ -380,5 +384,5 @@ void TServerLink::ServerCdsAgainConnectServer(const QString& payload, const TReq
 void TServerLink::OperateServerComputer(const QString& payload)
 {
     if (payload == QLatin1String("01"))
-        emit Information(QStringLiteral("hint"), QStringLiteral("Restart the computer successed"));
+        emit Information(QStringLiteral("hint"), QCoreApplication::translate("TServerLink", "Restart the computer successed"));
 }

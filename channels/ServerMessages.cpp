@@ -1,5 +1,7 @@
 #include "channels/ServerMessages.h"
 
+#include <QCoreApplication>
+
 namespace ServerMessage {
 
 using namespace ServerText;
@@ -33,7 +35,8 @@ template <class Fields>
 TMessage firstRefusal(const Fields& fields)
 {
     for (const TField& f : fields) {
-        if (f.Required && f.Text.isEmpty()) return {QString(), f.Name + QStringLiteral(" cannot be empty."), f.Name};
+        if (f.Required && f.Text.isEmpty()) return {QString(),
+                    QCoreApplication::translate("ServerText", "%1 cannot be empty.").arg(FieldName(f.Name)), f.Name};
         if (QString refusal = ServerText::Refusal(f.Name, f.Text); !refusal.isEmpty())
             return {QString(), refusal, f.Name};
     }
@@ -155,9 +158,13 @@ TMessage RecoverPassword(const TField& userName, const TField& email)
     // server would split the name at the wrong place, or in three.
     const QString payload = userName.Text + RecoverySep + email.Text;
     if (payload.indexOf(RecoverySep) != userName.Text.size())
-        return {QString(), userName.Name + QStringLiteral(" cannot end with '%@'."), userName.Name};
+        return {QString(),
+                QCoreApplication::translate("ServerText", "%1 cannot end with '%@'.").arg(FieldName(userName.Name)),
+                userName.Name};
     if (payload.indexOf(RecoverySep, userName.Text.size() + 1) >= 0)
-        return {QString(), email.Name + QStringLiteral(" cannot start with '@%'."), email.Name};
+        return {QString(),
+                QCoreApplication::translate("ServerText", "%1 cannot start with '@%'.").arg(FieldName(email.Name)),
+                email.Name};
     m.Text = wire(QLatin1String("04"), {payload});
     return m;
 }

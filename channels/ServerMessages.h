@@ -11,15 +11,17 @@
 
 namespace ServerMessage {
 
-// The names refusals give the fields ("User name cannot contain ';@'.").
-inline constexpr QLatin1String UserName{"User name"};
-inline constexpr QLatin1String Password{"Password"};
-inline constexpr QLatin1String FolderName{"Folder name"};
-inline constexpr QLatin1String BoosterName{"Booster name"};
-inline constexpr QLatin1String OrbelIdCode{"Orbel ID code"};
-inline constexpr QLatin1String OperateFlag{"Operate flag"};
-inline constexpr QLatin1String DataUnit{"Data unit"};
-inline constexpr QLatin1String InstallAddress{"InstallAddress"};
+// The names refusals give the fields ("User name cannot contain ';@'."),
+// also the keys of request records: a refusal translates them as it shows
+// them, the constants stay English.
+inline constexpr QLatin1String UserName{QT_TRANSLATE_NOOP("ServerText", "User name")};
+inline constexpr QLatin1String Password{QT_TRANSLATE_NOOP("ServerText", "Password")};
+inline constexpr QLatin1String FolderName{QT_TRANSLATE_NOOP("ServerText", "Folder name")};
+inline constexpr QLatin1String BoosterName{QT_TRANSLATE_NOOP("ServerText", "Booster name")};
+inline constexpr QLatin1String OrbelIdCode{QT_TRANSLATE_NOOP("ServerText", "Orbel ID code")};
+inline constexpr QLatin1String OperateFlag{QT_TRANSLATE_NOOP("ServerText", "Operate flag")};
+inline constexpr QLatin1String DataUnit{QT_TRANSLATE_NOOP("ServerText", "Data unit")};
+inline constexpr QLatin1String InstallAddress{QT_TRANSLATE_NOOP("ServerText", "InstallAddress")};
 // The sub-code of a "15" request ("01", "02"), as its record keeps it.
 inline constexpr QLatin1String SubCode{"Sub-code"};
 

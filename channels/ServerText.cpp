@@ -1,5 +1,7 @@
 #include "channels/ServerText.h"
 
+#include <QCoreApplication>
+
 namespace ServerText {
 
 QStringList Separators()
@@ -8,12 +10,19 @@ QStringList Separators()
     return {MessageEnd, FieldSep, RecordSep, RecoverySep};
 }
 
+QString FieldName(const QString& name)
+{
+    const QByteArray key = name.toUtf8();
+    return QCoreApplication::translate("ServerText", key.constData());
+}
+
 QString Refusal(const QString& fieldName, const QString& text)
 {
     for (const QString& separator : Separators()) {
         if (!text.contains(separator)) continue;
-        if (separator == MessageEnd) return fieldName + QStringLiteral(" cannot contain '*' char.");
-        return fieldName + QStringLiteral(" cannot contain '") + separator + QStringLiteral("'.");
+        if (separator == MessageEnd)
+            return QCoreApplication::translate("ServerText", "%1 cannot contain '*' char.").arg(FieldName(fieldName));
+        return QCoreApplication::translate("ServerText", "%1 cannot contain '%2'.").arg(FieldName(fieldName), separator);
     }
     return QString();
 }

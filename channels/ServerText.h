@@ -21,6 +21,10 @@ inline constexpr QLatin1String RecoverySep{"%@%"};
 // The four, "*" first.
 QStringList Separators();
 
+// A field's name as a refusal shows it: the name is the key callers and
+// request records use, its translation (context "ServerText") the text.
+QString FieldName(const QString& name);
+
 // Empty when `text` may travel as a field; otherwise the refusal naming the
 // field, e.g. "Folder name cannot contain ';@'." ("*" keeps the windows'
 // "... cannot contain '*' char.").

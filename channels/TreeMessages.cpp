@@ -1,5 +1,6 @@
 #include "channels/TreeMessages.h"
 
+#include <QCoreApplication>
 #include <QVarLengthArray>
 
 namespace TreeMessages {
@@ -191,11 +192,11 @@ std::optional<int> TPackageSize::Take(const QString& text, int kept, QString* lo
     }
     // One line for a run of such messages, not one per message.
     if (!m_logged && logLine)
-        *logLine = QStringLiteral("Package size \"%1\" from the server ignored (allowed %2 to %3); %4 kept")
-                       .arg(text.left(32))  // whatever follows "#", however long
-                       .arg(Min)
-                       .arg(Max)
-                       .arg(kept);
+        // One fill: the server's text may hold "%2" itself.
+        *logLine = QCoreApplication::translate("TreeMessages",
+                                               "Package size \"%1\" from the server ignored (allowed %2 to %3); %4 kept")
+                       .arg(text.left(32),  // whatever follows "#", however long
+                            QString::number(Min), QString::number(Max), QString::number(kept));
     m_logged = true;
     return std::nullopt;
 }

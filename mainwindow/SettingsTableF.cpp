@@ -92,11 +92,11 @@ TfrmSettingsTable::TfrmSettingsTable(const TSettingsFile& booster, const TSettin
     tblSettings->setColumnHidden(colApply, !apply);
     tblSettings->setColumnHidden(colNow, true);
     SettingsTableWindowTextDisplay();
+    // One fill for every value: a name holding "%6" stays as it is.
     QString summary = tr("%1: settings of %2 (%3, ID code %4), saved %5 UTC. %6 of %7 rows differ from this booster.")
                           .arg(fileName, m_file.BoosterName, m_file.Model, m_file.IdCode,
-                               m_file.Saved.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
-                          .arg(m_differing)
-                          .arg(rows.size());
+                               m_file.Saved.toString(QStringLiteral("yyyy-MM-dd HH:mm")), QString::number(m_differing),
+                               QString::number(rows.size()));
     if (flagged > 0)
         summary += tr(" In %1 rows (marked \"!\") the value shown and the value bytes disagree: the file "
                       "was edited; Apply sends the value shown.")

@@ -328,7 +328,7 @@ void TSettingsTransfer::saveFresh(const TCurrentBooster& asked, bool current)
         Dialogs().Error(QString(), tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), out.errorString()));
         return;
     }
-    Dialogs().Information(QString(), tr("%1 settings saved to %2.").arg(file.Rows.size()).arg(QDir::toNativeSeparators(path)));
+    Dialogs().Information(QString(), tr("%1 settings saved to %2.").arg(QString::number(file.Rows.size()), QDir::toNativeSeparators(path)));
 }
 
 bool TSettingsTransfer::OpenFile(const QString& caption, TSettingsFile& file, QString& path)
@@ -351,10 +351,8 @@ bool TSettingsTransfer::OpenFile(const QString& caption, TSettingsFile& file, QS
     if (file.EquipmentType != b.OperateEquipmentType.toUpper()) {
         const TDevicePage* page = m_main.PageOf(b.OperateEquipmentType);
         Dialogs().Error(QString(), tr("%1, line %2: the file holds the settings of a %3 (type %4); this booster is a %5 (type %6).")
-                                       .arg(shown)
-                                       .arg(file.TypeLine)
-                                       .arg(file.Model, file.EquipmentType, page ? page->Model() : QString(),
-                                            b.OperateEquipmentType));
+                                       .arg(shown, QString::number(file.TypeLine), file.Model, file.EquipmentType,
+                                            page ? page->Model() : QString(), b.OperateEquipmentType));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "protocol/DataType.h"
 #include "protocol/HexText.h"
 #include "protocol/OrbelError.h"
+#include <QCoreApplication>
 #include <QStringList>
 #include <array>
 #include <cmath>
@@ -9,7 +10,7 @@
 void ThrowOutOfRange(const QString& entered, const QString& low, const QString& high)
 {
     throw TConvertError(
-        QStringLiteral("'%1' is out of range: the value must be from %2 to %3").arg(entered.trimmed(), low, high));
+        QCoreApplication::translate("DataType", "'%1' is out of range: the value must be from %2 to %3").arg(entered.trimmed(), low, high));
 }
 
 namespace {
@@ -80,7 +81,7 @@ TDecodedValue decodeReversedHex(const TDataTypeRow&, const TValueNames&, const Q
 QString encodeReversedHex(const TDataTypeRow&, const TValueNames&, const QString&, const QString& text, int len)
 {
     const QString t = text.trimmed();
-    if (!HexText::IsHex(t)) throw TConvertError(QStringLiteral("'%1' is not a valid hex value").arg(text));
+    if (!HexText::IsHex(t)) throw TConvertError(QCoreApplication::translate("DataType", "'%1' is not a valid hex value").arg(text));
     return HexText::ReverseBytes(t.rightJustified(2 * len, QLatin1Char('0')).right(2 * len));
 }
 
@@ -108,7 +109,7 @@ TDecodedValue decodeInteger(const TDataTypeRow& row, const TValueNames&, const Q
 TDecodedValue decodeInt32In8(const TDataTypeRow&, const TValueNames&, const QString&, const QString& value)
 {
     const quint64 n = HexText::ReversedValue(value);
-    if (n >> 32) throw TConvertError(QStringLiteral("'%1' is out of the 32-bit range").arg(value));
+    if (n >> 32) throw TConvertError(QCoreApplication::translate("DataType", "'%1' is out of the 32-bit range").arg(value));
     return integer(qint32(quint32(n)));
 }
 
@@ -138,7 +139,7 @@ bool tryDecimalInteger(const QString& s, qint64& value)
 qint64 rangedInteger(const TDataTypeRow& row, const QString& text)
 {
     qint64 n = 0;
-    if (!tryDecimalInteger(text, n)) throw TConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    if (!tryDecimalInteger(text, n)) throw TConvertError(QCoreApplication::translate("DataType", "'%1' is not a valid integer value").arg(text));
     if (n < row.Low || n > row.High) ThrowOutOfRange(text, QString::number(row.Low), QString::number(row.High));
     return n;
 }
@@ -168,7 +169,7 @@ TDecodedValue decodeString(const TDataTypeRow&, const TValueNames&, const QStrin
     for (qsizetype i = 0; i < n; ++i) {
         quint64 b = 0;
         if (!HexText::TryValue(QStringView(value).mid(2 * i, 2), b))
-            throw TConvertError(QStringLiteral("'%1' is not valid hex text").arg(value));
+            throw TConvertError(QCoreApplication::translate("DataType", "'%1' is not valid hex text").arg(value));
         out += QChar(char16_t(b));
     }
     qsizetype a = 0, z = out.size();
@@ -191,16 +192,14 @@ QString encodeString(const TDataTypeRow&, const TValueNames&, const QString&, co
     out.reserve(2 * len);
     for (const char32_t u : text.toUcs4()) {
         if (u > 0xFF)
-            throw TConvertError(QStringLiteral("'%1' holds '%2' (U+%3), which one byte cannot carry: the value "
+            throw TConvertError(QCoreApplication::translate("DataType", "'%1' holds '%2' (U+%3), which one byte cannot carry: the value "
                                                "takes characters up to U+00FF only")
                                     .arg(entered, QString::fromUcs4(&u, 1), HexText::Fixed(u, u > 0xFFFF ? 5 : 4)));
         out += HexText::Byte(quint8(u));
     }
     if (out.size() > 2 * len)
-        throw TConvertError(QStringLiteral("'%1' is %2 characters long: the value holds at most %3")
-                                .arg(entered)
-                                .arg(text.size())
-                                .arg(len));
+        throw TConvertError(QCoreApplication::translate("DataType", "'%1' is %2 characters long: the value holds at most %3")
+                                .arg(entered, QString::number(text.size()), QString::number(len)));
     return out.leftJustified(2 * len, QLatin1Char('0'));
 }
 
@@ -218,7 +217,7 @@ QString encodeDateTime(const TDataTypeRow&, const TValueNames&, const QString&, 
     const QString out =
         text.mid(0, 4) + text.mid(5, 2) + text.mid(8, 2) + text.mid(11, 2) + text.mid(14, 2) + text.mid(17, 2);
     if (out.size() != 14 || !HexText::IsHex(out))
-        throw TConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+        throw TConvertError(QCoreApplication::translate("DataType", "'%1' is not a valid date and time").arg(text));
     return out;
 }
 
@@ -238,7 +237,7 @@ QString encodeIpAddress(const TDataTypeRow&, const TValueNames&, const QString&,
     QString out;
     for (const QString& part : parts) {
         if (parts.size() != 4 || !TryStrToInt(part, n) || n < 0 || n > 255)
-            throw TConvertError(QStringLiteral("'%1' is not a valid IP address").arg(text));
+            throw TConvertError(QCoreApplication::translate("DataType", "'%1' is not a valid IP address").arg(text));
         out += HexText::Byte(quint8(n));
     }
     return out;
@@ -256,7 +255,7 @@ QString encodeMacAddress(const TDataTypeRow&, const TValueNames&, const QString&
     QString out = text.trimmed();
     out.remove(QLatin1Char('-'));
     if (out.size() != 12 || !HexText::IsHex(out))
-        throw TConvertError(QStringLiteral("'%1' is not a valid MAC address").arg(text));
+        throw TConvertError(QCoreApplication::translate("DataType", "'%1' is not a valid MAC address").arg(text));
     return out.toUpper();
 }
 
@@ -283,7 +282,7 @@ TDecodedValue decodeEnumeration(const TDataTypeRow&, const TValueNames& names, c
 QString encodeEnumeration(const TDataTypeRow&, const TValueNames& names, const QString& code, const QString& text, int)
 {
     const int n = names.ParamNameToCode(code, text);
-    if (n < 0) throw TConvertError(QStringLiteral("'%1' is not a listed value").arg(text));
+    if (n < 0) throw TConvertError(QCoreApplication::translate("DataType", "'%1' is not a listed value").arg(text));
     return HexText::Byte(quint8(n));
 }
 

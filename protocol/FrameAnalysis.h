@@ -18,9 +18,10 @@ struct TFrameAnalysis {
     QString Error;          // empty when the whole tree was built
 };
 
-inline const char* const FrameStartError =
-    "Error command string,resolve fail,please check command string start and end mark.";
-inline const char* const FrameResolveError = "Resolution protocol packet failure.";
+// English sources; the analysis gives them translated (context "FrameAnalysis").
+inline const char* const FrameStartError = QT_TRANSLATE_NOOP(
+    "FrameAnalysis", "Error command string,resolve fail,please check command string start and end mark.");
+inline const char* const FrameResolveError = QT_TRANSLATE_NOOP("FrameAnalysis", "Resolution protocol packet failure.");
 
 // Analyses the trimmed text as an unescaped frame. A text that does not start
 // with 7E gives no nodes and FrameStartError; a field that does not convert

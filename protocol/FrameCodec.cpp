@@ -3,6 +3,7 @@
 #include "protocol/OrbelError.h"
 #include "protocol/ParamDictionary.h"
 #include "protocol/PublicU.h"
+#include <QCoreApplication>
 #include <algorithm>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -234,9 +235,9 @@ QString GetNpEachFlag(const QString& key)
     if (!HexText::TryValue(key.trimmed(), v))
         throw TConvertError(QStringLiteral("'%1' is not a valid hex value").arg(key));
     switch (v) {
-    case 0x00: return QStringLiteral("Normal Execute Result");
-    case 0x01: return QStringLiteral("Unable Deal Command Request");
-    case 0x80: return QStringLiteral("Normal Command Request");
+    case 0x00: return QCoreApplication::translate("FrameAnalysis", "Normal Execute Result");
+    case 0x01: return QCoreApplication::translate("FrameAnalysis", "Unable Deal Command Request");
+    case 0x80: return QCoreApplication::translate("FrameAnalysis", "Normal Command Request");
     default: return QString();
     }
 }

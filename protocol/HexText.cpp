@@ -1,5 +1,6 @@
 #include "protocol/HexText.h"
 #include "protocol/OrbelError.h"
+#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 #include <array>
@@ -185,7 +186,7 @@ int StrToInt(const QString& s)
 {
     int v = 0;
     if (!TryStrToInt(s, v))
-        throw TConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+        throw TConvertError(QCoreApplication::translate("DataType", "'%1' is not a valid integer value").arg(s));
     return v;
 }
 
@@ -211,7 +212,7 @@ double StrToFloat(const QString& s)
 {
     double v = 0;
     if (!TryStrToFloat(s, v))
-        throw TConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+        throw TConvertError(QCoreApplication::translate("DataType", "'%1' is not a valid floating point value").arg(s));
     return v;
 }
 

@@ -3,6 +3,7 @@
 #include "protocol/HexText.h"
 #include "protocol/LocalQuery.h"
 #include "protocol/OrbelError.h"
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 QString TParameterRecord::NameForType(const QString& equipmentType) const
@@ -315,7 +316,7 @@ QString TDictionaries::GetMapCommFlag(const QString& key) const { return lstMapC
 QString TDictionaries::GetResponseFlag(const QString& key) const
 {
     const auto it = lstResponseFlag.constFind(key);
-    return it == lstResponseFlag.cend() ? QStringLiteral("Other Error") : *it;
+    return it == lstResponseFlag.cend() ? QCoreApplication::translate("TDictionaries", "Other Error") : *it;
 }
 
 QString TDictionaries::GetUnit(const QString& key) const { return lstUnitNameParam.value(key); }
@@ -325,7 +326,7 @@ QString TDictionaries::GetProportional(const QString& key) const { return lstPro
 QString TDictionaries::GetCommError(const QString& key) const
 {
     const auto it = lstCommError.constFind(key);
-    return it == lstCommError.cend() ? QStringLiteral("The other error is not list") : *it;
+    return it == lstCommError.cend() ? QCoreApplication::translate("TDictionaries", "The other error is not list") : *it;
 }
 
 TValueScale TDictionaries::ScaleOf(const QString& unitCode) const

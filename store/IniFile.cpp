@@ -3,6 +3,7 @@
 #include "store/ClientPaths.h"
 #include "protocol/OrbelError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -122,11 +123,12 @@ QString TextFault(const QByteArray& raw, const QByteArray& text)
         zeros[i % 2] += raw[i] == '\0' ? 1 : 0;
     const qsizetype half = raw.size() / 2;
     if (half > 0 && (zeros[0] == 0) != (zeros[1] == 0) && qMax(zeros[0], zeros[1]) * 2 >= half)
-        return QStringLiteral("it is UTF-16 text without a byte-order mark (save it as UTF-8, or as UTF-16 with its mark)");
+        return QCoreApplication::translate(
+            "TIniFile", "it is UTF-16 text without a byte-order mark (save it as UTF-8, or as UTF-16 with its mark)");
     // By line, as an editor shows it, whatever the encoding.
-    return QStringLiteral("it is not a text file (control character %1 in line %2)")
-        .arg(QStringLiteral("0x") + QString::number(quint8(text[at]), 16).rightJustified(2, QLatin1Char('0')).toUpper())
-        .arg(text.left(at).count('\n') + 1);
+    return QCoreApplication::translate("TIniFile", "it is not a text file (control character %1 in line %2)")
+        .arg(QStringLiteral("0x") + QString::number(quint8(text[at]), 16).rightJustified(2, QLatin1Char('0')).toUpper(),
+             QString::number(text.left(at).count('\n') + 1));
 }
 
 // The line end new lines get: the file's own, LF for a new file. A template
@@ -148,12 +150,12 @@ TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName))
     // An unreadable file reads as empty (defaults), and writes keep to memory
     // instead of replacing what we could not read.
     if (!ReadRaw(m_fileName, bytes, error)) {
-        m_readError = QStringLiteral("%1 cannot be read: %2").arg(m_fileName, error);
+        m_readError = QCoreApplication::translate("TIniFile", "%1 cannot be read: %2").arg(m_fileName, error);
         return;
     }
     Content content = Parse(bytes);
     if (!content.fault.isEmpty())
-        m_readError = QStringLiteral("%1 cannot be read: %2").arg(m_fileName, content.fault);
+        m_readError = QCoreApplication::translate("TIniFile", "%1 cannot be read: %2").arg(m_fileName, content.fault);
     else
         m_content = std::move(content);
 }
@@ -295,12 +297,12 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     } else {
         QString error;
         if (!ReadRaw(m_fileName, bytes, error))
-            throw TAppError(QStringLiteral("Unable to write to %1: %2").arg(m_fileName, error));
+            throw TAppError(QCoreApplication::translate("TIniFile", "Unable to write to %1: %2").arg(m_fileName, error));
         content = Parse(bytes);
         // What could not be read is never written over.
         if (!content.fault.isEmpty())
             throw TAppError(
-                QStringLiteral("Unable to write to %1: %2; the file is left as it is.").arg(m_fileName, content.fault));
+                QCoreApplication::translate("TIniFile", "Unable to write to %1: %2; the file is left as it is.").arg(m_fileName, content.fault));
     }
 
     QString clean = value;
@@ -357,7 +359,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     const bool created = bytes.isEmpty() && !QFileInfo::exists(m_fileName);
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw TAppError(QStringLiteral("Unable to write to %1: %2").arg(m_fileName, file.errorString()));
+        throw TAppError(QCoreApplication::translate("TIniFile", "Unable to write to %1: %2").arg(m_fileName, file.errorString()));
     // It holds user and server names: not for the other users of the
     // machine, whatever the umask. An existing file keeps its permissions.
     if (created)
@@ -366,7 +368,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     if (file.write(out) != out.size() || !file.commit()) {
         const QString why = file.errorString();
         file.cancelWriting();
-        throw TAppError(QStringLiteral("Unable to write to %1: %2").arg(m_fileName, why));
+        throw TAppError(QCoreApplication::translate("TIniFile", "Unable to write to %1: %2").arg(m_fileName, why));
     }
     m_content = std::move(content);
 }

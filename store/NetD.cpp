@@ -4,6 +4,7 @@
 #include "protocol/OrbelError.h"
 #include "protocol/PublicU.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -143,7 +144,7 @@ void TSqliteQuery::Open(const QString& sql)
 {
     Close();
     if (!m_owner.IsOpen())
-        throw TDataError(m_openError.isEmpty() ? QStringLiteral("The local database is not open") : m_openError);
+        throw TDataError(m_openError.isEmpty() ? QCoreApplication::translate("TdmNet", "The local database is not open") : m_openError);
 
     static const QRegularExpression plainSelect(
         QStringLiteral(R"(^\s*select\s+\*\s+from\s+([A-Za-z_][A-Za-z0-9_]*)((?:\s+(?:where|order\s+by)\b.*)?)$)"),
@@ -377,7 +378,7 @@ void TdmNet::Impl::OpenDatabase()
 {
     const QString absolutePath = QFileInfo(path).absoluteFilePath();
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
-        throw TDataError(QStringLiteral("Cannot open the database %1: the SQLite driver is not available").arg(absolutePath));
+        throw TDataError(QCoreApplication::translate("TdmNet", "Cannot open the database %1: the SQLite driver is not available").arg(absolutePath));
 
     // mode=rw opens an existing file only: a missing one is reported, not
     // created, and there is no gap between a check and the open.
@@ -386,7 +387,7 @@ void TdmNet::Impl::OpenDatabase()
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     if (!db.open())
-        throw TDataError(QStringLiteral("Cannot open the database %1: %2").arg(absolutePath, ErrorText(db.lastError())));
+        throw TDataError(QCoreApplication::translate("TdmNet", "Cannot open the database %1: %2").arg(absolutePath, ErrorText(db.lastError())));
 
     // SQLite reads the file only when first used. Read it now, so a file that
     // is not a database (a foreign or truncated file) is reported here and
@@ -401,7 +402,7 @@ void TdmNet::Impl::OpenDatabase()
     }
     if (!readable) {
         db.close();
-        throw TDataError(QStringLiteral("Cannot open the database %1: %2").arg(absolutePath, probeError));
+        throw TDataError(QCoreApplication::translate("TdmNet", "Cannot open the database %1: %2").arg(absolutePath, probeError));
     }
 }
 

@@ -21,6 +21,212 @@
     </message>
 </context>
 <context>
+    <name>DataType</name>
+    <message>
+        <source>&apos;%1&apos; is out of range: the value must be from %2 to %3</source>
+        <translation>“%1”超出范围：数值必须在 %2 到 %3 之间</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid hex value</source>
+        <translation>“%1”不是有效的十六进制数值</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is out of the 32-bit range</source>
+        <translation>“%1”超出 32 位范围</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>“%1”不是有效的整数</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not valid hex text</source>
+        <translation>“%1”不是有效的十六进制文本</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; holds &apos;%2&apos; (U+%3), which one byte cannot carry: the value takes characters up to U+00FF only</source>
+        <translation>“%1”含有“%2”（U+%3），一个字节无法容纳：该值只接受 U+00FF 以内的字符</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is %2 characters long: the value holds at most %3</source>
+        <translation>“%1”长 %2 个字符：该值最多容纳 %3 个</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid date and time</source>
+        <translation>“%1”不是有效的日期时间</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid IP address</source>
+        <translation>“%1”不是有效的 IP 地址</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid MAC address</source>
+        <translation>“%1”不是有效的 MAC 地址</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a listed value</source>
+        <translation>“%1”不是可选的值</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid floating point value</source>
+        <translation>“%1”不是有效的浮点数</translation>
+    </message>
+</context>
+<context>
+    <name>FrameAnalysis</name>
+    <message>
+        <source>Length: %1</source>
+        <translation>长度：%1</translation>
+    </message>
+    <message>
+        <source>Access layer(AP)</source>
+        <translation>接入层(AP)</translation>
+    </message>
+    <message>
+        <source>Start signs: </source>
+        <translation>起始标志：</translation>
+    </message>
+    <message>
+        <source>Lenght: 1</source>
+        <translation>长度：1</translation>
+    </message>
+    <message>
+        <source>Type of agreement: </source>
+        <translation>协议类型：</translation>
+    </message>
+    <message>
+        <source>Bearing type agreement: </source>
+        <translation>承载协议类型：</translation>
+    </message>
+    <message>
+        <source>Data unit: </source>
+        <translation>数据单元：</translation>
+    </message>
+    <message>
+        <source>Results: wait for deal...</source>
+        <translation>结果：等待处理...</translation>
+    </message>
+    <message>
+        <source>Check unit: </source>
+        <translation>校验单元：</translation>
+    </message>
+    <message>
+        <source>Value: %1</source>
+        <translation>值：%1</translation>
+    </message>
+    <message>
+        <source>Results: OK</source>
+        <translation>结果：正确</translation>
+    </message>
+    <message>
+        <source>Results: Error(Reference value %1)</source>
+        <translation>结果：错误（参考值 %1）</translation>
+    </message>
+    <message>
+        <source>End signs: </source>
+        <translation>结束标志：</translation>
+    </message>
+    <message>
+        <source>Network layer(NP)</source>
+        <translation>网络层(NP)</translation>
+    </message>
+    <message>
+        <source>Site No.: </source>
+        <translation>站点编号：</translation>
+    </message>
+    <message>
+        <source>Equipment No.: %1</source>
+        <translation>设备编号：%1</translation>
+    </message>
+    <message>
+        <source> Package serial number:</source>
+        <translation> 包序列号：</translation>
+    </message>
+    <message>
+        <source>Results: Error</source>
+        <translation>结果：错误</translation>
+    </message>
+    <message>
+        <source>NP signs of interaction: </source>
+        <translation>NP 交互标志：</translation>
+    </message>
+    <message>
+        <source>Results: </source>
+        <translation>结果：</translation>
+    </message>
+    <message>
+        <source>Application Protocol logo: </source>
+        <translation>应用协议标识：</translation>
+    </message>
+    <message>
+        <source>Data Unit: </source>
+        <translation>数据单元：</translation>
+    </message>
+    <message>
+        <source>Results: Wait for Deal...</source>
+        <translation>结果：等待处理...</translation>
+    </message>
+    <message>
+        <source>Application Layer(MAP)</source>
+        <translation>应用层(MAP)</translation>
+    </message>
+    <message>
+        <source>Command logo: </source>
+        <translation>命令标识：</translation>
+    </message>
+    <message>
+        <source>Responses signs: </source>
+        <translation>应答标志：</translation>
+    </message>
+    <message>
+        <source>Code String: </source>
+        <translation>编码字符串：</translation>
+    </message>
+    <message>
+        <source>Type(%1): %2</source>
+        <translation>类型(%1)：%2</translation>
+    </message>
+    <message>
+        <source>Unit(%1): %2</source>
+        <translation>单位(%1)：%2</translation>
+    </message>
+    <message>
+        <source>Set(%1): %2</source>
+        <translation>可设置(%1)：%2</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Name: </source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Error command string,resolve fail,please check command string start and end mark.</source>
+        <translation>命令串错误，解析失败，请检查命令串的起始和结束标志。</translation>
+    </message>
+    <message>
+        <source>Resolution protocol packet failure.</source>
+        <translation>协议包解析失败。</translation>
+    </message>
+    <message>
+        <source>Normal Execute Result</source>
+        <translation>正常执行结果</translation>
+    </message>
+    <message>
+        <source>Unable Deal Command Request</source>
+        <translation>无法处理的命令请求</translation>
+    </message>
+    <message>
+        <source>Normal Command Request</source>
+        <translation>正常命令请求</translation>
+    </message>
+</context>
+<context>
     <name>HelpMenu</name>
     <message>
         <source>Help</source>
@@ -450,6 +656,61 @@
     </message>
 </context>
 <context>
+    <name>ServerText</name>
+    <message>
+        <source>%1 cannot be empty.</source>
+        <translation>%1不能为空。</translation>
+    </message>
+    <message>
+        <source>%1 cannot end with &apos;%@&apos;.</source>
+        <translation>%1不能以“%@”结尾。</translation>
+    </message>
+    <message>
+        <source>%1 cannot start with &apos;@%&apos;.</source>
+        <translation>%1不能以“@%”开头。</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Folder name</source>
+        <translation>文件夹名称</translation>
+    </message>
+    <message>
+        <source>Booster name</source>
+        <translation>放大器名称</translation>
+    </message>
+    <message>
+        <source>Orbel ID code</source>
+        <translation>Orbel ID 码</translation>
+    </message>
+    <message>
+        <source>Operate flag</source>
+        <translation>操作标志</translation>
+    </message>
+    <message>
+        <source>Data unit</source>
+        <translation>数据单元</translation>
+    </message>
+    <message>
+        <source>InstallAddress</source>
+        <translation>安装地址</translation>
+    </message>
+    <message>
+        <source>%1 cannot contain &apos;*&apos; char.</source>
+        <translation>%1不能包含“*”字符。</translation>
+    </message>
+    <message>
+        <source>%1 cannot contain &apos;%2&apos;.</source>
+        <translation>%1不能包含“%2”。</translation>
+    </message>
+</context>
+<context>
     <name>SettingsFile</name>
     <message>
         <source>line %1: %2</source>
@@ -627,6 +888,13 @@
     </message>
 </context>
 <context>
+    <name>TCodePage</name>
+    <message>
+        <source>The setting &quot;CodePage&quot; names the unknown code page &quot;%1&quot;. Known code pages: %2. Windows-1252 is used.</source>
+        <translation>设置“CodePage”指定了未知的代码页“%1”。已知代码页：%2。将使用 Windows-1252。</translation>
+    </message>
+</context>
+<context>
     <name>TCommLog</name>
     <message>
         <source>Agreements Analyzing</source>
@@ -673,6 +941,17 @@
     <message>
         <source>Error</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TDictionaries</name>
+    <message>
+        <source>Other Error</source>
+        <translation>其他错误</translation>
+    </message>
+    <message>
+        <source>The other error is not list</source>
+        <translation>其他未列出的错误</translation>
     </message>
 </context>
 <context>
@@ -822,6 +1101,29 @@
     <message>
         <source>Site</source>
         <translation>站点</translation>
+    </message>
+</context>
+<context>
+    <name>TIniFile</name>
+    <message>
+        <source>it is UTF-16 text without a byte-order mark (save it as UTF-8, or as UTF-16 with its mark)</source>
+        <translation>它是没有字节顺序标记的 UTF-16 文本（请另存为 UTF-8，或带标记的 UTF-16）</translation>
+    </message>
+    <message>
+        <source>it is not a text file (control character %1 in line %2)</source>
+        <translation>它不是文本文件（第 %2 行有控制字符 %1）</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1: %2; the file is left as it is.</source>
+        <translation>无法写入 %1：%2；文件保持原样。</translation>
     </message>
 </context>
 <context>
@@ -1031,6 +1333,45 @@
     </message>
 </context>
 <context>
+    <name>TServerLink</name>
+    <message>
+        <source>Not sent: the text has characters the code page %1 cannot carry</source>
+        <translation>未发送：文本含有代码页 %1 无法容纳的字符</translation>
+    </message>
+    <message>
+        <source>Dropped a server message that did not end within %1 characters</source>
+        <translation>已丢弃一条在 %1 个字符内未结束的服务器消息</translation>
+    </message>
+    <message>
+        <source>Dropped a reply nobody asked for: *</source>
+        <translation>已丢弃一条无人请求的应答：*</translation>
+    </message>
+    <message>
+        <source>The user name you entered is incorrect.</source>
+        <translation>您输入的用户名不正确。</translation>
+    </message>
+    <message>
+        <source>The username does not exist, please try again or Registration.</source>
+        <translation>用户名不存在，请重试或注册。</translation>
+    </message>
+    <message>
+        <source>Account has been suspended.</source>
+        <translation>账户已被暂停。</translation>
+    </message>
+    <message>
+        <source>The password you entered is incorrect.</source>
+        <translation>您输入的密码不正确。</translation>
+    </message>
+    <message>
+        <source>The re-login of %1 answered with another role; the role of the login is kept</source>
+        <translation>%1 重新登录时返回了另一角色；保留登录时的角色</translation>
+    </message>
+    <message>
+        <source>Restart the computer successed</source>
+        <translation>重启计算机成功</translation>
+    </message>
+</context>
+<context>
     <name>TSettingsTransfer</name>
     <message>
         <source>Save Settings…</source>
@@ -1208,6 +1549,21 @@
     <message>
         <source>cell %1: %2</source>
         <translation>单元格 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>TdmNet</name>
+    <message>
+        <source>The local database is not open</source>
+        <translation>本地数据库未打开</translation>
+    </message>
+    <message>
+        <source>Cannot open the database %1: the SQLite driver is not available</source>
+        <translation>无法打开数据库 %1：SQLite 驱动不可用</translation>
+    </message>
+    <message>
+        <source>Cannot open the database %1: %2</source>
+        <translation>无法打开数据库 %1：%2</translation>
     </message>
 </context>
 <context>
@@ -2024,7 +2380,7 @@
     </message>
     <message>
         <source>Data unit</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">数据单元</translation>
     </message>
     <message>
         <source>Analysis</source>
@@ -2856,6 +3212,13 @@
     <message>
         <source>User guide</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TreeMessages</name>
+    <message>
+        <source>Package size &quot;%1&quot; from the server ignored (allowed %2 to %3); %4 kept</source>
+        <translation>已忽略服务器给出的包大小“%1”（允许 %2 到 %3）；保留 %4</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 #include "protocol/FrameAnalysis.h"
 #include "protocol/FrameCodec.h"
 #include "protocol/PublicU.h"
+#include "tests/common/KnownTextTranslator.h"
 #include "tests/common/QtGTest.h"
 #include <gtest/gtest.h>
 
@@ -133,6 +134,21 @@ TEST_F(Analyzer, RefusedFrames)
     ASSERT_EQ(partial.Roots.size(), 2);
     EXPECT_EQ(partial.Roots[0].Children.size(), 6);
     EXPECT_TRUE(partial.MapPackageStr.isEmpty());
+}
+
+// The tree's own texts are translated; the frame's values and the
+// dictionary's names in them are not.
+TEST_F(Analyzer, ItsTextsGoThroughTranslation)
+{
+    TKnownTextTranslator translator({{"FrameAnalysis",
+                                      {"Access layer(AP)", "Start signs: ", "Results: OK", "Normal Command Request",
+                                       "Length: %1", FrameStartError}}});
+    const QStringList lines = flatten(AnalyzeFrame(QString::fromLatin1(EquipmentPropertyQuery)).Roots);
+    const QStringList wanted{"[Access layer(AP)]", "  [Start signs: ]7E", "    [Length: 1]", "    [Results: OK]",
+                             "    Results: [Normal Command Request]", "Network layer(NP)"};
+    for (const QString& line : wanted)
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << lines.join('\n').toStdString();
+    EXPECT_EQ(AnalyzeFrame("7F0301").Error, QStringLiteral("[%1]").arg(QLatin1String(FrameStartError)));
 }
 
 }  // namespace
