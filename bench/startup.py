@@ -24,7 +24,7 @@ for _ in range(11):
         times[prog].append((time.perf_counter() - t0) * 1e3)
         child.returncode = os.waitstatus_to_exitcode(status)
         if child.returncode != 0:
-            sys.exit(f"run.sh: {prog} ended with status {child.returncode}")
+            sys.exit(f"startup.py: {prog} ended with status {child.returncode}")
         peaks[prog].append(usage.ru_maxrss / 1024)
 
 # The heavy libraries a run maps on its way to the login window, read from
