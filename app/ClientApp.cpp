@@ -1,5 +1,6 @@
 #include "app/ClientApp.h"
 #include "app/RelayHistory.h"
+#include "app/RouterProcess.h"
 #include "accounts/AccountInput.h"
 #include "store/ClientPaths.h"
 #include "widgets/DialogService.h"
@@ -65,6 +66,8 @@ TClientApp::TClientApp(const QString& databasePath, const QString& programDir)
         showWindow(m_historyWindow.get());
     });
     connectTrendMenu();
+    m_routers = std::make_unique<TRouterProcess>(programDir);
+    QObject::connect(m_main.get(), &TfrmMain::routerOperateRequested, m_routers.get(), &TRouterProcess::Open);
 }
 
 TfrmReport& TClientApp::Report()

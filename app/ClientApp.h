@@ -25,6 +25,7 @@
 inline const QString ClientProductName = QStringLiteral("Orbel Remote Monitoring and Control System");
 
 class TFleetDock;
+class TRouterProcess;
 class TfrmModifyPassword;
 
 class TClientApp {
@@ -61,6 +62,8 @@ public:
     TfrmTrend& Trend();
     TTrendMenu& TrendMenu() { return *m_trendMenu; }
     const TClientLanguage& Language() const { return m_language; }
+    // The router window's own process, started from the main window's menu.
+    TRouterProcess& Routers() { return *m_routers; }
 
     // Called when "Exit Software?" was answered Yes in the login window.
     std::function<void()> OnExit;
@@ -96,4 +99,5 @@ private:
     std::unique_ptr<TTrendMenu> m_trendMenu;
     std::unique_ptr<TfrmReport> m_report;
     std::unique_ptr<TfrmModifyPassword> m_modifyPassword;
+    std::unique_ptr<TRouterProcess> m_routers;
 };

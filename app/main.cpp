@@ -5,7 +5,10 @@
 // --quit-at-login ends the program as soon as the login window is shown:
 // the start-up check of the benchmarks and the smoke test.
 // --routers shows only the router window, for installers: the main window's
-// "Router Operate" item is never visible.
+// "Router Operate" item is never visible. The client opens its router window
+// the same way, as a process of its own (app/RouterProcess.h), so Qt
+// WebEngine and OpenGL load only there; --config-dir then names the client's
+// settings folder.
 #include "app/ClientApp.h"
 #include "app/ClientLanguage.h"
 #include "store/ClientPaths.h"
@@ -22,13 +25,13 @@ namespace {
 
 // The router window from its module (beside the program, or where the
 // package puts it); a module that does not load is said in an error box.
-void showRouters(const QString& settingsDir, QWidget* parent)
+void showRouters(const QString& settingsDir)
 {
     const QString programDir = QCoreApplication::applicationDirPath();
     const QStringList moduleDirs = {programDir, programDir + QStringLiteral("/" ORBEL_ROUTER_MODULE_DIR)};
     QString error;
     for (const QString& dir : moduleDirs)
-        if (ShowRouterWindow(dir, settingsDir, parent, error)) return;
+        if (ShowRouterWindow(dir, settingsDir, nullptr, error)) return;
     Dialogs().Error(ClientProductName, error);
 }
 
@@ -44,6 +47,9 @@ void addOptions(QCommandLineParser& parser)
                       QStringLiteral("end as soon as the login window is shown (start-up check)")});
     parser.addOption({QStringLiteral("routers"),
                       QStringLiteral("show only the router window (RouterFile.txt in the settings folder), for installers")});
+    parser.addOption({QStringLiteral("config-dir"),
+                      QStringLiteral("with --routers: the settings folder to use (the client passes its own)"),
+                      QStringLiteral("DIR")});
 }
 
 QString helpText(const QCommandLineParser& parser)
@@ -89,8 +95,12 @@ int main(int argc, char** argv)
     const bool quitAtLogin = parser.isSet(QStringLiteral("quit-at-login"));
     const bool routersOnly = parser.isSet(QStringLiteral("routers"));
 
-    PrepareWebEngine();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web view's needs, in its process alone: shared OpenGL contexts load
+    // the software OpenGL stack on a display.
+    if (routersOnly) {
+        PrepareWebEngine();
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    }
     QApplication app(argc, argv);
     // Boxes before any window (the router window alone too) carry the product's name.
     QGuiApplication::setApplicationDisplayName(ClientProductName);
@@ -99,13 +109,14 @@ int main(int argc, char** argv)
     if (!prepared.isEmpty()) std::fprintf(stderr, "FM_Client: %s\n", qPrintable(prepared));
     // The router window alone; the program ends when it closes.
     if (routersOnly) {
-        const TClientLanguage language(TClientLanguage::SettingIn(paths.ConfigDir));
-        showRouters(paths.ConfigDir, nullptr);
+        const QString configDir = parser.isSet(QStringLiteral("config-dir"))
+                                      ? parser.value(QStringLiteral("config-dir"))
+                                      : paths.ConfigDir;
+        const TClientLanguage language(TClientLanguage::SettingIn(configDir));
+        showRouters(configDir);
         return 0;
     }
     TClientApp client(paths.DatabasePath, paths.ConfigDir);
-    QObject::connect(&client.Main(), &TfrmMain::routerOperateRequested, &client.Main(),
-                     [&] { showRouters(paths.ConfigDir, &client.Main()); });
     client.Start(!quitAtLogin);
     if (quitAtLogin) {
         // Quits once the login window is shown, after the events its showing queued.

@@ -25,7 +25,8 @@ done
 "$dir/bench_history" --benchmark_format=json --benchmark_filter=BM_SeedFleetYear >"$work/seed.json"
 
 # Start-up: the whole FM_Client process until its login window is shown,
-# offscreen, against the bare window program; runs interleaved.
+# against the bare window program, runs interleaved; offscreen with no
+# display reachable, and on a real X display (Xvfb), where OpenGL would load.
 client=$(realpath -m "$dir/../app/FM_Client")
 if [[ ! -x $client ]]; then
   echo "run.sh: no FM_Client at $client" >&2
@@ -33,33 +34,16 @@ if [[ ! -x $client ]]; then
 fi
 mkdir -p "$work/start"
 cp "$dir/../LocalData.mdb" "$work/start/"
-QT_QPA_PLATFORM=offscreen python3 - "$client" "$(realpath "$dir/bench_bare_window")" "$work/start" >"$work/startup.txt" <<'PY'
-import os
-import statistics
-import subprocess
-import sys
-import time
-
-client, bare, cwd = sys.argv[1:4]
-times = {client: [], bare: []}
-peaks = {client: [], bare: []}
-for _ in range(11):
-    for prog, args in ((client, ["--quit-at-login"]), (bare, [])):
-        t0 = time.perf_counter()
-        child = subprocess.Popen([prog] + args, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # wait4 gives this one child's own peak resident set (KiB on Linux).
-        _, status, usage = os.wait4(child.pid, 0)
-        times[prog].append((time.perf_counter() - t0) * 1e3)
-        child.returncode = os.waitstatus_to_exitcode(status)
-        if child.returncode != 0:
-            sys.exit(f"run.sh: {prog} ended with status {child.returncode}")
-        peaks[prog].append(usage.ru_maxrss / 1024)
-c, b = statistics.median(times[client]), statistics.median(times[bare])
-cm, bm = statistics.median(peaks[client]), statistics.median(peaks[bare])
-print(f"start-up to the login window shown (whole process, offscreen): {c:.1f} ms,"
-      f" floor {b:.1f} ms (bare Qt window), ratio {c / b:.1f}x (aim <= 2x);"
-      f" peak memory {cm:.1f} MiB, floor {bm:.1f} MiB, ratio {cm / bm:.1f}x")
-PY
+startup=$(dirname "$0")/startup.py
+bare=$(realpath "$dir/bench_bare_window")
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+  python3 "$startup" "$client" "$bare" "$work/start" offscreen >"$work/startup.txt"
+if command -v xvfb-run >/dev/null; then
+  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1366x768x24" \
+    python3 "$startup" "$client" "$bare" "$work/start" "xcb, Xvfb" >>"$work/startup.txt"
+else
+  echo "start-up on xcb: not measured (no xvfb-run)" >>"$work/startup.txt"
+fi
 
 python3 - "$work"/bench_*.json "$work/seed.json" <<'PY'
 import json

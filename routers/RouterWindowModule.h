@@ -1,7 +1,8 @@
 #pragma once
 // The router window lives in a module of its own beside FM_Client
-// (liborbel_router_window.so), loaded the first time the window is asked
-// for: Qt WebEngine's libraries then cost nothing at the client's start.
+// (liborbel_router_window.so), loaded only by FM_Client --routers: the
+// client starts that as a process of its own, so Qt WebEngine's libraries
+// and the OpenGL stack never load into the client.
 #include <QString>
 
 class QWidget;
