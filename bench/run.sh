@@ -87,6 +87,12 @@ PAIRS = [
      "trend query, one code of one booster over 30 days, History.db of 1,000,000 rows (vs the bare SELECT of its rows)", 0),
     ("BM_TrendDraw", "BM_TrendFloor",
      "trend window, the same 30 days queried, charted and painted (vs the bare SELECT of its rows)", 0),
+    ("BM_TrendMinutes/1", "BM_TrendMinutesFloor/1",
+     "trend query, a day of one value polled every minute (vs the bare SELECT of its rows)", 1.5),
+    ("BM_TrendMinutes/30", "BM_TrendMinutesFloor/30",
+     "trend query, a month of one value polled every minute, reduced (vs the bare SELECT of its rows)", 1.5),
+    ("BM_TrendMinutes/365", "BM_TrendMinutesFloor/365",
+     "trend query, a year of one value polled every minute, reduced (vs the bare SELECT of its rows)", 1.5),
     ("BM_FleetDockState", "BM_FleetDockTreeOnly",
      "fleet dock: online states of 10,000 boosters (every tenth off, then on) against the tree alone", 1.5),
 ]
