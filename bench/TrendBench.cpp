@@ -1,7 +1,8 @@
 // The trend of one code over 30 days from a year of a 50-booster fleet
 // (1,000,000 group-table rows): the query alone and the query drawn in the
 // trend window (the chart rendered), against the bare SELECT of those rows,
-// each row stepped and its columns read.
+// each row stepped and its columns read. Then a day, a month and a year of
+// one value polled every minute, against the bare read of the same rows.
 #include "history/HistorySchema.h"
 #include "history/HistorySeed.h"
 #include "store/NetD.h"
@@ -69,32 +70,67 @@ void BM_TrendDraw(benchmark::State& state)
     state.counters["points"] = double(w.Lines().value(0).Points.size());
 }
 
-void BM_TrendFloor(benchmark::State& state)
+// The bare SELECT of one site's rows of the code in a span, each row
+// stepped and its columns read.
+qint64 BareRead(QSqlDatabase& db, const QDateTime& since)
 {
     const QString fmt = QString::fromLatin1(History::TimeFormat);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT QueryTime, QueryValue, QueryResult FROM SampleDataQueryHistory"
+                             " WHERE SiteName = ? AND ParamFlag = ? AND QueryTime BETWEEN ? AND ?"));
+    q.addBindValue(Site);
+    q.addBindValue(Code);
+    q.addBindValue(since.toString(fmt));
+    q.addBindValue(End.toString(fmt));
+    if (!q.exec()) Fail("the floor statement failed");
     qint64 rows = 0;
-    for (auto _ : state) {
-        QSqlQuery q(g_db);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT QueryTime, QueryValue, QueryResult FROM SampleDataQueryHistory"
-                                 " WHERE SiteName = ? AND ParamFlag = ? AND QueryTime BETWEEN ? AND ?"));
-        q.addBindValue(Site);
-        q.addBindValue(Code);
-        q.addBindValue(Since.toString(fmt));
-        q.addBindValue(End.toString(fmt));
-        if (!q.exec()) Fail("the floor statement failed");
-        rows = 0;
-        while (q.next()) {
-            for (int c = 0; c < 3; ++c) benchmark::DoNotOptimize(q.value(c));
-            ++rows;
-        }
+    while (q.next()) {
+        for (int c = 0; c < 3; ++c) benchmark::DoNotOptimize(q.value(c));
+        ++rows;
     }
+    return rows;
+}
+
+void BM_TrendFloor(benchmark::State& state)
+{
+    qint64 rows = 0;
+    for (auto _ : state) rows = BareRead(g_db, Since);
+    state.counters["rows"] = double(rows);
+}
+
+// A year of the one code of one booster polled every minute.
+QSqlDatabase g_minutes;
+
+void BM_TrendMinutes(benchmark::State& state)
+{
+    History::TTrendRequest r;
+    r.Site = Site;
+    r.Code = Code;
+    r.Since = End.addDays(-state.range(0));
+    r.Until = End;
+    History::TTrendSeries s;
+    for (auto _ : state) {
+        s = History::QueryTrend(g_minutes, r);
+        benchmark::DoNotOptimize(s.Points.size());
+    }
+    if (!s.Error.isEmpty()) Fail(qPrintable(s.Error));
+    state.counters["rows"] = double(s.Rows);
+    state.counters["points"] = double(s.Points.size());
+}
+
+void BM_TrendMinutesFloor(benchmark::State& state)
+{
+    qint64 rows = 0;
+    for (auto _ : state) rows = BareRead(g_minutes, End.addDays(-state.range(0)));
     state.counters["rows"] = double(rows);
 }
 
 BENCHMARK(BM_TrendQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrendDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrendFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrendMinutes)->Arg(1)->Arg(30)->Arg(365)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrendMinutesFloor)->Arg(1)->Arg(30)->Arg(365)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -118,11 +154,28 @@ int main(int argc, char** argv)
     if (!seeded.Error.isEmpty()) Fail(qPrintable(seeded.Error));
     if (!History::Open(g_file, QStringLiteral("bench")).isEmpty()) Fail("History.db does not open");
     g_db = QSqlDatabase::database(QStringLiteral("bench"));
+    // 1,439 polls a day are a minute apart.
+    History::TSeedOptions minutes;
+    minutes.End = End;
+    minutes.Boosters = 1;
+    minutes.Rows = 1439 * 365;
+    minutes.AlarmsPerBoosterDay = 0;
+    minutes.PendingPerBooster = 0;
+    for (const History::TSeedParam& p : History::DefaultSeedParams())
+        if (p.Code == Code) minutes.Params = {p};
+    if (minutes.Params.isEmpty()) Fail("the code is not among the seeded ones");
+    const QString minutesFile = dir.filePath(QStringLiteral("Minutes.db"));
+    const History::TSeedResult polled = History::SeedFile(minutesFile, minutes);
+    if (!polled.Error.isEmpty()) Fail(qPrintable(polled.Error));
+    if (!History::Open(minutesFile, QStringLiteral("minutes")).isEmpty()) Fail("Minutes.db does not open");
+    g_minutes = QSqlDatabase::database(QStringLiteral("minutes"));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_db = QSqlDatabase();
+    g_minutes = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    QSqlDatabase::removeDatabase(QStringLiteral("minutes"));
     return 0;
 }

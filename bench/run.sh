@@ -6,7 +6,8 @@ set -euo pipefail
 
 dir=${1:-build/bench}
 shift || true
-programs=(bench_protocol bench_channels bench_pages bench_tree bench_history bench_historysearch bench_trend)
+programs=(bench_protocol bench_channels bench_pages bench_tree bench_history bench_historysearch bench_trend
+  bench_historygrid)
 for p in "${programs[@]}" bench_bare_window; do
   if [[ ! -x $dir/$p ]]; then
     echo "run.sh: no benchmark program at $dir/$p (build the bench targets first)" >&2
@@ -71,6 +72,18 @@ PAIRS = [
      "trend query, one code of one booster over 30 days, History.db of 1,000,000 rows (vs the bare SELECT of its rows)", 0),
     ("BM_TrendDraw", "BM_TrendFloor",
      "trend window, the same 30 days queried, charted and painted (vs the bare SELECT of its rows)", 0),
+    ("BM_TrendMinutes/1", "BM_TrendMinutesFloor/1",
+     "trend query, a day of one value polled every minute (vs the bare SELECT of its rows)", 1.5),
+    ("BM_TrendMinutes/30", "BM_TrendMinutesFloor/30",
+     "trend query, a month of one value polled every minute, reduced (vs the bare SELECT of its rows)", 1.5),
+    ("BM_TrendMinutes/365", "BM_TrendMinutesFloor/365",
+     "trend query, a year of one value polled every minute, reduced (vs the bare SELECT of its rows)", 1.5),
+    ("BM_HistoryGridFill/1000", "BM_HistoryGridFloor/1000",
+     "history query grid filled with 1,000 rows (vs a bare QTableWidget filled and fitted)", 2.0),
+    ("BM_HistoryGridFill/10000", "BM_HistoryGridFloor/10000",
+     "history query grid filled with 10,000 rows (vs a bare QTableWidget filled and fitted)", 2.0),
+    ("BM_HistoryGridFill/100000", "BM_HistoryGridFloor/100000",
+     "history query grid filled with 100,000 rows (vs a bare QTableWidget filled and fitted)", 2.0),
     ("BM_FleetDockState", "BM_FleetDockTreeOnly",
      "fleet dock: online states of 10,000 boosters (every tenth off, then on) against the tree alone", 1.5),
 ]

@@ -9,8 +9,6 @@
 #include <QVariant>
 
 #include <cmath>
-#include <limits>
-#include <vector>
 
 namespace History {
 
@@ -79,33 +77,14 @@ namespace {
 
 const QString Fmt = QString::fromLatin1(TimeFormat);
 
-// A stored 'yyyy-MM-dd HH:mm:ss' text, read by its digits: a local time
-// would look the time zone up again for every row.
-QDateTime TimeOf(const QVariant& v)
-{
-    const QString t = v.toString();
-    if (t.size() != 19) return {};
-    auto n = [&](int at, int len) { return QStringView(t).mid(at, len).toInt(); };
-    return QDateTime(QDate(n(0, 4), n(5, 2), n(8, 2)), QTime(n(11, 2), n(14, 2), n(17, 2)), Qt::UTC);
-}
-
-// A row of time and value (NULL: none came back).
-TTrendPoint PointOf(const QSqlQuery& q)
-{
-    TTrendPoint p;
-    p.Time = TimeOf(q.value(0));
-    p.Gap = q.value(1).isNull();
-    p.Value = q.value(1).toDouble();
-    return p;
-}
-
 // The number of a row's QueryValue in SQL (NULL: none), and the values it binds.
 QString ValueExpression(const TTrendParam& param, QVariantList& binds)
 {
     if (param.Kind == TTrendKind::Number)
-        // SQLite reads the leading number of "12.5!" and gives 0 for a text that is none.
-        return QStringLiteral("CASE WHEN QueryResult = 0 AND trim(QueryValue) GLOB '*[0-9]*'"
-                              " THEN CAST(trim(QueryValue) AS REAL) END");
+        // SQLite reads the leading number of "12.5!" (blanks before it skipped)
+        // and gives 0 for a text that is none.
+        return QStringLiteral("CASE WHEN QueryResult = 0 AND QueryValue GLOB '*[0-9]*'"
+                              " THEN CAST(QueryValue AS REAL) END");
     QString e = QStringLiteral("CASE WHEN QueryResult <> 0 THEN NULL");
     for (const TTrendLevel& l : param.Levels) {
         e += QStringLiteral(" WHEN trim(QueryValue) = ? THEN %1").arg(l.Key);
@@ -129,34 +108,111 @@ bool Run(QSqlQuery& q, const QString& sql, const QVariantList& binds, QString* e
     return true;
 }
 
-// A step line's changes, and a lamp's time in alarm, over the whole span:
-// each returned value held until the next request, when that one returned
-// a value too.
-bool readSteps(QSqlQuery& q, TTrendSeries& s, const QString& rows, const QVariantList& binds)
+// Seconds since the epoch of a stored 'yyyy-MM-dd HH:mm:ss' text, read by
+// its digits (days from the civil date); false for any other text.
+bool SecondsOf(QStringView t, qint64* seconds)
 {
-    QStringList alarms;
-    for (const TTrendLevel& l : s.Param.Levels)
-        if (l.Alarm) alarms << QString::number(l.Key);
-    const QString alarm = alarms.isEmpty() ? QStringLiteral("0") : QStringLiteral("v IN (%1)").arg(alarms.join(','));
-    const QString sql = QStringLiteral(
-        "WITH p AS (%1),"
-        " h AS (SELECT v, LEAD(v) OVER w AS nv,"
-        " CAST(strftime('%s', LEAD(t) OVER w) AS INTEGER) - CAST(strftime('%s', t) AS INTEGER) AS dt"
-        " FROM p WINDOW w AS (ORDER BY t)),"
-        " r AS (SELECT v, LAG(v) OVER (ORDER BY t) AS pv FROM p WHERE v IS NOT NULL)"
-        " SELECT (SELECT COUNT(*) FROM r WHERE pv IS NOT NULL AND pv <> v),"
-        " (SELECT TOTAL(dt) FROM h WHERE v IS NOT NULL AND nv IS NOT NULL),"
-        " (SELECT TOTAL(CASE WHEN %2 THEN dt END) FROM h WHERE v IS NOT NULL AND nv IS NOT NULL),"
-        " (SELECT COUNT(*) FROM p WHERE v IS NOT NULL AND %2)").arg(rows, alarm);
-    if (!Run(q, sql, binds, &s.Error)) return false;
-    q.next();
-    s.Stats.Changes = q.value(0).toInt();
-    s.Stats.HeldSeconds = q.value(1).toLongLong();
-    s.Stats.AlarmSeconds = q.value(2).toLongLong();
-    s.Stats.AlarmValues = q.value(3).toInt();
-    q.finish();
+    if (t.size() != 19) return false;
+    auto n = [&](int at, int len) {
+        int v = 0;
+        for (int i = at; i < at + len; ++i) v = v * 10 + (t[i].unicode() - '0');
+        return v;
+    };
+    int y = n(0, 4);
+    const int m = n(5, 2), d = n(8, 2);
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const qint64 days = qint64(era) * 146097 + doe - 719468;
+    *seconds = days * 86400 + n(11, 2) * 3600 + n(14, 2) * 60 + n(17, 2);
     return true;
 }
+
+QDateTime TimeAt(qint64 seconds) { return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC); }
+
+// The statistics, counted one row after another in time order; the
+// series' own points and a reduced span count them alike.
+struct TStatsPass {
+    TStatsPass(const TTrendParam& param, TTrendStats& stats) : Param(param), St(stats) {}
+    const TTrendParam& Param;
+    TTrendStats& St;
+    bool HeldValue = false;  // the row before returned a value
+    double Held = 0;
+    qint64 HeldAt = 0;
+    qint64 MinAt = 0, MaxAt = 0, LastAt = 0;
+
+    void Add(qint64 at, bool gap, double value)
+    {
+        if (!gap && HeldValue) {
+            const qint64 dt = qMax<qint64>(0, at - HeldAt);
+            St.HeldSeconds += dt;
+            if (Param.IsAlarm(Held)) St.AlarmSeconds += dt;
+        }
+        HeldValue = !gap;
+        Held = value;
+        HeldAt = at;
+        if (gap) return;
+        if (St.Count > 0 && value != St.Last) ++St.Changes;
+        if (Param.IsAlarm(value)) ++St.AlarmValues;
+        if (St.Count == 0 || value < St.Min) St.Min = value, MinAt = at;
+        if (St.Count == 0 || value > St.Max) St.Max = value, MaxAt = at;
+        ++St.Count;
+        St.Sum += value;
+        St.Last = value;
+        LastAt = at;
+    }
+    void Finish()
+    {
+        if (St.Count == 0) return;
+        St.Mean = St.Sum / St.Count;
+        St.MinTime = TimeAt(MinAt);
+        St.MaxTime = TimeAt(MaxAt);
+        St.LastTime = TimeAt(LastAt);
+    }
+};
+
+// Time buckets of a reduced span: each gives its lowest and highest value
+// (the first time each was reached) in time order, or one gap at its first
+// row when no request in it got its value back.
+struct TBuckets {
+    explicit TBuckets(QList<TTrendPoint>& points) : Points(points) {}
+    QList<TTrendPoint>& Points;
+    qint64 First = 0, Width = 1;
+    qint64 Key = -1;
+    qint64 FirstAt = 0, LoAt = 0, HiAt = 0;
+    bool Any = false;
+    double Lo = 0, Hi = 0;
+
+    void Add(qint64 at, bool gap, double value)
+    {
+        const qint64 k = (at - First) / Width;
+        if (k != Key) {
+            Flush();
+            Key = k;
+            FirstAt = at;
+            Any = false;
+        }
+        if (gap) return;
+        if (!Any || value < Lo) Lo = value, LoAt = at;
+        if (!Any || value > Hi) Hi = value, HiAt = at;
+        Any = true;
+    }
+    void Flush()
+    {
+        if (Key < 0) return;
+        if (!Any) {
+            Points.append({TimeAt(FirstAt), 0, true});
+        } else if (LoAt == HiAt && Lo == Hi) {
+            Points.append({TimeAt(LoAt), Lo, false});
+        } else {
+            const TTrendPoint lo{TimeAt(LoAt), Lo, false}, hi{TimeAt(HiAt), Hi, false};
+            Points.append(HiAt < LoAt ? hi : lo);
+            Points.append(HiAt < LoAt ? lo : hi);
+        }
+    }
+};
 
 } // namespace
 
@@ -175,71 +231,58 @@ TTrendSeries QueryTrend(QSqlDatabase& db, const TTrendRequest& request)
     const QString where = QStringLiteral(" FROM %1 WHERE SiteName = ? AND ParamFlag = ? AND QueryTime >= ? AND QueryTime <= ?")
                               .arg(table);
     const QVariantList span = {request.Site, s.Param.Code, since, until};
+    const int maxPoints = qMax(4, request.MaxPoints);
 
     QVariantList binds;
     const QString value = ValueExpression(s.Param, binds);
     binds << span;
-    const QString rows = QStringLiteral("SELECT QueryTime AS t, %1 AS v, QueryResult AS r").arg(value) + where;
-    const int maxPoints = qMax(4, request.MaxPoints);
-
-    // Few enough to draw as they are: one pass, the statistics on the way.
-    // One row more than that says the span needs reducing.
     QSqlQuery q(db);
-    const QString limit = maxPoints < std::numeric_limits<int>::max() ? QStringLiteral(" LIMIT %1").arg(maxPoints + 1)
-                                                                      : QString();
-    if (!Run(q, rows + QStringLiteral(" ORDER BY QueryTime") + limit, binds, &s.Error)) return s;
-    while (q.next()) AddTrendPoint(s, PointOf(q));
-    q.finish();
-    if (s.Rows <= maxPoints) return s;
+    if (!Run(q, QStringLiteral("SELECT QueryTime, %1").arg(value) + where + QStringLiteral(" ORDER BY QueryTime"), binds,
+             &s.Error))
+        return s;
 
-    s = TTrendSeries{s.Param, {}, {}, 0, false, QString()};
-    if (!Run(q, QStringLiteral("SELECT COUNT(*), MIN(QueryTime), MAX(QueryTime)") + where, span, &s.Error)) return s;
-    q.next();
-    s.Rows = q.value(0).toLongLong();
-    const QString first = q.value(1).toString(), last = q.value(2).toString();
-    q.finish();
-
-    // Statistics over the returned values, each extreme with its first time.
-    const QString stats = QStringLiteral(
-        "WITH p AS (%1) SELECT (SELECT COUNT(v) FROM p), (SELECT SUM(v) FROM p),"
-        " (SELECT MIN(v) FROM p), (SELECT t FROM p WHERE v IS NOT NULL ORDER BY v, t LIMIT 1),"
-        " (SELECT MAX(v) FROM p), (SELECT t FROM p WHERE v IS NOT NULL ORDER BY v DESC, t LIMIT 1),"
-        " (SELECT v FROM p WHERE v IS NOT NULL ORDER BY t DESC LIMIT 1),"
-        " (SELECT t FROM p WHERE v IS NOT NULL ORDER BY t DESC LIMIT 1)").arg(rows);
-    if (!Run(q, stats, binds, &s.Error)) return s;
-    q.next();
-    s.Stats.Count = q.value(0).toInt();
-    if (s.Stats.Count > 0) {
-        s.Stats.Sum = q.value(1).toDouble();
-        s.Stats.Mean = s.Stats.Sum / s.Stats.Count;
-        s.Stats.Min = q.value(2).toDouble();
-        s.Stats.MinTime = TimeOf(q.value(3));
-        s.Stats.Max = q.value(4).toDouble();
-        s.Stats.MaxTime = TimeOf(q.value(5));
-        s.Stats.Last = q.value(6).toDouble();
-        s.Stats.LastTime = TimeOf(q.value(7));
+    // One pass: the statistics, and the rows as points while they are few
+    // enough to draw as they are. One row more: the span's last time sizes
+    // the buckets (one step down the index), the rows so far go into them
+    // and the rest follow, two points a bucket.
+    TStatsPass stats(s.Param, s.Stats);
+    QList<TTrendPoint> reduced;
+    TBuckets buckets(reduced);
+    qint64 previous = 0;
+    while (q.next()) {
+        const QVariant v = q.value(1);
+        const QString time = q.value(0).toString();
+        qint64 at = previous;
+        SecondsOf(time, &at);  // an unreadable time stays with the row before it
+        previous = at;
+        const bool gap = v.isNull();
+        const double number = gap ? 0 : v.toDouble();
+        stats.Add(at, gap, number);
+        if (++s.Rows <= maxPoints) {
+            s.Points.append({TimeAt(at), number, gap});
+            continue;
+        }
+        if (!s.Reduced) {
+            QSqlQuery end(db);
+            qint64 last = at;
+            if (!Run(end, QStringLiteral("SELECT QueryTime") + where + QStringLiteral(" ORDER BY QueryTime DESC LIMIT 1"),
+                     span, &s.Error))
+                return s;
+            if (end.next()) SecondsOf(end.value(0).toString(), &last);
+            s.Reduced = true;
+            buckets.First = s.Points.first().Time.toSecsSinceEpoch();
+            const qint64 seconds = qMax(last, at) - buckets.First + 1;
+            buckets.Width = qMax<qint64>(1, (seconds + maxPoints / 2 - 1) / (maxPoints / 2));
+            for (const TTrendPoint& p : std::as_const(s.Points)) buckets.Add(p.Time.toSecsSinceEpoch(), p.Gap, p.Value);
+        }
+        buckets.Add(at, gap, number);
     }
     q.finish();
-    if (s.Stats.Count > 0 && s.Param.Kind == TTrendKind::Steps && !readSteps(q, s, rows, binds)) return s;
-
-    // Two points a bucket (its lowest and highest value), or one gap for a
-    // bucket in which no request got its value back.
-    s.Reduced = true;
-    const qint64 seconds = TimeOf(first).secsTo(TimeOf(last)) + 1;
-    const qint64 width = qMax<qint64>(1, (seconds + maxPoints / 2 - 1) / (maxPoints / 2));
-    QVariantList bucketBinds = binds;
-    bucketBinds.prepend(width);
-    bucketBinds.prepend(first);
-    const QString bucketed = QStringLiteral(
-        "WITH b AS (SELECT (CAST(strftime('%s', t) AS INTEGER) - CAST(strftime('%s', ?) AS INTEGER)) / ? AS k, t, v"
-        " FROM (%1)),"
-        " lo AS (SELECT k, t, MIN(v) AS v FROM b WHERE v IS NOT NULL GROUP BY k),"
-        " hi AS (SELECT k, t, MAX(v) AS v FROM b WHERE v IS NOT NULL GROUP BY k)"
-        " SELECT t, v FROM lo UNION SELECT t, v FROM hi"
-        " UNION SELECT MIN(t), NULL FROM b GROUP BY k HAVING COUNT(v) = 0"
-        " ORDER BY 1").arg(rows);
-    if (!Run(q, bucketed, bucketBinds, &s.Error)) return s;
-    while (q.next()) s.Points.append(PointOf(q));
+    stats.Finish();
+    if (s.Reduced) {
+        buckets.Flush();
+        s.Points = std::move(reduced);
+    }
     return s;
 }
 

@@ -53,6 +53,8 @@ public:
     // lbl<stem>Count and the grid pn<stem>Grid.
     static QString GroupStem(int group);
     const TParamInfoList& lstHistory() const { return m_lstHistory; }
+    // Shows `rows` as a search's result, each in the grid of its group.
+    void ShowQueryRows(TParamInfoList rows);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -228,15 +228,27 @@ void TfrmHistory::btnQuerySearchClick()
     setQueryStatus(tr("Query finish"));
 }
 
+void TfrmHistory::ShowQueryRows(TParamInfoList rows)
+{
+    for (int g = 0; g < GroupCount; ++g) ClearQueryGridInfo(g);
+    m_lstHistory = std::move(rows);
+    GridQueryData();
+}
+
 void TfrmHistory::GridQueryData()
 {
+    // Each grid gets its row count once and its current cell once: growing
+    // it row by row makes the view relayout and scroll for every row.
+    int counts[GroupCount] = {};
+    for (const auto& info : m_lstHistory)
+        if (info->Body.Flag >= 0 && info->Body.Flag < GroupCount) ++counts[info->Body.Flag];
     for (int g = 0; g < GroupCount; ++g) {
         TCheckStringGrid* grid = QueryGrid[g];
+        if (counts[g] > 0) grid->setRowCount(counts[g]);
         int rows = 0;
         for (const auto& info : m_lstHistory) {
             const TParamRecord& b = info->Body;
             if (b.Flag != g) continue;
-            if (rows > 0) grid->setRowCount(rows + 1);
             grid->SetCell(1, rows, b.SiteName);
             grid->SetCell(2, rows, QStringLiteral("0x") + b.ParamCode);
             grid->SetCell(3, rows, b.Name);
@@ -245,9 +257,9 @@ void TfrmHistory::GridQueryData()
             grid->SetCell(6, rows, b.ReturnTime.value(0));
             grid->SetCell(7, rows, b.Value.value(0));
             grid->SetCell(8, rows, b.State.value(0));
-            grid->setCurrentCell(rows, 1);
             ++rows;
         }
+        if (rows > 0) grid->setCurrentCell(rows - 1, 1);
         FitColumns(grid, QueryWidths);
         lblGroupCount[g]->setText(QString::number(rows) + tr(" Parameter"));
     }

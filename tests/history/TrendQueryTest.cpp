@@ -182,6 +182,54 @@ TEST_F(TrendQueryTest, ALampCountsItsTimeInAlarmAndItsChanges)
     EXPECT_FALSE(TrendParam("0410").Lamp) << "an enumeration lights nothing";
 }
 
+// Reduced or not, a span says the same: every statistic counted alike,
+// extremes at the first time they were reached; each bucket gives its
+// lowest and highest value in time order, or one gap when nothing came back.
+TEST_F(TrendQueryTest, AReducedSpanKeepsTheStatisticsOfItsRows)
+{
+    // Seven polls over 300 s; six points at most make three buckets of 101 s.
+    const struct {
+        qint64 Offset;
+        const char* Value;  // nullptr: the reply was lost
+    } rows[] = {{0, "1"}, {60, "9"}, {120, "7"}, {180, "1"}, {240, nullptr}, {270, nullptr}, {300, nullptr}};
+    for (const auto& r : rows) add("Site A", "0541", 360 - r.Offset, r.Value, r.Value ? 0 : NoReturn);
+    const TTrendSeries all = query("0541", 3600, 4000), reduced = query("0541", 3600, 6);
+    ASSERT_FALSE(all.Reduced);
+    ASSERT_TRUE(reduced.Reduced);
+    EXPECT_EQ(reduced.Rows, 7);
+    const QDateTime first = Now.addSecs(-360);
+    for (const TTrendSeries* s : {&all, &reduced}) {
+        SCOPED_TRACE(s->Reduced ? "reduced" : "as it is");
+        const TTrendStats& st = s->Stats;
+        EXPECT_EQ(st.Count, 4);
+        EXPECT_DOUBLE_EQ(st.Sum, 18);
+        EXPECT_DOUBLE_EQ(st.Mean, 4.5);
+        EXPECT_DOUBLE_EQ(st.Min, 1);
+        EXPECT_EQ(st.MinTime, first) << "the first time the lowest value came";
+        EXPECT_DOUBLE_EQ(st.Max, 9);
+        EXPECT_EQ(st.MaxTime, first.addSecs(60));
+        EXPECT_DOUBLE_EQ(st.Last, 1);
+        EXPECT_EQ(st.LastTime, first.addSecs(180));
+        EXPECT_EQ(st.Changes, 3);
+        EXPECT_EQ(st.HeldSeconds, 180);
+        EXPECT_EQ(st.AlarmSeconds, 0);
+    }
+    const struct {
+        qint64 Offset;
+        double Value;
+        bool Gap;
+    } points[] = {{0, 1, false}, {60, 9, false}, {120, 7, false}, {180, 1, false}, {240, 0, true}};
+    ASSERT_EQ(reduced.Points.size(), std::size(points));
+    for (size_t i = 0; i < std::size(points); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(reduced.Points[i].Time, first.addSecs(points[i].Offset));
+        EXPECT_EQ(reduced.Points[i].Gap, points[i].Gap);
+        if (!points[i].Gap) {
+            EXPECT_DOUBLE_EQ(reduced.Points[i].Value, points[i].Value);
+        }
+    }
+}
+
 // Value axes tick at round numbers that hold the values, within the tick limit.
 TEST(TrendAxis, TicksAreRoundNumbersAroundTheValues)
 {

@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -432,6 +433,40 @@ void TickEverything(TfrmHistory& w)
 
 // A file that cannot be searched fails both tabs with the reason; the window
 // never makes the file nor changes one it reads.
+// A search fills each grid at once: its rows added in one step and its
+// current cell moved once, to the last row, whatever the number of rows.
+TEST_F(THistoryWindow, AGridIsFilledInOneStep)
+{
+    {
+        const QString c = QStringLiteral("more");
+        ASSERT_EQ(History::Open(file, c), QString());
+        for (const char* code : {"0102", "0103", "0104"})
+            Exec(c, QStringLiteral("INSERT INTO %1 (SiteName, ParamFlag, ParamName, QueryTime, ReturnTime, QueryValue,"
+                                   " QueryMode, QueryResult) VALUES (?,?,?,?,?,?,?,?)").arg(History::GroupTable(0)),
+                 {"Site A", code, "Gain", "2026-03-01 08:00:00", "2026-03-01 08:00:05", "1", "General", 0});
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("more"));
+    Ctl<QTabWidget>(w, "pcHistory")->setCurrentIndex(1);
+    w->show();
+    Pick(Ctl<QComboBox>(w, "cboQueryArea"), "North");
+    for (QCheckBox* c : {Ctl<QCheckBox>(w, "chkNormalQuery"), Ctl<QCheckBox>(w, "chkReturnSuccess")})
+        c->setChecked(true);
+    TCheckStringGrid* device = GroupCtl<TCheckStringGrid>(w, 0, "pn", "Grid");
+    QSignalSpy inserted(device->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy moved(device, &QTableWidget::currentCellChanged);
+    w->btnQuerySearchClick();
+    ASSERT_EQ(w->QueryStatusText(), QStringLiteral("Query finish"));
+    ASSERT_EQ(device->rowCount(), 4) << "0101 to 0104 of Site A, asked by a user";
+    EXPECT_EQ(device->Cell(2, 3), QStringLiteral("0x0104"));
+    EXPECT_EQ(inserted.count(), 1);
+    QList<int> rowsMovedTo;  // clearing the grid first leaves no current cell
+    for (const QList<QVariant>& m : moved)
+        if (m.at(0).toInt() >= 0) rowsMovedTo << m.at(0).toInt();
+    EXPECT_EQ(rowsMovedTo, QList<int>{3});
+    EXPECT_EQ(device->currentRow(), 3);
+    EXPECT_EQ(device->currentColumn(), 1);
+}
+
 TEST_F(THistoryWindow, AFileThatCannotBeSearchedFailsWithTheReason)
 {
     TickEverything(*w);
