@@ -88,8 +88,10 @@ PAIRS = [
      "trend query, one code of one booster over 30 days, History.db of 1,000,000 rows (vs the bare SELECT of its rows)", 0),
     ("BM_TrendDraw", "BM_TrendFloor",
      "trend window, the same 30 days queried, charted and painted (vs the bare SELECT of its rows)", 0),
-    ("BM_FleetDockState", "BM_FleetDockTreeOnly",
-     "fleet dock: online states of 10,000 boosters (every tenth off, then on) against the tree alone", 1.5),
+    ("BM_FleetDockStateAt/1000", "BM_FleetDockFloorAt/1000",
+     "fleet dock shown: online states of 1,000 boosters (every tenth off, then on), repainted (vs the tree and a bare table of the same rows)", 1.5),
+    ("BM_FleetDockState", "BM_FleetDockFloor",
+     "fleet dock shown: the same for 10,000 boosters", 1.5),
 ]
 # Rows at several sizes: the cost per item shows a cost that grows faster
 # than the input. Label, the item counted, then (size, benchmark) in order.
