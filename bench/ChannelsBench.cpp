@@ -1,7 +1,8 @@
 // The channels' receive paths on long inputs, each against its floor: cutting
 // the server stream into payloads against one tight pass over its "*"s,
-// and the serial receive path on 10,000 frames against splitting the same
-// bytes at 7E. run.sh prints the ratios.
+// serial framing on 10,000 frames against splitting the same bytes at 7E,
+// and the whole serial receive path against the same work done bare. run.sh
+// prints the ratios.
 #include "tests/protocol/FakeQuery.h"
 #include "channels/FrameAssembler.h"
 #include "protocol/FrameCodec.h"
@@ -11,10 +12,12 @@
 #include "protocol/PublicU.h"
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr int Count = 10000;
+constexpr int ObjectsPerFrame = 4;  // of the serial stream's replies
 
 QString ServerStream()
 {
@@ -137,7 +140,9 @@ void BM_SerialReceive(benchmark::State& state)
             for (const QByteArray& frame : assembler.Feed(c))
                 if (frame.size() >= FrameOverheadBytes) channel.ComPackageShow(HexText::FromBytes(frame));
     }
-    benchmark::DoNotOptimize(channel.items);
+    // Every object of every frame resolved, as its floor counts them.
+    if (channel.items != qsizetype(state.iterations()) * ObjectsPerFrame * Count)
+        state.SkipWithError("the receive path did not resolve every object");
 }
 BENCHMARK(BM_SerialReceive);
 
@@ -151,6 +156,83 @@ void BM_SerialFloor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SerialFloor);
+
+// What a resolved object holds, built bare.
+struct TFloorItem {
+    QString ParamCode;
+    QString Name;
+    QString SourceContent;
+    QString DestContent;
+};
+
+// The same work as the receive path done bare on the same chunks: frames cut
+// at 7E across chunk ends, unescaped, each shown as hex text in a log line,
+// and its objects resolved on the same dictionary (a code looked up, its name
+// for the type, its value as text and as a number).
+void BM_SerialReceiveFloor(benchmark::State& state)
+{
+    ResetPublicState();
+    TFakeQuery q = SampleDictionary();
+    Public().Dict.Load(q);
+    const auto& dict = Public().Dict.lstParamProperty;
+    const QString type = QStringLiteral("01");
+    const QList<QByteArray> chunks = Chunks(SerialStream());
+    constexpr qsizetype DataUnitAt = 14;  // 7E, the address and the flags
+    qsizetype items = 0;
+    QString key(4, QLatin1Char('0'));
+    for (auto _ : state) {
+        QByteArray frame;
+        for (const QByteArray& c : chunks)
+            for (const char b : c) {
+                if (b != char(0x7E) || frame.isEmpty()) {
+                    frame.append(b);
+                    continue;
+                }
+                frame.append(b);
+                // 5E 5D stands for 5E, 5E 7D for 7E.
+                QByteArray plain;
+                plain.reserve(frame.size());
+                for (qsizetype i = 0; i < frame.size(); ++i) {
+                    if (frame[i] == char(0x5E) && i + 1 < frame.size()) {
+                        plain.append(frame[i + 1] == char(0x7D) ? char(0x7E) : char(0x5E));
+                        ++i;
+                    } else {
+                        plain.append(frame[i]);
+                    }
+                }
+                const QString hex = QString::fromLatin1(frame.toHex().toUpper());
+                const QString line = QStringLiteral("Equipment->Client ") + hex;
+                benchmark::DoNotOptimize(line.constData());
+                std::vector<TFloorItem> list;
+                const QString unit = QString::fromLatin1(plain.mid(DataUnitAt, plain.size() - DataUnitAt - 3).toHex().toUpper());
+                const QStringView s(unit);
+                for (qsizetype p = 0; p + 6 <= s.size();) {
+                    const qsizetype len = 2 * qsizetype(HexText::Value(s.mid(p, 2)));
+                    if (len < 6) break;
+                    const QStringView object = s.mid(p, len);
+                    p += len;
+                    QChar* k = key.data();
+                    k[0] = object[4];
+                    k[1] = object[5];
+                    k[2] = object[2];
+                    k[3] = object[3];
+                    const auto rec = dict.constFind(key);
+                    if (rec == dict.cend()) continue;
+                    TFloorItem& item = list.emplace_back();
+                    item.ParamCode = rec.key();
+                    item.Name = rec->NameForType(type);
+                    const QStringView value = object.mid(6);
+                    item.SourceContent = HexText::Field(value);
+                    item.DestContent = QString::number(HexText::Value(value.left(16)));
+                }
+                items += qsizetype(list.size());
+                frame.clear();
+            }
+    }
+    if (items != qsizetype(state.iterations()) * ObjectsPerFrame * Count)
+        state.SkipWithError("the floor did not resolve every object");
+}
+BENCHMARK(BM_SerialReceiveFloor);
 
 }  // namespace
 

@@ -10,10 +10,14 @@
 #include "store/NetD.h"
 #include "protocol/PublicU.h"
 #include "protocol/ValueFormat.h"
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
+#include <QHeaderView>
 #include <QPixmap>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -253,45 +257,120 @@ void BM_TreeStateFloor(benchmark::State& state) { RunStateFloor(state, Boosters)
 void BM_TreeStateFloorAt(benchmark::State& state) { RunStateFloor(state, int(state.range(0))); }
 
 // The fleet dock follows the tree: one online-state message of the fleet at
-// a time (all online, then every tenth offline), the tree with the dock
-// against the tree alone.
-const QString& EveryTenthOffline(const TReplies& r)
+// a time (every tenth offline, then all online), the dock shown and its
+// events run after each (the table's model reset, layout and repaint),
+// against the tree with a bare table of the same rows shown beside it.
+QString EveryTenthOffline(const TReplies& r)
 {
-    static QString message;
-    if (message.isEmpty()) {
-        for (int b = 0; b < r.Count; ++b)
-            message += BoosterCode(b) + QLatin1Char('@') + Type + (b % 10 == 0 ? QStringLiteral("&00,") : QStringLiteral("&01,"));
-        message += QStringLiteral("#2048");
-    }
-    return message;
+    QString message;
+    for (int b = 0; b < r.Count; ++b)
+        message += BoosterCode(b) + QLatin1Char('@') + Type + (b % 10 == 0 ? QStringLiteral("&00,") : QStringLiteral("&01,"));
+    return message + QStringLiteral("#2048");
 }
 
-void RunFleet(benchmark::State& state, bool withDock)
+// Counts the paints of a widget, so a row shows that the table was drawn.
+class TPaintCounter : public QObject {
+public:
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        Paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The least a table of the offline boosters needs: their cells as text,
+// handed over whole at each message.
+class TBareRows : public QAbstractTableModel {
+public:
+    QList<QStringList> Rows;
+    void Set(const QList<QStringList>& rows)
+    {
+        beginResetModel();
+        Rows = rows;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(Rows.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 6; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole) return {};
+        return Rows[index.row()][index.column()];
+    }
+};
+
+// Runs what a message left to do: a view lays its rows out on a timer and
+// shows a scroll bar the round after, so one round may leave work undone.
+void Settle()
 {
-    const TReplies& r = Replies(Boosters);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// A floating window of the dock's size, shown and drawn before timing.
+void ShowAt(QWidget& w)
+{
+    w.resize(360, 600);
+    w.show();
+    Settle();
+}
+
+void RunFleet(benchmark::State& state, int boosters, bool withDock)
+{
+    const TReplies& r = Replies(boosters);
     TLoadedTree t(r);
     std::unique_ptr<TFleetDock> dock;
+    TBareRows bare;
+    QWidget bareWindow;  // the table in a window of the dock's size, as the dock holds its table
+    auto* bareView = new QTableView(&bareWindow);
+    (new QVBoxLayout(&bareWindow))->addWidget(bareView);
+    QList<QStringList> offline;
+    QWidget* viewport = nullptr;
     if (withDock) {
         dock = std::make_unique<TFleetDock>(t.Tree, nullptr);
         dock->Notices().SetNotifier(std::make_unique<TNoticeRecorder>());
         dock->StartSession(true);
         Load(t.Tree, r);
+        ShowAt(*dock);
+        viewport = dock->Table()->viewport();
+    } else {
+        bareView->setModel(&bare);
+        bareView->verticalHeader()->hide();  // as the dock's
+        bareView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        bareView->verticalHeader()->setDefaultSectionSize(20);
+        for (int b = 0; b < r.Count; b += 10)
+            offline << QStringList{BoosterName(b), UserName(b / BoostersPerUser), QString(), Type,
+                                   QStringLiteral("Offline"), QStringLiteral("10:00:00")};
+        ShowAt(bareWindow);
+        viewport = bareView->viewport();
     }
-    const QString& some = EveryTenthOffline(r);
+    TPaintCounter paints;
+    viewport->installEventFilter(&paints);
+    const QString some = EveryTenthOffline(r);
     t.Tree.SiteLineState(r.Online);
+    Settle();
     for (auto _ : state) {
         t.Tree.SiteLineState(some);
+        if (!withDock) bare.Set(offline);
+        Settle();
         t.Tree.SiteLineState(r.Online);
+        if (!withDock) bare.Set({});
+        Settle();
     }
     if (dock && (dock->State().Total() != r.Count || dock->State().OnlineCount() != r.Count))
         state.SkipWithError("the dock did not follow the tree");
-    state.counters["boosters"] = double(Boosters);
+    if (paints.Paints < int(state.iterations()))
+        state.SkipWithError("the table was not drawn after each message");
+    state.counters["boosters"] = double(boosters);
 }
-void BM_FleetDockState(benchmark::State& state) { RunFleet(state, true); }
-void BM_FleetDockTreeOnly(benchmark::State& state) { RunFleet(state, false); }
+void BM_FleetDockState(benchmark::State& state) { RunFleet(state, Boosters, true); }
+void BM_FleetDockFloor(benchmark::State& state) { RunFleet(state, Boosters, false); }
+void BM_FleetDockStateAt(benchmark::State& state) { RunFleet(state, int(state.range(0)), true); }
+void BM_FleetDockFloorAt(benchmark::State& state) { RunFleet(state, int(state.range(0)), false); }
 
 BENCHMARK(BM_FleetDockState)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FleetDockTreeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FleetDockFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FleetDockStateAt)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FleetDockFloorAt)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeLoadFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeLoadAt)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);

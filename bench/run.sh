@@ -57,7 +57,8 @@ PAIRS = [
     ("BM_UnescapeSplit", "BM_UnescapeFloor", "ReceiveTransFormat + ResolveOnePackRecord 250-byte frame", 3.0),
     ("BM_ServerStream", "BM_ServerStreamFloor", "server stream, 10,000 messages into payloads", 2.0),
     ("BM_SerialFraming", "BM_SerialFloor", "serial framing, 10,000 frames in 2048-byte chunks", 3.0),
-    ("BM_SerialReceive", "BM_SerialFloor", "serial receive path (framing, unescape, split, resolve), 10,000 frames", 0),
+    ("BM_SerialReceive", "BM_SerialReceiveFloor",
+     "serial receive path (framing, unescape, split, resolve, log line), 10,000 frames (vs the same done bare)", 2.0),
     ("BM_PageDisplayIndexed", "BM_PageDisplayFloor", "page display, reply of every code of the largest page (DI, type 13)", 3.0),
     ("BM_PageDisplayWalk", "BM_PageDisplayFloor", "page display by one whole walk per value (no index)", 0),
     ("BM_PageDisplayMedian", "BM_PageDisplayMedianFloor", "page display, reply of every code of the median page", 3.0),
@@ -84,8 +85,10 @@ PAIRS = [
      "history query grid filled with 10,000 rows (vs a bare QTableWidget filled and fitted)", 2.0),
     ("BM_HistoryGridFill/100000", "BM_HistoryGridFloor/100000",
      "history query grid filled with 100,000 rows (vs a bare QTableWidget filled and fitted)", 2.0),
-    ("BM_FleetDockState", "BM_FleetDockTreeOnly",
-     "fleet dock: online states of 10,000 boosters (every tenth off, then on) against the tree alone", 1.5),
+    ("BM_FleetDockStateAt/1000", "BM_FleetDockFloorAt/1000",
+     "fleet dock shown: online states of 1,000 boosters (every tenth off, then on), repainted (vs the tree and a bare table of the same rows)", 1.5),
+    ("BM_FleetDockState", "BM_FleetDockFloor",
+     "fleet dock shown: the same for 10,000 boosters", 1.5),
 ]
 # Rows at several sizes: the cost per item shows a cost that grows faster
 # than the input. Label, the item counted, then (size, benchmark) in order.

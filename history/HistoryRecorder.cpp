@@ -164,10 +164,12 @@ QString THistoryRecorder::prune(int historyDays)
                << QStringLiteral("DELETE FROM TempHistory WHERE QueryTime < ?");
     if (!m_db.transaction()) return QStringLiteral("%1: %2").arg(m_path, ErrorText(m_db.lastError()));
     QSqlQuery q(m_db);
+    int removed = 0;
     for (const QString& s : statements) {
         q.prepare(s);
         q.addBindValue(cutoff);
-        if (!q.exec()) {
+        if (q.exec()) removed += qMax(0, q.numRowsAffected());
+        else {
             const QString e = ErrorText(q.lastError());
             q.finish();
             m_db.rollback();
@@ -180,7 +182,28 @@ QString THistoryRecorder::prune(int historyDays)
         m_db.rollback();
         return QStringLiteral("%1: %2").arg(m_path, e);
     }
+    if (removed > 0) reclaim();
     return {};
+}
+
+void THistoryRecorder::reclaim()
+{
+    // Best effort: the rows are gone; a reader in the middle of a read or a
+    // disk too full to copy the file leaves the space to the next prune.
+    // The whole mode, not the incremental one: the SQL driver runs the
+    // incremental pragma a single step, which frees a single page.
+    QSqlQuery q(m_db);
+    const bool full = q.exec(QStringLiteral("PRAGMA auto_vacuum")) && q.next() && q.value(0).toInt() == 1;
+    q.finish();
+    // A file made before the mode takes it up in one whole rewrite, once;
+    // later deletes give their pages back as they commit.
+    if (!full && q.exec(QStringLiteral("PRAGMA auto_vacuum=FULL"))) q.exec(QStringLiteral("VACUUM"));
+    q.finish();
+    // The deletes (and a rewrite) sit in the write-ahead log until it is
+    // copied into the file and cut back to nothing.
+    if (q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+        while (q.next()) {}
+    q.finish();
 }
 
 void THistoryRecorder::RequestSent(const QString& key, const QString& site, const QString& equipmentType,

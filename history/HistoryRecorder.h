@@ -51,7 +51,7 @@ public:
 
     // Starts recording into the file at `path` (created 0600 when missing,
     // its missing tables made) and removes the rows older than `historyDays`
-    // days. Returns an empty text when the file opened; otherwise the error,
+    // days, giving their space back to the disk. Returns an empty text when the file opened; otherwise the error,
     // and recording goes on into the queue until the file opens.
     QString Open(const QString& path, int historyDays = DefaultHistoryDays);
     // Writes what it can of the queue and stops recording.
@@ -161,6 +161,9 @@ private:
     void dropOldestReply();
     // Returns "path: error" when it failed.
     QString prune(int historyDays);
+    // After a prune that removed rows: the freed pages and the log's length
+    // go back to the disk.
+    void reclaim();
     // Requests a previous run left waiting can get no reply any more: at the
     // first request of this run (the dictionary is loaded by then) they are
     // written as not returned.

@@ -37,6 +37,12 @@ int GroupOf(const QString& code)
 
 QString CreateSchema(QSqlDatabase& db)
 {
+    // Pages a delete frees go back to the disk at its commit: a new file
+    // takes the mode before its first table (an older file keeps its own
+    // until a prune converts it).
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA auto_vacuum=FULL")))
+        return QStringLiteral("%1: %2").arg(db.databaseName(), ErrorText(q.lastError()));
     QStringList statements = {
         QStringLiteral("PRAGMA journal_mode=WAL"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS AlarmReport (Id INTEGER PRIMARY KEY, SiteName TEXT NOT NULL,"
@@ -58,7 +64,6 @@ QString CreateSchema(QSqlDatabase& db)
                    << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Site ON %1 (SiteName, QueryTime)").arg(table)
                    << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_Code ON %1 (SiteName, ParamFlag, QueryTime)").arg(table);
     }
-    QSqlQuery q(db);
     if (!q.exec(statements.takeFirst())) return QStringLiteral("%1: %2").arg(db.databaseName(), ErrorText(q.lastError()));
     // All of them or none: a file cut short (a full disk) is made whole at the next open.
     if (!db.transaction()) return QStringLiteral("%1: %2").arg(db.databaseName(), ErrorText(db.lastError()));

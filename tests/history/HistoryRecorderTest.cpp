@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QDeadlineTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -419,6 +420,59 @@ TEST_F(HistoryRecorderTest, RowsOlderThanTheKeptDaysGoAtOpen)
         ASSERT_EQ(rec.Open(path, c.days), QString());
         for (const char* t : {"SampleDataQueryHistory", "AlarmReport", "TempHistory"})
             EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM ") + t), QStringList{QString::number(c.kept)}) << t;
+    }
+}
+
+// A prune that removed rows shrinks the file and its write-ahead log on
+// disk, in a new file and in one made before the file gave pages back
+// (converted once); another connection left open does not stop it.
+TEST_F(HistoryRecorderTest, APruneGivesTheSpaceBackToTheDisk)
+{
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "file made before pages were given back" : "new file");
+        const QString file = dir.filePath(older ? "Older.db" : "New.db");
+        const QString connection = QStringLiteral("filler");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+            db.setDatabaseName(file);
+            ASSERT_TRUE(db.open());
+            // A first table before the schema's: the file keeps no vacuum mode.
+            if (older) {
+                ASSERT_TRUE(QSqlQuery(db).exec("CREATE TABLE Scratch (a)"));
+            }
+            ASSERT_EQ(History::Open(file, connection), QString());
+            QSqlQuery q(db);
+            ASSERT_TRUE(db.transaction());
+            ASSERT_TRUE(q.prepare("INSERT INTO SampleDataQueryHistory (SiteName, ParamFlag, QueryTime, QueryValue)"
+                                  " VALUES ('A', '0544', ?, ?)"));
+            for (int i = 0; i < 20000; ++i) {
+                q.addBindValue(i < 19990 ? QStringLiteral("2025-01-01 10:00:00") : QStringLiteral("2026-05-04 09:00:00"));
+                q.addBindValue(QString(200, QLatin1Char('a' + i % 26)));
+                ASSERT_TRUE(q.exec());
+            }
+            ASSERT_TRUE(db.commit());
+        }
+        auto size = [](const QString& f) { return QFileInfo::exists(f) ? QFileInfo(f).size() : 0; };
+        const qint64 fileBefore = size(file), walBefore = size(file + "-wal");
+        ASSERT_GT(fileBefore, 4000000);
+        ASSERT_GT(walBefore, 0);
+
+        THistoryRecorder pruner;
+        pruner.Clock = [this] { return now; };
+        ASSERT_EQ(pruner.Open(file, 30), QString());
+        EXPECT_LT(size(file), fileBefore / 10);
+        EXPECT_EQ(size(file + "-wal"), 0);
+        {
+            QSqlDatabase db = QSqlDatabase::database(connection);
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec("SELECT count(*) FROM SampleDataQueryHistory") && q.next());
+            EXPECT_EQ(q.value(0).toInt(), 10);
+            ASSERT_TRUE(q.exec("PRAGMA auto_vacuum") && q.next());
+            EXPECT_EQ(q.value(0).toInt(), 1) << "pages given back at each commit from now on";
+        }
+        pruner.Close();
+        QSqlDatabase::database(connection).close();
+        QSqlDatabase::removeDatabase(connection);
     }
 }
 
