@@ -176,6 +176,10 @@ bool THistorySearch::GetQueryData(const QString& tableName, int flag, const Hist
     TParamRecord* b = nullptr;
     QString site, code, name;
     while (q.next()) {
+        if (Cancelled()) {
+            lst.erase(lst.begin() + first, lst.end());
+            return false;
+        }
         // The run's key travels as values: a site name holding "@" or "#" stays whole.
         QString s = q.value(0).toString(), c = q.value(1).toString(), n = q.value(2).toString();
         if (!b || s != site || c != code || n != name) {
@@ -237,6 +241,7 @@ bool THistorySearch::GetTempQueryData(const History::TQueryFilter& filter, const
         if (!first) first = &info->Body;
     }
     while (q.next()) {
+        if (Cancelled()) return false;
         const QString site = q.value(0).toString();
         const QString queryTime = q.value(3).toString();
         const QString state = q.value(4).toString() + QStringLiteral(" Yet Return");
@@ -267,10 +272,10 @@ bool THistorySearch::QuerySearch(const History::TQueryFilter& filter, const QStr
     lst.clear();
     QString problem;
     const QStringList tables = History::GroupTables();
-    for (int flag = 0; flag < tables.size() && problem.isEmpty(); ++flag)
+    for (int flag = 0; flag < tables.size() && problem.isEmpty() && !Cancelled(); ++flag)
         GetQueryData(tables.at(flag), flag, filter, lst, &problem);
-    if (problem.isEmpty()) GetTempQueryData(filter, equipmentType, lst, &problem);
-    if (problem.isEmpty()) return true;
+    if (problem.isEmpty() && !Cancelled()) GetTempQueryData(filter, equipmentType, lst, &problem);
+    if (problem.isEmpty() && !Cancelled()) return true;
     lst.clear();
     if (error) *error = problem;
     return false;

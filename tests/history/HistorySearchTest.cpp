@@ -122,4 +122,19 @@ TEST_F(HistorySearchTest, OneRecordPerSiteCodeAndNameInOrder)
                                            "2|Site B|0301|" + cut + "|1|01 05:00:00///Poll Send Fail"}));
 }
 
+TEST_F(HistorySearchTest, ARaisedCancelEndsTheSearchWithNothing)
+{
+    std::atomic<bool> cancel{true};
+    THistorySearch search(db);
+    search.SetCancel(&cancel);
+    TParamInfoList lst;
+    QString error = QStringLiteral("untouched");
+    EXPECT_FALSE(search.QuerySearch(Span({}), QStringLiteral("01"), lst, &error));
+    EXPECT_TRUE(lst.empty());
+    EXPECT_EQ(error, QString());
+    cancel = false;
+    EXPECT_TRUE(search.QuerySearch(Span({}), QStringLiteral("01"), lst, &error));
+    EXPECT_EQ(lst.size(), 9u);
+}
+
 } // namespace
