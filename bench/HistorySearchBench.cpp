@@ -10,6 +10,7 @@
 #include "protocol/PublicU.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -126,6 +127,33 @@ void BM_HistorySearchFloor(benchmark::State& state, bool wide)
     state.counters["records"] = double(records);
 }
 
+long VmRssKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The whole year of the 50 boosters, once: what the records found hold in
+// memory while the window shows them.
+void BM_HistorySearchHeld(benchmark::State& state)
+{
+    THistorySearch search(g_db);
+    for (auto _ : state) {
+        const long before = VmRssKiB();
+        TParamInfoList lst;
+        search.QuerySearch(Filter(50, 366), QStringLiteral("01"), lst);
+        const long after = VmRssKiB();
+        qint64 records = 0;
+        for (const auto& info : lst) records += info->Body.Count;
+        state.counters["records"] = double(records);
+        state.counters["held_kib"] = double(after - before);
+    }
+}
+
+BENCHMARK(BM_HistorySearchHeld)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HistorySearch, year, false)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HistorySearchFloor, year, false)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HistorySearch, wide, true)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

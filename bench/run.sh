@@ -134,6 +134,11 @@ for shape, label in SEARCHES:
         found = int(counters[f"BM_HistorySearch/{shape}/{n}"].get("records", n))
         rows.append(f"{found:,} rows {f / 1e3:.2f} ms, floor {b / 1e3:.2f} ms, ratio {f / b:.1f}x, {f / found:.2f} us per row")
     print(f"{label}: " + "; ".join(rows) + f" (aim <= {SEARCH_AIM:g}x at each size)")
+held = next((b for name, b in counters.items() if name.startswith("BM_HistorySearchHeld")), None)
+if held:
+    print(f"history query-tab search of the whole year (50 boosters, {int(held['records']):,} records, once):"
+          f" {held['real_time'] * UNIT_US[held['time_unit']] / 1e3:.0f} ms, the records hold"
+          f" {held['held_kib'] / 1024:.1f} MiB")
 for label, item, rows in SCALES:
     def size(n):
         return f"{n // 1000}k" if n % 1000 == 0 else str(n)
