@@ -6,6 +6,7 @@
 #include "protocol/ValueFormat.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -172,6 +173,13 @@ bool THistorySearch::GetQueryData(const QString& tableName, int flag, const Hist
         states.push_back({mode, result, StateText(mode, result)});
         return states.back().Text;
     };
+    // A parameter polled for months mostly repeats a few values: each one
+    // is kept once and shared.
+    QSet<QString> values;
+    const auto value = [&](const QString& v) -> QString {
+        if (v.size() > 16) return v;
+        return *values.insert(v);
+    };
     const qsizetype first = qsizetype(lst.size());
     TParamRecord* b = nullptr;
     QString site, code, name;
@@ -198,7 +206,7 @@ bool THistorySearch::GetQueryData(const QString& tableName, int flag, const Hist
         const int result = q.value(7).toInt();
         const QString& text = state(q.value(6).toString(), result);
         if (result == History::ReturnSuccess)
-            b->AddRecord(q.value(3).toString(), q.value(4).toString(), q.value(5).toString(), text);
+            b->AddRecord(q.value(3).toString(), q.value(4).toString(), value(q.value(5).toString()), text);
         else
             b->AddRecord(q.value(3).toString(), QString(), QString(), text);
     }
