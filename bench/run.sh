@@ -67,8 +67,6 @@ PAIRS = [
      "recording one 60-object reply into History.db (bare prepared insert of the same rows in one transaction)", 2.0),
     ("BM_TreeState", "BM_TreeStateFloor",
      "online states for 10,000 boosters on the bundled dictionary (all online, every report, all offline)", 2.0),
-    ("BM_HistorySearch", "BM_HistorySearchFloor",
-     "history query-tab search, 10 of 50 boosters over a month, History.db of 1,000,000 rows (vs its bare SELECTs)", 1.5),
     ("BM_TrendQuery", "BM_TrendFloor",
      "trend query, one code of one booster over 30 days, History.db of 1,000,000 rows (vs the bare SELECT of its rows)", 0),
     ("BM_TrendDraw", "BM_TrendFloor",
@@ -110,7 +108,18 @@ for path in sys.argv[1:]:
             median[b["run_name"]] = b["cpu_time"] * UNIT_US[b["time_unit"]]
             counters[b["run_name"]] = b
 
+# The history search at three result sizes, each against one bare SELECT
+# per table of the same rows: the ratio at each size and the cost per row.
+SEARCHES = [
+    ("year", "history query-tab search, a year of 50 boosters (1,000,000 rows; few long records)"),
+    ("wide", "history query-tab search, a day of 2,000 boosters (200,000 rows; many short records)"),
+]
+SEARCH_SIZES = (1000, 10000, 100000)
+SEARCH_AIM = 1.5
+
 missing = [n for pair in PAIRS for n in pair[:2] if n not in median]
+missing += [f"{b}/{shape}/{n}" for b in ("BM_HistorySearch", "BM_HistorySearchFloor") for shape, _ in SEARCHES
+            for n in SEARCH_SIZES if f"{b}/{shape}/{n}" not in median]
 missing += [n for _, _, rows in SCALES for _, n in rows if n not in median]
 if missing:
     sys.exit("run.sh: no result for " + ", ".join(missing))
@@ -118,6 +127,18 @@ for figure, floor, label, aim in PAIRS:
     ratio = median[figure] / median[floor]
     aim_text = f" (aim <= {aim:g}x)" if aim else ""
     print(f"{label}: {median[figure]:.2f} us, floor {median[floor]:.2f} us, ratio {ratio:.1f}x{aim_text}")
+for shape, label in SEARCHES:
+    rows = []
+    for n in SEARCH_SIZES:
+        f, b = median[f"BM_HistorySearch/{shape}/{n}"], median[f"BM_HistorySearchFloor/{shape}/{n}"]
+        found = int(counters[f"BM_HistorySearch/{shape}/{n}"].get("records", n))
+        rows.append(f"{found:,} rows {f / 1e3:.2f} ms, floor {b / 1e3:.2f} ms, ratio {f / b:.1f}x, {f / found:.2f} us per row")
+    print(f"{label}: " + "; ".join(rows) + f" (aim <= {SEARCH_AIM:g}x at each size)")
+held = next((b for name, b in counters.items() if name.startswith("BM_HistorySearchHeld")), None)
+if held:
+    print(f"history query-tab search of the whole year (50 boosters, {int(held['records']):,} records, once):"
+          f" {held['real_time'] * UNIT_US[held['time_unit']] / 1e3:.0f} ms, the records hold"
+          f" {held['held_kib'] / 1024:.1f} MiB")
 for label, item, rows in SCALES:
     def size(n):
         return f"{n // 1000}k" if n % 1000 == 0 else str(n)

@@ -5,6 +5,8 @@
 #include "protocol/PublicU.h"
 #include "protocol/ValueFormat.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -146,52 +148,71 @@ bool THistorySearch::GetQueryData(const QString& tableName, int flag, const Hist
     w.AddIn(QStringLiteral("QueryMode"), modes);
     w.AddIn(QStringLiteral("QueryResult"), results);
 
-    QSqlQuery triples(m_db);
-    triples.setForwardOnly(true);
-    if (!triples.prepare(QStringLiteral("SELECT SiteName, ParamFlag, ParamName FROM %1").arg(tableName) + w.Text() +
-                         QStringLiteral(" GROUP BY SiteName, ParamFlag, ParamName")))
-        return fail(triples);
-    w.Bind(triples);
-    if (!triples.exec()) return fail(triples);
-    // The triple travels as a record: a site name holding "@" or "#" stays whole.
-    struct TTriple {
-        QString Site, Code, Name;
+    // One statement for the table, its rows in result order: each (site,
+    // code, name) is one run of rows, made into its record while reading.
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT SiteName, ParamFlag, ParamName, QueryTime, ReturnTime, QueryValue, QueryMode,"
+                                  " QueryResult FROM %1")
+                       .arg(tableName) +
+                   w.Text() + QStringLiteral(" ORDER BY SiteName, ParamFlag, ParamName, QueryTime, ") +
+                   History::InsertOrder(m_db, tableName)))
+        return fail(q);
+    w.Bind(q);
+    if (!q.exec()) return fail(q);
+    // The few state texts are made once and shared by every record.
+    struct TState {
+        QString Mode;
+        int Result;
+        QString Text;
     };
-    std::vector<TTriple> found;
-    while (triples.next())
-        found.push_back({triples.value(0).toString(), triples.value(1).toString(), triples.value(2).toString()});
-    if (triples.lastError().isValid()) return fail(triples);
-    triples.finish();
-
-    TWhere each = w;
-    each.Parts << QStringLiteral("SiteName = ?") << QStringLiteral("ParamFlag = ?") << QStringLiteral("ParamName = ?");
-    QSqlQuery records(m_db);
-    records.setForwardOnly(true);
-    if (!records.prepare(QStringLiteral("SELECT QueryTime, ReturnTime, QueryValue, QueryMode, QueryResult FROM %1")
-                             .arg(tableName) +
-                         each.Text() + QStringLiteral(" ORDER BY QueryTime, ") + History::InsertOrder(m_db, tableName)))
-        return fail(records);
-    for (const TTriple& t : found) {
-        auto info = std::make_unique<TParamInfo>();
-        TParamRecord& b = info->Body;
-        b.SiteName = t.Site;
-        b.ParamCode = t.Code;
-        b.Name = t.Name.left(ParamNameMax);
-        b.Flag = flag;
-        each.Bind(records, {t.Site, t.Code, t.Name});
-        if (!records.exec()) return fail(records);
-        while (records.next()) {
-            ++b.Count;
-            const int result = records.value(4).toInt();
-            const QString mode = records.value(3).toString();
-            if (result == History::ReturnSuccess)
-                b.AddRecord(records.value(0).toString(), records.value(1).toString(), records.value(2).toString(),
-                            StateText(mode, result));
-            else
-                b.AddRecord(records.value(0).toString(), QString(), QString(), StateText(mode, result));
+    std::vector<TState> states;
+    const auto state = [&](const QString& mode, int result) -> const QString& {
+        for (const TState& s : states)
+            if (s.Result == result && s.Mode == mode) return s.Text;
+        states.push_back({mode, result, StateText(mode, result)});
+        return states.back().Text;
+    };
+    // A parameter polled for months mostly repeats a few values: each one
+    // is kept once and shared.
+    QSet<QString> values;
+    const auto value = [&](const QString& v) -> QString {
+        if (v.size() > 16) return v;
+        return *values.insert(v);
+    };
+    const qsizetype first = qsizetype(lst.size());
+    TParamRecord* b = nullptr;
+    QString site, code, name;
+    while (q.next()) {
+        if (Cancelled()) {
+            lst.erase(lst.begin() + first, lst.end());
+            return false;
         }
-        if (records.lastError().isValid()) return fail(records);
-        lst.push_back(std::move(info));
+        // The run's key travels as values: a site name holding "@" or "#" stays whole.
+        QString s = q.value(0).toString(), c = q.value(1).toString(), n = q.value(2).toString();
+        if (!b || s != site || c != code || n != name) {
+            auto info = std::make_unique<TParamInfo>();
+            b = &info->Body;
+            site = std::move(s);
+            code = std::move(c);
+            name = std::move(n);
+            b->SiteName = site;
+            b->ParamCode = code;
+            b->Name = name.left(ParamNameMax);
+            b->Flag = flag;
+            lst.push_back(std::move(info));
+        }
+        ++b->Count;
+        const int result = q.value(7).toInt();
+        const QString& text = state(q.value(6).toString(), result);
+        if (result == History::ReturnSuccess)
+            b->AddRecord(q.value(3).toString(), q.value(4).toString(), value(q.value(5).toString()), text);
+        else
+            b->AddRecord(q.value(3).toString(), QString(), QString(), text);
+    }
+    if (q.lastError().isValid()) {
+        lst.erase(lst.begin() + first, lst.end());
+        return fail(q);
     }
     return true;
 }
@@ -220,18 +241,21 @@ bool THistorySearch::GetTempQueryData(const History::TQueryFilter& filter, const
         return fail(q);
     w.Bind(q);
     if (!q.exec()) return fail(q);
+    // A waiting request joins the first record of its site and code, found
+    // by key: a wide area has thousands of records and as many requests.
+    QHash<std::pair<QString, QString>, TParamRecord*> records;
+    for (const auto& info : lst) {
+        TParamRecord*& first = records[{info->Body.SiteName, info->Body.ParamCode}];
+        if (!first) first = &info->Body;
+    }
     while (q.next()) {
+        if (Cancelled()) return false;
         const QString site = q.value(0).toString();
         const QString queryTime = q.value(3).toString();
         const QString state = q.value(4).toString() + QStringLiteral(" Yet Return");
         const TOnePackRecord frame = ResolveOnePackRecord(q.value(2).toString());
         for (const TCommPackInfo& p : ResolveCommPack(Public().Dict, frame.ObjStr, equipmentType)) {
-            TParamRecord* found = nullptr;
-            for (const auto& info : lst)
-                if (info->Body.SiteName == site && info->Body.ParamCode == p.ParamCode) {
-                    found = &info->Body;
-                    break;
-                }
+            TParamRecord*& found = records[{site, p.ParamCode}];
             if (!found) {
                 auto info = std::make_unique<TParamInfo>();
                 found = &info->Body;
@@ -256,10 +280,10 @@ bool THistorySearch::QuerySearch(const History::TQueryFilter& filter, const QStr
     lst.clear();
     QString problem;
     const QStringList tables = History::GroupTables();
-    for (int flag = 0; flag < tables.size() && problem.isEmpty(); ++flag)
+    for (int flag = 0; flag < tables.size() && problem.isEmpty() && !Cancelled(); ++flag)
         GetQueryData(tables.at(flag), flag, filter, lst, &problem);
-    if (problem.isEmpty()) GetTempQueryData(filter, equipmentType, lst, &problem);
-    if (problem.isEmpty()) return true;
+    if (problem.isEmpty() && !Cancelled()) GetTempQueryData(filter, equipmentType, lst, &problem);
+    if (problem.isEmpty() && !Cancelled()) return true;
     lst.clear();
     if (error) *error = problem;
     return false;

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -108,6 +109,12 @@ public:
     bool QuerySearch(const History::TQueryFilter& filter, const QString& equipmentType, TParamInfoList& lst,
                      QString* error = nullptr);
 
+    // A flag another thread may raise to end the search between two rows:
+    // the search then gives false with `lst` empty and `error` left empty.
+    void SetCancel(const std::atomic<bool>* cancel) { m_cancel = cancel; }
+    bool Cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
+
 private:
     QSqlDatabase m_db;
+    const std::atomic<bool>* m_cancel = nullptr;
 };

@@ -24,6 +24,7 @@
 #include <QSqlDatabase>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -93,7 +94,13 @@ TfrmHistory::TfrmHistory(QWidget* parent) : QDialog(parent)
     resize(1040, 660);
 }
 
-TfrmHistory::~TfrmHistory() = default;
+TfrmHistory::~TfrmHistory()
+{
+    // A search still running reads into a job it shares; it ends at its next
+    // row once told, and is waited for so no thread outlives the window.
+    dropQuery();
+    for (QThread* t : findChildren<QThread*>(QString(), Qt::FindDirectChildrenOnly)) t->wait();
+}
 
 QWidget* TfrmHistory::buildAlertTab()
 {
@@ -151,6 +158,7 @@ void TfrmHistory::HistoryWindowTextDisplay()
     chkReturning->setText(tr("Sent, not yet returned"));
     chkSendFail->setText(tr("Send failed"));
     for (QPushButton* b : {btnAlertSearch, btnQuerySearch}) b->setText(tr("Query"));
+    btnQueryCancel->setText(tr("Cancel"));
     for (QPushButton* b : {btnAlertExcel, btnHistoryOutputExcel}) b->setText(tr("Export to Excel"));
 }
 
@@ -168,12 +176,18 @@ void TfrmHistory::CreateAlertGrid()
 
 void TfrmHistory::SetHistoryFile(const QString& path) { m_historyFile = path; }
 
+QString TfrmHistory::historyMissing() const
+{
+    if (m_historyFile.isEmpty() || !QFileInfo::exists(m_historyFile))
+        return tr("%1: no history has been recorded yet").arg(QDir::toNativeSeparators(m_historyFile));
+    return QString();
+}
+
 QString TfrmHistory::withHistory(const std::function<QString(QSqlDatabase&)>& search) const
 {
     // The window only reads: a file not there yet is not made, and one made
     // by another program is not given our schema.
-    if (m_historyFile.isEmpty() || !QFileInfo::exists(m_historyFile))
-        return tr("%1: no history has been recorded yet").arg(QDir::toNativeSeparators(m_historyFile));
+    if (const QString missing = historyMissing(); !missing.isEmpty()) return missing;
     QString error;
     const QString open = History::WithReadOnly(m_historyFile, [&](QSqlDatabase& db) { error = search(db); });
     return open.isEmpty() ? error : open;

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -44,7 +45,11 @@ public:
     QString QueryStatusText() const;
 
     void btnAlertSearchClick();
+    // Starts the query-tab search on its own thread; the window stays live,
+    // says "Querying..." and offers Cancel until QuerySearchDone.
     void btnQuerySearchClick();
+    void btnQueryCancelClick();
+    bool QuerySearching() const { return m_query != nullptr; }
     void btnAlertExcelClick();
     void btnHistoryOutputExcelClick();
     void GroupButtonClick(int group);  // btnDeviceClick ... btnMiddleFrequencyClick
@@ -55,6 +60,10 @@ public:
     const TParamInfoList& lstHistory() const { return m_lstHistory; }
     // Shows `rows` as a search's result, each in the grid of its group.
     void ShowQueryRows(TParamInfoList rows);
+
+signals:
+    // The search started last has ended: shown, failed or cancelled.
+    void QuerySearchDone();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -80,6 +89,7 @@ private:
     QCheckBox* chkReturning = nullptr;
     QCheckBox* chkSendFail = nullptr;
     QPushButton* btnQuerySearch = nullptr;
+    QPushButton* btnQueryCancel = nullptr;
     QPushButton* btnHistoryOutputExcel = nullptr;
     // Per group: the panel, its header bar, "+" button, caption, count label, grid.
     QFrame* pnGroup[GroupCount] = {};
@@ -102,6 +112,8 @@ private:
     void setQueryStatus(const QString& text);
     // Runs `search` on a read-only connection to the history file; the
     // file's or the search's failure, or empty.
+    // Why the history file cannot be searched before it is opened, or empty.
+    QString historyMissing() const;
     QString withHistory(const std::function<QString(QSqlDatabase&)>& search) const;
     // True when the range starts no later than it ends; otherwise says so.
     bool rangeInOrder(const THistoryFilterBar& filter);
@@ -114,6 +126,11 @@ private:
     QLabel* m_alertStatus = nullptr;
     QLabel* m_queryStatus = nullptr;
     TParamInfoList m_lstHistory;
+    // One search on its thread: what it found, kept until the window takes it.
+    struct TQueryJob;
+    std::shared_ptr<TQueryJob> m_query;  // the search whose result is awaited
+    void queryFinished(const std::shared_ptr<TQueryJob>& job);
+    void dropQuery();
     QString m_historyFile;
     int m_expanded = 0;
 };

@@ -5,9 +5,11 @@
 #include "historywin/CheckStringGridU.h"
 #include "historywin/HistoryTabParts.h"
 #include "historywin/XlsxExport.h"
+#include "history/HistorySchema.h"
 #include "widgets/Widgets.h"
 
 #include <QCheckBox>
+#include <QThread>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -72,6 +74,8 @@ QWidget* TfrmHistory::buildQueryTab()
     chkReturning = Check("chkReturning");
     chkSendFail = Check("chkSendFail");
     btnQuerySearch = Button("btnQuerySearch");
+    btnQueryCancel = Button("btnQueryCancel");
+    btnQueryCancel->setEnabled(false);
     btnHistoryOutputExcel = Button("btnHistoryOutputExcel");
 
     m_queryFilter = new THistoryFilterBar(QStringLiteral("Query"));
@@ -85,7 +89,10 @@ QWidget* TfrmHistory::buildQueryTab()
     for (QCheckBox* c : {chkReturnSuccess, chkNoReturn, chkReturning, chkSendFail}) results->addWidget(c);
     bar->addLayout(results, 1, 6);
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(btnQuerySearch);
+    auto* search = new QHBoxLayout;
+    search->addWidget(btnQuerySearch);
+    search->addWidget(btnQueryCancel);
+    buttons->addLayout(search);
     buttons->addWidget(btnHistoryOutputExcel);
     bar->addLayout(buttons, 0, 7, 2, 1);
     bar->setColumnStretch(8, 1);
@@ -134,6 +141,7 @@ QWidget* TfrmHistory::buildQueryTab()
     for (QCheckBox* c : {chkNormalQuery, chkCircleQuery, chkReturnSuccess, chkNoReturn, chkReturning, chkSendFail})
         connect(c, &QCheckBox::toggled, this, &TfrmHistory::cboQuerySiteChange);
     connect(btnQuerySearch, &QPushButton::clicked, this, &TfrmHistory::btnQuerySearchClick);
+    connect(btnQueryCancel, &QPushButton::clicked, this, &TfrmHistory::btnQueryCancelClick);
     connect(btnHistoryOutputExcel, &QPushButton::clicked, this, &TfrmHistory::btnHistoryOutputExcelClick);
     return tab;
 }
@@ -175,13 +183,23 @@ void TfrmHistory::ClearQueryGridInfo(int group)
 
 void TfrmHistory::cboQuerySiteChange()
 {
+    // A result on its way answers the conditions that were: it is not shown
+    // under the new ones.
+    dropQuery();
     ClearGrid(AlertGrid);
     for (int g = 0; g < GroupCount; ++g) ClearQueryGridInfo(g);
     setQueryStatus(QString());
 }
 
+struct TfrmHistory::TQueryJob {
+    std::atomic<bool> Cancel{false};
+    TParamInfoList List;
+    QString Error;
+};
+
 void TfrmHistory::btnQuerySearchClick()
 {
+    dropQuery();
     setQueryStatus(QString());
     for (int g = 0; g < GroupCount; ++g) ClearQueryGridInfo(g);
     if (!m_queryFilter->AreaChosen()) return setQueryStatus(tr("Please select query area"));
@@ -192,17 +210,7 @@ void TfrmHistory::btnQuerySearchClick()
          !chkSendFail->isChecked()))
         return setQueryStatus(tr("Please select the condition parameter"));
     if (!rangeInOrder(*m_queryFilter)) return;
-    btnQuerySearch->setEnabled(false);
-    setQueryStatus(tr("Querying..."));
     m_lstHistory.clear();
-    struct TEnable {
-        QPushButton* Button;
-        ~TEnable()
-        {
-            Button->setEnabled(true);
-            Button->setFocus();
-        }
-    } enable{btnQuerySearch};
     History::TQueryFilter f;
     f.Site = m_queryFilter->SiteFilter();
     f.Start = Stamp(m_queryFilter->From());
@@ -214,18 +222,70 @@ void TfrmHistory::btnQuerySearchClick()
     f.NotYetReturned = chkReturning->isChecked();
     f.SendFail = chkSendFail->isChecked();
     const QString type = EquipmentType ? EquipmentType() : QString();
-    const QString error = withHistory([&](QSqlDatabase& db) {
-        QString problem;
-        THistorySearch(db).QuerySearch(f, type, m_lstHistory, &problem);
-        return problem;
-    });
-    // As the alarm tab: a file or table that cannot be read is not an empty result.
-    if (!error.isEmpty()) {
-        m_lstHistory.clear();
-        return setQueryStatus(tr("Query fail: ") + error);
+    if (const QString missing = historyMissing(); !missing.isEmpty()) {
+        setQueryStatus(tr("Query fail: ") + missing);
+        emit QuerySearchDone();
+        return;
     }
-    GridQueryData();
-    setQueryStatus(tr("Query finish"));
+    auto job = std::make_shared<TQueryJob>();
+    m_query = job;
+    btnQuerySearch->setEnabled(false);
+    btnQueryCancel->setEnabled(true);
+    setQueryStatus(tr("Querying..."));
+    // The thread has its own read-only connection and writes only into the
+    // job; the window takes the result on its own thread when it ends.
+    QThread* thread = QThread::create([job, file = m_historyFile, f, type] {
+        QString problem;
+        const QString open = History::WithReadOnly(file, [&](QSqlDatabase& db) {
+            THistorySearch search(db);
+            search.SetCancel(&job->Cancel);
+            search.QuerySearch(f, type, job->List, &problem);
+        });
+        job->Error = open.isEmpty() ? problem : open;
+    });
+    // A child of the window, which waits for it when it closes for good.
+    thread->setParent(this);
+    connect(thread, &QThread::finished, this, [this, thread, job] {
+        thread->deleteLater();
+        queryFinished(job);
+    });
+    thread->start();
+}
+
+void TfrmHistory::btnQueryCancelClick()
+{
+    if (!m_query) return;
+    dropQuery();
+    setQueryStatus(tr("Query cancelled"));
+    emit QuerySearchDone();
+}
+
+void TfrmHistory::dropQuery()
+{
+    if (m_query) m_query->Cancel = true;
+    m_query.reset();
+    if (btnQueryCancel) btnQueryCancel->setEnabled(false);
+    if (btnQuerySearch && !btnQuerySearch->isEnabled()) btnQuerySearch->setEnabled(true);
+}
+
+void TfrmHistory::queryFinished(const std::shared_ptr<TQueryJob>& job)
+{
+    // Only the search asked for last is shown; one cancelled or replaced
+    // has already said so.
+    if (job != m_query) return;
+    m_query.reset();
+    btnQueryCancel->setEnabled(false);
+    btnQuerySearch->setEnabled(true);
+    btnQuerySearch->setFocus();
+    // As the alarm tab: a file or table that cannot be read is not an empty result.
+    if (!job->Error.isEmpty()) {
+        setQueryStatus(tr("Query fail: ") + job->Error);
+    } else {
+        m_lstHistory = std::move(job->List);
+        GridQueryData();
+        setQueryStatus(tr("Query finish"));
+    }
+    emit QuerySearchDone();
 }
 
 void TfrmHistory::ShowQueryRows(TParamInfoList rows)

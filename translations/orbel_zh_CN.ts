@@ -2002,6 +2002,14 @@
         <translation>查询完成</translation>
     </message>
     <message>
+        <source>Query cancelled</source>
+        <translation>查询已取消</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
         <source> Parameter</source>
         <translation> 个参数</translation>
     </message>

@@ -273,7 +273,7 @@ void historyWindow(TClientApp& app, const QString& historyFile)
          {"chkNormalQuery", "chkCircleQuery", "chkReturnSuccess", "chkNoReturn", "chkReturning", "chkSendFail"})
         tick(c);
     control<QPushButton>(w, "btnQuerySearch")->click();
-    if (w.QueryStatusText() != QStringLiteral("Query finish") || w.lstHistory().empty())
+    if (!WaitFor([&] { return !w.QuerySearching(); }, 8000) || w.QueryStatusText() != QStringLiteral("Query finish") || w.lstHistory().empty())
         fail("the query search found nothing");
     auto* device = w.findChild<TCheckStringGrid*>("pn" + TfrmHistory::GroupStem(0) + "Grid");
     device->setCurrentCell(0, 5);  // the query times of the first row

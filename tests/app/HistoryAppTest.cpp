@@ -97,11 +97,14 @@ TEST_F(HistoryAppTest, LocalQueriesAreFoundAndExported)
     app->Main().Engine().timIntervalClick().stop();
     static_cast<QPushButton*>(page->Find("btnQuery2"))->click();
     TfrmHistory& w = app->HistoryWindow();
+    // Searched again until the recorded reply is found; a search still
+    // running is let be.
     auto search = [&] {
-        app->HistoryRecorder().Flush();
-        Ctl<QPushButton>(w, "btnQuerySearch")->click();
+        if (w.QuerySearching()) return false;
         for (const auto& info : w.lstHistory())
             if (info->Body.State.contains(QStringLiteral("General Success"))) return true;
+        app->HistoryRecorder().Flush();
+        Ctl<QPushButton>(w, "btnQuerySearch")->click();
         return false;
     };
     QAction* entry = app->Main().findChild<QAction*>("miHistoryQuery2");

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QThread>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,6 +100,14 @@ struct THistoryWindow : ::testing::Test {
             Ctl<QDateEdit>(w, end)->setDate(QDate(2026, 3, 4));
     }
     void TearDown() override { w.reset(); }
+
+    // Clicks `button`; a query search it starts is waited for.
+    void Click(QPushButton* button)
+    {
+        QSignalSpy done(w.get(), &TfrmHistory::QuerySearchDone);
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (w->QuerySearching()) ASSERT_TRUE(done.wait(10000));
+    }
 
     static void Pick(QComboBox* combo, const QString& text)
     {
@@ -194,11 +203,11 @@ TEST_F(THistoryWindow, FilterBarsNamedAndWalkedInOrder)
               (QStringList{"cboAlertCity", "cboAlertArea", "chkAlertSite", "cboAlertSite", "dtpAlertStartDate",
                            "dtpAlertStartTime", "dtpAlertEndDate", "dtpAlertEndTime", "chkReportAlertState",
                            "chkReportNormalState", "btnAlertSearch", "btnAlertExcel"}));
-    EXPECT_EQ(walk("cboQueryCity", 16),
+    EXPECT_EQ(walk("cboQueryCity", 17),
               (QStringList{"cboQueryCity", "cboQueryArea", "chkQuerySite", "cboQuerySite", "dtpQueryStartDate",
                            "dtpQueryStartTime", "dtpQueryEndDate", "dtpQueryEndTime", "chkNormalQuery",
                            "chkCircleQuery", "chkReturnSuccess", "chkNoReturn", "chkReturning", "chkSendFail",
-                           "btnQuerySearch", "btnHistoryOutputExcel"}));
+                           "btnQuerySearch", "btnQueryCancel", "btnHistoryOutputExcel"}));
     for (const QString tab : {"Alert", "Query"}) {
         SCOPED_TRACE(tab.toStdString());
         const QStringList names{"City", "Area", "Site", "From", "From time", "To", "To time"};
@@ -314,7 +323,7 @@ TEST_F(THistoryWindow, QueryFiltersAsATable)
         Ctl<QCheckBox>(w, "chkNoReturn")->setChecked(c.NoReturn);
         Ctl<QCheckBox>(w, "chkReturning")->setChecked(c.NotYet);
         Ctl<QCheckBox>(w, "chkSendFail")->setChecked(c.SendFail);
-        QTest::mouseClick(Ctl<QPushButton>(w, "btnQuerySearch"), Qt::LeftButton);
+        Click(Ctl<QPushButton>(w, "btnQuerySearch"));
         EXPECT_EQ(w->QueryStatusText(), QString::fromUtf8(c.Status));
         EXPECT_TRUE(Ctl<QPushButton>(w, "btnQuerySearch")->isEnabled());
         if (QString::fromUtf8(c.Status) == "Query finish") {
@@ -333,7 +342,7 @@ TEST_F(THistoryWindow, GroupsRowDetailsAndTheAccordion)
          {Ctl<QCheckBox>(w, "chkNormalQuery"), Ctl<QCheckBox>(w, "chkCircleQuery"),
           Ctl<QCheckBox>(w, "chkReturnSuccess"), Ctl<QCheckBox>(w, "chkNoReturn"), Ctl<QCheckBox>(w, "chkSendFail")})
         c->setChecked(true);
-    QTest::mouseClick(Ctl<QPushButton>(w, "btnQuerySearch"), Qt::LeftButton);
+    Click(Ctl<QPushButton>(w, "btnQuerySearch"));
     ASSERT_EQ(w->QueryStatusText(), QStringLiteral("Query finish"));
     TCheckStringGrid* device = GroupCtl<TCheckStringGrid>(w, 0, "pn", "Grid");
     EXPECT_EQ(GroupCtl<QLabel>(w, 0, "lbl", "Count")->text(), QStringLiteral("2 Parameter"));
@@ -454,7 +463,9 @@ TEST_F(THistoryWindow, AGridIsFilledInOneStep)
     TCheckStringGrid* device = GroupCtl<TCheckStringGrid>(w, 0, "pn", "Grid");
     QSignalSpy inserted(device->model(), &QAbstractItemModel::rowsInserted);
     QSignalSpy moved(device, &QTableWidget::currentCellChanged);
+    QSignalSpy done(w.get(), &TfrmHistory::QuerySearchDone);
     w->btnQuerySearchClick();
+    if (w->QuerySearching()) ASSERT_TRUE(done.wait(10000));
     ASSERT_EQ(w->QueryStatusText(), QStringLiteral("Query finish"));
     ASSERT_EQ(device->rowCount(), 4) << "0101 to 0104 of Site A, asked by a user";
     EXPECT_EQ(device->Cell(2, 3), QStringLiteral("0x0104"));
@@ -487,7 +498,7 @@ TEST_F(THistoryWindow, AFileThatCannotBeSearchedFailsWithTheReason)
             f.write(c.Content);
         }
         w->SetHistoryFile(path);
-        QTest::mouseClick(Ctl<QPushButton>(w, "btnQuerySearch"), Qt::LeftButton);
+        Click(Ctl<QPushButton>(w, "btnQuerySearch"));
         EXPECT_TRUE(w->QueryStatusText().startsWith(QStringLiteral("Query fail: "))) << w->QueryStatusText().toStdString();
         EXPECT_TRUE(w->QueryStatusText().contains(QString::fromLatin1(c.Reason))) << w->QueryStatusText().toStdString();
         EXPECT_TRUE(w->lstHistory().empty());
@@ -500,6 +511,65 @@ TEST_F(THistoryWindow, AFileThatCannotBeSearchedFailsWithTheReason)
         EXPECT_EQ(QFileInfo::exists(path), !c.Content.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-wal")));
     }
+}
+
+// The search runs while the window stays live: its rows are shown only
+// for the search still awaited, never after a Cancel or a change of the
+// conditions, even when they come later.
+TEST_F(THistoryWindow, ASearchCanBeCancelledOrOvertaken)
+{
+    auto* search = Ctl<QPushButton>(w, "btnQuerySearch");
+    auto* cancel = Ctl<QPushButton>(w, "btnQueryCancel");
+    const auto ended = [&] {
+        // Each search thread has ended and what it posted has been delivered.
+        for (QThread* t : w->findChildren<QThread*>()) t->wait();
+        QCoreApplication::sendPostedEvents();
+    };
+    TickEverything(*w);
+    EXPECT_FALSE(cancel->isEnabled());
+    Click(search);
+    const QStringList all = Found();
+    ASSERT_EQ(all.size(), 5);
+
+    QSignalSpy done(w.get(), &TfrmHistory::QuerySearchDone);
+    QTest::mouseClick(search, Qt::LeftButton);
+    EXPECT_EQ(w->QueryStatusText(), QStringLiteral("Querying..."));
+    EXPECT_FALSE(search->isEnabled());
+    ASSERT_TRUE(cancel->isEnabled());
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_EQ(w->QueryStatusText(), QStringLiteral("Query cancelled"));
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_TRUE(search->isEnabled());
+    EXPECT_FALSE(cancel->isEnabled());
+    ended();
+    EXPECT_TRUE(w->lstHistory().empty());
+    EXPECT_EQ(w->QueryStatusText(), QStringLiteral("Query cancelled"));
+    EXPECT_EQ(GroupCtl<QLabel>(w, 0, "lbl", "Count")->text(), QString());
+
+    // Conditions changed while it runs: its rows are not shown under them.
+    QTest::mouseClick(search, Qt::LeftButton);
+    Ctl<QCheckBox>(w, "chkReturning")->setChecked(false);
+    EXPECT_EQ(w->QueryStatusText(), QString());
+    EXPECT_TRUE(search->isEnabled());
+    ended();
+    EXPECT_TRUE(w->lstHistory().empty());
+    EXPECT_EQ(done.count(), 1);
+
+    // The next search shows its own rows, whatever the dropped one brought.
+    QTest::mouseClick(search, Qt::LeftButton);
+    Ctl<QCheckBox>(w, "chkSendFail")->setChecked(false);
+    Click(search);
+    ended();
+    EXPECT_EQ(w->QueryStatusText(), QStringLiteral("Query finish"));
+    const QStringList fewer = Found();
+    EXPECT_LT(fewer.size(), all.size());
+    for (const QString& record : fewer) EXPECT_FALSE(record.contains(QStringLiteral("Send Fail"))) << record.toStdString();
+
+    // Closed for good while a search runs: the window waits for its thread.
+    QTest::mouseClick(search, Qt::LeftButton);
+    ASSERT_TRUE(w->QuerySearching());
+    w.reset();
 }
 
 // A file holding only the recorded columns (no Id) is read in the order its
@@ -532,7 +602,7 @@ TEST_F(THistoryWindow, AFileWithOnlyTheRecordedColumnsIsRead)
     const QByteArray before = FileBytes(path);
     w->SetHistoryFile(path);
     TickEverything(*w);
-    QTest::mouseClick(Ctl<QPushButton>(w, "btnQuerySearch"), Qt::LeftButton);
+    Click(Ctl<QPushButton>(w, "btnQuerySearch"));
     EXPECT_EQ(w->QueryStatusText(), QStringLiteral("Query finish"));
     ASSERT_EQ(w->lstHistory().size(), 1u);
     const TParamRecord& b = w->lstHistory().front()->Body;
@@ -563,11 +633,11 @@ TEST_F(THistoryWindow, AReversedRangeIsSaidToBeSo)
         dialogs.Expect(TDialogKind::Information, QStringLiteral("The time range is reversed: it starts at 2026-03-01 "
                                                                 "10:00:01, after its end at 2026-03-01 10:00:00. "
                                                                 "Choose a start before the end."));
-        QTest::mouseClick(search, Qt::LeftButton);
+        Click(search);
         ASSERT_EQ(dialogs.Verify(), QString());
         EXPECT_EQ(alert ? w->AlertStatusText() : w->QueryStatusText(), QString());
         (alert ? Ctl<QTimeEdit>(w, "dtpAlertEndTime") : Ctl<QTimeEdit>(w, "dtpQueryEndTime"))->setTime(QTime(10, 0, 1));
-        QTest::mouseClick(search, Qt::LeftButton);
+        Click(search);
         EXPECT_EQ(dialogs.Verify(), QString());
         EXPECT_EQ(alert ? w->AlertStatusText() : w->QueryStatusText(),
                   alert ? QStringLiteral("Tatol search 0 record") : QStringLiteral("Query finish"));
@@ -581,7 +651,7 @@ TEST_F(THistoryWindow, ExportsReadBackAsNumbersDatesAndTexts)
          {Ctl<QCheckBox>(w, "chkNormalQuery"), Ctl<QCheckBox>(w, "chkCircleQuery"),
           Ctl<QCheckBox>(w, "chkReturnSuccess"), Ctl<QCheckBox>(w, "chkNoReturn"), Ctl<QCheckBox>(w, "chkSendFail")})
         c->setChecked(true);
-    QTest::mouseClick(Ctl<QPushButton>(w, "btnQuerySearch"), Qt::LeftButton);
+    Click(Ctl<QPushButton>(w, "btnQuerySearch"));
     TDialogRecorder dialogs;
     // A name typed without the suffix gets it.
     const QString path = dir.filePath(QStringLiteral("query.xlsx"));
