@@ -299,19 +299,24 @@ public:
     }
 };
 
-// Runs what a message left to do: a view lays its rows out on a timer and
-// shows a scroll bar the round after, so one round may leave work undone.
-void Settle()
+// Does now what a message left to the event loop: the posted layout
+// requests, the rows' layout a view keeps for its timer, the layout the
+// scroll bar's new range asks for, and the drawing of the window (into a
+// picture: an offscreen window is drawn only once the platform exposed it).
+void Settle(QWidget& window, QAbstractItemView& view)
 {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    view.doItemsLayout();
+    QCoreApplication::sendPostedEvents();
+    benchmark::DoNotOptimize(window.grab());
 }
 
 // A floating window of the dock's size, shown and drawn before timing.
-void ShowAt(QWidget& w)
+void ShowAt(QWidget& w, QAbstractItemView& view)
 {
     w.resize(360, 600);
     w.show();
-    Settle();
+    Settle(w, view);
 }
 
 void RunFleet(benchmark::State& state, int boosters, bool withDock)
@@ -330,7 +335,7 @@ void RunFleet(benchmark::State& state, int boosters, bool withDock)
         dock->Notices().SetNotifier(std::make_unique<TNoticeRecorder>());
         dock->StartSession(true);
         Load(t.Tree, r);
-        ShowAt(*dock);
+        ShowAt(*dock, *dock->Table());
         viewport = dock->Table()->viewport();
     } else {
         bareView->setModel(&bare);
@@ -340,21 +345,23 @@ void RunFleet(benchmark::State& state, int boosters, bool withDock)
         for (int b = 0; b < r.Count; b += 10)
             offline << QStringList{BoosterName(b), UserName(b / BoostersPerUser), QString(), Type,
                                    QStringLiteral("Offline"), QStringLiteral("10:00:00")};
-        ShowAt(bareWindow);
+        ShowAt(bareWindow, *bareView);
         viewport = bareView->viewport();
     }
+    QWidget& window = withDock ? static_cast<QWidget&>(*dock) : bareWindow;
+    QAbstractItemView& view = withDock ? static_cast<QAbstractItemView&>(*dock->Table()) : *bareView;
     TPaintCounter paints;
     viewport->installEventFilter(&paints);
     const QString some = EveryTenthOffline(r);
     t.Tree.SiteLineState(r.Online);
-    Settle();
+    Settle(window, view);
     for (auto _ : state) {
         t.Tree.SiteLineState(some);
         if (!withDock) bare.Set(offline);
-        Settle();
+        Settle(window, view);
         t.Tree.SiteLineState(r.Online);
         if (!withDock) bare.Set({});
-        Settle();
+        Settle(window, view);
     }
     if (dock && (dock->State().Total() != r.Count || dock->State().OnlineCount() != r.Count))
         state.SkipWithError("the dock did not follow the tree");
