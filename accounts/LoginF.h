@@ -91,6 +91,8 @@ public:
     // The server address as typed, trimmed, and the picked COM box text.
     QString ServerAddress() const;
     QString ComPortText() const;
+    // The port the last local login opened, whatever the box shows since.
+    QString LocalLoginPort() const { return m_localLoginPort; }
     // The password as the user would type it.
     void EnterPassword(const QString& password);
     // The next showing puts the user name field first ("Change User").
@@ -176,6 +178,7 @@ private:
     std::function<void(TLocalCom&)> m_localComSetup;
     quint64 m_loginRequest = 0;  // the login waiting for its answer
     bool m_localLoginPending = false;  // the local login waiting for its port to open
+    QString m_localLoginPort;          // the port the last local login opened
     bool m_connecting = false;
     TLogoEditor* m_logo = nullptr;
 };

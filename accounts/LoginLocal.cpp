@@ -90,7 +90,9 @@ void TfrmLogin::LocalLogin()
     m_localLoginPending = true;
     btnLogin->setEnabled(false);
     btnExit->setEnabled(false);
-    m_localCom->OpenCom(cboCom->currentText());
+    // The port this login opens: the box may change while the unit settles.
+    m_localLoginPort = cboCom->currentText();
+    m_localCom->OpenCom(m_localLoginPort);
     SaveShownLogoPosition();
 }
 
@@ -105,7 +107,7 @@ void TfrmLogin::OnChannelOpen(quint8 returnFlag)
     }
     if (returnFlag == 0) {
         accept();
-        const QString com = cboCom->currentText();
+        const QString com = login ? m_localLoginPort : cboCom->currentText();
         WriteSetting([&](const TClientConfig& c) { c.WriteComName(com); });
         if (login) emit loginSucceeded(false);
     } else if (returnFlag == 1) {

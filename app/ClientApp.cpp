@@ -140,7 +140,7 @@ void TClientApp::connectLogin()
         if (remote)
             main->RemoteLoginSucceeded(login->ServerAddress());
         else
-            main->LocalLoginSucceeded(login->ComPortText());
+            main->LocalLoginSucceeded(login->LocalLoginPort());
     });
     QObject::connect(login, &TfrmLogin::exitRequested, main, [this] {
         if (OnExit) OnExit();

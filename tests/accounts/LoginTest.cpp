@@ -545,12 +545,15 @@ TEST_F(LocalLogin, LoginGoesOnWhenTheUnitHasSettled)
     EXPECT_EQ(Ctl<QLabel>(frm, "lblLoadHint")->text(), "Please wait,login loading data...");
     EXPECT_FALSE(Ctl<QPushButton>(frm, "btnLogin")->isEnabled()) << "no second login while this one waits";
     EXPECT_FALSE(Ctl<QPushButton>(frm, "btnExit")->isEnabled());
+    // The box moves while the unit settles: the login is still the opened port's.
+    Ctl<QComboBox>(frm, "cboCom")->setCurrentIndex(-1);
 
     com->OpenSettled();
     EXPECT_EQ(host.logins, QList<bool>{false});
     EXPECT_TRUE(frm->isHidden());
     EXPECT_TRUE(idle());
     EXPECT_EQ(setting("ComName"), pty);
+    EXPECT_EQ(frm->LocalLoginPort(), pty);
 
     // The main window opening the port again is no second login.
     com->OpenCom(pty);
