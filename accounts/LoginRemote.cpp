@@ -144,7 +144,8 @@ void TfrmLogin::ServerCdsUserLogin(const QString& s, const TRequestRecord& reque
         }
         edtPassword->clear();
         if (login.SuperUser) login.SuperOperateUserName = user;
-        const QString server = edtServerIp->text();
+        // The server this login went to: the field may have changed since.
+        const QString server = m_link.Host();
         const int port = Public().Settings.ServerPort;
         WriteSetting([&](const TClientConfig& c) {
             c.WriteUserName(user);

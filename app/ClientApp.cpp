@@ -138,7 +138,7 @@ void TClientApp::connectLogin()
     });
     QObject::connect(login, &TfrmLogin::loginSucceeded, main, [main, login](bool remote) {
         if (remote)
-            main->RemoteLoginSucceeded(login->ServerAddress());
+            main->RemoteLoginSucceeded(main->Link().Host());
         else
             main->LocalLoginSucceeded(login->LocalLoginPort());
     });

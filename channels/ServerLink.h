@@ -78,6 +78,8 @@ public:
     // address ends it, unconnected.
     void ConnectToSocketServer(const QString& server, QObject* context = nullptr, TConnected done = {});
     bool Connecting() const { return m_connectWait.isActive(); }
+    // The server the link connects or connected to, as it was asked for.
+    const QString& Host() const { return m_host; }
     // The connect wait ran out: the attempt ends unconnected.
     void ConnectWaitEnded();
     // Sends one complete message at once. False when the link is not

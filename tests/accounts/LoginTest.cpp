@@ -437,6 +437,7 @@ TEST_F(LoginToServer, SuperUserThenOrdinaryUser)
     EXPECT_EQ(login.SuperOperateUserName, "super") << "left as it was";
     EXPECT_FALSE(Public().Dict.lstParamProperty.isEmpty()) << "loaded at every login";
     EXPECT_EQ(setting("UserName"), "demo");
+    EXPECT_EQ(setting("ServerIp"), "127.0.0.1") << "the server logged in to, not the field";
     EXPECT_FALSE(fileText().contains("demo1234"));
 }
 
